@@ -1,0 +1,19 @@
+// Test programs run headless: Qt's offscreen platform unless a display is asked for.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace testsupport { void Install(); }
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QV4_FORCE_INTERPRETER", "1");   // the script engine's JIT and the sanitizers do not mix
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Tolvar");
+    testsupport::Install();
+    return RUN_ALL_TESTS();
+}
+
+// Font configuration keeps caches for the life of the process; they are not ours to free.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
