@@ -1,0 +1,289 @@
+#include "X12ClaimSegments.h"
+
+#include "Format.h"
+
+using namespace x12;
+
+// ---------------------------------------------------------------- CLM
+
+// CLM01 and CLM05 are mandatory; a claim without its later codes renders shorter and reads back the same.
+TCLM::TCLM(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceLocation(Delimiter),
+      RelatedCauses(Delimiter)
+{
+    InitSegment("CLM", 6, 21);
+}
+
+void TCLM::SetClaimSubmtIdentifier(const QString &Value)
+{
+    SetTextElement(1, FClaimSubmtIdentifier, Value, 38);
+    if (StrToIntDef(FClaimSubmtIdentifier, -1) < 0) {
+        FClaimSubmtIdentifier.clear();
+        FElements[1].clear();
+    }
+}
+
+void TCLM::SetMonetaryAmount(double Value)
+{
+    FMonetaryAmount = Value;
+    FElements[2] = FormatAmount(Value);
+}
+
+void TCLM::SetFacilityCode(const QString &Value)
+{
+    ServiceLocation.SetFacilityCode(CleanElement(Value, 2));
+    WriteServiceLocation();
+}
+
+void TCLM::SetClaimFrequency(const QString &Value)
+{
+    ServiceLocation.SetClaimFrequencyType(CleanElement(Value, 1));
+    WriteServiceLocation();
+}
+
+void TCLM::SetRelatedCause(void (TRelatedCauses::*Setter)(const QString &), const QString &Value)
+{
+    (RelatedCauses.*Setter)(CleanElement(Value, 2));
+    SetCompositeElement(11, RelatedCauses);
+}
+
+// A lone related-cause code (four characters or fewer) is not written.
+QString TCLM::GetDataSegment()
+{
+    const QString causes = TrimControls(FElements[11]);
+    FElements[11] = causes.size() <= 4 ? QString() : causes;
+    return TX12DataSegment::GetDataSegment();
+}
+
+void TCLM::SetDelimiter(const QString &Value)
+{
+    TX12DataSegment::SetDelimiter(Value);
+    const QString v = FirstCharTrimmed(Value);
+    if (v.isEmpty()) return;
+    ServiceLocation.SetDelimiter(v);
+    RelatedCauses.SetDelimiter(v);
+}
+
+void TCLM::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FClaimSubmtIdentifier = FElements[1];
+    if (!ReadNumber(FElements[2], FMonetaryAmount)) {
+        Fail("Monetary Amount Invalid");
+        return;
+    }
+    ServiceLocation.SetCompundElement(FElements[5]);
+    FMessageDecoded = ServiceLocation.Decoded();
+    if (!FMessageDecoded) FMessageDecodeError = ServiceLocation.DecodeError();
+    FProviderSignanture = FElements[6];
+    FProviderAcceptCode = FElements[7];
+    FBenefitsAssigned = FElements[8];
+    FReleaseOfInfoCode = FElements[9];
+    FPatientSigSource = FElements[10];
+    if (TrimControls(FElements[11]).isEmpty()) RelatedCauses.Reset();
+    else RelatedCauses.SetCompundElement(FElements[11]);
+    FSpecialProgramCode = FElements[12];
+    FProviderAgreeCode = FElements[16];
+    FEOBRequested = FElements[18];
+    FDelayReasonCode = FElements[20];
+}
+
+// ---------------------------------------------------------------- LX
+
+TLX::TLX(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("LX", 2, 2);
+}
+
+void TLX::SetLineNumber(int Value)
+{
+    FLineNumber = std::max(Value, 0);
+    FElements[1] = QString::number(FLineNumber);
+}
+
+void TLX::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (SegmentDecoded()) {
+        FLineNumber = ElementAsInt(1, -1);
+        if (FLineNumber > 0) return;
+        Fail("Invalid Line Number");
+    }
+    Reset();
+    FLineNumber = 0;
+}
+
+// ---------------------------------------------------------------- service lines
+
+TX12ServiceSegment::TX12ServiceSegment(const QString &ElementSeparator, const QString &SegmentTerminator,
+                                       const QString &Delimiter, int CodeElement, int AmountElement)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceCodeElement(Delimiter),
+      FCodeElement(CodeElement), FAmountElement(AmountElement)
+{
+}
+
+void TX12ServiceSegment::SetServiceCodeQualifier(const QString &Value)
+{
+    ServiceCodeElement.SetCodeListQulifier(CleanElement(Value, 2));
+    WriteServiceCode();
+}
+
+void TX12ServiceSegment::SetServiceCode(const QString &Value)
+{
+    ServiceCodeElement.SetCode(CleanElement(Value, 48));
+    WriteServiceCode();
+}
+
+void TX12ServiceSegment::SetServiceCodeModifier(int Index, const QString &Value)
+{
+    ServiceCodeElement.SetModifier(Index, CleanElement(Value, 2));
+    WriteServiceCode();
+}
+
+void TX12ServiceSegment::SetMonetaryAmount(double Value)
+{
+    FMonetaryAmount = Value;
+    FElements[FAmountElement] = FormatAmount(Value);
+}
+
+void TX12ServiceSegment::SetQuantity(double Value)
+{
+    FQuantity = Value;
+    FElements[FAmountElement + 2] = FormatQuantity(Value);
+}
+
+void TX12ServiceSegment::SetDelimiter(const QString &Value)
+{
+    const QString v = FirstCharTrimmed(Value);
+    if (v.isEmpty()) return;
+    CheckDistinct(v, FElementSeparator, FSegmentTerminator);
+    SetCompositeDelimiters(v);
+    TX12DataSegment::SetDelimiter(v);
+}
+
+bool TX12ServiceSegment::ReadServiceElements()
+{
+    ServiceCodeElement.SetCompundElement(FElements[FCodeElement]);
+    const auto readNonNegative = [this](int index, double &field, const char *message) {
+        if (!ReadNumber(FElements[index], field)) field = -1;
+        if (field >= 0) return true;
+        Fail(message);
+        Reset();
+        return false;
+    };
+    if (!readNonNegative(FAmountElement, FMonetaryAmount, "Monetary Amount Invalid")) return false;
+    FUnitMeasurementCode = FElements[FAmountElement + 1];
+    return readNonNegative(FAmountElement + 2, FQuantity, "Quantity Invalid");
+}
+
+// ---------------------------------------------------------------- SV1
+
+// SV101 is the one mandatory element; the parser still asks for a charge and a quantity.
+TSV1::TSV1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 1, 2), DiagCodePointer(Delimiter)
+{
+    InitSegment("SV1", 2, 16);
+}
+
+void TSV1::SetCompositeDelimiters(const QString &Value)
+{
+    TX12ServiceSegment::SetCompositeDelimiters(Value);
+    DiagCodePointer.SetDelimiter(Value);
+}
+
+void TSV1::SetDiagPointer(int Index, int Value)
+{
+    DiagCodePointer.SetPointer(Index, Value);
+    SetCompositeElement(7, DiagCodePointer);
+}
+
+void TSV1::SetCopayWaiver(bool Value)
+{
+    FCopayWaiver = Value;
+    FElements[15] = Value ? "0" : "";
+}
+
+void TSV1::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    if (!ReadServiceElements()) return;
+    FFacilityCode = FElements[5];
+    DiagCodePointer.SetCompundElement(FElements[7]);
+    FEmergency = FElements[9];
+    FEPSDT = FElements[11];
+    FFamilyPlanning = FElements[12];
+    FCopayWaiver = FElements[15] == "0";
+}
+
+// ---------------------------------------------------------------- SV2
+
+TSV2::TSV2(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 2, 3)
+{
+    InitSegment("SV2", 6, 11);
+}
+
+void TSV2::SetRate(int Index, double &Field, double Value)
+{
+    Field = Value;
+    FElements[Index] = Value < 0.001 ? QString() : FormatAmount(Value);
+}
+
+void TSV2::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FRevenueCode = FElements[1];
+    if (!ReadServiceElements()) return;
+    if (!ReadNumber(FElements[6], FUnitRate)) FUnitRate = 0;
+    if (!ReadNumber(FElements[7], FNonCoveredAmount)) FNonCoveredAmount = 0;
+}
+
+// ---------------------------------------------------------------- LIN
+
+TLIN::TLIN(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("LIN", 4, 4);
+}
+
+void TLIN::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FDrugQualifier = FElements[2];
+    FDrugCode = FElements[3];
+}
+
+// ---------------------------------------------------------------- CL1
+
+TCL1::TCL1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("CL1", 3, 5);
+}
+
+void TCL1::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FAdmitType = FElements[1];
+    FAdmitSource = FElements[2];
+    FPatientStatus = FElements[3];
+    FNurseHomeStatus = FElements[4];
+}

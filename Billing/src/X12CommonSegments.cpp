@@ -1,0 +1,232 @@
+#include "X12CommonSegments.h"
+
+using namespace x12;
+
+// Element limits count the segment id. A minimum is the segment's mandatory elements, so that every text the
+// segment renders parses back into it.
+
+// ---------------------------------------------------------------- REF
+
+TREF::TREF(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("REF", 2, 3);
+}
+
+void TREF::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    FREF01 = FElements[1];
+    FREF02 = FElements[2];
+}
+
+// ---------------------------------------------------------------- PER
+
+TPER::TPER(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("PER", 2, 9);
+}
+
+void TPER::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FContactFunctionCode = FElements[1];
+    FName = FElements[2];
+    FCommNumberQualifier1 = FElements[3];
+    FCommNumber1 = FElements[4];
+    FCommNumberQualifier2 = FElements[5];
+    FCommNumber2 = FElements[6];
+    FCommNumberQualifier3 = FElements[7];
+    FCommNumber3 = FElements[8];
+}
+
+// ---------------------------------------------------------------- HI
+
+THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(Delimiter), Code2(Delimiter),
+      Code3(Delimiter), Code4(Delimiter), Code5(Delimiter), Code6(Delimiter), Code7(Delimiter), Code8(Delimiter),
+      Code9(Delimiter), Code10(Delimiter), Code11(Delimiter), Code12(Delimiter),
+      FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
+{
+    InitSegment("HI", 2, 13);
+}
+
+bool THI::GetContainsData() const
+{
+    for (const auto *c : FCodes)
+        if (c->ContainsData()) return true;
+    return false;
+}
+
+int THI::CodeCount() const
+{
+    int n = 0;
+    for (const auto *c : FCodes)
+        if (c->ContainsData()) ++n;
+    return n;
+}
+
+int THI::CodePosition(const QString &CodeID) const
+{
+    const QString wanted = TrimControls(CodeID);
+    for (int k = 0; k < 12; ++k)
+        if (TrimControls(FCodes[k]->Code()) == wanted) return k + 1;
+    return 0;
+}
+
+void THI::SetDelimiter(const QString &Value)
+{
+    const QString v = FirstCharTrimmed(Value);
+    if (v.isEmpty()) return;
+    CheckDistinct(v, FElementSeparator, FSegmentTerminator);
+    for (auto *c : FCodes) c->SetDelimiter(v);
+    TX12DataSegment::SetDelimiter(v);
+}
+
+QString THI::GetDataSegment()
+{
+    for (int k = 0; k < 12; ++k) {
+        if (FCodes[k]->ContainsData()) SetCompositeElement(k + 1, *FCodes[k]);
+        else FElements[k + 1].clear();
+    }
+    return TX12DataSegment::GetDataSegment();
+}
+
+void THI::Reset()
+{
+    for (auto *c : FCodes) c->Reset();
+    TX12DataSegment::Reset();
+}
+
+void THI::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    Code1.SetCompundElement(FElements[1]);
+    for (int k = 1; k < 12; ++k)
+        if (!FElements[k + 1].isEmpty()) FCodes[k]->SetCompundElement(FElements[k + 1]);
+}
+
+// ---------------------------------------------------------------- NTE
+
+TNTE::TNTE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("NTE", 3, 3);
+}
+
+void TNTE::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FNoteRefCode = FElements[1];
+    FDescription = FElements[2];
+}
+
+// ---------------------------------------------------------------- AMT
+
+TAMT::TAMT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("AMT", 3, 3);
+}
+
+void TAMT::SetAmmount(double Value)
+{
+    FAmount = Value;
+    FElements[2] = FormatAmount(Value);
+}
+
+bool TAMT::GetContainsData() const { return !TrimControls(FElements[2]).isEmpty(); }
+
+void TAMT::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FAmountQualifierCode = FElements[1];
+    if (!ReadNumber(FElements[2], FAmount)) {
+        Fail("Amount Invalid");
+        Reset();
+    }
+}
+
+// ---------------------------------------------------------------- PWK
+
+TPWK::TPWK(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("PWK", 2, 7);
+}
+
+void TPWK::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FReportTypeCode = FElements[1];
+    FReportTransmCode = FElements[2];
+    FIDCodeQualifier = FElements[5];
+    FIDCode = FElements[6];
+}
+
+// ---------------------------------------------------------------- QTY
+
+TQTY::TQTY(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("QTY", 2, 3);
+}
+
+void TQTY::SetQuantity(double Value)
+{
+    FQuantity = Value;
+    FElements[2] = FormatQuantity(Value);
+}
+
+void TQTY::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FQuantityQualifier = FElements[1];
+    if (!ReadNumber(FElements[2], FQuantity)) FQuantity = -1;
+    if (FQuantity < 0) {
+        Fail("Quantity Invalid");
+        Reset();
+    }
+}
+
+// ---------------------------------------------------------------- K3
+
+TK3::TK3(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("K3", 2, 2);
+}
+
+// Free text, blanks and all, but never a separator that would shift the claim's elements.
+void TK3::SetData(const QString &Value)
+{
+    FData = WithoutSeparators(Value);
+    FElements[1] = FData;
+}
+
+void TK3::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (SegmentDecoded()) FData = FElements[1];
+}

@@ -1,0 +1,292 @@
+#include "X12EnvelopeSegments.h"
+
+#include "Format.h"
+
+using namespace x12;
+
+namespace {
+QString FourDigits(int value) { return QString::number(value).rightJustified(4, '0'); }
+} // namespace
+
+// ---------------------------------------------------------------- ISA
+
+TISA::TISA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FInterchangeDateTime(Now())
+{
+    InitSegment("ISA", 17, 17);
+}
+
+void TISA::SetPaddedElement(int Index, QString &Field, const QString &Value, int Width)
+{
+    Field = CleanElement(Value, Width).leftJustified(Width, ' ');
+    FElements[Index] = Field;
+}
+
+void TISA::SetInterchangeDateTime(TDateTime Value)
+{
+    FInterchangeDateTime = Value;
+    FElements[9] = FormatDateTime("yymmdd", Value);
+    FElements[10] = FormatDateTime("hhnn", Value);
+}
+
+// ISA16 is the interchange's component delimiter itself, so it is not cleaned of it; it may never be the element
+// separator or the terminator, which would shift every element after it.
+void TISA::SetCompoundElementSeperator(const QString &Value)
+{
+    for (const QString &separator : {FElementSeparator, FSegmentTerminator}) {
+        if (Value == separator) {
+            Reset();
+            FMessageDecodeError = "Compound Element Separator Invalid";
+        }
+    }
+    QString v = TrimControls(Value).left(1);
+    if (v == FElementSeparator || v == FSegmentTerminator) v.clear();
+    FCompoundElementSeperator = v;
+    FElements[16] = v;
+}
+
+bool TISA::LengthCorrect() const
+{
+    qsizetype length = 0;
+    for (const QString &e : FElements) length += e.size() + 1;
+    return length == 106;
+}
+
+void TISA::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    if (!LengthCorrect()) {
+        Fail("Segment Length not equal to 105 bytes");
+        return;
+    }
+    FAuthorInfoQualifier = FElements[1];
+    FAuthorInformation = FElements[2];
+    FSecurityInfoQualifier = FElements[3];
+    FSecurityInformation = FElements[4];
+    FSenderIDQualifier = FElements[5];
+    FSenderID = FElements[6];
+    FReceiverIDQualifier = FElements[7];
+    FReceiverID = FElements[8];
+    FMessageDecoded = IsValidDateTime(FElements[9], FElements[10], FInterchangeDateTime);
+    if (!FMessageDecoded) return;
+    FInterCtlStandIdent = FElements[11];
+    FInterCtlVersionNum = FElements[12];
+    FInterCtlNumber = FElements[13];
+    FAckRequested = FElements[14];
+    FUsageIndicator = FElements[15];
+    FCompoundElementSeperator = FElements[16];
+}
+
+// ---------------------------------------------------------------- IEA
+
+TIEA::TIEA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("IEA", 3, 3);
+}
+
+void TIEA::SetFunctionalGroups(int Value)
+{
+    FFunctionalGroups = Value;
+    FElements[1] = QString::number(Value);
+}
+
+void TIEA::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FFunctionalGroups = ElementAsInt(1, -1);
+    if (FFunctionalGroups < 0) {
+        Fail("Functional Groups Incorrect");
+        return;
+    }
+    FInterchangeCtlNumber = FElements[2];
+}
+
+// ---------------------------------------------------------------- GS
+
+TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("GS", 9, 9);
+}
+
+void TGS::SetGroupCreationDateTime(TDateTime Value)
+{
+    FGroupCreationDateTime = Value;
+    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[5] = FormatDateTime("hhnn", Value);
+}
+
+void TGS::SetGroupCtlNumber(const QString &Value)
+{
+    SetTextElement(6, FGroupCtlNumber, Value, 9);
+    if (StrToIntDef(FGroupCtlNumber, -1) < 0) {
+        FGroupCtlNumber.clear();
+        FElements[6].clear();
+    }
+}
+
+void TGS::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FFunctionalIDCode = FElements[1];
+    FApplicationSendersCode = FElements[2];
+    FApplicationReceiversCode = FElements[3];
+    FMessageDecoded = IsValidDateTime(FElements[4], FElements[5], FGroupCreationDateTime);
+    if (!FMessageDecoded) return;
+    FGroupCtlNumber = FElements[6];
+    FRespAgencyCode = FElements[7];
+    FVersionIDCode = FElements[8];
+}
+
+// ---------------------------------------------------------------- GE
+
+TGE::TGE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("GE", 3, 3);
+}
+
+void TGE::SetNumberOfTS(int Value)
+{
+    FNumberOfTS = Value;
+    FElements[1] = QString::number(Value);
+}
+
+void TGE::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FNumberOfTS = ElementAsInt(1, -1);
+    if (FNumberOfTS < 0) {
+        Fail("Number Of Transaction Sets Incorrect");
+        return;
+    }
+    FGroupCtlNumber = FElements[2];
+}
+
+// ---------------------------------------------------------------- ST
+
+TST::TST(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("ST", 3, 3);
+}
+
+void TST::SetTSNumber(int Value)
+{
+    FTSNumber = std::max(Value, 0);
+    FElements[2] = FourDigits(FTSNumber);
+}
+
+void TST::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FTSIDCode = FElements[1];
+    FTSNumber = ElementAsInt(2, -1);
+    if (FTSNumber < 0) {
+        Fail("Invalid Transaction Set Number");
+        Reset();
+    }
+}
+
+// ---------------------------------------------------------------- SE
+
+TSE::TSE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("SE", 3, 3);
+}
+
+void TSE::SetSegments(int Value)
+{
+    FSegments = std::max(Value, 0);
+    FElements[1] = QString::number(FSegments);
+}
+
+void TSE::SetControlNumber(int Value)
+{
+    FControlNumber = std::max(Value, 0);
+    FElements[2] = FourDigits(FControlNumber);
+}
+
+void TSE::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FSegments = ElementAsInt(1, -1);
+    FControlNumber = ElementAsInt(2, -1);
+    if (FSegments <= 0 || FControlNumber <= 0) {
+        Fail("Segments or Control Number Value Invalid");
+        Reset();
+    }
+}
+
+// ---------------------------------------------------------------- BHT
+
+// BHT01 and BHT02 are mandatory; the date check of the parser asks for BHT04 and BHT05 in any case.
+TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("BHT", 3, 7);
+}
+
+void TBHT::SetTransactionDateTime(TDateTime Value)
+{
+    FTransactionDateTime = Value;
+    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[5] = FormatDateTime("hhnn", Value);
+}
+
+void TBHT::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (SegmentDecoded()) FMessageDecoded = IsValidDateTime(FElements[4], FElements[5], FTransactionDateTime);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FStructCode = FElements[1];
+    FPurposeCode = FElements[2];
+    FReferenceIdent = FElements[3];
+    FTypeCode = FElements[6];
+}
+
+// ---------------------------------------------------------------- HL
+
+// HL01 and HL03 are mandatory; a level without children may leave HL04 out.
+THL::THL(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("HL", 4, 5);
+}
+
+void THL::SetHeirarchalIDNumber(int Value)
+{
+    FHIDNum = std::max(Value, 0);
+    FElements[1] = QString::number(FHIDNum);
+}
+
+void THL::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FHIDNum = ElementAsInt(1, -1);
+    if (FHIDNum < 0) {
+        FHIDNum = 0;
+        FMessageDecodeError = "ID Number Invalid";
+    }
+    FParentIDNum = FElements[2];
+    FLevelCode = FElements[3];
+    FChildCode = FElements[4];
+}

@@ -1,0 +1,123 @@
+#include "X12PatientSegments.h"
+
+#include "Format.h"
+
+using namespace x12;
+
+// ---------------------------------------------------------------- SBR
+
+TSBR::TSBR(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("SBR", 2, 10);
+}
+
+void TSBR::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    FPayerSequenceNo = FElements[1];
+    FRelationshipCode = FElements[2];
+    FReferenceIdentifier = FElements[3];
+    FGroupName = FElements[4];
+    FInsuranceType = FElements[5];
+    FClaimFileInd = FElements[9];
+}
+
+// ---------------------------------------------------------------- PAT
+
+TPAT::TPAT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("PAT", 1, 10);
+}
+
+void TPAT::SetDateOfDeath(TDateTime Value)
+{
+    FDateOfDeath = Value;
+    FElements[5] = "D8";
+    FElements[6] = FormatDateTime("yyyymmdd", Value);
+    FDateOfDeathSet = true;
+}
+
+void TPAT::SetWeight(int Value)
+{
+    FWeight = Value;
+    if (Value >= 0) {
+        FElements[8] = QString::number(Value);
+    } else {
+        FElements[7].clear();
+        FElements[8].clear();
+    }
+}
+
+void TPAT::SetPregnent(bool Value)
+{
+    FPregnent = Value;
+    FElements[9] = Value ? "Y" : "";
+}
+
+void TPAT::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    const QString death = TrimControls(FElements[6]);
+    FDateOfDeathSet = !death.isEmpty() && IsValidDateTime(death, QString(), FDateOfDeath);
+    if (death.isEmpty()) FDateOfDeath = 0;
+    else if (!FDateOfDeathSet) {
+        Fail("Date Of Death Invalid");
+        Reset();
+        return;
+    }
+    const bool noWeight = TrimControls(FElements[8]).isEmpty();
+    FWeight = noWeight ? -1 : ElementAsInt(8, -1);
+    if (!noWeight && FWeight < 0) {
+        Fail("Weight Invalid");
+        Reset();
+        return;
+    }
+    FPregnent = TrimControls(FElements[9]) == "Y";
+    FUnitMeasurementCode = FElements[7];
+    FRelationshipCode = FElements[1];
+}
+
+// ---------------------------------------------------------------- DMG
+
+TDMG::TDMG(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("DMG", 4, 4);
+}
+
+void TDMG::SetDateOfBirth(TDateTime Value)
+{
+    FDateOfBirth = Value;
+    FElements[1] = "D8";
+    FElements[2] = FormatDateTime("yyyymmdd", Value);
+}
+
+void TDMG::SetGender(const QString &Value)
+{
+    FGender = CleanElement(Value, 1);
+    if (FGender != "M" && FGender != "F") FGender = "U";
+    FElements[3] = FGender;
+}
+
+void TDMG::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) return;
+    if (!IsValidDateTime(FElements[2], QString(), FDateOfBirth)) {
+        Fail("Date Of Birth Invalid");
+        Reset();
+        return;
+    }
+    FGender = FElements[3];
+    if (FGender != "M" && FGender != "F" && FGender != "U") {
+        Fail("Gender Invalid");
+        Reset();
+    }
+}

@@ -1,0 +1,250 @@
+#include "TX12DataSegment.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A bare segment with chosen limits, so the base rules can be seen without a subclass's own rules.
+class TTestSegment : public TX12DataSegment
+{
+public:
+    TTestSegment(const QString &id, int min, int max, const QString &sep = "*", const QString &term = "~",
+                 const QString &delim = ":")
+        : TX12DataSegment(sep, term, delim)
+    {
+        InitSegment(id, min, max);
+    }
+    void Set(int k, const QString &v) { FElements[k] = v; }
+    QString Get(int k) const { return FElements[k]; }
+    QString Clean(const QString &v, int n) const { return CleanElement(v, n); }
+};
+
+class TTestComposite : public TX12CompoundElement
+{
+public:
+    TTestComposite(int min, int max) : TX12CompoundElement(":") { InitComposite(min, max, 0); }
+    void Set(int k, const QString &v) { FSubElements[k] = v; }
+    QString Get(int k) const { return FSubElements[k]; }
+};
+
+} // namespace
+
+TEST(TX12DataSegment, RendersWithoutTrailingEmptyElements)
+{
+    struct { QStringList Elements; const char *Text; } cases[] = {
+        {{}, "NM1~"},
+        {{"IL", "1", "DOE", "JOHN"}, "NM1*IL*1*DOE*JOHN~"},
+        {{"85", "2", "NAME", "", "", "", "", "XX", "123"}, "NM1*85*2*NAME*****XX*123~"},
+        {{"85", "2", "NAME", "", "", "", "", "", ""}, "NM1*85*2*NAME~"},
+    };
+    for (const auto &c : cases) {
+        TTestSegment s("NM1", 10, 10);
+        for (int k = 0; k < c.Elements.size(); ++k) s.Set(k + 1, c.Elements[k]);
+        EXPECT_EQ(s.DataSegment(), c.Text);
+        EXPECT_EQ(s.ContainsData(), !c.Elements.isEmpty());
+    }
+}
+
+TEST(TX12DataSegment, BlankSeparatorKeepsTrailingElements)
+{
+    TTestSegment blankSep("REF", 3, 3, " ");
+    blankSep.Set(1, "EI");
+    EXPECT_EQ(blankSep.DataSegment(), "REF EI ~");
+    TTestSegment blankDelim("REF", 3, 3, "*", "~", " ");
+    blankDelim.Set(1, "EI");
+    EXPECT_EQ(blankDelim.DataSegment(), "REF*EI*~");
+}
+
+TEST(TX12DataSegment, ParseMessages)
+{
+    struct { const char *Text; bool Decoded; const char *Error; } cases[] = {
+        {"REF*EI*ABC~", true, ""},
+        {"REF*EI~", false, "To Few Elements "},
+        {"REF*EI*A*B~", false, "To Many Elements "},
+        {"REF*EI*A", false, "Incorrectly Formatted "},
+        {"NM1*EI*A~", false, "Invalid message Type"},
+        {"REF*EI*A~REF*EI*B~", false, "Element Array Size exceeded"},
+    };
+    for (const auto &c : cases) {
+        TTestSegment s("REF", 3, 3);
+        s.SetDataSegment(c.Text);
+        EXPECT_EQ(s.SegmentDecoded(), c.Decoded) << c.Text;
+        EXPECT_EQ(s.DecodedError(), c.Error) << c.Text;
+    }
+    TTestSegment pat("PAT", 1, 10);
+    pat.SetDataSegment("PAT~");
+    EXPECT_EQ(pat.DecodedError(), "Element Array Size exceeded");
+}
+
+TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
+{
+    TTestSegment s("REF", 3, 4);
+    s.Set(3, "OLD");
+    s.SetDataSegment("REF*EI*ABC~\r\n");
+    ASSERT_TRUE(s.SegmentDecoded());
+    EXPECT_EQ(s.Get(1), "EI");
+    EXPECT_EQ(s.Get(2), "ABC");
+    EXPECT_EQ(s.Get(3), "OLD");   // a parse does not clear elements it does not find
+    s.SetDataSegment("REF*XX~");
+    EXPECT_FALSE(s.SegmentDecoded());
+    EXPECT_EQ(s.Get(1), "EI");    // a failed parse leaves the elements alone
+}
+
+TEST(TX12DataSegment, CleanElement)
+{
+    TTestSegment s("REF", 3, 3);
+    struct { const char *Value; int Max; const char *Clean; } cases[] = {
+        {"  ABC  ", 10, "ABC"},
+        {"\t\x01" "AB\r\n", 10, "AB"},
+        {"O*NEIL", 35, "ONEIL"},
+        {"12~3:4", 10, "1234"},
+        {"ABCD", 3, "ABC"},
+        {"A *", 5, "A "},   // no second trim: the removal exposes the blank
+        {"ABC", 0, ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(s.Clean(c.Value, c.Max), c.Clean) << c.Value;
+}
+
+TEST(TX12DataSegment, IsValidDateTime)
+{
+    struct { const char *Date; const char *Time; bool Valid; int Y = 0, M = 0, D = 0, H = 0, N = 0; } cases[] = {
+        {"20240229", "", true, 2024, 2, 29, 0, 0},
+        {"20230229", "", false},
+        {"20230228", "", true, 2023, 2, 28, 0, 0},
+        {"20231031", "", true, 2023, 10, 31, 0, 0},
+        {"20231231", "", true, 2023, 12, 31, 0, 0},
+        {"20231131", "", false},
+        {"20240305", "1230", true, 2024, 3, 5, 12, 30},
+        {"20240305", "2400", false},
+        {"20240305", "1260", false},
+        {"20240305", "12", false},
+        {"20240305", "-130", false},
+        {"", "0930", true, 1899, 12, 30, 9, 30},
+        {"240101", "", true, 2024, 1, 1, 0, 0},
+        {"980101", "", true, 2098, 1, 1, 0, 0},
+        {"990101", "", true, 99, 1, 1, 0, 0},
+        {"00240101", "", true, 2024, 1, 1, 0, 0},
+        {"000000", "", false},
+        {"", "", false},
+        {"2024030", "", false},
+        {"2024AB05", "", false},
+        {"30000101", "", false},
+        {"20241301", "", false},
+        {" 20240305 ", "", true, 2024, 3, 5, 0, 0},
+    };
+    for (const auto &c : cases) {
+        TDateTime dt = 99;
+        EXPECT_EQ(x12::IsValidDateTime(c.Date, c.Time, dt), c.Valid) << c.Date << " " << c.Time;
+        if (c.Valid) EXPECT_EQ(dt, EncodeDateTime(c.Y, c.M, c.D, c.H, c.N, 0, 0)) << c.Date << " " << c.Time;
+        else EXPECT_EQ(dt, 0) << c.Date;
+    }
+}
+
+TEST(TX12DataSegment, NumberFormatsUseAPoint)
+{
+    struct { double Value; const char *Amount; const char *Quantity; } cases[] = {
+        {1234.5, "1234.50", "1234.5"}, {0.5, ".50", ".5"},     {0, ".00", ""},
+        {-12, "-12.00", "-12"},        {125, "125.00", "125"}, {2.5, "2.50", "2.5"},
+        {0.001, ".00", ""},            {1234567.891, "1234567.89", "1234567.9"},
+    };
+    // A user whose locale writes a decimal comma still gets X12 text with a point.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto &c : cases) {
+        EXPECT_EQ(x12::FormatAmount(c.Value), c.Amount) << c.Value;
+        EXPECT_EQ(x12::FormatQuantity(c.Value), c.Quantity) << c.Value;
+    }
+    double v = 0;
+    EXPECT_TRUE(x12::ReadNumber(".50", v));
+    EXPECT_EQ(v, 0.5);
+    EXPECT_FALSE(x12::ReadNumber("1,50", v));
+    EXPECT_FALSE(x12::ReadNumber("", v));
+    QLocale::setDefault(previous);
+}
+
+TEST(TX12DataSegment, SeparatorChanges)
+{
+    TTestSegment s("NM1", 3, 10);
+    s.Set(1, "A|B");
+    s.Set(2, "HC:99213:25");
+    // A collision leaves all three as they were.
+    EXPECT_THROW(s.SetDelimiter("*"), EX12Error);
+    EXPECT_THROW(s.SetElementSeparator(":"), EX12Error);
+    EXPECT_THROW(s.SetSegmentTerminator("*"), EX12Error);
+    EXPECT_EQ(s.ElementSeparator() + s.SegmentTerminator() + s.Delimiter(), "*~:");
+    try {
+        s.SetDelimiter("~");
+    } catch (const EX12Error &e) {
+        EXPECT_EQ(e.Message(), "Formatinng Values are not distinct");
+    }
+    // Empty or blank values are ignored; only the first character counts.
+    s.SetElementSeparator("");
+    s.SetElementSeparator(" |");
+    EXPECT_EQ(s.ElementSeparator(), "*");
+    s.SetElementSeparator("|x");
+    EXPECT_EQ(s.ElementSeparator(), "|");
+    EXPECT_EQ(s.Get(1), "AB");
+    s.SetDelimiter("^");
+    EXPECT_EQ(s.Get(2), "HC^99213^25");
+    s.SetSegmentTerminator("\n");
+    EXPECT_EQ(s.SegmentTerminator(), "~");
+    EXPECT_EQ(s.DataSegment(), "NM1|AB|HC^99213^25~");
+}
+
+TEST(TX12DataSegment, DelimiterChangeDropsEdgeDelimitersAndNewDelimiterCharacters)
+{
+    TTestSegment s("HI", 2, 13);
+    s.Set(1, ":BK:4019:");
+    s.Set(2, "A^B:C");
+    s.Set(3, " x\ty ");   // an inner tab stays a tab
+    s.SetDelimiter("^");
+    EXPECT_EQ(s.Get(1), "BK^4019");
+    EXPECT_EQ(s.Get(2), "AB^C");
+    EXPECT_EQ(s.Get(3), "x\ty");
+}
+
+TEST(TX12CompoundElement, RenderParseAndReset)
+{
+    TTestComposite c(1, 6);
+    c.Set(0, "HC");
+    c.Set(1, "99213");
+    EXPECT_EQ(c.CompundElement(), "HC:99213");
+    EXPECT_TRUE(c.ContainsData());
+    c.Reset();
+    EXPECT_EQ(c.Get(0), "HC");
+    EXPECT_FALSE(c.ContainsData());
+    EXPECT_EQ(c.CompundElement(), "HC");
+
+    TTestComposite empty(1, 6);
+    EXPECT_EQ(empty.CompundElement(), "");
+
+    struct { int Min, Max; const char *Text; bool Decoded; const char *Error; } cases[] = {
+        {1, 4, "1:2:3", true, ""},
+        {1, 4, "1:2:3:4:5", false, "To Many Sub Elements "},
+        {2, 4, "", false, "To Few Sub Elements "},
+        {2, 4, " 1:2 ", true, ""},
+    };
+    for (const auto &k : cases) {
+        TTestComposite p(k.Min, k.Max);
+        p.SetCompundElement(k.Text);
+        EXPECT_EQ(p.Decoded(), k.Decoded) << k.Text;
+        EXPECT_EQ(p.DecodeError(), k.Error) << k.Text;
+    }
+    TTestComposite p(1, 4);
+    p.SetCompundElement("1:2:3");
+    EXPECT_EQ(p.Get(0) + p.Get(1) + p.Get(2) + p.Get(3), "123");
+}
+
+TEST(TX12CompoundElement, Delimiter)
+{
+    TTestComposite c(1, 4);
+    c.Set(0, "A^");
+    c.Set(1, "B");
+    c.SetDelimiter(" ");
+    c.SetDelimiter("");
+    EXPECT_EQ(c.Delimiter(), ":");
+    c.SetDelimiter("^x");
+    EXPECT_EQ(c.Delimiter(), "^");
+    EXPECT_EQ(c.CompundElement(), "A^B");   // the new delimiter cannot stand in a component
+}

@@ -1,0 +1,183 @@
+#include "X12ClaimSegments.h"
+
+#include <gtest/gtest.h>
+
+#define X12_SEPARATORS "*", "~", ":"
+
+TEST(X12ClaimSegments, CLM)
+{
+    TCLM clm(X12_SEPARATORS);
+    clm.SetClaimSubmtIdentifier("12345");
+    clm.SetMonetaryAmount(150);
+    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00~");
+    clm.SetFacilityCode("11");
+    clm.SetClaimFrequency("1");
+    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00***11::1~");
+
+    struct { const char *Id; const char *Kept; } ids[] = {
+        {"ABC12", ""}, {"-5", ""}, {"00042", "00042"}, {"99999999999", ""}, {"2147483647", "2147483647"},
+    };
+    for (const auto &i : ids) {
+        clm.SetClaimSubmtIdentifier(i.Id);
+        EXPECT_EQ(clm.ClaimSubmtIdentifier(), i.Kept) << i.Id;
+    }
+    clm.SetMonetaryAmount(0);
+    clm.SetClaimSubmtIdentifier("1");
+    EXPECT_EQ(clm.DataSegment(), "CLM*1*.00***11::1~");
+
+    TCLM back(X12_SEPARATORS);
+    back.SetDataSegment("CLM*1*.00***11::1~");
+    EXPECT_TRUE(back.SegmentDecoded());
+    EXPECT_EQ(back.FacilityCode(), "11");
+    EXPECT_EQ(back.ClaimFrequency(), "1");
+    back.SetDataSegment("CLM*1*X***11::1~");
+    EXPECT_EQ(back.DecodedError(), "Monetary Amount Invalid");
+    back.SetDataSegment("CLM*1*5***1:2:3:4~");
+    EXPECT_FALSE(back.SegmentDecoded());
+    EXPECT_EQ(back.DecodedError(), "To Many Sub Elements ");
+}
+
+TEST(X12ClaimSegments, CLMRelatedCauses)
+{
+    struct { const char *C1, *C2, *State; const char *Text; } cases[] = {
+        {"EM", "", "", "CLM*1*5.00~"},
+        {"EM", "AA", "", "CLM*1*5.00*********EM:AA~"},
+        {"AA", "", "NY", "CLM*1*5.00*********AA:::NY~"},
+    };
+    for (const auto &c : cases) {
+        TCLM clm(X12_SEPARATORS);
+        clm.SetClaimSubmtIdentifier("1");
+        clm.SetMonetaryAmount(5);
+        clm.SetRelatedCausesCode01(c.C1);
+        clm.SetRelatedCausesCode02(c.C2);
+        clm.SetRelatedCausesStateCode(c.State);
+        EXPECT_EQ(clm.DataSegment(), c.Text);
+    }
+    TCLM late(X12_SEPARATORS);
+    late.SetEOBRequested("Y");
+    late.SetDelayReasonCode("1");
+    EXPECT_EQ(late.DataSegment(), "CLM" + QString(18, '*') + "Y**1~");
+}
+
+TEST(X12ClaimSegments, CLMDelimiterChange)
+{
+    TCLM clm(X12_SEPARATORS);
+    clm.SetFacilityCode("11");
+    clm.SetClaimFrequency("1");
+    clm.SetDelimiter(">");
+    EXPECT_EQ(clm.DataSegment(), "CLM*****11>>1~");
+    clm.SetClaimFrequency("7");
+    EXPECT_EQ(clm.DataSegment(), "CLM*****11>>7~");
+}
+
+TEST(X12ClaimSegments, LX)
+{
+    TLX lx(X12_SEPARATORS);
+    lx.SetLineNumber(-3);
+    EXPECT_EQ(lx.DataSegment(), "LX*0~");
+    lx.SetDataSegment("LX*0~");
+    EXPECT_EQ(lx.DecodedError(), "Invalid Line Number");
+    lx.SetDataSegment("LX*2~");
+    EXPECT_EQ(lx.LineNumber(), 2);
+}
+
+TEST(X12ClaimSegments, SV1)
+{
+    TSV1 sv1(X12_SEPARATORS);
+    sv1.SetServiceCodeQualifier("HC");
+    sv1.SetServiceCode("99213");
+    sv1.SetServiceCodeModifier1("25");
+    sv1.SetMonetaryAmount(125);
+    sv1.SetUnitMeasuremnentCode("UN");
+    sv1.SetQuantity(1);
+    sv1.SetDiagPointer1(1);
+    sv1.SetDiagPointer2(7);
+    EXPECT_EQ(sv1.DiagPointer2(), 0);
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC:99213:25*125.00*UN*1***1~");
+    sv1.SetServiceCodeModifier1("");
+    sv1.SetDiagPointer3(3);
+    sv1.SetDiagPointer2(2);
+    sv1.SetQuantity(1.5);
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC:99213*125.00*UN*1.5***1:2:3~");
+
+    TSV1 back(X12_SEPARATORS);
+    back.SetDataSegment(sv1.DataSegment());   // reads back although SV109 and later are empty
+    EXPECT_TRUE(back.SegmentDecoded());
+    EXPECT_EQ(back.DiagPointer3(), 3);
+    EXPECT_EQ(back.Quantity(), 1.5);
+
+    sv1.SetQuantity(0);
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC:99213*125.00*UN****1:2:3~");
+    back.SetDataSegment(sv1.DataSegment());
+    EXPECT_EQ(back.DecodedError(), "Quantity Invalid");
+    back.SetDataSegment("SV1*HC:99213*-1*UN*1~");
+    EXPECT_EQ(back.DecodedError(), "Monetary Amount Invalid");
+
+    sv1.SetQuantity(1);
+    sv1.SetCopayWaiver(true);
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC:99213*125.00*UN*1***1:2:3********0~");
+    back.SetDataSegment(sv1.DataSegment());
+    EXPECT_TRUE(back.CopayWaiver());
+    sv1.SetCopayWaiver(false);
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC:99213*125.00*UN*1***1:2:3~");
+}
+
+TEST(X12ClaimSegments, SV1DelimiterCollisionChangesNothing)
+{
+    TSV1 sv1(X12_SEPARATORS);
+    sv1.SetServiceCodeQualifier("HC");
+    sv1.SetServiceCode("99213");
+    EXPECT_THROW(sv1.SetDelimiter("*"), EX12Error);
+    EXPECT_EQ(sv1.ServiceCodeElement.Delimiter(), ":");
+    EXPECT_EQ(sv1.DiagCodePointer.Delimiter(), ":");
+    sv1.SetDelimiter(">");
+    sv1.SetServiceCodeModifier1("59");
+    EXPECT_EQ(sv1.DataSegment(), "SV1*HC>99213>59~");
+}
+
+TEST(X12ClaimSegments, SV2)
+{
+    TSV2 sv2(X12_SEPARATORS);
+    sv2.SetRevenueCode("0450");
+    sv2.SetServiceCodeQualifier("HC");
+    sv2.SetServiceCode("99284");
+    sv2.SetMonetaryAmount(300);
+    sv2.SetUnitMeasuremnentCode("UN");
+    sv2.SetQuantity(2);
+    struct { double Rate; const char *Text; } rates[] = {
+        {0.0005, ""}, {0, ""}, {-1, ""}, {0.001, "*.00"}, {12.5, "*12.50"},
+    };
+    for (const auto &r : rates) {
+        sv2.SetUnitRate(r.Rate);
+        EXPECT_EQ(sv2.DataSegment(), QString("SV2*0450*HC:99284*300.00*UN*2") + r.Text + "~") << r.Rate;
+    }
+    sv2.SetNonCoveredAmount(20);
+    TSV2 back(X12_SEPARATORS);
+    back.SetDataSegment(sv2.DataSegment());
+    EXPECT_TRUE(back.SegmentDecoded());
+    EXPECT_EQ(back.UnitRate(), 12.5);
+    EXPECT_EQ(back.NonCoveredAmount(), 20);
+    EXPECT_EQ(back.ServiceCode(), "99284");
+}
+
+TEST(X12ClaimSegments, LINAndCL1)
+{
+    TLIN lin(X12_SEPARATORS);
+    lin.SetDrugQualifier("N4");
+    lin.SetDrugCode("12345678901");
+    EXPECT_EQ(lin.DataSegment(), "LIN**N4*12345678901~");
+    TLIN linBack(X12_SEPARATORS);
+    linBack.SetDataSegment(lin.DataSegment());
+    EXPECT_EQ(linBack.DrugQualifier(), "N4");
+    EXPECT_EQ(linBack.DrugCode(), "12345678901");
+
+    TCL1 cl1(X12_SEPARATORS);
+    cl1.SetDataSegment("CL1*1*7*01~");
+    EXPECT_EQ(cl1.AdmissionType(), "1");
+    EXPECT_EQ(cl1.AdmissionSource(), "7");
+    EXPECT_EQ(cl1.PatientStatus(), "01");
+    cl1.SetDataSegment("CL1*1~");
+    EXPECT_EQ(cl1.DecodedError(), "To Few Elements ");
+    EXPECT_EQ(cl1.DataSegment(), "CL1~");
+    EXPECT_EQ(cl1.AdmissionType(), "1");
+}
