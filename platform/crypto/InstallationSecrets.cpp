@@ -44,12 +44,17 @@ bool GetInstallationSecret(const QString &AValueName, QByteArray &ASecret)
     writer.CloseKey();
     if (!writer.OpenKey(SecretsKey, true)) return false;
     if (ReadSecret(writer, AValueName, ASecret)) return true;
+#ifndef Q_OS_WIN
+    // Private before the secret is in it: QSettings keeps the permissions of the file it replaces.
+    if (!QFile::exists(file)) {
+        QFile empty(file);
+        if (!empty.open(QIODevice::WriteOnly)) return false;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+#endif
     const QString secret = cryptosupport::RandomText(SecretLength);
     writer.WriteString(AValueName, secret);
     if (!writer.CloseKey()) return false;
-#ifndef Q_OS_WIN
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-#endif
     ASecret = secret.toUtf8();
     return true;
 }
