@@ -1,0 +1,25 @@
+#pragma once
+// The database login dialog: user name, password, database and host of the main connection.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TfmDBParams : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmDBParams(QWidget *AOwner = nullptr);
+
+    QLineEdit *ebUserName;
+    QLineEdit *ebPassword;
+    QLineEdit *ebDatabase;
+    QLineEdit *ebHost;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
+
+// Shows the dialog filled with the four values; on OK the values as typed are copied back and the result is
+// true; on Cancel the arguments are left as they were.
+bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost);

@@ -1,0 +1,32 @@
+#pragma once
+// An INI file of sections and keys, kept by QSettings. Section and key names are matched without regard to
+// case, as the INI files of the original platform were. Writes reach the file at UpdateFile or destruction.
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+class TIniFile
+{
+public:
+    explicit TIniFile(const QString &AFileName);
+    ~TIniFile();
+    TIniFile(const TIniFile &) = delete;
+    TIniFile &operator=(const TIniFile &) = delete;
+
+    QString FileName() const { return FFileName; }
+    QString ReadString(const QString &ASection, const QString &AIdent, const QString &ADefault) const;
+    // ADefault when the key is missing or does not hold a whole number.
+    int ReadInteger(const QString &ASection, const QString &AIdent, int ADefault) const;
+    void WriteString(const QString &ASection, const QString &AIdent, const QString &AValue);
+    void WriteInteger(const QString &ASection, const QString &AIdent, int AValue);
+    // Writes the pending changes; false when the file could not be written.
+    bool UpdateFile();
+
+private:
+    QString Key(const QString &ASection, const QString &AIdent) const;
+
+    QString FFileName;
+    std::unique_ptr<QSettings> FFile;
+};

@@ -1,0 +1,95 @@
+#include "TIniFile.h"
+#include "TRegistry.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+TEST(Registry, MachineAndUserKeysMapToTheirScopes)
+{
+    const QString root = testsupport::TempDir();
+    TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tolvar\\Velmora\\DBSettings\\DB", true));
+    EXPECT_EQ(QFileInfo(reg.FileName()).canonicalFilePath(),
+              QFileInfo(root + "/machine/Tolvar/Velmora.conf").canonicalFilePath());
+    reg.WriteString("UserName", "sa");
+    ASSERT_TRUE(reg.CloseKey());
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tolvar\\", true));
+    EXPECT_TRUE(reg.FileName().endsWith("/machine/Tolvar.conf"));
+    reg.WriteInteger("DatabasePlatform", 3);
+    ASSERT_TRUE(reg.CloseKey());
+
+    TRegistry user;
+    ASSERT_TRUE(user.OpenKey("Software\\Tolvar\\Billing\\Login", true));
+    EXPECT_TRUE(user.FileName().endsWith("/user/Tolvar/Billing.conf"));
+    user.WriteString("UserName", "JDOE");
+    ASSERT_TRUE(user.CloseKey());
+
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Tolvar", "Velmora");
+    EXPECT_EQ(machine.value("DBSettings/DB/UserName").toString(), "sa");
+    // Neither store shows the other's values.
+    EXPECT_FALSE(user.OpenKeyReadOnly("Software\\Tolvar\\Velmora\\DBSettings\\DB"));
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    EXPECT_FALSE(reg.OpenKeyReadOnly("Software\\Tolvar\\Billing\\Login"));
+    EXPECT_FALSE(reg.OpenKey("Software\\Tolvar\\Velmora\\DBSettings\\DB\\Missing", false));
+}
+
+TEST(Registry, ReadingValues)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Tolvar\\Schedule\\Grid", true));
+    reg.WriteString("Host", "server,1433");
+    reg.WriteString("Text", "abc");
+    reg.WriteInteger("Width", -12);
+    ASSERT_TRUE(reg.CloseKey());
+
+    TRegistry r(false);
+    ASSERT_TRUE(r.OpenKeyReadOnly("software\\Tolvar\\Schedule\\GRID"));   // names without regard to case
+    EXPECT_EQ(r.ReadString("host"), "server,1433");
+    int v = 99;
+    EXPECT_TRUE(r.ReadInteger("Width", v));
+    EXPECT_EQ(v, -12);
+    EXPECT_FALSE(r.ReadInteger("Text", v));
+    EXPECT_FALSE(r.ReadInteger("Missing", v));
+    EXPECT_EQ(v, -12);
+    EXPECT_EQ(r.ReadString("Missing"), "");
+    EXPECT_FALSE(r.WriteString("Text", "x"));   // opened for reading
+}
+
+TEST(Registry, UnwritableMachineScope)
+{
+    QFile blocker(testsupport::TempDir() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, blocker.fileName() + "/machine");
+    TRegistry reg;
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Tolvar\\Velmora\\DBSettings\\DB", true));
+    EXPECT_FALSE(reg.OpenKey("Hardware\\Elsewhere", true));
+}
+
+TEST(IniFile, SectionsKeysAndHandWrittenLines)
+{
+    const QString name = testsupport::TempDir() + "/ParserSetting.ini";
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[db]\r\nusername=sa\r\nHost=server,1433\r\nPort=x12\r\n");
+    f.close();
+    {
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadString("DB", "UserName", "?"), "sa");
+        EXPECT_EQ(ini.ReadString("DB", "Host", ""), "server,1433");
+        EXPECT_EQ(ini.ReadString("DB", "Database", "none"), "none");
+        EXPECT_EQ(ini.ReadInteger("DB", "Port", 0), 0);
+        ini.WriteString("DB", "USERNAME", "admin");   // updates the stored key
+        ini.WriteInteger("Login", "Count", 7);
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    TIniFile again(name);
+    EXPECT_EQ(again.ReadString("DB", "UserName", ""), "admin");
+    EXPECT_EQ(again.ReadInteger("Login", "Count", 0), 7);
+    EXPECT_EQ(again.ReadInteger("login", "COUNT", 0), 7);
+}
