@@ -15,11 +15,17 @@ void TReport::LoadTemplate(const QByteArray &blob) { Template = TReportTemplate:
 
 void TReport::SetDataPipeline(const QString &name, TReportPipelinePtr pipeline)
 {
-    if (pipeline) FPipelines[name.toUpper()] = std::move(pipeline);
-    else FPipelines.remove(name.toUpper());
+    for (const QString &key : FPipelines.keys())
+        if (key.compare(name, Qt::CaseInsensitive) == 0) FPipelines.remove(key);
+    if (pipeline) FPipelines[name] = std::move(pipeline);
 }
 
-TReportPipelinePtr TReport::DataPipeline(const QString &name) const { return FPipelines.value(name.toUpper()); }
+TReportPipelinePtr TReport::DataPipeline(const QString &name) const
+{
+    for (auto it = FPipelines.begin(); it != FPipelines.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
 
 std::shared_ptr<TReportDocument> TReport::Generate()
 {

@@ -53,7 +53,7 @@ public:
 
 private:
     bool CheckData(const TReportDocument &doc) const;
-    QMap<QString, TReportPipelinePtr> FPipelines;   // upper-case names
+    QMap<QString, TReportPipelinePtr> FPipelines;
     QSqlDatabase FDatabase;
     QVariantMap FParameters;
     TFormatSettings FFormatSettings;

@@ -203,6 +203,7 @@ private:
     void CheckNames();
     // data
     void OpenData();
+    TReportPipelinePtr Handed(const QString &name) const;
     void Load(TDataSource &ds, const QVariantMap &linkValues);
     void EnsureRange(int ds);
     void MoveTo(int ds, int cur);
@@ -371,6 +372,13 @@ QVariant TGenerator::ParameterValue(const QString &name, bool &found) const
     return def ? BindValue(it.value(), def->DataType) : it.value();
 }
 
+TReportPipelinePtr TGenerator::Handed(const QString &name) const
+{
+    for (auto it = In.Pipelines.begin(); it != In.Pipelines.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
+
 void TGenerator::Load(TDataSource &ds, const QVariantMap &linkValues)
 {
     TReportPipeline &p = *ds.Pipeline;
@@ -402,8 +410,7 @@ void TGenerator::Load(TDataSource &ds, const QVariantMap &linkValues)
 void TGenerator::OpenData()
 {
     for (auto &ds : FData) {
-        const auto handed = In.Pipelines.find(ds.Name.toUpper());
-        if (handed != In.Pipelines.end() && handed.value()) ds.Pipeline = handed.value();
+        if (TReportPipelinePtr handed = Handed(ds.Name)) ds.Pipeline = handed;
         else if (ds.Def && ds.Def->Source == TPipelineSource::Sql) ds.Pipeline = std::make_shared<TSqlPipeline>(In.Database, ds.Def->Sql);
         else if (ds.Def) throw EReportError(QString("The report's data pipeline %1 was not handed in.").arg(ds.Name));
         else throw EReportError(QString("The report uses the data pipeline %1, which it does not have.").arg(ds.Name));
@@ -418,8 +425,7 @@ void TGenerator::OpenData()
             // A master that nothing prints still needs its rows.
             master = DataSourceFor(ds.Def->Master);
             TDataSource &m = FData[size_t(master)];
-            const auto handed = In.Pipelines.find(m.Name.toUpper());
-            if (handed != In.Pipelines.end()) m.Pipeline = handed.value();
+            if (TReportPipelinePtr handed = Handed(m.Name)) m.Pipeline = handed;
             else if (m.Def && m.Def->Source == TPipelineSource::Sql) m.Pipeline = std::make_shared<TSqlPipeline>(In.Database, m.Def->Sql);
             else throw EReportError(QString("The master pipeline %1 of %2 is missing.").arg(ds.Def->Master, FData[i].Name));
         }
@@ -584,6 +590,13 @@ TReportDocument TGenerator::Run()
     for (auto &c : FComps)
         if (c.Body < 0) c.Body = 0;   // page header and footer read the main pipeline
     for (const auto &p : T.Pipelines) DataSourceFor(p.Name);
+    // Row sets handed in reach the scripts too, unless the template uses their name for something else.
+    for (auto it = In.Pipelines.begin(); it != In.Pipelines.end(); ++it) {
+        bool taken = false;
+        for (const auto &c : FComps) taken = taken || c.Def->Name.compare(it.key(), Qt::CaseInsensitive) == 0;
+        for (const auto &b : FBands) taken = taken || b.Def->Name.compare(it.key(), Qt::CaseInsensitive) == 0;
+        if (!taken && it.value()) DataSourceFor(it.key());
+    }
     CheckNames();
 
     for (size_t i = 0; i < FComps.size(); ++i) {
@@ -613,14 +626,19 @@ TReportDocument TGenerator::Run()
             if (!T.FindParameter(it.key())) shown[it.key()] = it.value();
         FScript->SetParameters(shown);
     }
+    // Only what a script changed replaces a value: the others keep their type (a date stays a date).
+    const QVariantMap before = FScript->Parameters();
     RunEvent(T.Events, "BeforeGenerate", "Report");
     const QVariantMap after = FScript->Parameters();
-    for (auto it = after.begin(); it != after.end(); ++it) FParams[it.key().toUpper()] = it.value();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()) || !reporttext::SameValue(before.value(it.key()), it.value()))
+            FParams[it.key().toUpper()] = it.value();
 
     OpenData();
     for (size_t i = 0; i < FData.size(); ++i) FScript->AddPipeline(FData[i].Name, int(i));
 
     const TBodyInfo &main = FBodies[0];
+    if (main.Ds >= 0) EnsureRange(main.Ds);
     const bool noData = main.Ds >= 0 && FData[size_t(main.Ds)].Range.empty();
     if (noData && T.NoData != TNoDataBehavior::BlankPage) {
         RunEvent(T.Events, "AfterGenerate", "Report");
@@ -870,6 +888,7 @@ void TGenerator::PrintBody(int body, double x, bool main)
 {
     const TBodyInfo &b = FBodies[size_t(body)];
     const int groups = int(b.Def->Groups.size());
+    if (b.Ds >= 0) EnsureRange(b.Ds);
     const int n = b.Ds >= 0 ? int(FData[size_t(b.Ds)].Range.size()) : 1;
     if (b.Ds >= 0) MoveTo(b.Ds, n > 0 ? 0 : -1);
     if (!main) ResetComps([&] {

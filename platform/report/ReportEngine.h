@@ -13,7 +13,7 @@
 struct TGenerateInput
 {
     const TReportTemplate *Template = nullptr;
-    QMap<QString, TReportPipelinePtr> Pipelines;   // row sets handed in, by upper-case name
+    QMap<QString, TReportPipelinePtr> Pipelines;   // row sets handed in, by name
     QSqlDatabase Database;                         // for SQL pipelines
     QVariantMap Parameters;                        // values set by the program (override the template's)
     TFormatSettings FormatSettings;

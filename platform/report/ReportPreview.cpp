@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,12 +111,13 @@ TReportPreview::TReportPreview(QWidget *parent) : QWidget(parent)
     layout->addWidget(FViewer, 1);
 
     QStyle *st = style();
-    auto add = [&](TAction a, const QString &text, QStyle::StandardPixmap icon, auto slot) {
-        FActions[a] = FToolBar->addAction(st->standardIcon(icon), text);
+    // The desktop's icon theme where there is one, the style's pictures otherwise.
+    auto add = [&](TAction a, const QString &text, const char *themeIcon, QStyle::StandardPixmap icon, auto slot) {
+        FActions[a] = FToolBar->addAction(QIcon::fromTheme(themeIcon, st->standardIcon(icon)), text);
         connect(FActions[a], &QAction::triggered, this, slot);
     };
-    add(paFirst, "First Page", QStyle::SP_MediaSkipBackward, [this] { First(); });
-    add(paPrior, "Prior Page", QStyle::SP_MediaSeekBackward, [this] { Prior(); });
+    add(paFirst, "First Page", "go-first", QStyle::SP_MediaSkipBackward, [this] { First(); });
+    add(paPrior, "Prior Page", "go-previous", QStyle::SP_MediaSeekBackward, [this] { Prior(); });
     FPageEdit = new QLineEdit(this);
     FPageEdit->setMaximumWidth(50);
     FPageEdit->setValidator(new QIntValidator(1, 999999, FPageEdit));
@@ -123,32 +125,32 @@ TReportPreview::TReportPreview(QWidget *parent) : QWidget(parent)
     FPageCountLabel = new QLabel(this);
     FToolBar->addWidget(FPageCountLabel);
     connect(FPageEdit, &QLineEdit::returnPressed, this, [this] { GotoPage(FPageEdit->text().toInt()); });
-    add(paNext, "Next Page", QStyle::SP_MediaSeekForward, [this] { Next(); });
-    add(paLast, "Last Page", QStyle::SP_MediaSkipForward, [this] { Last(); });
+    add(paNext, "Next Page", "go-next", QStyle::SP_MediaSeekForward, [this] { Next(); });
+    add(paLast, "Last Page", "go-last", QStyle::SP_MediaSkipForward, [this] { Last(); });
     FToolBar->addSeparator();
-    add(paWholePage, "Whole Page", QStyle::SP_TitleBarNormalButton, [this] { SetZoomSetting(TZoomSetting::WholePage); });
-    add(paPageWidth, "Page Width", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { SetZoomSetting(TZoomSetting::PageWidth); });
-    add(paPercent100, "100 %", QStyle::SP_FileDialogDetailedView, [this] { SetZoomPercent(100); });
+    add(paWholePage, "Whole Page", "zoom-fit-best", QStyle::SP_TitleBarNormalButton, [this] { SetZoomSetting(TZoomSetting::WholePage); });
+    add(paPageWidth, "Page Width", "zoom-fit-width", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { SetZoomSetting(TZoomSetting::PageWidth); });
+    add(paPercent100, "100 %", "zoom-original", QStyle::SP_FileDialogDetailedView, [this] { SetZoomPercent(100); });
     FZoomEdit = new QLineEdit(this);
     FZoomEdit->setMaximumWidth(50);
     FZoomEdit->setValidator(new QIntValidator(10, 800, FZoomEdit));
     FToolBar->addWidget(FZoomEdit);
     connect(FZoomEdit, &QLineEdit::returnPressed, this, [this] { SetZoomPercent(FZoomEdit->text().toInt()); });
     FToolBar->addSeparator();
-    add(paPrint, "Print", QStyle::SP_DialogSaveButton, [this] { Print(); });
-    add(paExportPdf, "Save as PDF", QStyle::SP_DriveFDIcon, [this] { ExportPdf(); });
+    add(paPrint, "Print", "document-print", QStyle::SP_DialogSaveButton, [this] { Print(); });
+    add(paExportPdf, "Save as PDF", "document-save-as", QStyle::SP_DriveFDIcon, [this] { ExportPdf(); });
     FToolBar->addSeparator();
     FSearchEdit = new QLineEdit(this);
     FSearchEdit->setPlaceholderText("Find text");
     FSearchEdit->setMaximumWidth(160);
     FToolBar->addWidget(FSearchEdit);
-    add(paSearch, "Find", QStyle::SP_FileDialogContentsView, [this] {
+    add(paSearch, "Find", "edit-find", QStyle::SP_FileDialogContentsView, [this] {
         if (!FSearchEdit->text().isEmpty() && !FindText(FSearchEdit->text()))
             MessageDlg(QString("\"%1\" was not found.").arg(FSearchEdit->text()), mtInformation, mbOK, this);
     });
     connect(FSearchEdit, &QLineEdit::returnPressed, FActions[paSearch], &QAction::trigger);
     FToolBar->addSeparator();
-    add(paClose, "Close", QStyle::SP_DialogCloseButton, [this] { emit CloseRequested(); });
+    add(paClose, "Close", "window-close", QStyle::SP_DialogCloseButton, [this] { emit CloseRequested(); });
     setFocusPolicy(Qt::StrongFocus);
     UpdateControls();
 }

@@ -97,17 +97,32 @@ QJSValue TScriptNative::call(const QString &name, const QJSValue &args)
     return sig.IsFunction ? TReportScriptHost::ToScript(*E, list.Value(given)) : QJSValue();
 }
 
+// Reading a field may open a detail query; its failure becomes a script error rather than a C++ exception
+// unwinding through the script engine.
 QJSValue TScriptNative::field(int dataSource, const QString &pipeline, const QString &name)
 {
-    QVariant v;
-    if (!D->FieldValue(dataSource, name, v)) {
-        E->throwError(QString("The pipeline %1 has no field %2.").arg(pipeline, name));
+    try {
+        QVariant v;
+        if (!D->FieldValue(dataSource, name, v)) {
+            E->throwError(QString("The pipeline %1 has no field %2.").arg(pipeline, name));
+            return {};
+        }
+        return TReportScriptHost::ToScript(*E, v);
+    } catch (const EReportError &e) {
+        E->throwError(e.Message());
         return {};
     }
-    return TReportScriptHost::ToScript(*E, v);
 }
 
-int TScriptNative::recordCount(int dataSource) { return D->RecordCount(dataSource); }
+int TScriptNative::recordCount(int dataSource)
+{
+    try {
+        return D->RecordCount(dataSource);
+    } catch (const EReportError &e) {
+        E->throwError(e.Message());
+        return 0;
+    }
+}
 
 // ---------------------------------------------------------------- host
 

@@ -4,6 +4,8 @@
 // properties are the current row's fields (Plan.LNAME, Plan["LNAME"], Plan.FieldValue("lname")), `Report`
 // carries PageNo, PageCount, AbsolutePageNo, FirstPass, SecondPass and Parameters, and every registered
 // function is a global function. Scripts are function bodies; an OnCalc script assigns `Value`.
+// A label's or fixed memo's Text stays changed for the rest of the pass; the Text of a component that shows
+// data is the text of the print under way, so it is replaced in that component's own BeforePrint.
 
 #include "ReportFunctions.h"
 #include "ReportRuntime.h"

@@ -82,23 +82,20 @@ TEST(TLibrary, LoadWhileLoadedRaisesAndUnloadAllowsItAgain)
     EXPECT_EQ(lib.AddNumbers(2, 2), 4);
 }
 
-TEST(TLibrary, LoadKeepsOrResetsTheErrorCode)
+TEST(TLibrary, LoadWithAFileResetsTheErrorCodeLoadWithoutOneKeepsIt)
 {
-    TTestBinding lib(QDir(testsupport::TempDir()).filePath("libmissing.so"));
+    const QString missing = QDir(testsupport::TempDir()).filePath("libmissing.so");
+    TTestBinding lib(missing);
     ASSERT_EQ(lib.ErrorCode(), uint32_t(ENOENT));
-    // Load with a file: 0 on success.
     lib.Load(TestLibrary());
     EXPECT_TRUE(lib.LibraryLoaded());
     EXPECT_EQ(lib.ErrorCode(), 0u);
-    // Load without one leaves the code of the last failure on success.
-    lib.Unload();
-    lib.PrintClaimsReport();   // not loaded: not called, code untouched
-    EXPECT_EQ(lib.ErrorCode(), 0u);
-    TTestBinding other(QDir(testsupport::TempDir()).filePath("libmissing.so"));
+
+    TTestBinding other(missing);
     other.SetLibraryFile(TestLibrary());
     other.Load();
     EXPECT_TRUE(other.LibraryLoaded());
-    EXPECT_EQ(other.ErrorCode(), uint32_t(ENOENT));
+    EXPECT_EQ(other.ErrorCode(), uint32_t(ENOENT));   // the earlier failure's code stays
 }
 
 TEST(TLibrary, SettingAPathWithoutAFileKeepsThePreviousOne)

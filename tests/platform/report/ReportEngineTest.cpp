@@ -2,6 +2,8 @@
 #include "ReportFixtures.h"
 #include "ReportText.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 
 using namespace fixtures;
@@ -59,6 +61,34 @@ TEST(ReportLayout, DetailRowsFlowOntoNewPagesWithPageNOfM)
         EXPECT_EQ(doc->Pages[size_t(i)].PageNo, i + 1);
         EXPECT_EQ(doc->Pages[size_t(i)].PageCount, 3);
     }
+}
+
+TEST(ReportLayout, PageSumsCountOnlyTheRecordsOfTheirPage)
+{
+    // Amounts 1..100, 41 records a page: the record that moves to the next page counts there.
+    TReport r = ListReport(GroupedRows({"A"}, 100));
+    r.Template.PageFooter.Components.push_back(Calc("calcPage", "AMOUNT", TCalcType::Sum, TResetOn::Page, {}, 0, 2, "0"));
+    TReportComponent running = Calc("calcRun", "AMOUNT", TCalcType::Sum, TResetOn::Page, {}, 100, 1, "0");
+    r.Template.Body.Detail.Components.push_back(running);
+    const auto doc = r.Generate();
+    ASSERT_EQ(doc->PageCount(), 3);
+    EXPECT_EQ(doc->Pages[0].FindText("861").size(), 2u);         // 1..41, running and in the footer
+    EXPECT_EQ(doc->Pages[0].FindText("861").back()->Component, "calcPage");
+    EXPECT_TRUE(Has(doc->Pages[1], "42"));                        // the running sum starts again
+    EXPECT_EQ(doc->Pages[1].FindText("2542").size(), 2u);         // 42..82, running and in the footer
+    EXPECT_EQ(doc->Pages[2].FindText("1647").size(), 2u);         // 83..100
+}
+
+TEST(ReportLayout, ChildBandsFollowTheirBand)
+{
+    TReport r = ListReport(GroupedRows({"A"}, 3));
+    r.Template.Body.Detail.Children.push_back(Band("DetailNote", 4, {Label("lblNote", "note", 20, 0)}));
+    r.Template.Body.Detail.Events["BeforePrint"] = "Detail.Visible = MainReportData.AMOUNT != 2;";
+    const auto doc = r.Generate();
+    const TReportPage &p = doc->Pages[0];
+    EXPECT_EQ(p.Texts(), QStringList({"Claims", "A-1", "note", "A-3", "note", "Page 1 of 1"}));
+    EXPECT_DOUBLE_EQ(p.FindText("note")[0]->Rect.top(), M + 10 + 6);
+    EXPECT_DOUBLE_EQ(Op(p, "A-3").Rect.top(), M + 10 + 10 + 1);
 }
 
 TEST(ReportLayout, PageHeaderAndFooterOptionsAndTitleSummaryPages)
@@ -349,6 +379,39 @@ TEST(ReportComponents, FormatsCheckBoxesLinesShapesAndBarcodes)
     EXPECT_TRUE(Has(p, "Yes"));
     EXPECT_TRUE(Has(p, "No"));
     EXPECT_TRUE(Has(p, "ABC-123"));   // the barcode's human-readable line
+}
+
+TEST(ReportComponents, ImagesFromAFileOrABlobField)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = QDir(testsupport::TempDir()).filePath("logo.png");
+    ASSERT_TRUE(picture.save(file));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"PHOTO", TFieldType::Blob}});
+    rows->AppendRow({png});
+    rows->AppendRow({QVariant()});
+    TReport r;
+    r.Template.Body.Pipeline = "MainReportData";
+    TReportComponent logo = Label("imgLogo", {}, 0, 0, 30, 30);
+    logo.Kind = TComponentKind::Image;
+    logo.FileName = file;
+    TReportComponent photo = Field("imgPhoto", "PHOTO", 40, 0, 30, 30);
+    photo.Kind = TComponentKind::Image;
+    r.Template.Body.Detail = Band("Detail", 32, {logo, photo});
+    r.SetDataPipeline("MainReportData", rows);
+    const auto doc = r.Generate();
+    std::vector<QString> images;
+    for (const auto &op : doc->Pages[0].Ops)
+        if (op.Kind == TDrawKind::Image) {
+            images.push_back(op.Component);
+            EXPECT_EQ(op.Image.size(), QSize(40, 20));
+        }
+    EXPECT_EQ(images, std::vector<QString>({"imgLogo", "imgPhoto", "imgLogo"}));   // no picture in the empty field
 }
 
 TEST(Barcodes, PatternsHaveTheirModuleCounts)

@@ -219,6 +219,45 @@ TEST(ReportScripts, PageCountNeedsTwoPassesAndGlobalsStartAfreshInEach)
     EXPECT_TRUE(Has(doc->Pages[1], "printed 60 on 2 pages")) << doc->Pages[1].Texts().join("|").toStdString();
 }
 
+TEST(ReportScripts, RowSetsHandedInAreReachableByName)
+{
+    auto counts = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"Male", TFieldType::Integer}, {"Female", TFieldType::Integer}});
+    counts->AppendRow({3, 4});
+    TReport r = Rows(2);
+    r.SetDataPipeline("Counts", counts);
+    r.SetDataPipeline("Summary", counts);   // the template's band of that name wins
+    TReportComponent expr = Label("exprCounts", {}, 0, 0);
+    expr.Kind = TComponentKind::Expression;
+    expr.Expression = "Counts.Male + '/' + Counts.FieldValue('female') + ' of ' + MainReportData.RecordCount + ' ' + Summary.Name";
+    r.Template.Body.Title = Band("Title", 6, {expr});
+    EXPECT_TRUE(Has(r.Generate()->Pages[0], "3/4 of 2 Summary"));
+}
+
+// Records the parameter values a query would be run with.
+class TParamProbe : public TMemoryPipeline
+{
+public:
+    TParamProbe() : TMemoryPipeline({{"X", TFieldType::Integer}}) { AppendRow({1}); }
+    QStringList ParamNames() const override { return {"FROMDATE", "TODATE"}; }
+    void SetParamValue(const QString &name, const QVariant &value) override { Values[name] = value; }
+    QVariantMap Values;
+};
+
+TEST(ReportScripts, ParametersKeepTheirTypeUnlessAScriptChangesThem)
+{
+    auto probe = std::make_shared<TParamProbe>();
+    TReport r;
+    r.Template.Body.Pipeline = "Probe";
+    r.Template.Body.Detail = Band("Detail", 5, {Field("dbX", "X", 0, 0)});
+    r.Template.Parameters.push_back({"TODATE", TFieldType::Date, {}});
+    r.Template.Events["BeforeGenerate"] = "var seen = Report.Parameters.FROMDATE;\nReport.Parameters.TODATE = seen + 30;";
+    r.SetDataPipeline("Probe", probe);
+    r.SetParameter("FROMDATE", QDate(2024, 3, 1));
+    r.Generate();
+    EXPECT_EQ(probe->Values["FROMDATE"], QVariant(QDate(2024, 3, 1)));
+    EXPECT_EQ(probe->Values["TODATE"], QVariant(QDateTime(QDate(2024, 3, 31), QTime(0, 0))));   // declared a date
+}
+
 TEST(ReportFunctions, SignaturesParse)
 {
     const TraSignature s = TraSignature::Parse(

@@ -93,6 +93,17 @@ TEST_F(ReportSql, QueryFailuresStopTheReport)
     r = PatientReport();
     r.Template.Pipelines[0].Sql = "SELECT NOSUCHCOLUMN FROM PATIENT";
     EXPECT_THROW(r.Generate(), EReportError);
+    // A detail query that fails while a script reads it stops the report with the script's line.
+    r = PatientReport();
+    r.Template.Pipelines[1].Sql = "SELECT NOSUCHCOLUMN FROM VISIT WHERE PATIENTPK = :PATIENTPK";
+    r.Template.Body.Detail.Events["BeforePrint"] = "\nVisits.ITEM;";
+    try {
+        r.Generate();
+        FAIL();
+    } catch (const EReportScriptError &e) {
+        EXPECT_EQ(e.Line(), 2);
+        EXPECT_TRUE(e.ScriptMessage().contains("no such column: NOSUCHCOLUMN")) << e.ScriptMessage().toStdString();
+    }
     r = PatientReport();
     r.Template.Body.Detail.Components[0].Field = "NOSUCHFIELD";
     try {
