@@ -80,7 +80,7 @@ TEST(ReportTemplate, OtherLayoutsAreRefused)
 {
     struct TCase { QByteArray Blob; QString Message; };
     const TCase cases[] = {
-        {QByteArray("TPF0\x0bTppReport", 15), "The stored layout is not a report template of this program."},
+        {QByteArray("\x00\x01 binary layout", 16), "The stored layout is not a report template of this program."},
         {"{\"Format\": \"Other\"}", "The stored layout is not a report template of this program."},
         {"{\"Format\": \"VelmoraReport\", \"Version\": 2}", "The report template has version 2; this program reads versions up to 1."},
         {"{\"Format\": \"VelmoraReport\", \"Version\": 1, \"Body\": {\"Detail\": {\"Components\": [{\"Type\": \"Gauge\"}]}}}",
