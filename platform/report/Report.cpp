@@ -1,0 +1,107 @@
+#include "Report.h"
+
+#include "Dialogs.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+const char *const NoDataText = "There is no data for this report.";
+
+TReport::TReport() : FFormatSettings(LocaleFormatSettings()) {}
+
+void TReport::LoadTemplate(const QByteArray &blob) { Template = TReportTemplate::FromJson(blob); }
+
+void TReport::SetDataPipeline(const QString &name, TReportPipelinePtr pipeline)
+{
+    for (const QString &key : FPipelines.keys())
+        if (key.compare(name, Qt::CaseInsensitive) == 0) FPipelines.remove(key);
+    if (pipeline) FPipelines[name] = std::move(pipeline);
+}
+
+TReportPipelinePtr TReport::DataPipeline(const QString &name) const
+{
+    for (auto it = FPipelines.begin(); it != FPipelines.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
+
+std::shared_ptr<TReportDocument> TReport::Generate()
+{
+    TGenerateInput in;
+    in.Template = &Template;
+    in.Pipelines = FPipelines;
+    in.Database = FDatabase;
+    in.Parameters = FParameters;
+    in.FormatSettings = FFormatSettings;
+    return std::make_shared<TReportDocument>(GenerateReport(in));
+}
+
+bool TReport::CheckData(const TReportDocument &doc) const
+{
+    if (doc.PageCount() > 0) return true;
+    if (Template.NoData == TNoDataBehavior::Message) MessageDlg(NoDataText, mtInformation, mbOK);
+    return false;
+}
+
+bool TReport::Print()
+{
+    switch (Template.Device) {
+    case TDeviceType::Printer:
+        return PrintToPrinter(Template.ShowPrintDialog);
+    case TDeviceType::Pdf: {
+        if (Template.OutputFileName.isEmpty()) throw EReportError("The report has no PDF file name.");
+        const auto doc = Generate();
+        if (!CheckData(*doc)) return false;
+        doc->ExportToPdf(Template.OutputFileName);
+        return true;
+    }
+    case TDeviceType::Screen:
+        break;
+    }
+    return Preview() != mrNone;
+}
+
+int TReport::Preview()
+{
+    const std::shared_ptr<const TReportDocument> doc = Generate();
+    if (!CheckData(*doc)) return mrNone;
+    std::unique_ptr<TReportPreviewForm> form = CreatePreviewForm();
+    form->Init(doc, Template.PreviewZoom);
+    if (Template.PreviewMaximized) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    return ShowModal(*form);
+}
+
+bool PrintDocument(const TReportDocument &doc, bool showDialog, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    doc.SetupPrinter(printer);
+    if (showDialog) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, std::max(1, doc.PageCount()));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (ShowModal(dialog) != mrOk) return false;
+    }
+    doc.Print(printer);
+    return true;
+}
+
+bool TReport::PrintToPrinter(bool showDialog)
+{
+    const auto doc = Generate();
+    if (!CheckData(*doc)) return false;
+    return PrintDocument(*doc, showDialog);
+}
+
+void TReport::ExportToPdf(const QString &fileName)
+{
+    const auto doc = Generate();
+    doc->ExportToPdf(fileName);
+}
+
+void TReport::ExportToXlsx(const QString &fileName)
+{
+    const auto doc = Generate();
+    doc->ExportToXlsx(fileName);
+}

@@ -1,0 +1,208 @@
+#include "ReportPipeline.h"
+
+#include "Currency.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+TReportPipeline::~TReportPipeline() = default;
+
+void TReportPipeline::SetParamValue(const QString &, const QVariant &) {}
+
+int TReportPipeline::FieldIndex(const QString &name) const
+{
+    const auto fields = Fields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// ---------------------------------------------------------------- memory
+
+TMemoryPipeline::TMemoryPipeline(QList<TPipelineField> fields) : FFields(std::move(fields)) {}
+
+void TMemoryPipeline::AppendRow(QVector<QVariant> values)
+{
+    values.resize(FFields.size());
+    FRows.push_back(std::move(values));
+}
+
+QVariant TMemoryPipeline::Value(int field) const
+{
+    if (FPos < 0 || FPos >= int(FRows.size()) || field < 0 || field >= FFields.size()) return {};
+    return FRows[size_t(FPos)][field];
+}
+
+// ---------------------------------------------------------------- SQL
+
+struct TSqlPipeline::TQuery
+{
+    explicit TQuery(const QSqlDatabase &db) : Q(db) {}
+    QSqlQuery Q;
+};
+
+TSqlPipeline::TSqlPipeline(const QSqlDatabase &db, const QString &sql)
+    : FDb(db), FSql(WithoutComments(sql)), FParamNames(ParseParamNames(sql))
+{
+}
+
+TSqlPipeline::~TSqlPipeline() = default;
+
+namespace {
+
+// Walks a statement: quoted text and identifiers are kept whole, comments are reported apart, so that
+// placeholders are found only in the statement itself.
+template <typename TOnText, typename TOnComment> void ScanSql(const QString &sql, TOnText onText, TOnComment onComment)
+{
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        bool comment = false;
+        if (c == '\'' || c == '"') {   // doubled quotes stay inside
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            j = int(sql.indexOf('\n', i));
+            if (j < 0) j = n;
+            comment = true;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const int end = int(sql.indexOf("*/", i + 2));
+            j = end < 0 ? n : end + 2;
+            comment = true;
+        } else {
+            while (j < n && sql[j] != '\'' && sql[j] != '"' && !(sql[j] == '-' && j + 1 < n && sql[j + 1] == '-') &&
+                   !(sql[j] == '/' && j + 1 < n && sql[j + 1] == '*'))
+                ++j;
+            onText(sql.mid(i, j - i), false);
+            i = j;
+            continue;
+        }
+        if (comment) onComment();
+        else onText(sql.mid(i, j - i), true);
+        i = j;
+    }
+}
+
+} // namespace
+
+QStringList TSqlPipeline::ParseParamNames(const QString &sql)
+{
+    QStringList names;
+    ScanSql(
+        sql,
+        [&](const QString &part, bool quoted) {
+            if (quoted) return;
+            const int n = int(part.size());
+            for (int i = 0; i < n; ++i) {
+                if (part[i] != ':') continue;
+                if (i + 1 < n && part[i + 1] == ':') { ++i; continue; }   // a cast
+                if (i + 1 >= n || !(part[i + 1].isLetter() || part[i + 1] == '_')) continue;
+                int j = i + 1;
+                while (j < n && (part[j].isLetterOrNumber() || part[j] == '_')) ++j;
+                const QString name = part.mid(i + 1, j - i - 1);
+                if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+                i = j - 1;
+            }
+        },
+        [] {});
+    return names;
+}
+
+QString TSqlPipeline::WithoutComments(const QString &sql)
+{
+    QString out;
+    ScanSql(sql, [&](const QString &part, bool) { out += part; }, [&] { out += ' '; });
+    return out;
+}
+
+void TSqlPipeline::SetParamValue(const QString &name, const QVariant &value) { FParams[name.toUpper()] = value; }
+
+namespace {
+
+TFieldType FieldTypeOf(const QMetaType &t)
+{
+    switch (t.id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return TFieldType::Integer;
+    case QMetaType::Double: case QMetaType::Float:
+        return TFieldType::Float;
+    case QMetaType::Bool:
+        return TFieldType::Boolean;
+    case QMetaType::QDate:
+        return TFieldType::Date;
+    case QMetaType::QTime:
+        return TFieldType::Time;
+    case QMetaType::QDateTime:
+        return TFieldType::DateTime;
+    case QMetaType::QByteArray:
+        return TFieldType::Blob;
+    default:
+        return TFieldType::String;
+    }
+}
+
+QVariant BindableValue(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().ToDouble();
+    return v;
+}
+
+} // namespace
+
+void TSqlPipeline::Execute()
+{
+    if (!FDb.isOpen()) throw EReportError("The report's database connection is not open.");
+    FQuery = std::make_unique<TQuery>(FDb);
+    QSqlQuery &q = FQuery->Q;
+    q.setForwardOnly(true);
+    if (!q.prepare(FSql)) throw EReportError("The report's query could not be prepared: " + q.lastError().text());
+    for (const QString &name : FParamNames) {
+        const auto it = FParams.find(name.toUpper());
+        if (it == FParams.end()) throw EReportError(QString("The report's query parameter :%1 has no value.").arg(name));
+        q.bindValue(":" + name, BindableValue(it.value()));
+    }
+    if (!q.exec()) throw EReportError("The report's query failed: " + q.lastError().text());
+    FFields.clear();
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) FFields.append({rec.fieldName(i), FieldTypeOf(rec.field(i).metaType())});
+    FEof = !q.next();
+    FAtStart = true;
+}
+
+void TSqlPipeline::Open() { Execute(); }
+
+void TSqlPipeline::Close()
+{
+    FQuery.reset();
+    FEof = true;
+}
+
+void TSqlPipeline::First()
+{
+    if (!FQuery || !FAtStart) Execute();
+}
+
+void TSqlPipeline::Next()
+{
+    if (FEof || !FQuery) return;
+    FAtStart = false;
+    FEof = !FQuery->Q.next();
+}
+
+QVariant TSqlPipeline::Value(int field) const
+{
+    if (FEof || !FQuery) return {};
+    if (FQuery->Q.isNull(field)) return {};
+    return FQuery->Q.value(field);
+}
