@@ -73,7 +73,7 @@ TParsedSql Parse(const QString &sql)
     return r;
 }
 
-QString PgCast(TFieldType type, const QString &following, bool isNull)
+QString PgCast(TFieldType type, const QString &following)
 {
     switch (type) {
     case ftInteger: case ftBoolean: return "::integer";
@@ -87,7 +87,6 @@ QString PgCast(TFieldType type, const QString &following, bool isNull)
     // around it gives a type (":X IS NULL") does it need one.
     static const QRegularExpression isNullAfter(R"(^\s*IS\s+(NOT\s+)?NULL\b)", QRegularExpression::CaseInsensitiveOption);
     if (isNullAfter.match(following).hasMatch()) return "::text";
-    Q_UNUSED(isNull);
     return {};
 }
 
@@ -160,7 +159,7 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
         const TParam *p = params.FindParam(parsed.Names[i]);
         if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
         text += '?';
-        if (engine == TEngine::PostgreSQL) text += PgCast(p->DataType(), parsed.Segments[i + 1], p->IsNull());
+        if (engine == TEngine::PostgreSQL) text += PgCast(p->DataType(), parsed.Segments[i + 1]);
         text += parsed.Segments[i + 1];
         binds << BindValue(p->Value(), engine);
     }
