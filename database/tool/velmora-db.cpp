@@ -6,6 +6,8 @@
 
 #include "DbError.h"
 #include "Demo.h"
+#include "InstallationSecrets.h"
+#include "PasswordHash.h"
 #include "Procedures.h"
 #include "Schema.h"
 #include "SQLConnection.h"
@@ -80,8 +82,15 @@ int main(int argc, char **argv)
     if (target.isEmpty() == pg.isEmpty()) return Usage();
     QTextStream out(stdout);
     RegisterDatabaseProcedures();
-    // The demo users' passwords are stored in the suite's password form; the set-up installs that hash here:
-    //   SetDemoPasswordHasher(<the suite's password hash>);
+    SetDemoPasswordHasher([](const QString &password) { return HashPassword(password); });
+    // Set-up creates the installation's secrets, so every program finds them.
+    for (const char *name : {AesPassPhraseValue, PinHashKeyValue}) {
+        QByteArray secret;
+        if (!GetInstallationSecret(name, secret)) {
+            QTextStream(stderr) << "The installation's secrets cannot be written to the machine settings.\n";
+            return 1;
+        }
+    }
     QStringList built;
     try {
         if (!pg.isEmpty()) {
