@@ -1136,12 +1136,9 @@ std::vector<TDrawOp> TGenerator::ComponentOps(TCompState &c, double &height)
         return ops;
     }
     case TComponentKind::Shape: {
-        TDrawOp op = base;
-        op.Kind = d.Shape == TShapeKind::Ellipse ? TDrawKind::Ellipse : d.Shape == TShapeKind::RoundRect ? TDrawKind::RoundRect : TDrawKind::Rect;
-        op.PenWidth = d.PenWidth;
-        op.PenColor = d.PenColor;
-        op.PenStyle = d.PenStyle;
-        op.BrushColor = d.BrushColor;
+        TDrawOp op = ShapeDrawOp(d, base.Rect);
+        op.Component = base.Component;
+        op.DisplayFormat = base.DisplayFormat;
         ops.push_back(op);
         return ops;
     }

@@ -52,6 +52,28 @@ ENUM_NAMES(TNoDataBehavior, "BlankPage", "Message", "NoPages")
 
 template <typename E> QString EnumName(E value) { return TEnumNames<E>::Names().value(int(value)); }
 
+} // namespace
+
+template <typename E> QStringList TemplateEnumNames() { return TEnumNames<E>::Names(); }
+template QStringList TemplateEnumNames<TFieldType>();
+template QStringList TemplateEnumNames<THAlign>();
+template QStringList TemplateEnumNames<TVAlign>();
+template QStringList TemplateEnumNames<TComponentKind>();
+template QStringList TemplateEnumNames<TSystemVar>();
+template QStringList TemplateEnumNames<TCalcType>();
+template QStringList TemplateEnumNames<TResetOn>();
+template QStringList TemplateEnumNames<TShapeKind>();
+template QStringList TemplateEnumNames<TLinePosition>();
+template QStringList TemplateEnumNames<TPenStyle>();
+template QStringList TemplateEnumNames<TImageMode>();
+template QStringList TemplateEnumNames<TBarcodeType>();
+template QStringList TemplateEnumNames<TPipelineSource>();
+template QStringList TemplateEnumNames<TDeviceType>();
+template QStringList TemplateEnumNames<TZoomSetting>();
+template QStringList TemplateEnumNames<TNoDataBehavior>();
+
+namespace {
+
 template <typename E> E EnumValue(const QJsonValue &v, E def, const char *what)
 {
     if (v.isUndefined()) return def;

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
@@ -244,6 +245,9 @@ struct TReportTemplate
     // Throws EReportError for a document that is not one of our templates or is from a newer version.
     static TReportTemplate FromJson(const QByteArray &json);
 };
+
+// The names an enumeration's values have in the stored template, in the order of the values.
+template <typename E> QStringList TemplateEnumNames();
 
 // The text that marks a template in the blob; other engines' templates do not carry it.
 extern const char *const ReportTemplateFormat;   // "VelmoraReport"
