@@ -731,7 +731,7 @@ void TReportDesignView::wheelEvent(QWheelEvent *event)
 
 void TReportDesignView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QPointF pos = viewport()->mapFrom(this, event->pos());
+    const QPointF pos = event->pos();   // viewport coordinates, as every viewport event
     const TCompRef hit = ComponentAt(pos);
     if (hit.Valid() && !FModel.IsSelected(hit)) FModel.Select(hit);
     else if (!hit.Valid()) {
@@ -805,7 +805,7 @@ void TReportDesignView::dragEnterEvent(QDragEnterEvent *event)
 void TReportDesignView::dragMoveEvent(QDragMoveEvent *event)
 {
     bool onBar = false;
-    const QPointF pos = viewport()->mapFrom(this, event->position().toPoint());
+    const QPointF pos = event->position();
     if (event->mimeData()->hasFormat(FieldMimeType) && BandAt(pos, &onBar) >= 0 && !onBar) event->acceptProposedAction();
     else event->ignore();
 }
@@ -813,7 +813,7 @@ void TReportDesignView::dragMoveEvent(QDragMoveEvent *event)
 void TReportDesignView::dropEvent(QDropEvent *event)
 {
     const QStringList parts = QString::fromUtf8(event->mimeData()->data(FieldMimeType)).split('\t');
-    const QPointF pos = viewport()->mapFrom(this, event->position().toPoint());
+    const QPointF pos = event->position();
     bool onBar = false;
     const int band = BandAt(pos, &onBar);
     if (parts.size() < 2 || band < 0 || onBar) {

@@ -110,6 +110,8 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     Pages->addTab(previewPage, "Preview");
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
+    FModifiedLabel = new QLabel(StatusBar);
+    StatusBar->addPermanentWidget(FModifiedLabel);
 
     auto *bar = new QMenuBar(this);
     QMenu *file = bar->addMenu("&File");
@@ -158,6 +160,7 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     FContextMenu->addActions({actAddChild, actDeleteChild, actDeleteGroup});
 
     connect(Pages, &QTabWidget::currentChanged, this, &TReportDesigner::PageChanged);
+    connect(Preview, &TReportPreview::CloseRequested, this, [this] { Pages->setCurrentIndex(pgDesign); });
     connect(DesignView, &TReportDesignView::StatusText, StatusBar, [this](const QString &t) { StatusBar->showMessage(t); });
     connect(DesignView, &TReportDesignView::ToolDone, this, [this] { PointerAction->setChecked(true); });
     connect(DesignView, &TReportDesignView::ContextMenu, this, &TReportDesigner::ShowContextMenu);
@@ -169,7 +172,7 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
         UpdateActions();
         if (changed) {
             UpdateBodies();
-            setWindowModified(FModel.Modified());
+            FModifiedLabel->setText(FModel.Modified() ? "Modified" : QString());
         }
     });
     FillDataTree();
@@ -178,7 +181,13 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     DesignView->setFocus();
 }
 
-TReportDesigner::~TReportDesigner() = default;
+TReportDesigner::~TReportDesigner()
+{
+    // The windows go while the model they write into still exists (closing moves the focus, and an editor
+    // that loses it writes its value).
+    hide();
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 void TReportDesigner::BuildActions()
 {
@@ -533,7 +542,7 @@ bool TReportDesigner::Save()
     }
     FReport.Template = t;
     FModel.SetUnmodified();
-    setWindowModified(false);
+    FModifiedLabel->clear();
     StatusBar->showMessage("Saved.", 3000);
     return true;
 }

@@ -92,4 +92,5 @@ private:
     QMenu *FContextMenu = nullptr;
     QActionGroup *FPaletteGroup = nullptr;
     QToolBar *FPalette = nullptr;
+    QLabel *FModifiedLabel = nullptr;
 };
