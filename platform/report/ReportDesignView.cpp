@@ -142,6 +142,7 @@ void TReportDesignView::SetZoom(double zoom)
     if (std::abs(zoom - FZoom) < 1e-9) return;
     FZoom = zoom;
     ModelChanged();
+    emit ZoomChanged(FZoom);
 }
 
 void TReportDesignView::ZoomToPageWidth()
@@ -616,6 +617,12 @@ void TReportDesignView::mouseMoveEvent(QMouseEvent *event)
             else if (ComponentAt(pos).Valid()) shape = Qt::SizeAllCursor;
         }
         viewport()->setCursor(shape);
+        if (band >= 0 && !onBar) {
+            const QPointF mm = ViewToBand(band, pos);
+            emit MousePosition(QString("%1   %2, %3 mm").arg(FModel.Bands()[size_t(band)].Caption).arg(mm.x(), 0, 'f', 1).arg(mm.y(), 0, 'f', 1));
+        } else {
+            emit MousePosition(QString());
+        }
         return;
     }
     FCurrent = pos;
@@ -716,13 +723,26 @@ void TReportDesignView::FinishDrag(QPointF)
 void TReportDesignView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const TCompRef hit = ComponentAt(event->position());
-    if (hit.Valid() && FModel.Component(hit).Kind == TComponentKind::SubReport) FModel.SetCurrentSubReport(FModel.Component(hit).Name);
+    if (!hit.Valid()) return;
+    switch (FModel.Component(hit).Kind) {
+    case TComponentKind::SubReport: FModel.SetCurrentSubReport(FModel.Component(hit).Name); break;
+    case TComponentKind::Label:
+    case TComponentKind::Memo:
+    case TComponentKind::Barcode:
+    case TComponentKind::Expression: emit EditText(hit); break;
+    default: break;
+    }
 }
 
 void TReportDesignView::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
+        // The point under the mouse stays where it is.
+        const QPointF at = event->position();
+        const QPointF content = (at + ContentOffset()) / FZoom;
         SetZoom(FZoom * (event->angleDelta().y() > 0 ? 1.25 : 0.8));
+        horizontalScrollBar()->setValue(qRound(content.x() * FZoom - at.x()));
+        verticalScrollBar()->setValue(qRound(content.y() * FZoom - at.y()));
         event->accept();
         return;
     }

@@ -62,6 +62,9 @@ signals:
     void ToolDone();                        // a component was placed with the tool
     void StatusText(const QString &text);   // position and size while working
     void ContextMenu(const QPoint &globalPos);
+    void ZoomChanged(double zoom);
+    void MousePosition(const QString &text);   // where the mouse is: band and millimetres
+    void EditText(TCompRef ref);               // a double click on a component that shows text
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -110,7 +110,9 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     Pages->addTab(previewPage, "Preview");
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
+    FPositionLabel = new QLabel(StatusBar);
     FModifiedLabel = new QLabel(StatusBar);
+    StatusBar->addPermanentWidget(FPositionLabel);
     StatusBar->addPermanentWidget(FModifiedLabel);
 
     auto *bar = new QMenuBar(this);
@@ -164,6 +166,15 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     connect(DesignView, &TReportDesignView::StatusText, StatusBar, [this](const QString &t) { StatusBar->showMessage(t); });
     connect(DesignView, &TReportDesignView::ToolDone, this, [this] { PointerAction->setChecked(true); });
     connect(DesignView, &TReportDesignView::ContextMenu, this, &TReportDesigner::ShowContextMenu);
+    connect(DesignView, &TReportDesignView::ZoomChanged, this, [this] { UpdateZoomBox(); });
+    connect(DesignView, &TReportDesignView::MousePosition, FPositionLabel, &QLabel::setText);
+    connect(DesignView, &TReportDesignView::EditText, this, [this](TCompRef ref) {
+        const TReportComponent &c = FModel.Component(ref);
+        const QString prop = c.Kind == TComponentKind::Expression ? "Expression" : "Text";
+        QString text = FModel.ComponentProperty(ref, prop).toString();
+        if (EditLongText(this, QString("%1.%2").arg(c.Name, prop), text) && !FModel.SetComponentProperty(ref, prop, text))
+            MessageDlg(FModel.LastError(), mtError, mbOK, this);
+    });
     connect(DataPage, &TDataPage::FieldsChanged, this, [this] {
         FFieldCache.clear();
         FillDataTree();

@@ -93,4 +93,5 @@ private:
     QActionGroup *FPaletteGroup = nullptr;
     QToolBar *FPalette = nullptr;
     QLabel *FModifiedLabel = nullptr;
+    QLabel *FPositionLabel = nullptr;
 };

@@ -46,7 +46,8 @@ QString AsText(const QVariant &v, TPropType type)
 
 bool SameValue(const QVariant &a, const QVariant &b, TPropType type) { return AsText(a, type) == AsText(b, type); }
 
-// A modal editor for text of several lines (memo text, expressions).
+} // namespace
+
 bool EditLongText(QWidget *parent, const QString &caption, QString &text)
 {
     QDialog dlg(parent);
@@ -65,8 +66,6 @@ bool EditLongText(QWidget *parent, const QString &caption, QString &text)
     text = edit->toPlainText();
     return true;
 }
-
-} // namespace
 
 TReportInspector::TReportInspector(TReportDesignModel &model, QWidget *parent) : QWidget(parent), FModel(model)
 {

@@ -52,5 +52,8 @@ private:
     std::function<QStringList(const QString &)> FFieldLister;
 };
 
+// A modal editor for text of several lines (memo text, expressions); false when cancelled.
+bool EditLongText(QWidget *parent, const QString &caption, QString &text);
+
 // Text of a font as the inspector shows it: "Arial, 10 pt, Bold".
 QString FontText(const TReportFont &font);
