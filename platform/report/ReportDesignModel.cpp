@@ -706,12 +706,12 @@ TCompRef TReportDesignModel::AddComponent(TComponentKind kind, int band, QPointF
     return ref;
 }
 
-TCompRef TReportDesignModel::AddField(int band, const QString &pipeline, const QString &field, TFieldType type, QPointF pos)
+TCompRef TReportDesignModel::AddField(int band, const QString &pipeline, const QString &field, TReportFieldType type, QPointF pos)
 {
     if (band < 0 || band >= int(FBands.size())) return {};
-    const TComponentKind kind = type == TFieldType::Memo ? K::Memo
-                                : type == TFieldType::Blob ? K::Image
-                                : type == TFieldType::Boolean ? K::CheckBox
+    const TComponentKind kind = type == TReportFieldType::Memo ? K::Memo
+                                : type == TReportFieldType::Blob ? K::Image
+                                : type == TReportFieldType::Boolean ? K::CheckBox
                                                               : K::Text;
     Begin();
     const TCompRef ref = InsertComponent(kind, band, pos, {});
@@ -719,7 +719,7 @@ TCompRef TReportDesignModel::AddField(int band, const QString &pipeline, const Q
     c.Field = field;
     c.Text.clear();
     if (CurrentBody().Pipeline.compare(pipeline, Qt::CaseInsensitive) != 0) c.Pipeline = pipeline;
-    if (type == TFieldType::Currency || type == TFieldType::Float || type == TFieldType::Integer) c.Align = THAlign::Right;
+    if (type == TReportFieldType::Currency || type == TReportFieldType::Float || type == TReportFieldType::Integer) c.Align = THAlign::Right;
     Commit();
     return ref;
 }

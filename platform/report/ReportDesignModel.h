@@ -115,7 +115,7 @@ public:
     // Adds a component of the kind at the position (its default size when size is empty) and selects it.
     TCompRef AddComponent(TComponentKind kind, int band, QPointF pos, QSizeF size = {});
     // A component showing one field: a memo for memo fields, a picture for blobs, a check box for booleans.
-    TCompRef AddField(int band, const QString &pipeline, const QString &field, TFieldType type, QPointF pos);
+    TCompRef AddField(int band, const QString &pipeline, const QString &field, TReportFieldType type, QPointF pos);
 
     void SetBounds(TCompRef ref, const QRectF &bounds);
     struct TMove

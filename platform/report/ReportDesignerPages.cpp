@@ -166,7 +166,7 @@ TDataPage::TDataPage(TReportDesignModel &model, TFieldProvider provider, QString
     rl->addWidget(RefreshButton);
 
     ParamTable = MakeTable({"Parameter", "Type", "Value"}, this);
-    ParamTable->setToolTip("Types: " + TemplateEnumNames<TFieldType>().mid(1).join(", "));
+    ParamTable->setToolTip("Types: " + TemplateEnumNames<TReportFieldType>().mid(1).join(", "));
     AddParamButton = new QPushButton("&Add Parameter", this);
     DeleteParamButton = new QPushButton("Remove Parameter", this);
     auto *bottom = new QWidget(this);
@@ -377,8 +377,8 @@ void TDataPage::CommitParams()
     for (int r = 0; r < ParamTable->rowCount(); ++r) {
         TReportParameter p;
         p.Name = Cell(ParamTable, r, 0);
-        const TFieldType type = FieldTypeFromName(Cell(ParamTable, r, 1));
-        p.DataType = type == TFieldType::Unknown ? TFieldType::String : type;
+        const TReportFieldType type = FieldTypeFromName(Cell(ParamTable, r, 1));
+        p.DataType = type == TReportFieldType::Unknown ? TReportFieldType::String : type;
         const QString value = ParamTable->item(r, 2) ? ParamTable->item(r, 2)->text() : QString();
         if (!value.isEmpty()) p.Value = value;
         params.push_back(p);

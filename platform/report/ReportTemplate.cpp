@@ -30,7 +30,7 @@ template <typename E> struct TEnumNames;
         }                                                                                                           \
     };
 
-ENUM_NAMES(TFieldType, "Unknown", "String", "Integer", "Float", "Currency", "Boolean", "Date", "Time", "DateTime",
+ENUM_NAMES(TReportFieldType, "Unknown", "String", "Integer", "Float", "Currency", "Boolean", "Date", "Time", "DateTime",
            "Blob", "Memo")
 ENUM_NAMES(THAlign, "Left", "Center", "Right")
 ENUM_NAMES(TVAlign, "Top", "Middle", "Bottom")
@@ -55,7 +55,7 @@ template <typename E> QString EnumName(E value) { return TEnumNames<E>::Names().
 } // namespace
 
 template <typename E> QStringList TemplateEnumNames() { return TEnumNames<E>::Names(); }
-template QStringList TemplateEnumNames<TFieldType>();
+template QStringList TemplateEnumNames<TReportFieldType>();
 template QStringList TemplateEnumNames<THAlign>();
 template QStringList TemplateEnumNames<TVAlign>();
 template QStringList TemplateEnumNames<TComponentKind>();
@@ -316,7 +316,7 @@ template <typename IO, typename T> void TemplateFields(IO &io, T &t)
     io.Field("NoData", t.NoData, d.NoData);
     io.Array("Parameters", t.Parameters, [](auto &sub, auto &p) {
         sub.Field("Name", p.Name, QString());
-        sub.Field("DataType", p.DataType, TFieldType::String);
+        sub.Field("DataType", p.DataType, TReportFieldType::String);
         sub.Field("Value", p.Value, QVariant());
     });
     io.Array("Pipelines", t.Pipelines, [](auto &sub, auto &p) {
@@ -338,12 +338,12 @@ template <typename IO, typename T> void TemplateFields(IO &io, T &t)
 
 } // namespace
 
-QString FieldTypeName(TFieldType type) { return EnumName(type); }
+QString FieldTypeName(TReportFieldType type) { return EnumName(type); }
 
-TFieldType FieldTypeFromName(const QString &name)
+TReportFieldType FieldTypeFromName(const QString &name)
 {
-    const int i = TEnumNames<TFieldType>::Names().indexOf(name);
-    return i < 0 ? TFieldType::Unknown : TFieldType(i);
+    const int i = TEnumNames<TReportFieldType>::Names().indexOf(name);
+    return i < 0 ? TReportFieldType::Unknown : TReportFieldType(i);
 }
 
 QFont TReportFont::ToQFont() const

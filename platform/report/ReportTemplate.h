@@ -39,9 +39,9 @@ private:
     QString FScriptMessage;
 };
 
-enum class TFieldType { Unknown, String, Integer, Float, Currency, Boolean, Date, Time, DateTime, Blob, Memo };
-QString FieldTypeName(TFieldType type);
-TFieldType FieldTypeFromName(const QString &name);   // Unknown for an unknown name
+enum class TReportFieldType { Unknown, String, Integer, Float, Currency, Boolean, Date, Time, DateTime, Blob, Memo };
+QString FieldTypeName(TReportFieldType type);
+TReportFieldType FieldTypeFromName(const QString &name);   // Unknown for an unknown name
 
 struct TReportFont
 {
@@ -102,7 +102,7 @@ struct TReportComponent
     QString Pipeline;         // empty: the pipeline of the body the component lies in
     QString Field;
     QString DisplayFormat;    // number and date patterns; "yes;no" texts for booleans
-    TFieldType DataType = TFieldType::Unknown;   // Variable and Expression results
+    TReportFieldType DataType = TReportFieldType::Unknown;   // Variable and Expression results
     bool WordWrap = false;
     bool Stretch = false;     // grows with its text and pushes what lies below it down
     bool SuppressRepeated = false;
@@ -192,7 +192,7 @@ struct TPipelineDef
 struct TReportParameter
 {
     QString Name;
-    TFieldType DataType = TFieldType::String;
+    TReportFieldType DataType = TReportFieldType::String;
     QVariant Value;
 };
 

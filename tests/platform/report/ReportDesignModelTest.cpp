@@ -70,8 +70,8 @@ TEST(ReportDesignModel, AddingNamesSelectsAndUndoes)
     const int detail = m.DetailBand();
     const TCompRef a = m.AddComponent(TComponentKind::Label, detail, {5, 1});
     const TCompRef b = m.AddComponent(TComponentKind::Label, detail, {5, 7});
-    const TCompRef f = m.AddField(detail, "MainReportData", "AMOUNT", TFieldType::Currency, {100, 1});
-    const TCompRef memo = m.AddField(detail, "Other", "NOTES", TFieldType::Memo, {100, 6});
+    const TCompRef f = m.AddField(detail, "MainReportData", "AMOUNT", TReportFieldType::Currency, {100, 1});
+    const TCompRef memo = m.AddField(detail, "Other", "NOTES", TReportFieldType::Memo, {100, 6});
     EXPECT_EQ(m.Component(a).Name, "Label1");
     EXPECT_EQ(m.Component(a).Text, "Label1");
     EXPECT_EQ(m.Component(b).Name, "Label2");
@@ -308,7 +308,7 @@ TEST(ReportDesignModel, SubReportBodiesAreDesignedOnTheirOwn)
     EXPECT_EQ(Captions(m), QStringList({"Detail"}));
     m.SetBandShown(TBandKind::PageHeader, true);   // no page bands inside a sub-report
     EXPECT_EQ(Captions(m), QStringList({"Detail"}));
-    m.AddField(0, "Lines", "CODE", TFieldType::String, {1, 1});
+    m.AddField(0, "Lines", "CODE", TReportFieldType::String, {1, 1});
     const TReportComponent &s = m.Template().Body.Detail.Components.back();
     ASSERT_EQ(s.SubBody().Detail.Components.size(), 1u);
     EXPECT_EQ(s.SubBody().Detail.Components[0].Field, "CODE");

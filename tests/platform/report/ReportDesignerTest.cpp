@@ -294,7 +294,7 @@ TEST_F(ReportDesigner, PreviewPageShowsTheReportAsDesigned)
 {
     Open();
     const int d = M().DetailBand();
-    M().AddField(d, "MainReportData", "NAME", TFieldType::String, {0, 0});
+    M().AddField(d, "MainReportData", "NAME", TReportFieldType::String, {0, 0});
     M().AddComponent(TComponentKind::Label, d, {60, 0});
     D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
     ASSERT_TRUE(D->Preview->Document());
@@ -338,7 +338,7 @@ TEST_F(ReportDesigner, CodePageEditsEventsAndListsFunctions)
     ASSERT_TRUE(code->ShowScript("Report", "GlobalScript"));   // leaving the event writes it
     EXPECT_EQ(M().Template().Body.Detail.Events.value("BeforePrint"), "// rows above 1 are left out\nDetail.Visible = MainReportData.AMOUNT <= 1;");
     // The preview runs it: only the rows with amount 1 print.
-    M().AddField(M().DetailBand(), "MainReportData", "NAME", TFieldType::String, {0, 0});
+    M().AddField(M().DetailBand(), "MainReportData", "NAME", TReportFieldType::String, {0, 0});
     D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
     ASSERT_TRUE(D->Preview->Document());
     EXPECT_EQ(D->Preview->Document()->Pages.at(0).Texts(), QStringList({"X-1", "Y-1"}));
