@@ -1,5 +1,7 @@
 #include "TfmFileOptions.h"
 
+#include "Preferences.h"
+
 #include "Dialogs.h"
 
 #include <QApplication>
@@ -13,24 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// The user's preferences of the running program, section and key.
-QString ReadPreference(const QString &section, const QString &key)
-{
-    QSettings s(QSettings::UserScope, "Tolvar", QCoreApplication::applicationName());
-    return s.value(section + "/" + key).toString();
-}
-
-void WritePreference(const QString &section, const QString &key, const QString &value)
-{
-    QSettings s(QSettings::UserScope, "Tolvar", QCoreApplication::applicationName());
-    s.setValue(section + "/" + key, value);
-}
 
 QLabel *BlueLabel(const QString &caption, QWidget *parent)
 {
@@ -89,12 +77,12 @@ TfmFileOptions::TfmFileOptions(QWidget *AOwner) : QDialog(AOwner)
 void TfmFileOptions::FormShow()
 {
     if (ebFileDir->text().trimmed().isEmpty()) {
-        const QString dir = ReadPreference("FileOptions", "FileDir").trimmed();
+        const QString dir = ReadSetting("FileOptions", "FileDir").trimmed();
         FFolderStart = dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
         ebFileDir->setText(dir);
     }
     if (ebFileName->text().trimmed().isEmpty()) {
-        const QString name = ReadPreference("FileOptions", "FileName").trimmed();
+        const QString name = ReadSetting("FileOptions", "FileName").trimmed();
         if (!name.isEmpty()) ebFileName->setText(name);
     }
 }
@@ -111,8 +99,8 @@ void TfmFileOptions::ebFileDirButtonClick()
 
 void TfmFileOptions::btnOKClick()
 {
-    WritePreference("FileOptions", "FileDir", ebFileDir->text().trimmed());
-    WritePreference("FileOptions", "FileName", ebFileName->text().trimmed());
+    WriteSetting("FileOptions", "FileDir", ebFileDir->text().trimmed());
+    WriteSetting("FileOptions", "FileName", ebFileName->text().trimmed());
     const QString dir = ebFileDir->text();
     const bool separated = dir.endsWith('\\') || dir.endsWith('/');
     sFileName = dir + (separated ? QString() : QString(QDir::separator())) + ebFileName->text();

@@ -1,5 +1,7 @@
 #include "TfmTextFileViewer.h"
 
+#include "Preferences.h"
+
 #include "Dialogs.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -19,9 +20,8 @@ TfmTextFileViewer::TfmTextFileViewer(QWidget *AOwner, const QString &AFileName) 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont f("Calibri");
     f.setPixelSize(15);
-    const QSettings prefs(QSettings::UserScope, "Tolvar", QCoreApplication::applicationName());
     bool isNumber = false;
-    const int size = prefs.value("AllForms/FontSize").toString().trimmed().toInt(&isNumber);
+    const int size = ReadSetting("AllForms", "FontSize").trimmed().toInt(&isNumber);
     if (isNumber && size > 0) f.setPointSize(size);
     setFont(f);
 

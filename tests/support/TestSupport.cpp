@@ -53,7 +53,9 @@ int HandleModal(QDialog &dialog)
 void ResetFolder()
 {
     auto &s = State();
-    s.Dir = std::make_unique<QTemporaryDir>();
+    // Each folder beside the last, not inside it: TMPDIR points into the current one.
+    static const QString base = QDir::tempPath();
+    s.Dir = std::make_unique<QTemporaryDir>(base + "/velmora-test-XXXXXX");
     const QString root = s.Dir->path();
     QDir(root).mkpath("home/Documents");
     QDir(root).mkpath("machine");

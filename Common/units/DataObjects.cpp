@@ -1,0 +1,56 @@
+#include "DataObjects.h"
+
+TValue KeyOrNull(int key) { return key < 1 ? NullValue(ftInteger) : TValue(key); }
+TValue DateOrNull(TDateTime value) { return value <= 2.0 ? NullValue(ftDateTime) : DateTimeValue(value); }
+TValue TextOrNull(const QString &value) { return value.trimmed().isEmpty() ? NullValue(ftString) : TValue(value); }
+TValue AmountOrNull(Currency value) { return value > Currency() ? TValue(value) : NullValue(ftCurrency); }
+TValue AmountOrNull(double value) { return value > 0.0 ? TValue(value) : NullValue(ftFloat); }
+
+std::unique_ptr<TSQLConnection> DataConnection(const QString &definition)
+{
+    return TDataServices::GetConnection(definition);
+}
+
+void OpenLoader(TSQLQuery &query, const QStringList &sql, const TParamValues &params)
+{
+    query.SQL() = sql;
+    for (const auto &[name, value] : params) query.ParamByName(name).SetValue(value);
+    query.Open();
+}
+
+TProcedureCall::TProcedureCall(const QString &procedureName, const QString &definition)
+    : FName(procedureName), FDefinition(definition)
+{
+    FParams.Add("@RETURN_VALUE", ftInteger, ptResult);
+}
+
+TProcedureCall &TProcedureCall::Add(const QString &name, const TValue &value, int size)
+{
+    return Add(name, value.Type, value, size);
+}
+
+TProcedureCall &TProcedureCall::Add(const QString &name, TFieldType type, const TValue &value, int size)
+{
+    FParams.Add(name, type, ptInput, size).SetValue(value);
+    return *this;
+}
+
+TProcedureCall &TProcedureCall::AddTable(const QString &name, const TTableValue &table)
+{
+    FParams.Add(name, ftTable).SetAsTable(table);
+    return *this;
+}
+
+int TProcedureCall::Execute(const QString &outputKey)
+{
+    TParams params = FParams;
+    if (!outputKey.isEmpty()) params.Add(outputKey, ftInteger, ptOutput);
+    auto conn = DataConnection(FDefinition);
+    conn->Open();
+    TSQLStoredProc proc(*conn, FName);
+    proc.Params() = params;
+    proc.ExecProc();
+    conn->Close();
+    FReturnValue = proc.ParamByName("@RETURN_VALUE").AsInteger();
+    return outputKey.isEmpty() ? 0 : proc.ParamByName(outputKey).AsInteger();
+}

@@ -1,0 +1,84 @@
+#include "DatasetRoutines.h"
+
+#include "DbError.h"
+#include "Dialogs.h"
+#include "TDataServices.h"
+
+#include <QGuiApplication>
+
+const char *const ConfirmDeleteText = "Are you sure you wish to delete this record?";
+const char *const RecordInUseText = "The record is in use by the database or has been deleted by another user.";
+const char *const DiscardChangesText = "Discard changes to record?";
+const char *const ApplyUpdatesText = "Apply Updates?";
+
+namespace {
+void DefaultCursor()
+{
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+void BackToEdit(TClientDataSet &ds)
+{
+    if (ds.Active() && !ds.IsEmpty()) ds.Edit();
+}
+} // namespace
+
+bool ConfirmDeleteRecord(TClientDataSet &dataSet)
+{
+    if (!dataSet.Active()) return false;
+    dataSet.CheckBrowseMode();
+    if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYesNo) != mrYes) return false;
+    bool refused = false;
+    try {
+        dataSet.Delete();
+        refused = dataSet.ApplyUpdates(0) != 0;
+    } catch (const EDatabaseError &) {
+        refused = true;
+    }
+    if (!refused) return true;
+    DefaultCursor();
+    MessageDlg(RecordInUseText, mtError, mbOK);
+    dataSet.CancelUpdates();
+    dataSet.Refresh();
+    return false;
+}
+
+bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action)
+{
+    if (!dataSet.Active()) return false;
+    dataSet.CheckBrowseMode();
+    if (dataSet.ChangeCount() > 0 && MessageDlg(DiscardChangesText, mtConfirmation, mbYesNo) == mrNo) {
+        action = caNone;
+        BackToEdit(dataSet);
+        return true;
+    }
+    dataSet.CancelUpdates();
+    return false;
+}
+
+bool ConfirmApplyUpdates(TClientDataSet &dataSet)
+{
+    CheckConnection();
+    dataSet.CheckBrowseMode();
+    if (dataSet.ChangeCount() > 0 && MessageDlg(ApplyUpdatesText, mtConfirmation, mbYesNo) != mrYes) {
+        BackToEdit(dataSet);
+        return false;
+    }
+    try {
+        if (dataSet.ApplyUpdates(0) == 0) return true;
+    } catch (...) {
+        DefaultCursor();
+        BackToEdit(dataSet);
+        throw;
+    }
+    // The user sees why nothing was written; the changes stay for another try.
+    DefaultCursor();
+    if (!dataSet.ApplyErrors().empty()) MessageDlg(dataSet.ApplyErrors().front().Message, mtError, mbOK);
+    BackToEdit(dataSet);
+    return false;
+}
+
+void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet)
+{
+    dataSet.Locate(fieldName, TValue(text), loCaseInsensitive | loPartialKey);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The record dialogs every screen uses on its client datasets, and the look-up windows' incremental search.
+// Their questions and messages go through platform/ui's message seam.
+
+#include "ClientDataSet.h"
+
+#include <QString>
+
+// What a window does when its close event ends (the window's close action).
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Asks "Are you sure you wish to delete this record?" and deletes the current row in the database. When the
+// database refuses, tells "The record is in use by the database or has been deleted by another user." and
+// reads the rows again. True when the row was deleted.
+bool ConfirmDeleteRecord(TClientDataSet &dataSet);
+// For a window's close event: with pending changes asks "Discard changes to record?"; No keeps the window open
+// (action caNone, the dataset back in edit mode) and returns true. Otherwise discards the changes, false.
+bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action);
+// Asks "Apply Updates?" when there are changes and writes them: true when all were written. A refused write is
+// shown and leaves the dataset in edit mode; an exception passes on after the same.
+bool ConfirmApplyUpdates(TClientDataSet &dataSet);
+// Moves to the first row whose field begins with the text, without regard to case; stays put when none does.
+void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet);
+
+extern const char *const ConfirmDeleteText;       // "Are you sure you wish to delete this record?"
+extern const char *const RecordInUseText;         // "The record is in use by the database or has been deleted by another user."
+extern const char *const DiscardChangesText;      // "Discard changes to record?"
+extern const char *const ApplyUpdatesText;        // "Apply Updates?"

@@ -1,0 +1,27 @@
+#pragma once
+// Creating a database: the schema files of database/main (or database/patientdata) run in file-name order,
+// written once in the SQL both engines share; a handful of type words are mapped per engine (see
+// main/00_system.sql). The files are compiled into the program, so a fresh database needs nothing on disk.
+
+#include "SQLConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class TDatabaseKind { Main, PatientData };
+
+// The version a freshly created database records in SCHEMAVERSION.
+constexpr int CurrentSchemaVersion = 1;
+
+// A statement written with the schema's type words, in the engine's own words.
+QString MapSchemaTypes(const QString &sql, TEngine engine);
+// The statements that create the schema on an engine, in order.
+QStringList SchemaStatements(TDatabaseKind kind, TEngine engine);
+// The tables the schema creates, as the files spell them.
+QStringList SchemaTables(TDatabaseKind kind);
+// Creates every table and index in one transaction and records the version. The database must be empty.
+void CreateSchema(TSQLConnection &connection, TDatabaseKind kind);
+// The version recorded in the database; 0 when it has none.
+int StoredSchemaVersion(TSQLConnection &connection);
+// Makes the spelling of the schema's column names known to the database layer (see RegisterColumnSpellings).
+void RegisterSchemaSpellings();

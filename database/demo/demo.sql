@@ -1,0 +1,176 @@
+-- The demo data set: a small surgical center with its settings, departments, users, payers, plans,
+-- providers, patients and admissions, and samples of the public HCPCS Level II and ICD-10-CM code sets.
+-- Every person, address and identifier in it is made up. The users' passwords are set when the database is
+-- created (velmora-db prints them once); none is stored here.
+
+INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, TAXID, SYSTEMCODE, STARTHOUR, ENDHOUR, KEEPAPPOINTMENTS, TRANSONADMIT, AUTODISCOUNT, DEFFILEDIR, CURRENTMESSAGE, DAY30MESSAGE, DAY60MESSAGE, DAY90MESSAGE, DAY120MESSAGE, TRUSTDOMAIN, BILLINGPERIODTYPE, PERIODSTART, DBVER, MobileTimeOut) VALUES
+    (1, '12-3456789', 'Velmora Demo Surgical Center', '1899-12-30 07:00:00.000', '1899-12-30 18:00:00.000', 365, 'F', 'F', '', 'Thank you for choosing Velmora Demo Surgical Center.', 'Your account is 30 days past due.', 'Your account is 60 days past due. Please call our billing office.', 'Your account is 90 days past due.', 'Your account is over 120 days past due and may be referred to collections.', '', 0, '2025-01-01 00:00:00.000', '1', 15);
+
+INSERT INTO BillingConfig (BillingConfigPK, ShiftPlans, EnforceTransactionPrivileges, AdjustInventory, PreferenceCardType, ICD10Settings) VALUES
+    (1, 0, 0, 0, 0, 2);
+
+INSERT INTO RegistrationConfig (REGISTRATIONCONFIGPK, FORCEPROVIDER, GenderOnWristband, ICD10Settings, ProcedureICD10) VALUES
+    (1, 'F', 1, 2, 0);
+
+INSERT INTO REPORTMODULECONFIG (REPORTMODULECONFIGPK, LOGGING, RESETLOG) VALUES
+    (1, 'F', 'F');
+
+INSERT INTO SCHEDULECONFIG (SCHEDULECONFIGPK, DEFAULTENCOUNTERTYPE, DEFAULTCONTACTMETHOD) VALUES
+    (1, 1, 0);
+
+INSERT INTO BILLINGPROVIDER (BILLINGPROVIDERPK, PARENTPROVIDER, BILLINGPROVIDERID, LASTORGNAME, ENTITYTYPEQUALIFIER, ENTITYIDCODE, IDCODE, IDCODEQUALIFIER, ADD1, ADD2, CITY, STATE, POSTALCODE, COUNTRYCODE, NPI, TAXONOMY, X12TYPE, PHONE, FAX, EMAIL) VALUES
+    (1, NULL, 'VDSC', 'Velmora Demo Surgical Center', '2', '85', '1234567893', 'XX', '100 Main Street', 'Suite 200', 'Springfield', 'IL', '627010000', 'US', '1234567893', '261QA1903X', 0, '2175550100', '2175550101', 'billing@example.org');
+
+INSERT INTO LOCATION (LOCATIONPK, DESCRIPT, LOCATIONID, SALESTAX, FACILITYCODE, BILLINGPROVIDERPK, APPTCOLOUR, ACTIVE) VALUES
+    (1, 'Main Campus', 'MAIN', 0.0, '24', 1, 16777215, 1),
+    (2, 'Outpatient Clinic', 'CLINIC', 0.0, '11', 1, 15132390, 1);
+
+INSERT INTO SUBLOCATION (SUBLOCATIONPK, LOCATIONPK, CODE, DESCRIPT, APPTCOLOUR, DELETED, OperatingRoom) VALUES
+    (1, 1, 'OR1', 'Operating Room 1', 14745599, 'F', 1),
+    (2, 1, 'OR2', 'Operating Room 2', 14811135, 'F', 1),
+    (3, 1, 'PACU', 'Recovery', 15724527, 'F', 0),
+    (4, 2, 'EX1', 'Exam Room 1', 16119285, 'F', 0);
+
+INSERT INTO DEPARTMENT (DEPARTMENTPK, LOCATIONPK, CODE, DESCRIPT) VALUES
+    (1, 1, 'BILL', 'Billing Office'),
+    (2, 1, 'SURG', 'Surgery'),
+    (3, 2, 'REG', 'Registration');
+
+INSERT INTO SPECIALTY (SPECIALTYPK, REFERENCEIDQUALIFIER, REFERENCEID, SPECIALTYID, DESCRIPT, ISASURGEON) VALUES
+    (1, 'PXC', '208600000X', 'GS', 'General Surgery', 'T'),
+    (2, 'PXC', '207X00000X', 'ORTH', 'Orthopaedic Surgery', 'T'),
+    (3, 'PXC', '207L00000X', 'ANES', 'Anesthesiology', 'F'),
+    (4, 'PXC', '207Q00000X', 'FM', 'Family Medicine', 'F');
+
+INSERT INTO PROVIDER (ProviderPK, ProviderID, SpecialtyPK, ProviderType, LastOrgName, FName, MName, EntityTypeQualifier, IDCodeQualifier, IDCode, Add1, City, State, PostalCode, CountryCode, Internal, PhoneWk, ScheduleColor, IsActive, NPI, PA, OnSchedule, StartDate) VALUES
+    (1, 'HARLOW', 1, 'I', 'Harlow', 'Evelyn', NULL, '1', 'XX', '1000000004', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 13434879, 'T', '1000000004', 'F', 'T', '2020-01-01 00:00:00.000'),
+    (2, 'OKAFOR', 2, 'I', 'Okafor', 'Daniel', NULL, '1', 'XX', '1000000012', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 10079487, 'T', '1000000012', 'F', 'T', '2020-01-01 00:00:00.000'),
+    (3, 'LINDQVIST', 3, 'I', 'Lindqvist', 'Mara', NULL, '1', 'XX', '1000000020', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 16764108, 'T', '1000000020', 'F', 'T', '2020-01-01 00:00:00.000'),
+    (4, 'PRESCOTT', 4, 'I', 'Prescott', 'Julian', NULL, '1', 'XX', '1000000038', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1000000038', 'F', 'F', '2020-01-01 00:00:00.000'),
+    (5, 'VDSC', 1, 'S', 'Velmora Demo Surgical Center', NULL, NULL, '2', 'XX', '1234567893', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1234567893', 'F', 'F', '2020-01-01 00:00:00.000');
+
+INSERT INTO ANESTHESIOLOGIST (ANESTHESIOLOGISTPK, CODE, LNAME, FNAME, DELETED) VALUES
+    (1, 'LINDQ', 'Lindqvist', 'Mara', 'F');
+
+INSERT INTO INSURANCE (InsurancePK, InsuranceID, Descript, BillingAdd1, BillingCity, Billingstate, BillingZip, BillingCountry, BillingPhone, EntityIDCode, EntityTypeQualifier, IDCode, IDCodeQualifier, Medicare, Medicaid, FilingCode, BundleDrugs, BundleItems, BundleCPT, PaperOnly, InvoicePayer, ProviderIDType, SelfPay, InsuranceGroup) VALUES
+    (1, 'SELF', 'Self Pay', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'PR', '2', 'SELF', 'PI', 'F', 'F', '09', 'F', 'F', 'F', 'F', 'F', 'XX', 'T', ''),
+    (2, 'MCARE', 'Medicare Part B (demo)', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'PR', '2', '00000', 'PI', 'T', 'F', 'MB', 'F', 'F', 'F', 'F', 'F', 'XX', 'F', ''),
+    (3, 'LAKESIDE', 'Lakeside Health Plan', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'PR', '2', 'LHP01', 'PI', 'F', 'F', 'CI', 'F', 'F', 'F', 'F', 'F', 'XX', 'F', ''),
+    (4, 'PRAIRIE', 'Prairie Mutual Insurance', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'PR', '2', 'PMI22', 'PI', 'F', 'F', 'CI', 'F', 'F', 'F', 'F', 'F', 'XX', 'F', '');
+
+INSERT INTO INSURANCEPLAN (InsurancePlanPK, InsurancePK, Code, Descript, IDCode, IDCodeQualifier, EntityIDCode, EntityTypeQualifier, Add1, City, State, PostCode, Country, Phone, FilingCode, BundleDrugs, BundleItems, BundleCPT, PaperOnly, ProviderIDType, SelfPay, PlanNo) VALUES
+    (1, 1, 'SELF', 'Self Pay', 'SELF', 'PI', 'PR', '2', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', '09', 'F', 'F', 'F', 'F', 'XX', 'T', 'SELF'),
+    (2, 2, 'MCAREB', 'Medicare Part B', 'MCAREB', 'PI', 'PR', '2', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'MB', 'F', 'F', 'F', 'F', 'XX', 'F', 'MCAREB'),
+    (3, 3, 'LHPPPO', 'Lakeside PPO', 'LHPPPO', 'PI', 'PR', '2', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'CI', 'F', 'F', 'F', 'F', 'XX', 'F', 'LHPPPO'),
+    (4, 3, 'LHPHMO', 'Lakeside HMO', 'LHPHMO', 'PI', 'PR', '2', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'HM', 'F', 'F', 'F', 'F', 'XX', 'F', 'LHPHMO'),
+    (5, 4, 'PMIGOLD', 'Prairie Mutual Gold', 'PMIGOLD', 'PI', 'PR', '2', 'PO Box 1000', 'Springfield', 'IL', '62702', 'US', '8005550199', 'CI', 'F', 'F', 'F', 'F', 'XX', 'F', 'PMIGOLD');
+
+INSERT INTO RELATIONSHIP (RelationshipPK, RelationshipID, EdIID, Descript) VALUES
+    (1, 'SELF', '18', 'Self'),
+    (2, 'SPOUSE', '01', 'Spouse'),
+    (3, 'CHILD', '19', 'Child'),
+    (4, 'OTHER', 'G8', 'Other Relationship');
+
+INSERT INTO RACE (RACEPK, RACEID, DESCRIPT) VALUES
+    (1, 'W', 'White'),
+    (2, 'B', 'Black or African American'),
+    (3, 'A', 'Asian'),
+    (4, 'O', 'Other'),
+    (5, 'U', 'Declined to state');
+
+INSERT INTO ADMISSIONTYPE (ADMISSIONTYPEPK, CODE, DESCRIPT) VALUES
+    (1, '1', 'Emergency'),
+    (2, '2', 'Urgent'),
+    (3, '3', 'Elective');
+
+INSERT INTO ENCOUNTERTYPE (ENCOUNTERTYPEPK, CODE, DESCRIPT) VALUES
+    (1, 'OV', 'Office Visit'),
+    (2, 'SURG', 'Surgery'),
+    (3, 'PAT', 'Pre-Admission Testing');
+
+INSERT INTO INVOICETYPE (INVOICETYPEPK, CODE, DESCRIPT, IA, PA, ACTIVE) VALUES
+    (1, 'CLAIM', 'Claim Invoice', 'F', 'F', 1),
+    (2, 'SELF', 'Self Pay Invoice', 'F', 'T', 1);
+
+INSERT INTO CODETYPE (CODETYPEPK, CODETYPEID, DESCRIPT, MODSEPARATOR, USEDFOR, BILLING, QUALIFIER) VALUES
+    (1, 'CPT', 'CPT/HCPCS', '-', 0, 'T', 'HC'),
+    (2, 'ICD9', 'ICD-9 Diagnosis', '.', 1, 'F', 'BK'),
+    (3, 'NDC', 'Drug', '-', 0, 'T', 'N4'),
+    (5, 'ITEM', 'Hospital Item', '-', 0, 'T', ''),
+    (6, 'DEL', 'Deleted Item', '-', 0, 'F', ''),
+    (7, 'SUPPLY', 'Supply', '-', 0, 'T', ''),
+    (8, 'NONCLAIM', 'Non-Claim Item', '-', 0, 'F', ''),
+    (9, 'ICD10', 'ICD-10-CM Diagnosis', '.', 1, 'F', 'ABK'),
+    (10, 'EQUIP', 'Other Equipment', '-', 0, 'F', ''),
+    (11, 'ICD10PCS', 'ICD-10-PCS Procedure', '.', 2, 'F', 'BBR');
+
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS) VALUES
+    (1, 1, 'A4550', 'Surgical trays', 'Surgical trays', 'F', 'UN', 'F', 'T', 'A4550'),
+    (2, 1, 'A4215', 'Needle, sterile, any size', 'Needle, sterile, any size, each', 'F', 'UN', 'F', 'T', 'A4215'),
+    (3, 1, 'J1100', 'Dexamethasone sodium phos 1 mg', 'Injection, dexamethasone sodium phosphate, 1 mg', 'F', 'UN', 'F', 'T', 'J1100'),
+    (4, 1, 'J2250', 'Midazolam hcl injection 1 mg', 'Injection, midazolam hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2250'),
+    (5, 1, 'J3010', 'Fentanyl citrate injection 0.1 mg', 'Injection, fentanyl citrate, 0.1 mg', 'F', 'UN', 'F', 'T', 'J3010'),
+    (6, 1, 'J2405', 'Ondansetron hcl injection 1 mg', 'Injection, ondansetron hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2405'),
+    (7, 1, 'G0105', 'Colorectal scrn; hi risk ind', 'Colorectal cancer screening; colonoscopy on individual at high risk', 'F', 'UN', 'F', 'T', 'G0105'),
+    (8, 1, 'G0121', 'Colon ca scrn not hi rsk ind', 'Colorectal cancer screening; colonoscopy on individual not meeting criteria for high risk', 'F', 'UN', 'F', 'T', 'G0121'),
+    (9, 1, 'L3650', 'Shoulder figure of eight brace', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf', 'F', 'UN', 'F', 'T', 'L3650'),
+    (10, 1, 'E0114', 'Crutch underarm pair no wood', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips', 'F', 'UN', 'F', 'T', 'E0114'),
+    (11, 9, 'K4090', 'Unilat inguinal hernia w/o obst or gangrene', 'Unilateral inguinal hernia, without obstruction or gangrene, not specified as recurrent', 'F', NULL, 'F', 'F', NULL),
+    (12, 9, 'M1711', 'Unilateral primary osteoarthritis, right knee', 'Unilateral primary osteoarthritis, right knee', 'F', NULL, 'F', 'F', NULL),
+    (13, 9, 'K8020', 'Calculus of gallbladder w/o cholecystitis', 'Calculus of gallbladder without cholecystitis without obstruction', 'F', NULL, 'F', 'F', NULL),
+    (14, 9, 'H2511', 'Age-related nuclear cataract, right eye', 'Age-related nuclear cataract, right eye', 'F', NULL, 'F', 'F', NULL),
+    (15, 9, 'Z1211', 'Encntr screen for malignant neoplasm of colon', 'Encounter for screening for malignant neoplasm of colon', 'F', NULL, 'F', 'F', NULL),
+    (16, 9, 'M23211', 'Derang of ant horn of med mensc d/t old tear, r knee', 'Derangement of anterior horn of medial meniscus due to old tear or injury, right knee', 'F', NULL, 'F', 'F', NULL),
+    (17, 9, 'I10', 'Essential (primary) hypertension', 'Essential (primary) hypertension', 'F', NULL, 'F', 'F', NULL),
+    (18, 9, 'E119', 'Type 2 diabetes mellitus without complications', 'Type 2 diabetes mellitus without complications', 'F', NULL, 'F', 'F', NULL),
+    (19, 9, 'J45909', 'Unspecified asthma, uncomplicated', 'Unspecified asthma, uncomplicated', 'F', NULL, 'F', 'F', NULL),
+    (20, 9, 'Z01818', 'Encounter for other preprocedural examination', 'Encounter for other preprocedural examination', 'F', NULL, 'F', 'F', NULL);
+
+INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHARGE, INSURANCEFEE, INSURANCEMINUTECHARGE) VALUES
+    (1, 1, 1, 1, 125.0, 0, 125.0, 0),
+    (2, 2, 1, 1, 1.5, 0, 1.5, 0),
+    (3, 3, 1, 1, 4.25, 0, 4.25, 0),
+    (4, 4, 1, 1, 6.8, 0, 6.8, 0),
+    (5, 5, 1, 1, 5.1, 0, 5.1, 0),
+    (6, 6, 1, 1, 3.95, 0, 3.95, 0),
+    (7, 7, 1, 1, 1150.0, 0, 1150.0, 0),
+    (8, 8, 1, 1, 1150.0, 0, 1150.0, 0),
+    (9, 9, 1, 1, 85.0, 0, 85.0, 0),
+    (10, 10, 1, 1, 62.4, 0, 62.4, 0);
+
+INSERT INTO PATIENT (PATIENTPK, PATIENTID, SSN, LNAME, FNAME, MNAME, GENDER, DOB, ADD1, CITY, STATE, POSTCODE, COUNTRY, MARITAL, COLLECTIONS, BANKRUPT, PAYMENTPLAN, LAWSUIT, PHONEHM, RESTRICTED, CANDIDATE, ISACTIVE, CALLWK, CANCALLWORK, RACEPK) VALUES
+    (1, 'P00001', NULL, 'Whitfield', 'Margaret', 'A', 'F', '1948-03-14 00:00:00.000', '12 Orchard Lane', 'Springfield', 'IL', '62704', 'US', 0, 'F', 'F', 0, 0, '2175550123', 'F', 0, 'T', 'F', 'F', 1),
+    (2, 'P00002', NULL, 'Navarro', 'Luis', NULL, 'M', '1975-07-02 00:00:00.000', '845 Lake Shore Drive', 'Chatham', 'IL', '62629', 'US', 0, 'F', 'F', 0, 0, '2175550145', 'F', 0, 'T', 'F', 'F', 5),
+    (3, 'P00003', NULL, 'Brennan', 'Siobhan', 'K', 'F', '1989-11-23 00:00:00.000', '3 Willow Court', 'Rochester', 'IL', '62563', 'US', 0, 'F', 'F', 0, 0, '2175550167', 'F', 0, 'T', 'F', 'F', 1),
+    (4, 'P00004', NULL, 'Adeyemi', 'Tunde', NULL, 'M', '1962-01-30 00:00:00.000', '77 Cedar Street', 'Springfield', 'IL', '62702', 'US', 0, 'F', 'F', 0, 0, '2175550189', 'F', 0, 'T', 'F', 'F', 2),
+    (5, 'P00005', NULL, 'Kowalczyk', 'Anna', 'M', 'F', '2001-05-09 00:00:00.000', '19 Birch Road', 'Sherman', 'IL', '62684', 'US', 0, 'F', 'F', 0, 0, '2175550191', 'F', 0, 'T', 'F', 'F', 1);
+
+INSERT INTO INSURANCEHISTORY (InsuranceHistoryPK, PatientPK, StartDate, EndDate, GroupNo, PatientNo, PrimaryLast, PrimaryFirst, PrimaryAdd1, PrimaryID, PrimaryIDQualifier, PrimaryCity, InsuranceSequence, PrimaryState, InsuranceType, FilingCode, PrimaryZip, PrimaryCountry, AssignBenefits, RelationshipPK, InfoReleaseCode, SignatureSource, EntityTypeQualifier, EntityIDCode, InsurancePlanPK, PrimaryDOB, HCFA1500Type, PrimaryGender, HowAcquired, Copay) VALUES
+    (1, 1, '2013-03-01 00:00:00.000', NULL, NULL, '1EG4TE5MK72', 'Whitfield', 'Margaret', 'See patient address', '1EG4TE5MK72', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 2, '1948-03-14 00:00:00.000', 0, 'F', 0, 0),
+    (2, 1, '2018-01-01 00:00:00.000', NULL, 'G-100', 'PMI5503321', 'Whitfield', 'Margaret', 'See patient address', 'PMI5503321', 'MI', 'Springfield', 'S', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 5, '1948-03-14 00:00:00.000', 0, 'F', 0, 0),
+    (3, 2, '2022-06-01 00:00:00.000', NULL, 'LK-2200', 'LHP77120034', 'Navarro', 'Luis', 'See patient address', 'LHP77120034', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 3, '1975-07-02 00:00:00.000', 0, 'M', 0, 0),
+    (4, 3, '2024-01-01 00:00:00.000', NULL, NULL, 'SELF', 'Brennan', 'Siobhan', 'See patient address', 'SELF', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 1, '1989-11-23 00:00:00.000', 0, 'F', 0, 0),
+    (5, 4, '2023-09-01 00:00:00.000', NULL, 'LK-3100', 'LHP88001245', 'Adeyemi', 'Tunde', 'See patient address', 'LHP88001245', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 4, '1962-01-30 00:00:00.000', 0, 'M', 0, 0);
+
+INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK) VALUES
+    (1, 1, 14, 'ABK', 1, '2025-01-14 07:30:00.000', '2025-01-14 15:10:00.000', 1, 1, 1, '1-MAR-1', 1, '1', '01', '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', '2025-01-14 08:15:00.000', 0, 1, 0, 5, 3),
+    (2, 3, 11, 'ABK', 2, '2025-01-21 06:45:00.000', '2025-01-21 13:30:00.000', 1, 1, 1, '2-LUI-2', 1, '1', '01', '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', '2025-01-21 07:40:00.000', 0, 1, 0, 5, 3),
+    (3, 5, 12, 'ABK', 4, '2025-02-03 07:00:00.000', NULL, 2, 1, 2, '4-TUN-3', 2, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3),
+    (4, 4, 20, 'ABK', 3, '2025-01-28 10:00:00.000', '2025-01-28 10:30:00.000', 4, 1, 4, '3-SIO-4', 0, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3),
+    (5, NULL, 16, 'ABK', 5, '2025-02-10 08:00:00.000', NULL, 2, 1, 2, '5-ANN-5', 2, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3);
+
+INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, FullName, DEPARTMENTPK, MEDICALADMIN, PreferencesINI, Password, RequiresCountersign, USERCONTROL, SCHEDULER, SCHEDULEREVENT, DBMAINTAIN, PRINTPATIENTDATA, BILLINGMODULE, BILLINGREPORTS, MANAGEMENTMODULE, SCHEDPATNOTE, SCHEDREPORT, CHARGESHEET, REGTOOLBAR, CASEMANNOTEEDIT, APPCONFIG, CHARGESHEETVIEW, PATIENTORDERACCESS, PATIENTNOTEACCESS, NOTETEMPLATEACCESS, CAREMONACCESS, CAREMONRPT1, CAREMONIC, CAREMONPHONESURVEY, CAREMONRPTPRINT, PATIENTLETTERS, PRINTFOLLOWUPS, CASEMANAGERDATA, PATIENTACCESS, APPOINTMENTACCESS, SCHEDULINGTYPE, SCHED_PATIENT_CREATE, REPORTACCESS, PRINTREPORTS, LEDGERPRINTPRINT, PATIENTREPORTS, PATIENTRPTPRINT, PROVIDERREPORTS, PROVIDERRPTPRINT, SAMPLEREPORTS, SAMPLERPTPRINT, CAREMONREPORTS, EXPIREDPATIENT, RESTRICTEDPATIENT, PROVREIMBURSE, SPREADSHEETS, STANDARDREPORTS, BILLINGSPREADSHEETS, PATIENTSPREADSHEETS, REGISTRATION, SCHEDULEREPORTS, SCHEDULERPTPRINT, ADDBILLINGNOTES, EDITBILLINGNOTES, DELETEBILLINGNOTES, DELETEADMISSION, DOCTEMPLATES, PRINTPATIENTDOC, STOKVAR, SCHEDULECOLLECTIONS, ADMITCOLLECTIONS, ADDSAMEPATIENT, PATIENTDOCUMENT, PRINTWRISTBANDS, PRINTCONSENTS, LABMANAGER, SHOWBADSCHEDULE, DIRECTTEMPLATEEDIT, SHOWCOSTS, REGDEMO, REGADMITDATE, PRINTFACESHEET, CORRECTROUNDING, WRISTBANDDATE, EDITWRISTBANDTEMPLATE, PATNOTIFY, DRUGINVENTORY, INVOICE, RECEIPT, WRITEOFF, ADJUSTMENT, OMITPRIMARY, EDITPOTEMPLATES, AUDITREPORTACCESS, AUDITREPORTPRINT, UNDELETEITEMS, SETPRICING, STOKVAR_REPORTS, STOKVARCHANGECODE, ALLUSERFOLDERS, BUSINESSREPORTSACCESS, BUSINESSREPORTSPRINT, VIEWACCESSLOG, VENDORLIST, PURCHASEORDERS, ORDERINSTRUMENTS, REROLL, STOKVARSPREADSHEETS, CREDIT, PAYMENT, WARDTALLY, PREFERENCECARDS, ManageClaimTemplates, InvoiceReSync, SetPaymentPlan, SetCollections, DischargePatient, CompleteNotitification, ConvertAdmission, AllowedBillingStatuses) VALUES
+    (1, 'ADMIN', 'System Administrator', 1, 'T', NULL, NULL, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, '0,1,2,3,4,5,6'),
+    (2, 'BILLING', 'Billing Clerk', 1, 'F', NULL, NULL, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 2, 2, 0, 0, 0, '0,1,2,3,4,5,6'),
+    (3, 'FRONTDESK', 'Front Desk Scheduler', 3, 'F', NULL, NULL, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0,1,2,3,4,5,6'),
+    (4, 'NURSE', 'Charge Nurse', 2, 'F', NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 2, 2, 2, 2, 0, 2, 2, 0, 0, 0, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, '0,1,2,3,4,5,6');
+
+INSERT INTO KEYCOUNTER (KEYNAME, LASTKEY) VALUES
+    ('INVOICENO', 1000),
+    ('CREDITNO', 1000),
+    ('RECEIPTNO', 1000),
+    ('VOIDEDRECEIPTNO', 1000),
+    ('WRITEOFFNO', 1000),
+    ('PAYMENTNO', 1000),
+    ('ADJUSTMENTNO', 1000),
+    ('INSURANCEADJUSTMENTNO', 1000);

@@ -1,0 +1,82 @@
+#include "ConnectionProfile.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+QString EngineName(TEngine engine)
+{
+    return engine == TEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+bool TryEngineFromName(const QString &name, TEngine &engine)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == "sqlite") {
+        engine = TEngine::SQLite;
+        return true;
+    }
+    if (n == "postgresql" || n == "postgres" || n == "pg") {
+        engine = TEngine::PostgreSQL;
+        return true;
+    }
+    return false;
+}
+
+TConnectionProfile TConnectionProfile::FromConnInfo(const QString &connInfo)
+{
+    TConnectionProfile p;
+    p.Engine = TEngine::PostgreSQL;
+    for (const QString &part : connInfo.split(' ', Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf('=');
+        if (eq < 0) continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == "host" || key == "hostaddr") p.Host = value;
+        else if (key == "port") p.Port = value.toInt();
+        else if (key == "user") p.UserName = value;
+        else if (key == "password") p.Password = value;
+        else if (key == "dbname") p.Database = value;
+    }
+    return p;
+}
+
+QString TConnectionProfile::Describe() const
+{
+    if (Engine == TEngine::SQLite) return "SQLite: " + Database;
+    QString s = "PostgreSQL: ";
+    if (!UserName.isEmpty()) s += UserName + "@";
+    s += Host.isEmpty() ? QStringLiteral("localhost") : Host;
+    if (Port > 0) s += ":" + QString::number(Port);
+    return s + "/" + Database;
+}
+
+namespace {
+QMutex ProfileMutex;
+std::array<std::optional<TConnectionProfile>, 3> Profiles;
+} // namespace
+
+void SetConnectionProfile(const TConnectionProfile &profile, TDatabaseGroup group)
+{
+    QMutexLocker lock(&ProfileMutex);
+    Profiles[group] = profile;
+}
+
+TConnectionProfile ConnectionProfile(TDatabaseGroup group)
+{
+    QMutexLocker lock(&ProfileMutex);
+    return Profiles[group].value_or(TConnectionProfile());
+}
+
+bool HasConnectionProfile(TDatabaseGroup group)
+{
+    QMutexLocker lock(&ProfileMutex);
+    return Profiles[group].has_value();
+}
+
+void ClearConnectionProfiles()
+{
+    QMutexLocker lock(&ProfileMutex);
+    for (auto &p : Profiles) p.reset();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The connection values of a process. Start-up fixes one profile per database group (the main database, the
+// chart's patient-data database, the report explorer's temporary-data database); every connection the process
+// opens for that group uses it, whatever names or credentials the caller hands over.
+
+#include <QString>
+
+enum class TEngine { SQLite, PostgreSQL };
+
+// "SQLite" / "PostgreSQL": the names a machine setting uses to choose the engine.
+QString EngineName(TEngine engine);
+// Accepts the names above in any letter case, and "postgres" / "pg". False for anything else.
+bool TryEngineFromName(const QString &name, TEngine &engine);
+
+struct TConnectionProfile
+{
+    TEngine Engine = TEngine::SQLite;
+    QString Host;              // PostgreSQL server; "host:port" is accepted too
+    int Port = 0;              // 0: the engine's default
+    QString Database;          // SQLite: path of the database file; PostgreSQL: database name
+    QString UserName;
+    QString Password;
+    int BusyTimeoutMs = 30000; // SQLite: how long a writer waits for another program's transaction
+    bool CreateIfMissing = false; // SQLite: create a missing file (the set-up tool only; programs never do)
+
+    // A libpq-style "host=127.0.0.1 port=5432 user=velmora dbname=postgres password=..." (PostgreSQL).
+    static TConnectionProfile FromConnInfo(const QString &connInfo);
+    // "SQLite: /path/file.db" or "PostgreSQL: user@host:port/database", never the password.
+    QString Describe() const;
+};
+
+enum TDatabaseGroup { dgMain, dgPatientData, dgTempData };
+
+// Start-up calls this once it knows the values (and again after the login dialog changed them).
+void SetConnectionProfile(const TConnectionProfile &profile, TDatabaseGroup group = dgMain);
+TConnectionProfile ConnectionProfile(TDatabaseGroup group = dgMain);
+bool HasConnectionProfile(TDatabaseGroup group = dgMain);
+void ClearConnectionProfiles();

@@ -1,0 +1,98 @@
+#include "DataSet.h"
+
+#include "DbError.h"
+#include "Format.h"
+
+// ---- TField
+
+TField::TField(TDataSet *dataSet, const QString &name, TFieldType type, int size, TFieldKind kind)
+    : FDataSet(dataSet), FName(name), FType(type), FSize(size), FKind(kind)
+{
+}
+
+bool TField::IsNull() const { return !Value().isValid(); }
+void TField::Clear() { FDataSet->SetFieldData(*this, QVariant()); }
+QVariant TField::Value() const { return FDataSet->GetFieldData(*this); }
+QVariant TField::OldValue() const { return FDataSet->GetOldFieldData(*this); }
+void TField::SetValue(const TValue &value) { FDataSet->SetFieldData(*this, ToStorage(FType, value.Data)); }
+void TField::SetValue(const QVariant &value) { FDataSet->SetFieldData(*this, ToStorage(FType, value)); }
+
+int TField::AsInteger() const { return int(AsLargeInt()); }
+qint64 TField::AsLargeInt() const { return StorageToInt64(FType, Value()); }
+QString TField::AsString() const { return StorageToString(FType, Value()); }
+TDateTime TField::AsDateTime() const { return StorageToDateTime(FType, Value()); }
+bool TField::AsBoolean() const { return StorageToBoolean(FType, Value()); }
+Currency TField::AsCurrency() const { return StorageToCurrency(FType, Value()); }
+double TField::AsFloat() const { return StorageToFloat(FType, Value()); }
+QByteArray TField::AsBytes() const { return StorageToBytes(FType, Value()); }
+
+void TField::SetAsInteger(qint64 v) { SetValue(TValue(v)); }
+void TField::SetAsString(const QString &v) { SetValue(TValue(v)); }
+void TField::SetAsDateTime(TDateTime v) { SetValue(DateTimeValue(v)); }
+void TField::SetAsBoolean(bool v) { SetValue(TValue(v)); }
+void TField::SetAsCurrency(Currency v) { SetValue(TValue(v)); }
+void TField::SetAsFloat(double v) { SetValue(TValue(v)); }
+void TField::SetAsBytes(const QByteArray &v) { SetValue(TValue(v)); }
+
+QString TField::DisplayText() const
+{
+    if (OnGetText) return OnGetText(*this);
+    const QVariant v = Value();
+    if (!v.isValid()) return {};
+    const TFormatSettings fs = LocaleFormatSettings();
+    switch (FType) {
+    case ftCurrency:
+        return FormatCurr(DisplayFormat.isEmpty() ? QStringLiteral("#,##0.00") : DisplayFormat,
+                          Currency::FromRaw(v.toLongLong()), fs);
+    case ftFloat:
+        return DisplayFormat.isEmpty() ? FloatToStr(v.toDouble(), fs) : FormatFloat(DisplayFormat, v.toDouble(), fs);
+    case ftDateTime:
+        return FormatDateTime(DisplayFormat.isEmpty() ? QStringLiteral("c") : DisplayFormat, v.toDouble(), fs);
+    case ftInteger:
+        return DisplayFormat.isEmpty() ? QString::number(v.toLongLong())
+                                       : FormatFloat(DisplayFormat, double(v.toLongLong()), fs);
+    case ftBlob:
+        return "(BLOB)";
+    default:
+        return StorageToString(FType, v);
+    }
+}
+
+// ---- TDataSet
+
+TDataSet::~TDataSet() = default;
+
+TField *TDataSet::FindField(const QString &name) const
+{
+    for (const auto &f : FFields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+TField &TDataSet::FieldByName(const QString &name) const
+{
+    if (TField *f = FindField(name)) return *f;
+    throw EDatabaseError(QString("Field '%1' not found").arg(name));
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList l;
+    for (const auto &f : FFields) l << f->FieldName();
+    return l;
+}
+
+TField &TDataSet::AddFieldDef(const QString &name, TFieldType type, int size, TFieldKind kind)
+{
+    if (FindField(name)) throw EDatabaseError(QString("Duplicate field name '%1'").arg(name));
+    auto f = std::make_unique<TField>(this, name, type, size, kind);
+    f->FIndex = int(FFields.size());
+    FFields.push_back(std::move(f));
+    return *FFields.back();
+}
+
+void TDataSet::RemoveFields(const std::function<bool(const TField &)> &which)
+{
+    std::erase_if(FFields, [&](const std::unique_ptr<TField> &f) { return which(*f); });
+    for (int i = 0; i < int(FFields.size()); ++i) FFields[i]->FIndex = i;
+}

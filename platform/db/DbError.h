@@ -1,0 +1,16 @@
+#pragma once
+// The one exception type of the database layer: the engine's own message (a failed statement, a lost
+// connection, a constraint) or ours when a dataset or procedure is misused.
+
+#include <QString>
+#include <stdexcept>
+
+class EDatabaseError : public std::runtime_error
+{
+public:
+    explicit EDatabaseError(const QString &message);
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};

@@ -1,0 +1,50 @@
+#include "Dialect.h"
+
+#include "SQLConnection.h"
+
+TDialect::TDialect(const TSQLConnection &connection) : FEngine(connection.Engine()) {}
+
+QString TDialect::IsNull(const QString &expr, const QString &replacement) const
+{
+    return QString("COALESCE(%1, %2)").arg(expr, replacement);
+}
+
+QString TDialect::Concat(const QStringList &parts) const { return "(" + parts.join(" || ") + ")"; }
+
+QString TDialect::DateOf(const QString &expr) const
+{
+    if (FEngine == TEngine::SQLite) return QString("strftime('%Y-%m-%d 00:00:00.000', %1)").arg(expr);
+    return QString("date_trunc('day', %1)").arg(expr);
+}
+
+QString TDialect::DatePart(const char *sqliteFormat, const char *pgField, const QString &expr) const
+{
+    if (FEngine == TEngine::SQLite) return QString("CAST(strftime('%1', %2) AS INTEGER)").arg(sqliteFormat, expr);
+    return QString("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(pgField, expr);
+}
+
+QString TDialect::Year(const QString &expr) const { return DatePart("%Y", "YEAR", expr); }
+QString TDialect::Month(const QString &expr) const { return DatePart("%m", "MONTH", expr); }
+QString TDialect::Day(const QString &expr) const { return DatePart("%d", "DAY", expr); }
+
+QString TDialect::MonthsBetween(const QString &from, const QString &to) const
+{
+    // SQL Server counts the month boundaries crossed: 31 January to 1 February is one month.
+    return QString("((%1 - %2) * 12 + %3 - %4)").arg(Year(to), Year(from), Month(to), Month(from));
+}
+
+QString TDialect::IntToText(const QString &expr) const { return QString("CAST(%1 AS VARCHAR(20))").arg(expr); }
+
+QString TDialect::Now() const
+{
+    if (FEngine == TEngine::SQLite) return "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
+    return "LOCALTIMESTAMP(3)";
+}
+
+QString TDialect::ILike(const QString &expr, const QString &pattern) const
+{
+    // SQLite's LIKE already ignores the case of ASCII letters; PostgreSQL has ILIKE.
+    return QString("%1 %2 %3").arg(expr, FEngine == TEngine::SQLite ? "LIKE" : "ILIKE", pattern);
+}
+
+QString TDialect::Limit(int rows) const { return QString("LIMIT %1").arg(rows); }

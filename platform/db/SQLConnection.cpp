@@ -1,0 +1,477 @@
+#include "SQLConnection.h"
+
+#include "DbError.h"
+#include "SqlExec.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <QTimeZone>
+#include <sqlite3.h>
+#include <array>
+#include <map>
+#include <thread>
+
+struct TConnectionState
+{
+    QString Name;                       // Qt's connection name; empty while closed
+    TConnectionProfile Profile;
+    std::optional<TDatabaseGroup> Group;
+    QString FilePath;                   // SQLite: the canonical path of the open file
+    int BusyTimeoutMs = 0;              // SQLite: the busy handler's limit, in one-millisecond retries
+    int Depth = 0;
+    std::vector<std::function<void(bool)>> EndHandlers;
+    std::map<QString, std::unique_ptr<TTableInfo>> Tables;
+    std::thread::id Thread = std::this_thread::get_id();
+
+    ~TConnectionState();
+    void Close();
+    void ExecRaw(const QString &sql);
+};
+
+namespace {
+
+QAtomicInteger<quint64> ConnectionCounter;
+
+// Connections holding a transaction, by thread and group: ForGroup lends them out, and on SQLite a second
+// connection of the same thread must not try to write the same file.
+QMutex OpenTxMutex;
+std::vector<TConnectionState *> OpenTransactions;
+
+thread_local std::array<std::weak_ptr<TConnectionState>, 3> Ambient;
+
+// SQLite's own busy handler sleeps in steps that grow to 100 ms, so short transactions of several programs
+// (a key drawn by each) queue up far longer than they run. Retrying every millisecond keeps the wait short;
+// the limit stays the profile's busy timeout.
+int BusyRetry(void *timeoutMs, int count)
+{
+    if (count >= *static_cast<int *>(timeoutMs)) return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+void SplitHost(const TConnectionProfile &p, QString &host, int &port)
+{
+    host = p.Host.trimmed();
+    port = p.Port;
+    const int colon = host.lastIndexOf(':');
+    if (colon > 0 && !host.contains(']')) {
+        bool ok = false;
+        const int hp = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            if (port <= 0) port = hp;
+            host = host.left(colon);
+        }
+    }
+}
+
+} // namespace
+
+TConnectionState::~TConnectionState() { Close(); }
+
+void TConnectionState::ExecRaw(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(Name, false));
+    if (!q.exec(sql)) dbinternal::Throw(q.lastError());
+}
+
+void TConnectionState::Close()
+{
+    if (Name.isEmpty()) return;
+    if (Depth > 0) {
+        try {
+            ExecRaw("ROLLBACK");
+        } catch (const EDatabaseError &) {
+        }
+        Depth = 0;
+        {
+            QMutexLocker lock(&OpenTxMutex);
+            std::erase(OpenTransactions, this);
+        }
+        auto handlers = std::move(EndHandlers);
+        EndHandlers.clear();
+        for (auto &h : handlers) h(false);
+    }
+    Tables.clear();
+    {
+        QSqlDatabase db = QSqlDatabase::database(Name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(Name);
+    Name.clear();
+}
+
+// ---- TTableInfo
+
+const TColumnInfo *TTableInfo::Column(const QString &name) const
+{
+    for (const auto &c : Columns)
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+// ---- TSQLConnection
+
+TSQLConnection::TSQLConnection(TDatabaseGroup group) : FState(std::make_shared<TConnectionState>())
+{
+    FState->Profile = ConnectionProfile(group);
+    FState->Group = group;
+}
+
+TSQLConnection::TSQLConnection(const TConnectionProfile &profile) : FState(std::make_shared<TConnectionState>())
+{
+    FState->Profile = profile;
+}
+
+TSQLConnection::TSQLConnection(std::shared_ptr<TConnectionState> state, bool borrowed)
+    : FState(std::move(state)), FBorrowed(borrowed)
+{
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    if (!FBorrowed) FState->Close();
+}
+
+std::unique_ptr<TSQLConnection> TSQLConnection::ForGroup(TDatabaseGroup group)
+{
+    if (auto state = Ambient[group].lock(); state && state->Depth > 0 && !state->Name.isEmpty())
+        return std::unique_ptr<TSQLConnection>(new TSQLConnection(state, true));
+    return std::make_unique<TSQLConnection>(group);
+}
+
+namespace {
+// Adds Qt's connection, lets `configure` set it up and opens it; on failure nothing of it remains.
+void OpenDriver(const QString &driver, const QString &name, const std::function<void(QSqlDatabase &)> &configure)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+    configure(db);
+    if (db.open()) return;
+    const QSqlError e = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    dbinternal::Throw(e);
+}
+} // namespace
+
+void TSQLConnection::Open()
+{
+    TConnectionState &s = *FState;
+    if (FBorrowed && s.Name.isEmpty()) throw EDatabaseError("The transaction this connection joined has been closed");
+    if (!s.Name.isEmpty()) return;
+    const TConnectionProfile &p = s.Profile;
+    const QString name = QString("velmora_%1").arg(++ConnectionCounter);
+    if (p.Engine == TEngine::SQLite) {
+        if (p.Database.trimmed().isEmpty()) throw EDatabaseError("No database file is configured");
+        if (!p.CreateIfMissing && !QFileInfo::exists(p.Database))
+            throw EDatabaseError(QString("Database file not found: %1").arg(p.Database));
+        OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) { db.setDatabaseName(p.Database); });
+        s.FilePath = QFileInfo(p.Database).canonicalFilePath();
+        s.BusyTimeoutMs = p.BusyTimeoutMs;
+        const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *db = *static_cast<sqlite3 *const *>(h.constData())) sqlite3_busy_handler(db, BusyRetry, &s.BusyTimeoutMs);
+    } else {
+        QString host;
+        int port = 0;
+        SplitHost(p, host, port);
+        OpenDriver("QPSQL", name, [&](QSqlDatabase &db) {
+            db.setHostName(host.isEmpty() ? QStringLiteral("localhost") : host);
+            if (port > 0) db.setPort(port);
+            db.setDatabaseName(p.Database);
+            db.setUserName(p.UserName);
+            db.setPassword(p.Password);
+            db.setConnectOptions("connect_timeout=15");
+        });
+    }
+    s.Name = name;
+    try {
+        if (p.Engine == TEngine::SQLite) {
+            s.ExecRaw("PRAGMA foreign_keys = ON");
+        } else {
+            s.ExecRaw("SET client_min_messages TO warning");
+            // The server's "now" in the workstation's time zone, as SQLite's local time is.
+            ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
+        }
+    } catch (...) {
+        s.Close();
+        throw;
+    }
+}
+
+void TSQLConnection::Close()
+{
+    if (!FBorrowed) FState->Close();
+}
+
+bool TSQLConnection::Connected() const { return !FState->Name.isEmpty(); }
+TEngine TSQLConnection::Engine() const { return FState->Profile.Engine; }
+const TConnectionProfile &TSQLConnection::Profile() const { return FState->Profile; }
+std::optional<TDatabaseGroup> TSQLConnection::Group() const { return FState->Group; }
+bool TSQLConnection::InTransaction() const { return FState->Depth > 0; }
+int TSQLConnection::TransactionDepth() const { return FState->Depth; }
+
+QSqlDatabase TSQLConnection::Database() const
+{
+    if (FState->Name.isEmpty()) throw EDatabaseError("The database connection is not open");
+    return QSqlDatabase::database(FState->Name, false);
+}
+
+void TSQLConnection::StartTransaction()
+{
+    if (!Connected()) Open();
+    TConnectionState &s = *FState;
+    if (s.Depth == 0) {
+        if (s.Profile.Engine == TEngine::SQLite) {
+            QMutexLocker lock(&OpenTxMutex);
+            for (const TConnectionState *other : OpenTransactions)
+                if (other != &s && other->Thread == std::this_thread::get_id() && other->FilePath == s.FilePath)
+                    throw EDatabaseError("This program already holds a write transaction on the database on another "
+                                         "connection; finish it first (keys are drawn before a transaction opens)");
+        }
+        s.ExecRaw(s.Profile.Engine == TEngine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+        {
+            QMutexLocker lock(&OpenTxMutex);
+            OpenTransactions.push_back(&s);
+        }
+        if (s.Group) Ambient[*s.Group] = FState;
+    } else {
+        s.ExecRaw(QString("SAVEPOINT velmora_sp%1").arg(s.Depth));
+    }
+    ++s.Depth;
+}
+
+namespace {
+void EndOutermost(TConnectionState &s, bool committed)
+{
+    s.Depth = 0;
+    {
+        QMutexLocker lock(&OpenTxMutex);
+        std::erase(OpenTransactions, &s);
+    }
+    auto handlers = std::move(s.EndHandlers);
+    s.EndHandlers.clear();
+    for (auto &h : handlers) h(committed);
+}
+} // namespace
+
+void TSQLConnection::Commit()
+{
+    TConnectionState &s = *FState;
+    if (s.Depth == 0) throw EDatabaseError("No transaction is active");
+    if (s.Depth > 1) {
+        s.ExecRaw(QString("RELEASE SAVEPOINT velmora_sp%1").arg(s.Depth - 1));
+        --s.Depth;
+        return;
+    }
+    try {
+        s.ExecRaw("COMMIT");
+    } catch (...) {
+        try {
+            s.ExecRaw("ROLLBACK");
+        } catch (...) {
+        }
+        EndOutermost(s, false);
+        throw;
+    }
+    EndOutermost(s, true);
+}
+
+void TSQLConnection::Rollback()
+{
+    TConnectionState &s = *FState;
+    if (s.Depth == 0) throw EDatabaseError("No transaction is active");
+    if (s.Depth > 1) {
+        const QString sp = QString("velmora_sp%1").arg(s.Depth - 1);
+        --s.Depth;
+        s.ExecRaw("ROLLBACK TO SAVEPOINT " + sp);
+        s.ExecRaw("RELEASE SAVEPOINT " + sp);
+        return;
+    }
+    try {
+        s.ExecRaw("ROLLBACK");
+    } catch (...) {
+        EndOutermost(s, false);
+        throw;
+    }
+    EndOutermost(s, false);
+}
+
+void TSQLConnection::OnTransactionEnd(std::function<void(bool)> handler)
+{
+    if (FState->Depth == 0) throw EDatabaseError("No transaction is active");
+    FState->EndHandlers.push_back(std::move(handler));
+}
+
+int TSQLConnection::ExecSQL(const QString &sql, const TParamValues &params) { return ExecSQL(sql, MakeParams(params)); }
+
+int TSQLConnection::ExecSQL(const QString &sql, const TParams &params)
+{
+    QSqlQuery q = dbinternal::Run(*this, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant TSQLConnection::ExecScalar(const QString &sql, const TParamValues &params)
+{
+    return ExecScalar(sql, MakeParams(params));
+}
+
+QVariant TSQLConnection::ExecScalar(const QString &sql, const TParams &params)
+{
+    QSqlQuery q = dbinternal::Run(*this, sql, params);
+    if (!q.next()) return {};
+    const auto cols = dbinternal::DescribeColumns(q, *this, sql);
+    TFieldType type = cols.empty() ? ftUnknown : cols[0].Type;
+    if (!cols.empty() && !cols[0].Declared) type = dbinternal::InferType(q.value(0), Engine());
+    return dbinternal::ReadValue(q, 0, type, Engine());
+}
+
+const TTableInfo &TSQLConnection::TableInfo(const QString &table)
+{
+    const QString key = table.toUpper();
+    if (auto it = FState->Tables.find(key); it != FState->Tables.end()) return *it->second;
+    auto info = std::make_unique<TTableInfo>();
+    info->Name = table;
+    if (Engine() == TEngine::SQLite) {
+        QSqlQuery q = dbinternal::Run(
+            *this, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(:T) ORDER BY cid",
+            MakeParams({{"T", table}}));
+        std::vector<std::pair<int, QString>> pk;
+        QString firstPkType;
+        while (q.next()) {
+            TColumnInfo c;
+            c.Name = q.value(0).toString();
+            c.NotNull = q.value(2).toInt() != 0;
+            c.DefaultSql = q.isNull(3) ? QString() : q.value(3).toString();
+            const int pkPos = q.value(4).toInt();
+            if (pkPos > 0) {
+                pk.emplace_back(pkPos, c.Name);
+                firstPkType = q.value(1).toString().trimmed().toUpper();
+            }
+            info->Columns.push_back(c);
+        }
+        std::sort(pk.begin(), pk.end());
+        for (const auto &[pos, name] : pk) info->PrimaryKey << name;
+        if (pk.size() == 1 && firstPkType == "INTEGER")   // an alias of the rowid: assigned on insert
+            for (auto &c : info->Columns)
+                if (c.Name == pk[0].second) c.AutoIncrement = true;
+    } else {
+        QSqlQuery q = dbinternal::Run(*this,
+                                      "SELECT column_name, is_nullable, column_default, is_identity "
+                                      "FROM information_schema.columns "
+                                      "WHERE table_schema = current_schema() AND table_name = lower(:T) "
+                                      "ORDER BY ordinal_position",
+                                      MakeParams({{"T", table}}));
+        while (q.next()) {
+            TColumnInfo c;
+            c.Name = ColumnSpellings({q.value(0).toString()}, table).value(0);
+            c.NotNull = q.value(1).toString() == "NO";
+            c.DefaultSql = q.isNull(2) ? QString() : q.value(2).toString();
+            c.AutoIncrement = q.value(3).toString() == "YES" || c.DefaultSql.startsWith("nextval(");
+            if (c.AutoIncrement) c.DefaultSql.clear();
+            info->Columns.push_back(c);
+        }
+        QSqlQuery k = dbinternal::Run(*this,
+                                      "SELECT a.attname FROM pg_index i "
+                                      "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                      "WHERE i.indrelid = to_regclass(:T) AND i.indisprimary "
+                                      "ORDER BY array_position(CAST(i.indkey AS smallint[]), a.attnum)",
+                                      MakeParams({{"T", table}}));
+        while (k.next()) info->PrimaryKey << ColumnSpellings({k.value(0).toString()}, table).value(0);
+    }
+    if (info->Columns.empty()) throw EDatabaseError(QString("Table '%1' does not exist").arg(table));
+    auto &ref = *info;
+    FState->Tables[key] = std::move(info);
+    return ref;
+}
+
+// ---- TTransaction
+
+TTransaction::TTransaction(TSQLConnection &connection) : FConnection(connection) { FConnection.StartTransaction(); }
+
+TTransaction::~TTransaction()
+{
+    if (!FActive) return;
+    try {
+        FConnection.Rollback();
+    } catch (...) {
+    }
+}
+
+void TTransaction::Commit()
+{
+    if (!FActive) throw EDatabaseError("The transaction has already ended");
+    FActive = false;
+    FConnection.Commit();
+}
+
+void TTransaction::Rollback()
+{
+    if (!FActive) throw EDatabaseError("The transaction has already ended");
+    FActive = false;
+    FConnection.Rollback();
+}
+
+// ---- column spellings
+
+namespace {
+struct TSpellings
+{
+    QHash<QString, QString> Tables;                     // table, lower case -> spelling
+    QHash<QString, QHash<QString, QString>> Columns;    // table, lower case -> column, lower case -> spelling
+    QHash<QString, QString> Any;                        // column, lower case -> a spelling
+};
+QMutex SpellingMutex;
+TSpellings &Spellings()
+{
+    static TSpellings s;
+    return s;
+}
+} // namespace
+
+void RegisterColumnSpellings(const QString &table, const QStringList &columns)
+{
+    QMutexLocker lock(&SpellingMutex);
+    TSpellings &s = Spellings();
+    const QString t = table.toLower();
+    s.Tables.insert(t, table);
+    for (const QString &c : columns) {
+        s.Columns[t].insert(c.toLower(), c);
+        if (!s.Any.contains(c.toLower())) s.Any.insert(c.toLower(), c);
+    }
+}
+
+QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
+{
+    // The statement's words, by their first spelling, and the registered tables it names, in order.
+    QHash<QString, QString> words;
+    QStringList tables;
+    static const QRegularExpression word("[A-Za-z_][A-Za-z0-9_]*");
+    QMutexLocker lock(&SpellingMutex);
+    const TSpellings &s = Spellings();
+    for (auto it = word.globalMatch(sqlText); it.hasNext();) {
+        const QString w = it.next().captured(0);
+        const QString lower = w.toLower();
+        if (!words.contains(lower)) words.insert(lower, w);
+        if (s.Tables.contains(lower) && !tables.contains(lower)) tables << lower;
+    }
+    QStringList out;
+    for (const QString &name : names) {
+        const QString lower = name.toLower();
+        // As SQLite names them: a column of a table the statement reads in the table's spelling, an alias or
+        // expression as the statement writes it.
+        QString spelled;
+        for (int i = 0; spelled.isEmpty() && i < tables.size(); ++i) spelled = s.Columns.value(tables[i]).value(lower);
+        if (spelled.isEmpty()) spelled = words.value(lower);
+        if (spelled.isEmpty()) spelled = s.Any.value(lower, name);
+        out << spelled;
+    }
+    return out;
+}

@@ -1,0 +1,324 @@
+#include "SqlExec.h"
+
+#include "DbError.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace dbinternal {
+namespace {
+
+bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+struct TParsedSql
+{
+    QStringList Segments;   // text around the parameters: Segments.size() == Names.size() + 1
+    QStringList Names;      // one per occurrence
+};
+
+TParsedSql Parse(const QString &sql)
+{
+    TParsedSql r;
+    QString cur;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {   // quoted text or identifier; a doubled quote stays inside
+            const int start = i++;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            cur += sql.mid(start, i - start);
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const int end = sql.indexOf('\n', i);
+            const int stop = end < 0 ? n : end;
+            cur += sql.mid(i, stop - i);
+            i = stop;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const int end = sql.indexOf("*/", i + 2);
+            const int stop = end < 0 ? n : end + 2;
+            cur += sql.mid(i, stop - i);
+            i = stop;
+        } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+            cur += "::";
+            i += 2;
+        } else if (c == ':' && i + 1 < n && IsIdentStart(sql[i + 1])) {
+            int j = i + 1;
+            while (j < n && IsIdentChar(sql[j])) ++j;
+            r.Segments << cur;
+            cur.clear();
+            r.Names << sql.mid(i + 1, j - i - 1);
+            i = j;
+        } else {
+            cur += c;
+            ++i;
+        }
+    }
+    r.Segments << cur;
+    return r;
+}
+
+QString PgCast(TFieldType type, const QString &following)
+{
+    switch (type) {
+    case ftInteger: case ftBoolean: return "::integer";
+    case ftFloat: return "::double precision";
+    case ftCurrency: return "::numeric";
+    case ftDateTime: return "::timestamp";
+    case ftBlob: return "::bytea";
+    default: break;
+    }
+    // Text keeps no cast, so the server reads it in the column's type as SQL Server would; only where nothing
+    // around it gives a type (":X IS NULL") does it need one.
+    static const QRegularExpression isNullAfter(R"(^\s*IS\s+(NOT\s+)?NULL\b)", QRegularExpression::CaseInsensitiveOption);
+    if (isNullAfter.match(following).hasMatch()) return "::text";
+    return {};
+}
+
+QVariant BindValue(const TValue &v, TEngine engine)
+{
+    if (v.IsNull()) return QVariant();
+    switch (v.Type) {
+    case ftDateTime: return DbDateTimeText(v.Data.toDouble());
+    case ftBoolean: return v.Data.toBool() ? 1 : 0;
+    case ftCurrency: {
+        const Currency c = Currency::FromRaw(v.Data.toLongLong());
+        if (engine == TEngine::SQLite) return c.ToDouble();
+        const qint64 raw = c.Raw();
+        const qint64 a = raw < 0 ? -raw : raw;
+        return QString("%1%2.%3").arg(raw < 0 ? "-" : "").arg(a / 10000).arg(a % 10000, 4, 10, QChar('0'));
+    }
+    case ftTable: throw EDatabaseError("A table-valued parameter can only be passed to a stored procedure");
+    default: return v.Data;
+    }
+}
+
+QString CleanMessage(QString text)
+{
+    text = text.trimmed();
+    static const QRegularExpression prefix(R"(^(ERROR|FATAL):\s+)");
+    text.remove(prefix);
+    static const QRegularExpression codeSuffix(R"(\s*\([0-9A-Z]{5}\)$)");
+    text.remove(codeSuffix);
+    return text.trimmed();
+}
+
+} // namespace
+
+void Throw(const QSqlError &error, const QString &context)
+{
+    QString msg = CleanMessage(error.databaseText());
+    if (msg.isEmpty()) msg = CleanMessage(error.driverText());
+    if (msg.isEmpty()) msg = "Unknown database error";
+    if (!context.isEmpty()) msg = context + ": " + msg;
+    throw EDatabaseError(msg);
+}
+
+QStringList ParamNames(const QString &sql)
+{
+    QStringList out;
+    for (const QString &n : Parse(sql).Names) {
+        bool seen = false;
+        for (const QString &o : out)
+            if (o.compare(n, Qt::CaseInsensitive) == 0) seen = true;
+        if (!seen) out << n;
+    }
+    return out;
+}
+
+QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
+{
+    if (!connection.Connected()) connection.Open();
+    const TEngine engine = connection.Engine();
+    const TParsedSql parsed = Parse(sql);
+    QSqlQuery q(connection.Database());
+    q.setForwardOnly(true);
+    if (engine == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (parsed.Names.isEmpty()) {
+        if (!q.exec(sql)) Throw(q.lastError());
+        return q;
+    }
+    QString text = parsed.Segments[0];
+    QVariantList binds;
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const TParam *p = params.FindParam(parsed.Names[i]);
+        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
+        text += '?';
+        if (engine == TEngine::PostgreSQL) text += PgCast(p->DataType(), parsed.Segments[i + 1]);
+        text += parsed.Segments[i + 1];
+        binds << BindValue(p->Value(), engine);
+    }
+    if (!q.prepare(text)) Throw(q.lastError());
+    for (const QVariant &b : binds) q.addBindValue(b);
+    if (!q.exec()) Throw(q.lastError());
+    return q;
+}
+
+// ---- result columns
+
+namespace {
+
+TColumnDef FromDeclaredType(const QString &declared)
+{
+    TColumnDef d;
+    const QString t = declared.trimmed().toUpper();
+    if (t.isEmpty()) return d;
+    d.Declared = true;
+    static const QRegularExpression sized(R"(^(?:N?VARCHAR|CHAR|CHARACTER VARYING|CHARACTER)\s*\(\s*(\d+)\s*\))");
+    static const QRegularExpression numeric(R"(^(?:NUMERIC|DECIMAL)\s*\(\s*\d+\s*(?:,\s*(\d+)\s*)?\))");
+    if (auto m = sized.match(t); m.hasMatch()) {
+        d.Type = ftString;
+        d.Size = m.captured(1).toInt();
+    } else if (auto n = numeric.match(t); n.hasMatch()) {
+        d.Type = n.captured(1).toInt() == 4 ? ftCurrency : ftFloat;
+    } else if (t == "BOOLEAN" || t == "BOOL" || t == "BIT") {
+        d.Type = ftBoolean;
+    } else if (t.contains("INT")) {
+        d.Type = ftInteger;
+    } else if (t == "TEXT" || t == "MEMO" || t == "CLOB" || t == "VARCHAR") {
+        d.Type = ftMemo;
+    } else if (t.startsWith("TIMESTAMP") || t == "DATETIME" || t == "DATE") {
+        d.Type = ftDateTime;
+    } else if (t == "MONEY") {
+        d.Type = ftCurrency;
+    } else if (t.startsWith("DOUBLE") || t == "REAL" || t == "FLOAT" || t == "NUMERIC" || t == "DECIMAL") {
+        d.Type = ftFloat;
+    } else if (t == "BLOB" || t == "BYTEA") {
+        d.Type = ftBlob;
+    } else {
+        d.Declared = false;
+    }
+    return d;
+}
+
+TColumnDef FromPgField(const QSqlField &f)
+{
+    TColumnDef d;
+    d.Declared = true;
+    switch (f.typeID()) {
+    case 16: case 21: d.Type = ftBoolean; break;            // bool; smallint holds our bit columns
+    case 20: case 23: case 26: d.Type = ftInteger; break;
+    case 25: case 19: d.Type = ftString; break;              // text: expressions and names
+    case 1042: case 1043:
+        if (f.length() > 0) {
+            d.Type = ftString;
+            d.Size = f.length();
+        } else {
+            d.Type = ftMemo;                                  // unbounded varchar: our memo columns
+        }
+        break;
+    case 700: case 701: d.Type = ftFloat; break;
+    case 1700: d.Type = f.precision() == 4 ? ftCurrency : ftFloat; break;
+    case 1082: case 1114: case 1184: d.Type = ftDateTime; break;
+    case 17: d.Type = ftBlob; break;
+    default: d.Type = ftString; break;
+    }
+    return d;
+}
+
+} // namespace
+
+std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &connection, const QString &sql)
+{
+    const QSqlRecord rec = query.record();
+    std::vector<TColumnDef> defs;
+    defs.reserve(rec.count());
+    sqlite3_stmt *stmt = nullptr;
+    if (connection.Engine() == TEngine::SQLite) {
+        const QVariant h = query.result() ? query.result()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    }
+    QStringList pgNames;
+    if (connection.Engine() == TEngine::PostgreSQL) {
+        for (int i = 0; i < rec.count(); ++i) pgNames << rec.fieldName(i);
+        pgNames = ColumnSpellings(pgNames, sql);
+    }
+    for (int i = 0; i < rec.count(); ++i) {
+        TColumnDef d;
+        if (connection.Engine() == TEngine::PostgreSQL) {
+            d = FromPgField(rec.field(i));
+            d.Name = pgNames[i];
+        } else {
+            if (stmt && i < sqlite3_column_count(stmt)) {
+                const char *decl = sqlite3_column_decltype(stmt, i);
+                if (decl) d = FromDeclaredType(QString::fromUtf8(decl));
+            }
+            d.Name = rec.fieldName(i);
+        }
+        defs.push_back(d);
+    }
+    return defs;
+}
+
+namespace {
+// The server's own text of a value of the current row. The driver turns a timestamp into a local QDateTime,
+// which has no value for a wall-clock time inside a daylight-saving gap; the text always has one.
+QString PgText(const QSqlQuery &query, int column)
+{
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return {};
+    const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
+    if (!r) return {};
+    const int rows = PQntuples(r);
+    const int row = rows == 1 ? 0 : query.at();   // single-row mode holds one row at a time
+    if (row < 0 || row >= rows || column >= PQnfields(r)) return {};
+    return QString::fromUtf8(PQgetvalue(r, row, column));
+}
+} // namespace
+
+QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine)
+{
+    if (query.isNull(column)) return {};
+    const QVariant v = query.value(column);
+    if (engine == TEngine::PostgreSQL && v.typeId() == QMetaType::QDateTime) {
+        TDateTime d = 0;
+        if (!TryParseDbDateTime(PgText(query, column), d)) throw EDatabaseError("A date-time value could not be read");
+        return ToStorage(type == ftUnknown ? ftDateTime : type, d);
+    }
+    if (type == ftUnknown) return v;
+    return ToStorage(type, v);
+}
+
+TFieldType InferType(const QVariant &raw, TEngine engine)
+{
+    Q_UNUSED(engine);
+    if (!raw.isValid() || raw.isNull()) return ftUnknown;
+    switch (raw.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        return ftInteger;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::QDateTime: case QMetaType::QDate: return ftDateTime;
+    case QMetaType::QString: return LooksLikeDbDateTime(raw.toString()) ? ftDateTime : ftString;
+    default: return ftString;
+    }
+}
+
+TFieldType MergeInferred(TFieldType a, TFieldType b)
+{
+    if (a == ftUnknown) return b;
+    if (b == ftUnknown || a == b) return a;
+    if ((a == ftInteger && b == ftFloat) || (a == ftFloat && b == ftInteger)) return ftFloat;
+    if ((a == ftBoolean && b == ftInteger) || (a == ftInteger && b == ftBoolean)) return ftInteger;
+    if (a == ftBlob || b == ftBlob) return ftBlob;
+    return ftString;
+}
+
+} // namespace dbinternal

@@ -1,0 +1,271 @@
+#include "Values.h"
+
+#include "DbError.h"
+#include "Decimal.h"
+#include "Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+
+QString FieldTypeName(TFieldType type)
+{
+    switch (type) {
+    case ftInteger: return "Integer";
+    case ftString: return "String";
+    case ftMemo: return "Memo";
+    case ftDateTime: return "DateTime";
+    case ftBoolean: return "Boolean";
+    case ftCurrency: return "Currency";
+    case ftFloat: return "Float";
+    case ftBlob: return "Blob";
+    case ftTable: return "Table";
+    case ftUnknown: break;
+    }
+    return "Unknown";
+}
+
+TValue DateTimeValue(TDateTime value) { return TValue(ftDateTime, value); }
+TValue MemoValue(const QString &value) { return TValue(ftMemo, value); }
+TValue NullValue(TFieldType type) { return TValue(type, QVariant()); }
+
+// ---- the database's date-time text
+
+QString DbDateTimeText(TDateTime value)
+{
+    int y, mo, d, h, mi, s, ms;
+    DecodeDateTime(value, y, mo, d, h, mi, s, ms);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms);
+}
+
+bool TryParseDbDateTime(const QString &text, TDateTime &value)
+{
+    static const QRegularExpression re(
+        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)");
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
+    const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), s = m.captured(6).toInt();
+    int ms = 0;
+    if (m.capturedLength(7) > 0) ms = int(std::lround(("0." + m.captured(7)).toDouble() * 1000.0));
+    if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
+    value = EncodeDate(y, mo, d);
+    const double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + std::min(ms, 999)) / MSecsPerDay;
+    value = value >= 0 ? value + time : value - time;
+    return true;
+}
+
+bool LooksLikeDbDateTime(const QString &text)
+{
+    static const QRegularExpression re(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}$)");
+    return re.match(text).hasMatch();
+}
+
+// ---- conversion into storage
+
+namespace {
+
+[[noreturn]] void Invalid(const QVariant &value, const char *what)
+{
+    throw EDatabaseError(QString("'%1' is not a valid %2 value").arg(value.toString(), what));
+}
+
+bool IsNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsIntegral(const QVariant &v) { return IsNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
+
+bool TextToBool(const QString &t, bool &result)
+{
+    const QString u = t.trimmed().toUpper();
+    if (u == "T" || u == "Y" || u == "TRUE" || u == "YES" || u == "1") { result = true; return true; }
+    if (u == "F" || u == "N" || u == "FALSE" || u == "NO" || u == "0") { result = false; return true; }
+    return false;
+}
+
+bool TextToCurrencyRaw(const QString &t, int64_t &raw)
+{
+    TDecimal d;
+    if (!TDecimal::TryParse(t.trimmed(), d)) return false;
+    return d.Rounded(4, TDecimal::HalfEven).ToRaw(4, raw);
+}
+
+} // namespace
+
+QVariant ToStorage(TFieldType type, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    // Empty text is NULL for every type but text: an emptied edit clears a number or a date.
+    if (isText && type != ftString && type != ftMemo && type != ftBlob && type != ftUnknown
+        && value.toString().trimmed().isEmpty())
+        return {};
+    switch (type) {
+    case ftUnknown:
+        return value;
+    case ftInteger: {
+        if (IsIntegral(value) || value.typeId() == QMetaType::Bool) return qlonglong(value.toLongLong());
+        if (IsNumber(value)) return qlonglong(Round(value.toDouble()));
+        bool ok = false;
+        const qlonglong v = value.toString().trimmed().toLongLong(&ok);
+        if (!ok) Invalid(value, "integer");
+        return v;
+    }
+    case ftString:
+    case ftMemo:
+        if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
+        if (value.typeId() == QMetaType::QDateTime) return DbDateTimeText(FromQDateTime(value.toDateTime()));
+        if (value.typeId() == QMetaType::Double) return FloatToStr(value.toDouble());
+        return value.toString();
+    case ftDateTime: {
+        if (IsNumber(value)) return value.toDouble();
+        if (value.typeId() == QMetaType::QDateTime) return FromQDateTime(value.toDateTime());
+        if (value.typeId() == QMetaType::QDate) return FromQDate(value.toDate());
+        if (value.typeId() == QMetaType::QTime) return FromQTime(value.toTime());
+        TDateTime d = 0;
+        if (!TryParseDbDateTime(value.toString(), d)) Invalid(value, "date and time");
+        return d;
+    }
+    case ftBoolean: {
+        if (value.typeId() == QMetaType::Bool) return value.toBool();
+        if (IsNumber(value)) return value.toDouble() != 0.0;
+        bool b = false;
+        if (!TextToBool(value.toString(), b)) Invalid(value, "Boolean");
+        return b;
+    }
+    case ftCurrency: {
+        if (IsIntegral(value)) return qlonglong(value.toLongLong() * 10000);
+        if (IsNumber(value)) return qlonglong(Currency::FromDouble(value.toDouble()).Raw());
+        int64_t raw = 0;
+        if (!TextToCurrencyRaw(value.toString(), raw)) Invalid(value, "currency");
+        return qlonglong(raw);
+    }
+    case ftFloat: {
+        if (IsNumber(value)) return value.toDouble();
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (!ok) Invalid(value, "floating point");
+        return d;
+    }
+    case ftBlob:
+        if (value.typeId() == QMetaType::QString) return value.toString().toUtf8();
+        return value.toByteArray();
+    case ftTable:
+        return value;
+    }
+    return value;
+}
+
+// ---- readers
+
+namespace {
+// A value of a field without a known type is the engine's own; others go through their text.
+QVariant Plain(TFieldType type, const QVariant &s) { return type == ftUnknown ? s : QVariant(StorageToString(type, s)); }
+} // namespace
+
+qint64 StorageToInt64(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return 0;
+    switch (type) {
+    case ftInteger: return s.toLongLong();
+    case ftBoolean: return s.toBool() ? 1 : 0;
+    case ftCurrency: return Round(double(s.toLongLong()) / 10000.0);
+    case ftFloat: case ftDateTime: return Round(s.toDouble());
+    default: return ToStorage(ftInteger, Plain(type, s)).toLongLong();
+    }
+}
+
+QString StorageToString(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return {};
+    switch (type) {
+    case ftInteger: return QString::number(s.toLongLong());
+    case ftBoolean: return s.toBool() ? "True" : "False";
+    case ftCurrency: return CurrToStr(Currency::FromRaw(s.toLongLong()));
+    case ftFloat: return FloatToStr(s.toDouble());
+    case ftDateTime: return FormatDateTime("c", s.toDouble(), LocaleFormatSettings());
+    case ftBlob: return QString::fromUtf8(s.toByteArray());
+    default: return s.toString();
+    }
+}
+
+TDateTime StorageToDateTime(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return 0.0;
+    switch (type) {
+    case ftDateTime: case ftFloat: return s.toDouble();
+    case ftInteger: return double(s.toLongLong());
+    case ftCurrency: return double(s.toLongLong()) / 10000.0;
+    default: return ToStorage(ftDateTime, Plain(type, s)).toDouble();
+    }
+}
+
+bool StorageToBoolean(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return false;
+    switch (type) {
+    case ftBoolean: return s.toBool();
+    case ftInteger: case ftCurrency: return s.toLongLong() != 0;
+    case ftFloat: return s.toDouble() != 0.0;
+    default: return ToStorage(ftBoolean, Plain(type, s)).toBool();
+    }
+}
+
+Currency StorageToCurrency(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return Currency();
+    switch (type) {
+    case ftCurrency: return Currency::FromRaw(s.toLongLong());
+    case ftInteger: return Currency::FromRaw(s.toLongLong() * 10000);
+    case ftFloat: case ftDateTime: return Currency::FromDouble(s.toDouble());
+    case ftBoolean: return Currency(s.toBool() ? 1 : 0);
+    default: return Currency::FromRaw(ToStorage(ftCurrency, Plain(type, s)).toLongLong());
+    }
+}
+
+double StorageToFloat(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return 0.0;
+    switch (type) {
+    case ftFloat: case ftDateTime: return s.toDouble();
+    case ftInteger: return double(s.toLongLong());
+    case ftCurrency: return Currency::FromRaw(s.toLongLong()).ToDouble();
+    case ftBoolean: return s.toBool() ? 1.0 : 0.0;
+    default: return ToStorage(ftFloat, Plain(type, s)).toDouble();
+    }
+}
+
+QByteArray StorageToBytes(TFieldType type, const QVariant &s)
+{
+    if (!s.isValid()) return {};
+    if (type == ftBlob) return s.toByteArray();
+    return StorageToString(type, s).toUtf8();
+}
+
+int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool caseInsensitive)
+{
+    const bool an = !a.isValid(), bn = !b.isValid();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    auto three = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (type) {
+    case ftInteger: case ftCurrency: return three(a.toLongLong(), b.toLongLong());
+    case ftFloat: case ftDateTime: return three(a.toDouble(), b.toDouble());
+    case ftBoolean: return three(int(a.toBool()), int(b.toBool()));
+    case ftBlob: return three(a.toByteArray(), b.toByteArray());
+    default: {
+        const int c = QString::compare(a.toString(), b.toString(),
+                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}

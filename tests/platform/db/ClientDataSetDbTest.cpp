@@ -1,0 +1,350 @@
+// The screens' cached row set: browsing, sorting, filtering, editing and writing back.
+
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+#include "DbError.h"
+#include "SQLQuery.h"
+#include "TestDatabase.h"
+
+using testsupport::TDbTest;
+
+namespace {
+
+class TClientDataSetDbTest : public TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        for (auto [id, descript, active] : {std::tuple{"MAIN", "Main Campus", 1}, {"CLINIC", "Outpatient Clinic", 1},
+                                            {"ANNEX", "Mayfield Annex", 0}, {"EAST", "east wing", 1}})
+            Conn().ExecSQL("INSERT INTO LOCATION (LOCATIONID, DESCRIPT, ACTIVE, SALESTAX) VALUES (:I, :D, :A, 0)",
+                           {{"I", id}, {"D", descript}, {"A", active}});
+        for (auto [loc, code] : {std::pair{1, "OR1"}, {1, "OR2"}, {2, "EX1"}})
+            Conn().ExecSQL("INSERT INTO SUBLOCATION (LOCATIONPK, CODE, DESCRIPT) VALUES (:L, :C, :C)", {{"L", loc}, {"C", code}});
+    }
+
+    std::unique_ptr<TClientDataSet> Locations(const QString &order = "LOCATIONPK")
+    {
+        auto ds = std::make_unique<TClientDataSet>(&Conn());
+        ds->SetCommandText("SELECT LOCATIONPK, LOCATIONID, DESCRIPT, ACTIVE FROM LOCATION ORDER BY " + order);
+        ds->SetUpdateTableName("LOCATION");
+        ds->Open();
+        return ds;
+    }
+
+    QStringList Column(TClientDataSet &ds, const QString &field)
+    {
+        QStringList out;
+        for (ds.First(); !ds.Eof(); ds.Next()) out << ds.FieldByName(field).AsString();
+        return out;
+    }
+
+    int Count(const QString &where = "1 = 1")
+    {
+        return Conn().ExecScalar("SELECT COUNT(*) FROM LOCATION WHERE " + where).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(TClientDataSetDbTest, NavigationFollowsTheRowsAndReportsTheEnds)
+{
+    auto ds = Locations();
+    int scrolls = 0;
+    ds->AfterScroll = [&](TClientDataSet &) { ++scrolls; };
+    EXPECT_EQ(ds->RecordCount(), 4);
+    EXPECT_TRUE(ds->Bof());
+    EXPECT_EQ(ds->RecNo(), 1);
+    ds->Last();
+    EXPECT_TRUE(ds->Eof());
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").AsString(), "EAST");
+    ds->Next();   // at the end: stays, no scroll
+    EXPECT_EQ(ds->RecNo(), 4);
+    EXPECT_EQ(ds->MoveBy(-2), -2);
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").AsString(), "CLINIC");
+    EXPECT_EQ(scrolls, 2);
+    EXPECT_EQ(Column(*ds, "LOCATIONID"), (QStringList{"MAIN", "CLINIC", "ANNEX", "EAST"}));
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").DataType(), ftString);
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").Size(), 20);
+}
+
+TEST_F(TClientDataSetDbTest, LocateFindsTextWithoutRegardToCaseAndByItsBeginning)
+{
+    auto ds = Locations();
+    EXPECT_TRUE(ds->Locate("DESCRIPT", TValue("EAST WING"), loCaseInsensitive));
+    EXPECT_EQ(ds->RecNo(), 4);
+    EXPECT_FALSE(ds->Locate("DESCRIPT", TValue("east"), loCaseInsensitive));   // whole text unless partial
+    EXPECT_EQ(ds->RecNo(), 4);                                                 // not found: stays
+    EXPECT_TRUE(ds->Locate("DESCRIPT", TValue("out"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").AsString(), "CLINIC");
+    EXPECT_TRUE(ds->Locate("ACTIVE;LOCATIONID", {TValue(0), TValue("ANNEX")}));
+    EXPECT_EQ(ds->Lookup("LOCATIONID", {TValue("MAIN")}, "DESCRIPT").toString(), "Main Campus");
+}
+
+TEST_F(TClientDataSetDbTest, AnIndexSortsInMemoryAndKeepsTheCurrentRow)
+{
+    auto ds = Locations();
+    ds->Locate("LOCATIONID", TValue("CLINIC"));
+    ds->SetIndexFieldNames("DESCRIPT");
+    EXPECT_EQ(ds->FieldByName("LOCATIONID").AsString(), "CLINIC");
+    EXPECT_EQ(Column(*ds, "DESCRIPT"), (QStringList{"east wing", "Main Campus", "Mayfield Annex", "Outpatient Clinic"}));
+    ds->SetIndexFieldNames("ACTIVE DESC;LOCATIONID");
+    EXPECT_EQ(Column(*ds, "LOCATIONID"), (QStringList{"CLINIC", "EAST", "MAIN", "ANNEX"}));
+    EXPECT_THROW(ds->SetIndexFieldNames("NOSUCHFIELD"), EDatabaseError);
+    EXPECT_EQ(ds->IndexFieldNames(), "ACTIVE DESC;LOCATIONID");
+}
+
+TEST_F(TClientDataSetDbTest, FiltersShowOnlyMatchingRows)
+{
+    auto ds = Locations();
+    ds->SetFiltered(true);
+    const std::pair<const char *, QStringList> cases[] = {
+        {"ACTIVE = 1", {"MAIN", "CLINIC", "EAST"}},
+        {"DESCRIPT = 'Ma*'", {"MAIN", "ANNEX"}},
+        {"DESCRIPT LIKE '%Clinic%'", {"CLINIC"}},
+        {"NOT (ACTIVE = 1) OR LOCATIONID = 'EAST'", {"ANNEX", "EAST"}},
+        {"LOCATIONPK >= 2 AND LOCATIONPK < 4", {"CLINIC", "ANNEX"}},
+        {"[LOCATIONID] <> 'MAIN' AND DESCRIPT IS NOT NULL", {"CLINIC", "ANNEX", "EAST"}},
+    };
+    for (const auto &[filter, expected] : cases) {
+        ds->SetFilter(filter);
+        EXPECT_EQ(Column(*ds, "LOCATIONID"), expected) << filter;
+    }
+    ds->SetFilter("DESCRIPT = 'EAST WING'");
+    EXPECT_EQ(ds->RecordCount(), 0);
+    ds->SetFilterCaseInsensitive(true);
+    EXPECT_EQ(ds->RecordCount(), 1);
+    ds->OnFilterRecord = [](TClientDataSet &d) { return d.FieldByName("ACTIVE").AsInteger() == 0; };
+    ds->SetFilter("");
+    EXPECT_EQ(Column(*ds, "LOCATIONID"), QStringList{"ANNEX"});
+    for (const char *bad : {"ACTIVE =", "NOSUCH = 1", "DESCRIPT = 'open", "(ACTIVE = 1"})
+        EXPECT_THROW(ds->SetFilter(bad), EDatabaseError) << bad;
+}
+
+TEST_F(TClientDataSetDbTest, EditsStayInTheChangeLogUntilAppliedOrCancelled)
+{
+    auto ds = Locations();
+    ds->FieldByName("LOCATIONID").Required = true;
+    EXPECT_THROW(ds->FieldByName("DESCRIPT").SetAsString("x"), EDatabaseError);   // not in edit mode
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("Main Campus North");
+    ds->Post();
+    ds->Append();
+    EXPECT_THROW(ds->Post(), EDatabaseError);                    // LOCATIONID must have a value
+    ds->FieldByName("LOCATIONID").SetAsString(QString(21, 'x'));
+    EXPECT_THROW(ds->Post(), EDatabaseError);                    // wider than the column
+    ds->FieldByName("LOCATIONID").SetAsString("NEW");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("ANNEX"));
+    ds->Delete();
+    EXPECT_EQ(ds->ChangeCount(), 3);
+    EXPECT_EQ(ds->RecordCount(), 4);
+
+    ds->Locate("LOCATIONID", TValue("NEW"));
+    EXPECT_EQ(ds->UpdateStatus(), usInserted);
+    ds->RevertRecord();
+    EXPECT_EQ(ds->ChangeCount(), 2);
+    ds->CancelUpdates();
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(Column(*ds, "DESCRIPT"), (QStringList{"Main Campus", "Outpatient Clinic", "Mayfield Annex", "east wing"}));
+
+    ds->First();
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("changed");
+    ds->FieldByName("DESCRIPT").SetAsString("Main Campus");   // edited back to what the database holds
+    ds->Post();
+    EXPECT_EQ(ds->ChangeCount(), 0);
+}
+
+TEST_F(TClientDataSetDbTest, ApplyUpdatesWritesExactlyTheInsertTheUpdateAndTheDelete)
+{
+    auto ds = Locations();
+    ds->Locate("LOCATIONID", TValue("CLINIC"));
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("Clinic");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("ANNEX"));
+    ds->Delete();
+    ds->Append();
+    ds->FieldByName("LOCATIONID").SetAsString("WEST");
+    ds->FieldByName("DESCRIPT").SetAsString("West Wing");
+    ds->Post();
+    EXPECT_TRUE(ds->FieldByName("LOCATIONPK").IsNull());
+
+    int afterApply = -1;
+    ds->AfterApplyUpdates = [&](TClientDataSet &, int errors) { afterApply = errors; };
+    EXPECT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(afterApply, 0);
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(ds->FieldByName("LOCATIONPK").AsInteger(), 5);   // the key the database gave, read back
+
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT LOCATIONPK, LOCATIONID, DESCRIPT, ACTIVE FROM LOCATION ORDER BY LOCATIONPK");
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next())
+        rows << QString("%1 %2 %3 %4").arg(q.FieldByName("LOCATIONPK").AsString(), q.FieldByName("LOCATIONID").AsString(),
+                                           q.FieldByName("DESCRIPT").AsString(), q.FieldByName("ACTIVE").AsString());
+    EXPECT_EQ(rows, (QStringList{"1 MAIN Main Campus 1", "2 CLINIC Clinic 1", "4 EAST east wing 1", "5 WEST West Wing "}));
+}
+
+TEST_F(TClientDataSetDbTest, AFailedRowIsCountedAndMaxErrorsDecidesWhetherTheRestIsWritten)
+{
+    auto ds = Locations();
+    ds->Locate("LOCATIONID", TValue("MAIN"));
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("Main");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("EAST"));
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("East");
+    ds->Post();
+    Conn().ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID = 'EAST'");   // another user took the row away
+
+    EXPECT_EQ(ds->ApplyUpdates(0), 1);   // nothing written: one failure is more than none
+    EXPECT_EQ(Count("DESCRIPT = 'Main'"), 0);
+    EXPECT_EQ(ds->ChangeCount(), 2);
+    ASSERT_EQ(ds->ApplyErrors().size(), 1u);
+    EXPECT_EQ(ds->ApplyErrors()[0].Message, "Record not found or changed by another user");
+
+    EXPECT_EQ(ds->ApplyUpdates(-1), 1);  // every row that can be written is
+    EXPECT_EQ(Count("DESCRIPT = 'Main'"), 1);
+    EXPECT_EQ(ds->ChangeCount(), 1);     // the failed row keeps its change
+}
+
+TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLost)
+{
+    auto first = Locations();
+    first->Append();
+    first->FieldByName("LOCATIONID").SetAsString("WEST");
+    first->Post();
+    TClientDataSet second(&Conn());
+    second.SetCommandText("SELECT SUBLOCATIONPK, LOCATIONPK, CODE, DELETED FROM SUBLOCATION");
+    second.SetUpdateTableName("SUBLOCATION");
+    second.Open();
+    second.Append();
+    second.FieldByName("CODE").SetAsString("OR3");
+    second.Post();
+    second.BeforeUpdateRecord = [](TClientDataSet &, TUpdateKind, bool &) { throw EDatabaseError("refused"); };
+
+    {
+        TTransaction tx(Conn());
+        EXPECT_EQ(first->ApplyUpdates(0), 0);
+        EXPECT_EQ(second.ApplyUpdates(0), 1);
+        tx.Rollback();
+    }
+    EXPECT_EQ(Count("LOCATIONID = 'WEST'"), 0);
+    EXPECT_EQ(first->ChangeCount(), 1);              // still there to be saved again
+    EXPECT_TRUE(first->FieldByName("LOCATIONPK").IsNull());
+
+    second.BeforeUpdateRecord = nullptr;
+    {
+        TTransaction tx(Conn());
+        EXPECT_EQ(first->ApplyUpdates(0), 0);
+        EXPECT_EQ(second.ApplyUpdates(0), 0);
+        EXPECT_EQ(first->ChangeCount(), 1);          // written, not yet committed
+        EXPECT_EQ(first->ApplyUpdates(0), 0);        // a second apply does not write it twice
+        tx.Commit();
+    }
+    EXPECT_EQ(first->ChangeCount(), 0);
+    EXPECT_EQ(Count("LOCATIONID = 'WEST'"), 1);
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM SUBLOCATION WHERE CODE = 'OR3'").toInt(), 1);
+}
+
+TEST_F(TClientDataSetDbTest, TheHookMayWriteARowItselfOrSetItsKey)
+{
+    auto ds = Locations();
+    ds->BeforeUpdateRecord = [](TClientDataSet &d, TUpdateKind kind, bool &applied) {
+        if (kind == ukInsert) d.FieldByName("LOCATIONPK").SetAsInteger(40);
+        if (kind == ukDelete) {
+            d.Connection()->ExecSQL("UPDATE LOCATION SET ACTIVE = 0 WHERE LOCATIONPK = :K",
+                                    {{"K", d.FieldByName("LOCATIONPK").OldValue().toInt()}});
+            applied = true;
+        }
+    };
+    ds->Append();
+    ds->FieldByName("LOCATIONID").SetAsString("KEYED");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("MAIN"));
+    ds->Delete();
+    EXPECT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(Count("LOCATIONPK = 40"), 1);
+    EXPECT_EQ(Count("LOCATIONID = 'MAIN' AND ACTIVE = 0"), 1);
+}
+
+TEST_F(TClientDataSetDbTest, CalculatedFieldsFollowEveryChange)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT LOCATIONPK, LOCATIONID, DESCRIPT FROM LOCATION ORDER BY LOCATIONPK");
+    ds.AddCalcField("Caption", ftString, 200);
+    ds.OnCalcFields = [](TClientDataSet &d) {
+        d.FieldByName("Caption").SetAsString(d.FieldByName("LOCATIONID").AsString() + " - " + d.FieldByName("DESCRIPT").AsString());
+    };
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - Main Campus");
+    ds.Edit();
+    ds.FieldByName("DESCRIPT").SetAsString("HQ");
+    EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - HQ");
+    EXPECT_THROW(ds.FieldByName("Caption").SetAsString("x"), EDatabaseError);
+    ds.Cancel();
+    ds.Close();
+    ds.Open();   // declared fields outlive Close
+    EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - Main Campus");
+}
+
+TEST_F(TClientDataSetDbTest, ADetailShowsTheRowsOfTheMastersCurrentRow)
+{
+    auto master = Locations();
+    TClientDataSet detail(&Conn());
+    detail.SetCommandText("SELECT SUBLOCATIONPK, LOCATIONPK, CODE FROM SUBLOCATION ORDER BY CODE");
+    detail.SetUpdateTableName("SUBLOCATION");
+    detail.SetMasterSource(master.get(), "LOCATIONPK");
+    detail.Open();
+    EXPECT_EQ(Column(detail, "CODE"), (QStringList{"OR1", "OR2"}));
+    master->Next();
+    EXPECT_EQ(Column(detail, "CODE"), QStringList{"EX1"});
+    master->Next();
+    EXPECT_TRUE(detail.IsEmpty());
+    detail.Append();
+    EXPECT_EQ(detail.FieldByName("LOCATIONPK").AsInteger(), 3);   // linked to the master's row
+    detail.FieldByName("CODE").SetAsString("AX1");
+    detail.Post();
+    EXPECT_EQ(detail.ApplyUpdates(0), 0);
+    EXPECT_EQ(Conn().ExecScalar("SELECT LOCATIONPK FROM SUBLOCATION WHERE CODE = 'AX1'").toInt(), 3);
+}
+
+TEST_F(TClientDataSetDbTest, RefreshReadsAgainAndReturnsToTheSameRow)
+{
+    auto ds = Locations("DESCRIPT");
+    ds->Locate("LOCATIONID", TValue("EAST"));
+    Conn().ExecSQL("INSERT INTO LOCATION (LOCATIONID, DESCRIPT) VALUES ('AAA', 'Aardvark')");
+    Conn().ExecSQL("UPDATE LOCATION SET DESCRIPT = 'zulu wing' WHERE LOCATIONID = 'EAST'");
+    ds->Refresh();
+    EXPECT_EQ(ds->RecordCount(), 5);
+    EXPECT_EQ(ds->FieldByName("DESCRIPT").AsString(), "zulu wing");
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("x");
+    ds->Post();
+    EXPECT_THROW(ds->Refresh(), EDatabaseError);
+}
+
+TEST_F(TClientDataSetDbTest, TheGridModelShowsTheVisibleRowsAndPostsItsEdits)
+{
+    auto ds = Locations();
+    ds->FieldByName("LOCATIONPK").Visible = false;
+    ds->FieldByName("DESCRIPT").DisplayLabel = "Description";
+    TDataSetModel model(ds.get());
+    model.SetEditable(true);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "Mayfield Annex");
+    ds->SetFiltered(true);
+    ds->SetFilter("ACTIVE = 0");
+    EXPECT_EQ(model.rowCount(), 1);
+    ds->SetFiltered(false);
+    EXPECT_TRUE(model.setData(model.index(3, 1), "East Wing"));
+    EXPECT_EQ(ds->RecNo(), 4);
+    EXPECT_EQ(ds->FieldByName("DESCRIPT").AsString(), "East Wing");
+    EXPECT_EQ(ds->ChangeCount(), 1);
+}

@@ -1,0 +1,203 @@
+// Connections, parameters, types and transactions on the engine under test.
+
+#include "DbError.h"
+#include "SQLQuery.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using testsupport::TDbTest;
+
+namespace {
+
+class TConnectionDbTest : public TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        Conn().ExecSQL(MapSchemaTypes("CREATE TABLE TYPED (\n"
+                                      "    TYPEDPK AUTOKEY,\n"
+                                      "    NUM INTEGER,\n"
+                                      "    NAME VARCHAR(20),\n"
+                                      "    NOTE MEMO,\n"
+                                      "    WHEN_ TIMESTAMP,\n"
+                                      "    FLAG BIT,\n"
+                                      "    AMOUNT MONEY,\n"
+                                      "    RATE DOUBLE,\n"
+                                      "    DATA BLOB\n"
+                                      ")",
+                                      Engine()));
+    }
+
+    void InsertRow(const TParamValues &values)
+    {
+        Conn().ExecSQL("INSERT INTO TYPED (NUM, NAME, NOTE, WHEN_, FLAG, AMOUNT, RATE, DATA) "
+                       "VALUES (:NUM, :NAME, :NOTE, :WHEN_, :FLAG, :AMOUNT, :RATE, :DATA)",
+                       values);
+    }
+};
+
+const TDateTime When = EncodeDateTime(2024, 3, 10, 2, 30, 0, 123);
+
+} // namespace
+
+TEST_F(TConnectionDbTest, EveryTypeComesBackAsItWentInWithItsFieldType)
+{
+    const QByteArray bytes("\x00\x01\xff'\\", 5);
+    InsertRow({{"NUM", -7}, {"NAME", "O'Brien \xc3\xa9"}, {"NOTE", MemoValue(QString(5000, 'x'))}, {"WHEN_", DateTimeValue(When)},
+               {"FLAG", true}, {"AMOUNT", Currency::FromRaw(-123456789)}, {"RATE", 0.1}, {"DATA", bytes}});
+    InsertRow({{"NUM", NullValue(ftInteger)}, {"NAME", NullValue(ftString)}, {"NOTE", NullValue(ftMemo)},
+               {"WHEN_", NullValue(ftDateTime)}, {"FLAG", NullValue(ftBoolean)}, {"AMOUNT", NullValue(ftCurrency)},
+               {"RATE", NullValue(ftFloat)}, {"DATA", NullValue(ftBlob)}});
+
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT NUM, NAME, NOTE, WHEN_, FLAG, AMOUNT, RATE, DATA FROM TYPED ORDER BY TYPEDPK");
+    q.Open();
+    const std::pair<const char *, TFieldType> types[] = {{"NUM", ftInteger}, {"NAME", ftString}, {"NOTE", ftMemo},
+                                                         {"WHEN_", ftDateTime}, {"FLAG", ftBoolean}, {"AMOUNT", ftCurrency},
+                                                         {"RATE", ftFloat}, {"DATA", ftBlob}};
+    for (const auto &[name, type] : types) EXPECT_EQ(q.FieldByName(name).DataType(), type) << name;
+    EXPECT_EQ(q.FieldByName("NAME").Size(), 20);
+    EXPECT_EQ(q.FieldByName("num").AsInteger(), -7);
+    EXPECT_EQ(q.FieldByName("NAME").AsString(), QString::fromUtf8("O'Brien \xc3\xa9"));
+    EXPECT_EQ(q.FieldByName("NOTE").AsString().size(), 5000);
+    EXPECT_EQ(DateTimeToMSecs(q.FieldByName("WHEN_").AsDateTime()), DateTimeToMSecs(When));
+    EXPECT_TRUE(q.FieldByName("FLAG").AsBoolean());
+    EXPECT_EQ(q.FieldByName("AMOUNT").AsCurrency(), Currency::FromRaw(-123456789));
+    EXPECT_EQ(q.FieldByName("RATE").AsFloat(), 0.1);
+    EXPECT_EQ(q.FieldByName("DATA").AsBytes(), bytes);
+    q.Next();
+    for (const auto &[name, type] : types) EXPECT_TRUE(q.FieldByName(name).IsNull()) << name;
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(TConnectionDbTest, ComputedColumnsTakeTheTypeOfTheirValues)
+{
+    InsertRow({{"NUM", 1}, {"NAME", "a"}, {"WHEN_", DateTimeValue(When)}, {"AMOUNT", Currency(5)}, {"NOTE", NullValue()},
+               {"FLAG", false}, {"RATE", 1.5}, {"DATA", NullValue()}});
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT COUNT(*) AS N, MAX(WHEN_) AS LAST_, NAME || 'x' AS NAMEX, SUM(AMOUNT) AS TOTAL FROM TYPED GROUP BY NAME");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").DataType(), ftInteger);
+    EXPECT_EQ(q.FieldByName("LAST_").DataType(), ftDateTime);
+    EXPECT_EQ(q.FieldByName("NAMEX").DataType(), ftString);
+    EXPECT_EQ(q.FieldByName("NAMEX").AsString(), "ax");
+    EXPECT_EQ(q.FieldByName("TOTAL").AsCurrency(), Currency(5));
+    EXPECT_EQ(DateTimeToMSecs(q.FieldByName("LAST_").AsDateTime()), DateTimeToMSecs(When));
+}
+
+TEST_F(TConnectionDbTest, ARepeatedParameterTakesOneValueAndMayBeNull)
+{
+    InsertRow({{"NUM", 1}, {"NAME", "Ann"}, {"NOTE", NullValue()}, {"WHEN_", NullValue()}, {"FLAG", NullValue()},
+               {"AMOUNT", NullValue()}, {"RATE", NullValue()}, {"DATA", NullValue()}});
+    InsertRow({{"NUM", 2}, {"NAME", "Bob"}, {"NOTE", NullValue()}, {"WHEN_", NullValue()}, {"FLAG", NullValue()},
+               {"AMOUNT", NullValue()}, {"RATE", NullValue()}, {"DATA", NullValue()}});
+    const QString sql = "SELECT COUNT(*) FROM TYPED WHERE (:NAME IS NULL OR NAME = :NAME) AND NUM < :MAX";
+    EXPECT_EQ(Conn().ExecScalar(sql, {{"NAME", NullValue()}, {"MAX", 10}}).toInt(), 2);
+    EXPECT_EQ(Conn().ExecScalar(sql, {{"NAME", "Bob"}, {"MAX", 10}}).toInt(), 1);
+    EXPECT_THROW(Conn().ExecScalar(sql, {{"NAME", "Bob"}}), EDatabaseError);   // :MAX has no value
+}
+
+TEST_F(TConnectionDbTest, TransactionsNestAsSavepointsAndRollBackWhenLeftOpen)
+{
+    std::vector<bool> ends;
+    {
+        TTransaction outer(Conn());
+        Conn().OnTransactionEnd([&](bool committed) { ends.push_back(committed); });
+        InsertRow({{"NUM", 1}, {"NAME", "kept"}, {"NOTE", NullValue()}, {"WHEN_", NullValue()}, {"FLAG", NullValue()},
+                   {"AMOUNT", NullValue()}, {"RATE", NullValue()}, {"DATA", NullValue()}});
+        {
+            TTransaction inner(Conn());
+            EXPECT_EQ(Conn().TransactionDepth(), 2);
+            Conn().ExecSQL("UPDATE TYPED SET NAME = 'changed'");
+        }   // the inner scope rolls back to its savepoint only
+        EXPECT_EQ(Conn().ExecScalar("SELECT NAME FROM TYPED").toString(), "kept");
+        outer.Commit();
+    }
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    {
+        TTransaction tx(Conn());
+        Conn().ExecSQL("DELETE FROM TYPED");
+    }
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 1);
+    EXPECT_FALSE(Conn().InTransaction());
+}
+
+TEST_F(TConnectionDbTest, TheGroupsOpenTransactionIsLentToCallersOnTheSameThread)
+{
+    TSQLConnection window(dgMain);
+    window.Open();
+    {
+        auto fresh = TSQLConnection::ForGroup(dgMain);
+        EXPECT_FALSE(fresh->Borrowed());
+    }
+    TTransaction tx(window);
+    {
+        auto joined = TSQLConnection::ForGroup(dgMain);
+        ASSERT_TRUE(joined->Borrowed());
+        joined->Open();
+        joined->ExecSQL("INSERT INTO TYPED (NUM) VALUES (1)");
+        joined->Close();   // a borrowed connection leaves the transaction alone
+    }
+    EXPECT_TRUE(window.InTransaction());
+    tx.Rollback();
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 0);
+}
+
+TEST_F(TConnectionDbTest, OnSQLiteASecondWriterOfTheSameThreadIsRefusedAtOnce)
+{
+    TTransaction tx(Conn());
+    auto other = Db().Connect();
+    if (Engine() == TEngine::SQLite) {
+        EXPECT_THROW(other->StartTransaction(), EDatabaseError);
+    } else {
+        other->StartTransaction();   // PostgreSQL locks rows, not the database
+        other->Rollback();
+    }
+}
+
+TEST_F(TConnectionDbTest, TheCatalogueGivesKeysDefaultsAndTheSchemasSpelling)
+{
+    const TTableInfo &pclaim = Conn().TableInfo("pclaim");
+    EXPECT_EQ(pclaim.PrimaryKey, QStringList{"PCLAIMPK"});
+    ASSERT_TRUE(pclaim.Column("VOIDED"));
+    EXPECT_TRUE(pclaim.Column("VOIDED")->NotNull);
+    EXPECT_FALSE(pclaim.Column("VOIDED")->DefaultSql.isEmpty());
+    EXPECT_TRUE(pclaim.Column("PCLAIMPK")->AutoIncrement);
+    EXPECT_EQ(Conn().TableInfo("TBL_ALLERGY").PrimaryKey, (QStringList{"PatientPK", "ItemID"}));
+    EXPECT_THROW(Conn().TableInfo("NO_SUCH_TABLE"), EDatabaseError);
+
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT * FROM RPT_FOLDER");
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), (QStringList{"FOLDERPK", "DESCRIPT", "PARENTPK", "FOLDERTYPE", "SYS_FLDR"}));
+    q.SetSQL("SELECT folderpk AS FolderKey, descript FROM RPT_FOLDER");
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), (QStringList{"FolderKey", "DESCRIPT"}));
+}
+
+TEST_F(TConnectionDbTest, TheEnginesMessageReachesTheCaller)
+{
+    Conn().ExecSQL("INSERT INTO TYPED (TYPEDPK, NUM) VALUES (1, 1)");
+    try {
+        Conn().ExecSQL("INSERT INTO TYPED (TYPEDPK, NUM) VALUES (1, 2)");
+        FAIL() << "a duplicate key was accepted";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().contains("UNIQUE", Qt::CaseInsensitive) || e.Message().contains("duplicate"))
+            << e.Message().toStdString();
+    }
+}
+
+TEST_F(TConnectionDbTest, AMissingDatabaseFileIsNotCreated)
+{
+    TConnectionProfile p;
+    p.Database = testsupport::TempDir() + "/missing.db";
+    TSQLConnection c(p);
+    EXPECT_THROW(c.Open(), EDatabaseError);
+    EXPECT_FALSE(QFile::exists(p.Database));
+}

@@ -1,0 +1,104 @@
+// Typed values, parameters and statement parsing: the parts of the database layer that need no database.
+
+#include "DbError.h"
+#include "Params.h"
+#include "SqlExec.h"
+#include "Values.h"
+
+#include <gtest/gtest.h>
+
+TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
+{
+    const TDateTime t = EncodeDateTime(2025, 1, 14, 7, 30, 5, 123);
+    EXPECT_EQ(DbDateTimeText(t), "2025-01-14 07:30:05.123");
+    TDateTime back = 0;
+    ASSERT_TRUE(TryParseDbDateTime("2025-01-14 07:30:05.123", back));
+    EXPECT_EQ(DateTimeToMSecs(back), DateTimeToMSecs(t));
+
+    struct { const char *text; bool ok; int64_t msecs; } cases[] = {
+        {"1899-12-30 00:00:00.000", true, 0},
+        {"2025-01-14", true, DateTimeToMSecs(EncodeDate(2025, 1, 14))},
+        {"2025-01-14T07:30", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 0, 0))},
+        {"2025-01-14 07:30:05.5", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 5, 500))},
+        {"2025-02-30 00:00:00.000", false, 0},
+        {"14/01/2025", false, 0},
+    };
+    for (const auto &c : cases) {
+        TDateTime v = 0;
+        EXPECT_EQ(TryParseDbDateTime(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(DateTimeToMSecs(v), c.msecs) << c.text;
+        }
+    }
+    EXPECT_TRUE(LooksLikeDbDateTime("2025-01-14 07:30:05.123"));
+    EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14"));
+}
+
+TEST(DbValues, ConversionIntoATypeReadsTextNumbersAndRefusesNonsense)
+{
+    EXPECT_EQ(ToStorage(ftInteger, "42").toLongLong(), 42);
+    EXPECT_EQ(ToStorage(ftInteger, 2.5).toLongLong(), 2);                  // halves to even
+    EXPECT_FALSE(ToStorage(ftInteger, " ").isValid());                     // an emptied edit is NULL
+    EXPECT_EQ(ToStorage(ftCurrency, "12.34565").toLongLong(), 123456);     // ten-thousandths, halves to even
+    EXPECT_EQ(ToStorage(ftCurrency, 0.1 + 0.2).toLongLong(), 3000);
+    EXPECT_EQ(ToStorage(ftCurrency, 7).toLongLong(), 70000);
+    EXPECT_TRUE(ToStorage(ftBoolean, "T").toBool());
+    EXPECT_FALSE(ToStorage(ftBoolean, "n").toBool());
+    EXPECT_EQ(ToStorage(ftString, "").toString(), "");                     // text stays text, even empty
+    for (auto [type, text] : {std::pair{ftInteger, "4x"}, {ftBoolean, "maybe"}, {ftCurrency, "1,2.3"}, {ftDateTime, "soon"}})
+        EXPECT_THROW(ToStorage(type, text), EDatabaseError) << text;
+    try {
+        ToStorage(ftInteger, "abc");
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "'abc' is not a valid integer value");
+    }
+}
+
+TEST(DbValues, ReadersGiveTheDatasetDefaultsForNull)
+{
+    EXPECT_EQ(StorageToInt64(ftInteger, QVariant()), 0);
+    EXPECT_EQ(StorageToString(ftString, QVariant()), "");
+    EXPECT_EQ(StorageToDateTime(ftDateTime, QVariant()), 0.0);
+    EXPECT_FALSE(StorageToBoolean(ftBoolean, QVariant()));
+    EXPECT_EQ(StorageToCurrency(ftCurrency, qlonglong(123456)), Currency::FromRaw(123456));
+    EXPECT_EQ(StorageToCurrency(ftFloat, 12.345), Currency::FromRaw(123450));
+    EXPECT_EQ(StorageToInt64(ftUnknown, QVariant("17")), 17);
+}
+
+TEST(DbValues, ComparisonPutsNullFirstAndCanIgnoreCase)
+{
+    EXPECT_LT(CompareStorage(ftInteger, QVariant(), qlonglong(-5), false), 0);
+    EXPECT_EQ(CompareStorage(ftString, "smith", "SMITH", true), 0);
+    EXPECT_NE(CompareStorage(ftString, "smith", "SMITH", false), 0);
+    EXPECT_GT(CompareStorage(ftCurrency, qlonglong(10001), qlonglong(10000), false), 0);
+}
+
+TEST(DbStatements, ParametersAreNamedOnceAndSkipQuotesCommentsAndCasts)
+{
+    const QString sql = "SELECT ':X', \"a:Y\", :A, :a, x::text, :B_1 -- :C\n"
+                        "/* :D */ FROM T WHERE N = 'it''s :E' AND K = :B_1";
+    EXPECT_EQ(dbinternal::ParamNames(sql), (QStringList{"A", "B_1"}));
+}
+
+TEST(DbParams, ParametersAreFoundWithoutRegardToCaseAndKeepTheirType)
+{
+    TParams params;
+    params.Add("@AdmitDate", ftDateTime);
+    params.Add("@Total", ftCurrency).SetAsString("10.5");
+    EXPECT_EQ(params.ParamByName("@total").AsCurrency(), Currency::FromRaw(105000));
+    EXPECT_TRUE(params.ParamByName("@ADMITDATE").IsNull());
+    params.ParamByName("@AdmitDate").SetValue(TValue("2025-01-14 00:00:00.000"));
+    EXPECT_EQ(params.ParamByName("@AdmitDate").AsDateTime(), EncodeDate(2025, 1, 14));
+    EXPECT_EQ(params.ParamByName("@AdmitDate").DataType(), ftDateTime);
+    try {
+        params.ParamByName("@Missing");
+        FAIL() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "Parameter '@Missing' not found");
+    }
+
+    TTableValue table("ICD10Link_Type", {"ICD10LinkPK", "ICD10CodesetPK", "CPTCodesetPK"});
+    table.AddRow({NullValue(ftInteger), 5, 7});
+    EXPECT_THROW(table.AddRow({1, 2}), EDatabaseError);
+    EXPECT_EQ(table.Value(0, "cptcodesetpk").Data.toInt(), 7);
+}
