@@ -84,6 +84,7 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
         for (const auto &f : PipelineFields(pipeline).Fields) names << f.Name;
         return names;
     });
+    Inspector->SetPipelineLister([this] { return AllPipelines(); });
     DataTree = new TFieldTree(this);
     DataPage = new TDataPage(FModel, provider, report.DataPipelineNames(), this);
     CodePage = new TCodePage(FModel, this);
@@ -430,12 +431,17 @@ void TReportDesigner::UpdateActions()
     actSave->setEnabled(true);
 }
 
-void TReportDesigner::FillDataTree()
+QStringList TReportDesigner::AllPipelines() const
 {
     QStringList names = FModel.PipelineNames();
     for (const QString &name : FReport.DataPipelineNames())
         if (!FModel.Template().FindPipeline(name)) names << name;
-    DataTree->Fill(names, [this](const QString &name) { return PipelineFields(name); }, true);
+    return names;
+}
+
+void TReportDesigner::FillDataTree()
+{
+    DataTree->Fill(AllPipelines(), [this](const QString &name) { return PipelineFields(name); }, true);
     DataPage->RefreshFields();
 }
 

@@ -80,6 +80,7 @@ private:
     void UpdateBodies();
     void UpdateZoomBox();
     void FillDataTree();
+    QStringList AllPipelines() const;   // the template's and the program's
     void CommitEdits();
     void PageChanged(int index);
     void ShowContextMenu(const QPoint &globalPos);

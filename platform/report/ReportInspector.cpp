@@ -190,7 +190,7 @@ QStringList TReportInspector::Choices(const TPropInfo &info) const
 {
     switch (info.Type) {
     case TPropType::Enum: return info.Choices;
-    case TPropType::Pipeline: return QStringList{QString()} + FModel.PipelineNames();
+    case TPropType::Pipeline: return QStringList{QString()} + (FPipelineLister ? FPipelineLister() : FModel.PipelineNames());
     case TPropType::Group: {
         QStringList names{QString()};
         for (const auto &g : FModel.CurrentBody().Groups) names << g.Name;

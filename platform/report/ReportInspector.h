@@ -19,6 +19,8 @@ public:
 
     // The fields of a pipeline, for the Field choices.
     void SetFieldLister(std::function<QStringList(const QString &pipeline)> lister) { FFieldLister = std::move(lister); }
+    // Every pipeline a report can use (the template's and the program's), for the Pipeline choices.
+    void SetPipelineLister(std::function<QStringList()> lister) { FPipelineLister = std::move(lister); }
 
     QTableWidget *Table() const { return FTable; }
     QComboBox *ObjectBox() const { return FObjects; }
@@ -50,6 +52,7 @@ private:
     QString FKey;   // what the rows were built for
     bool FBusy = false;
     std::function<QStringList(const QString &)> FFieldLister;
+    std::function<QStringList()> FPipelineLister;
 };
 
 // A modal editor for text of several lines (memo text, expressions); false when cancelled.
