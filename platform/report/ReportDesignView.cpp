@@ -92,7 +92,7 @@ void TDesignRuler::paintEvent(QPaintEvent *)
     auto shade = [&](const QRectF &r) {
         const QColor c(170, 200, 240);
         if (FOrientation == Qt::Horizontal) p.fillRect(QRectF(r.left(), 0, r.width(), height()), c);
-        else p.fillRect(QRectF(0, r.top() - FView->viewport()->y() + FView->viewport()->y(), width(), r.height()), c);
+        else p.fillRect(QRectF(0, r.top(), width(), r.height()), c);
     };
     for (TCompRef r : m.Selection()) shade(FView->ComponentRect(r));
     if (FOrientation == Qt::Horizontal) {
@@ -124,7 +124,11 @@ TReportDesignView::TReportDesignView(TReportDesignModel &model, QWidget *parent)
     viewport()->setAcceptDrops(true);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    FModel.AddListener([this](bool) { ModelChanged(); });
+    FModel.AddListener([this](bool templateChanged) {
+        ModelChanged();
+        // A component chosen by Tab or from the inspector's list comes into view.
+        if (!templateChanged && FDrag == TDrag::None && FModel.Selection().size() == 1) EnsureVisible(ComponentRect(FModel.Selection().front()));
+    });
     UpdateScrollBars();
 }
 
@@ -210,6 +214,16 @@ void TReportDesignView::UpdateScrollBars()
     verticalScrollBar()->setPageStep(viewport()->height());
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+}
+
+void TReportDesignView::EnsureVisible(const QRectF &r)
+{
+    const QRectF vp = viewport()->rect();
+    if (vp.intersects(r)) return;   // never while it is being clicked or dragged
+    if (r.left() < vp.left() || r.right() > vp.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(r.left() - vp.left()) - 2 * PadX);
+    if (r.top() < vp.top() || r.bottom() > vp.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + int(r.top() - vp.top()) - 2 * PadY);
 }
 
 QPoint TReportDesignView::ContentOffset() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
@@ -488,9 +502,13 @@ void TReportDesignView::paintEvent(QPaintEvent *)
         if (FShowGrid && FModel.GridSize > 0) {
             double step = FModel.GridSize;
             while (step * k < 6) step *= 2;
+            // Only the dots that can be seen: at a high zoom a band holds tens of thousands.
+            const QRectF shown = area.intersected(visible);
+            auto first = [&](double from) { return std::max(0.0, std::floor(from / k / step) * step); };
             QPolygonF dots;
-            for (double y = 0; y <= area.height() / k + 1e-6; y += step)
-                for (double x = 0; x <= area.width() / k + 1e-6; x += step) dots << QPointF(area.left() + x * k, area.top() + y * k);
+            for (double y = first(shown.top() - area.top()); y * k <= shown.bottom() - area.top() + 1e-6; y += step)
+                for (double x = first(shown.left() - area.left()); x * k <= shown.right() - area.left() + 1e-6; x += step)
+                    dots << QPointF(area.left() + x * k, area.top() + y * k);
             p.setPen(QColor(185, 190, 200));
             p.drawPoints(dots);
         }

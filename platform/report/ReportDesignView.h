@@ -57,6 +57,7 @@ public:
     int BandAt(QPointF viewPos, bool *onBar = nullptr) const;   // -1 outside every band
     TCompRef ComponentAt(QPointF viewPos) const;                // the topmost one
     QPoint ContentOffset() const;
+    void EnsureVisible(const QRectF &viewRect);   // scrolls it into view when none of it shows
 
 signals:
     void ToolDone();                        // a component was placed with the tool
