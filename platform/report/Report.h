@@ -31,8 +31,10 @@ public:
     void SetDataPipeline(const QString &name, TReportPipelinePtr pipeline);
     TReportPipelinePtr DataPipeline(const QString &name) const;
     void ClearDataPipelines() { FPipelines.clear(); }
+    QStringList DataPipelineNames() const { return FPipelines.keys(); }
     // The main connection that the template's SQL pipelines run on.
     void SetConnection(const QSqlDatabase &db) { FDatabase = db; }
+    QSqlDatabase Connection() const { return FDatabase; }
     // A value for a template parameter (or any :NAME of the SQL pipelines); overrides the template's value.
     void SetParameter(const QString &name, const QVariant &value) { FParameters[name] = value; }
     QVariantMap Parameters() const { return FParameters; }

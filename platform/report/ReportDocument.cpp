@@ -6,6 +6,18 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+TDrawOp ShapeDrawOp(const TReportComponent &shape, const QRectF &rect)
+{
+    TDrawOp op;
+    op.Kind = shape.Shape == TShapeKind::Ellipse ? TDrawKind::Ellipse : shape.Shape == TShapeKind::RoundRect ? TDrawKind::RoundRect : TDrawKind::Rect;
+    op.Rect = rect;
+    op.PenWidth = shape.PenWidth;
+    op.PenColor = shape.PenColor;
+    op.PenStyle = shape.PenStyle;
+    op.BrushColor = shape.BrushColor;
+    return op;
+}
+
 std::vector<const TDrawOp *> TReportPage::FindText(const QString &text, bool contains) const
 {
     std::vector<const TDrawOp *> found;

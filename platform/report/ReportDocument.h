@@ -35,6 +35,9 @@ struct TDrawOp
     QString Component;      // the template component (or band) that made it
 };
 
+// The outline and fill of a shape component in a rectangle (mm).
+TDrawOp ShapeDrawOp(const TReportComponent &shape, const QRectF &rect);
+
 struct TReportPage
 {
     int AbsoluteNo = 0;     // 1-based over the document

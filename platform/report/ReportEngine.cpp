@@ -64,30 +64,30 @@ namespace {
 
 constexpr double Eps = 1e-6;
 
-QVariant TypedZero(TFieldType t)
+QVariant TypedZero(TReportFieldType t)
 {
     switch (t) {
-    case TFieldType::String: case TFieldType::Memo: return QString();
-    case TFieldType::Integer: return 0;
-    case TFieldType::Float: case TFieldType::Date: case TFieldType::Time: case TFieldType::DateTime: return 0.0;
-    case TFieldType::Currency: return QVariant::fromValue(Currency());
-    case TFieldType::Boolean: return false;
+    case TReportFieldType::String: case TReportFieldType::Memo: return QString();
+    case TReportFieldType::Integer: return 0;
+    case TReportFieldType::Float: case TReportFieldType::Date: case TReportFieldType::Time: case TReportFieldType::DateTime: return 0.0;
+    case TReportFieldType::Currency: return QVariant::fromValue(Currency());
+    case TReportFieldType::Boolean: return false;
     default: return {};
     }
 }
 
 // A script's value in the declared type of a variable or expression.
-QVariant Coerce(const QVariant &v, TFieldType t)
+QVariant Coerce(const QVariant &v, TReportFieldType t)
 {
     if (!v.isValid() || v.isNull()) return v;
     TraParamType pt;
     switch (t) {
-    case TFieldType::Integer: pt = TraParamType::Integer; break;
-    case TFieldType::Float: pt = TraParamType::Double; break;
-    case TFieldType::Currency: pt = TraParamType::Currency; break;
-    case TFieldType::Boolean: pt = TraParamType::Boolean; break;
-    case TFieldType::String: case TFieldType::Memo: pt = TraParamType::String; break;
-    case TFieldType::Date: case TFieldType::Time: case TFieldType::DateTime: pt = TraParamType::DateTime; break;
+    case TReportFieldType::Integer: pt = TraParamType::Integer; break;
+    case TReportFieldType::Float: pt = TraParamType::Double; break;
+    case TReportFieldType::Currency: pt = TraParamType::Currency; break;
+    case TReportFieldType::Boolean: pt = TraParamType::Boolean; break;
+    case TReportFieldType::String: case TReportFieldType::Memo: pt = TraParamType::String; break;
+    case TReportFieldType::Date: case TReportFieldType::Time: case TReportFieldType::DateTime: pt = TraParamType::DateTime; break;
     default: return v;
     }
     QVariant out;
@@ -95,20 +95,20 @@ QVariant Coerce(const QVariant &v, TFieldType t)
 }
 
 // The value a SQL parameter of a declared type is bound with.
-QVariant BindValue(const QVariant &v, TFieldType t)
+QVariant BindValue(const QVariant &v, TReportFieldType t)
 {
     if (!v.isValid() || v.isNull()) return v;
     switch (t) {
-    case TFieldType::Date:
-    case TFieldType::DateTime:
-    case TFieldType::Time:
+    case TReportFieldType::Date:
+    case TReportFieldType::DateTime:
+    case TReportFieldType::Time:
         if (reporttext::IsNumeric(v)) return ToQDateTime(reporttext::ToTDateTime(v));
         return v;
-    case TFieldType::Integer:
-    case TFieldType::Float:
-    case TFieldType::Currency:
-    case TFieldType::Boolean:
-    case TFieldType::String:
+    case TReportFieldType::Integer:
+    case TReportFieldType::Float:
+    case TReportFieldType::Currency:
+    case TReportFieldType::Boolean:
+    case TReportFieldType::String:
         return Coerce(v, t);
     default:
         return v;
@@ -1024,10 +1024,10 @@ void TGenerator::Prepare(TCompState &c)
 {
     const TReportComponent &d = *c.Def;
     QVariant value;
-    TFieldType hint = TFieldType::Unknown;
+    TReportFieldType hint = TReportFieldType::Unknown;
     auto fieldType = [&]() {
         const TDataSource &ds = FData[size_t(c.DataSource)];
-        return c.Field >= 0 && c.Field < ds.Fields.size() ? ds.Fields[c.Field].Type : TFieldType::Unknown;
+        return c.Field >= 0 && c.Field < ds.Fields.size() ? ds.Fields[c.Field].Type : TReportFieldType::Unknown;
     };
     switch (d.Kind) {
     case TComponentKind::Label:
@@ -1064,19 +1064,19 @@ void TGenerator::Prepare(TCompState &c)
         case TSystemVar::PageNo: value = FVars.PageNo; break;
         case TSystemVar::PageCount: value = FVars.PageCount; break;
         case TSystemVar::PageNofM: value = QString("Page %1 of %2").arg(FVars.PageNo).arg(FVars.PageCount); break;
-        case TSystemVar::PrintDate: value = DateOf(FPrintStamp); hint = TFieldType::Date; break;
-        case TSystemVar::PrintTime: value = TimeOf(FPrintStamp); hint = TFieldType::Time; break;
-        case TSystemVar::PrintDateTime: value = FPrintStamp; hint = TFieldType::DateTime; break;
+        case TSystemVar::PrintDate: value = DateOf(FPrintStamp); hint = TReportFieldType::Date; break;
+        case TSystemVar::PrintTime: value = TimeOf(FPrintStamp); hint = TReportFieldType::Time; break;
+        case TSystemVar::PrintDateTime: value = FPrintStamp; hint = TReportFieldType::DateTime; break;
         case TSystemVar::DocumentName: value = FVars.DocumentName; break;
         }
         break;
     case TComponentKind::Calc:
         value = c.Acc.Result(d.CalcType);
-        if (d.CalcType == TCalcType::Min || d.CalcType == TCalcType::Max) hint = c.DataSource >= 0 ? fieldType() : TFieldType::Unknown;
+        if (d.CalcType == TCalcType::Min || d.CalcType == TCalcType::Max) hint = c.DataSource >= 0 ? fieldType() : TReportFieldType::Unknown;
         break;
     }
     // Dates keep their kind for scripts and the spreadsheet export.
-    if ((hint == TFieldType::Date || hint == TFieldType::DateTime || hint == TFieldType::Time) && reporttext::IsNumeric(value))
+    if ((hint == TReportFieldType::Date || hint == TReportFieldType::DateTime || hint == TReportFieldType::Time) && reporttext::IsNumeric(value))
         value = ToQDateTime(reporttext::ToTDateTime(value));
     c.PrintValue = value;
     c.PrintText = reporttext::FormatValue(value, hint, d.DisplayFormat, In.FormatSettings);
@@ -1136,12 +1136,9 @@ std::vector<TDrawOp> TGenerator::ComponentOps(TCompState &c, double &height)
         return ops;
     }
     case TComponentKind::Shape: {
-        TDrawOp op = base;
-        op.Kind = d.Shape == TShapeKind::Ellipse ? TDrawKind::Ellipse : d.Shape == TShapeKind::RoundRect ? TDrawKind::RoundRect : TDrawKind::Rect;
-        op.PenWidth = d.PenWidth;
-        op.PenColor = d.PenColor;
-        op.PenStyle = d.PenStyle;
-        op.BrushColor = d.BrushColor;
+        TDrawOp op = ShapeDrawOp(d, base.Rect);
+        op.Component = base.Component;
+        op.DisplayFormat = base.DisplayFormat;
         ops.push_back(op);
         return ops;
     }

@@ -129,26 +129,26 @@ void TSqlPipeline::SetParamValue(const QString &name, const QVariant &value) { F
 
 namespace {
 
-TFieldType FieldTypeOf(const QMetaType &t)
+TReportFieldType FieldTypeOf(const QMetaType &t)
 {
     switch (t.id()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort:
-        return TFieldType::Integer;
+        return TReportFieldType::Integer;
     case QMetaType::Double: case QMetaType::Float:
-        return TFieldType::Float;
+        return TReportFieldType::Float;
     case QMetaType::Bool:
-        return TFieldType::Boolean;
+        return TReportFieldType::Boolean;
     case QMetaType::QDate:
-        return TFieldType::Date;
+        return TReportFieldType::Date;
     case QMetaType::QTime:
-        return TFieldType::Time;
+        return TReportFieldType::Time;
     case QMetaType::QDateTime:
-        return TFieldType::DateTime;
+        return TReportFieldType::DateTime;
     case QMetaType::QByteArray:
-        return TFieldType::Blob;
+        return TReportFieldType::Blob;
     default:
-        return TFieldType::String;
+        return TReportFieldType::String;
     }
 }
 

@@ -17,7 +17,7 @@
 struct TPipelineField
 {
     QString Name;
-    TFieldType Type = TFieldType::String;
+    TReportFieldType Type = TReportFieldType::String;
 };
 
 class TReportPipeline

@@ -30,7 +30,7 @@ template <typename E> struct TEnumNames;
         }                                                                                                           \
     };
 
-ENUM_NAMES(TFieldType, "Unknown", "String", "Integer", "Float", "Currency", "Boolean", "Date", "Time", "DateTime",
+ENUM_NAMES(TReportFieldType, "Unknown", "String", "Integer", "Float", "Currency", "Boolean", "Date", "Time", "DateTime",
            "Blob", "Memo")
 ENUM_NAMES(THAlign, "Left", "Center", "Right")
 ENUM_NAMES(TVAlign, "Top", "Middle", "Bottom")
@@ -51,6 +51,28 @@ ENUM_NAMES(TNoDataBehavior, "BlankPage", "Message", "NoPages")
 #undef ENUM_NAMES
 
 template <typename E> QString EnumName(E value) { return TEnumNames<E>::Names().value(int(value)); }
+
+} // namespace
+
+template <typename E> QStringList TemplateEnumNames() { return TEnumNames<E>::Names(); }
+template QStringList TemplateEnumNames<TReportFieldType>();
+template QStringList TemplateEnumNames<THAlign>();
+template QStringList TemplateEnumNames<TVAlign>();
+template QStringList TemplateEnumNames<TComponentKind>();
+template QStringList TemplateEnumNames<TSystemVar>();
+template QStringList TemplateEnumNames<TCalcType>();
+template QStringList TemplateEnumNames<TResetOn>();
+template QStringList TemplateEnumNames<TShapeKind>();
+template QStringList TemplateEnumNames<TLinePosition>();
+template QStringList TemplateEnumNames<TPenStyle>();
+template QStringList TemplateEnumNames<TImageMode>();
+template QStringList TemplateEnumNames<TBarcodeType>();
+template QStringList TemplateEnumNames<TPipelineSource>();
+template QStringList TemplateEnumNames<TDeviceType>();
+template QStringList TemplateEnumNames<TZoomSetting>();
+template QStringList TemplateEnumNames<TNoDataBehavior>();
+
+namespace {
 
 template <typename E> E EnumValue(const QJsonValue &v, E def, const char *what)
 {
@@ -294,7 +316,7 @@ template <typename IO, typename T> void TemplateFields(IO &io, T &t)
     io.Field("NoData", t.NoData, d.NoData);
     io.Array("Parameters", t.Parameters, [](auto &sub, auto &p) {
         sub.Field("Name", p.Name, QString());
-        sub.Field("DataType", p.DataType, TFieldType::String);
+        sub.Field("DataType", p.DataType, TReportFieldType::String);
         sub.Field("Value", p.Value, QVariant());
     });
     io.Array("Pipelines", t.Pipelines, [](auto &sub, auto &p) {
@@ -316,12 +338,12 @@ template <typename IO, typename T> void TemplateFields(IO &io, T &t)
 
 } // namespace
 
-QString FieldTypeName(TFieldType type) { return EnumName(type); }
+QString FieldTypeName(TReportFieldType type) { return EnumName(type); }
 
-TFieldType FieldTypeFromName(const QString &name)
+TReportFieldType FieldTypeFromName(const QString &name)
 {
-    const int i = TEnumNames<TFieldType>::Names().indexOf(name);
-    return i < 0 ? TFieldType::Unknown : TFieldType(i);
+    const int i = TEnumNames<TReportFieldType>::Names().indexOf(name);
+    return i < 0 ? TReportFieldType::Unknown : TReportFieldType(i);
 }
 
 QFont TReportFont::ToQFont() const

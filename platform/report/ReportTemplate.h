@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
@@ -38,9 +39,9 @@ private:
     QString FScriptMessage;
 };
 
-enum class TFieldType { Unknown, String, Integer, Float, Currency, Boolean, Date, Time, DateTime, Blob, Memo };
-QString FieldTypeName(TFieldType type);
-TFieldType FieldTypeFromName(const QString &name);   // Unknown for an unknown name
+enum class TReportFieldType { Unknown, String, Integer, Float, Currency, Boolean, Date, Time, DateTime, Blob, Memo };
+QString FieldTypeName(TReportFieldType type);
+TReportFieldType FieldTypeFromName(const QString &name);   // Unknown for an unknown name
 
 struct TReportFont
 {
@@ -101,7 +102,7 @@ struct TReportComponent
     QString Pipeline;         // empty: the pipeline of the body the component lies in
     QString Field;
     QString DisplayFormat;    // number and date patterns; "yes;no" texts for booleans
-    TFieldType DataType = TFieldType::Unknown;   // Variable and Expression results
+    TReportFieldType DataType = TReportFieldType::Unknown;   // Variable and Expression results
     bool WordWrap = false;
     bool Stretch = false;     // grows with its text and pushes what lies below it down
     bool SuppressRepeated = false;
@@ -191,7 +192,7 @@ struct TPipelineDef
 struct TReportParameter
 {
     QString Name;
-    TFieldType DataType = TFieldType::String;
+    TReportFieldType DataType = TReportFieldType::String;
     QVariant Value;
 };
 
@@ -244,6 +245,9 @@ struct TReportTemplate
     // Throws EReportError for a document that is not one of our templates or is from a newer version.
     static TReportTemplate FromJson(const QByteArray &json);
 };
+
+// The names an enumeration's values have in the stored template, in the order of the values.
+template <typename E> QStringList TemplateEnumNames();
 
 // The text that marks a template in the blob; other engines' templates do not carry it.
 extern const char *const ReportTemplateFormat;   // "VelmoraReport"

@@ -135,11 +135,11 @@ double ToTDateTime(const QVariant &v)
     }
 }
 
-QString FormatValue(const QVariant &value, TFieldType typeHint, const QString &displayFormat, const TFormatSettings &fs)
+QString FormatValue(const QVariant &value, TReportFieldType typeHint, const QString &displayFormat, const TFormatSettings &fs)
 {
     if (!value.isValid() || value.isNull()) return {};
     const int id = value.metaType().id();
-    const bool dateType = typeHint == TFieldType::Date || typeHint == TFieldType::DateTime || typeHint == TFieldType::Time;
+    const bool dateType = typeHint == TReportFieldType::Date || typeHint == TReportFieldType::DateTime || typeHint == TReportFieldType::Time;
     if (id == QMetaType::Bool) {
         const QStringList texts = displayFormat.split(';');
         if (texts.size() == 2) return value.toBool() ? texts[0] : texts[1];
@@ -148,8 +148,8 @@ QString FormatValue(const QVariant &value, TFieldType typeHint, const QString &d
     if (IsDateLike(value) || (dateType && IsNumeric(value))) {
         const double dt = ToTDateTime(value);
         if (!displayFormat.isEmpty()) return FormatDateTime(displayFormat, dt, fs);
-        if (typeHint == TFieldType::Date || id == QMetaType::QDate) return FormatDateTime(fs.ShortDateFormat, dt, fs);
-        if (typeHint == TFieldType::Time || id == QMetaType::QTime) return FormatDateTime(fs.LongTimeFormat, dt, fs);
+        if (typeHint == TReportFieldType::Date || id == QMetaType::QDate) return FormatDateTime(fs.ShortDateFormat, dt, fs);
+        if (typeHint == TReportFieldType::Time || id == QMetaType::QTime) return FormatDateTime(fs.LongTimeFormat, dt, fs);
         return FormatDateTime("c", dt, fs);
     }
     if (value.metaType() == QMetaType::fromType<Currency>()) {
@@ -159,7 +159,7 @@ QString FormatValue(const QVariant &value, TFieldType typeHint, const QString &d
     if (id == QMetaType::Double || id == QMetaType::Float) {
         const double d = value.toDouble();
         if (!displayFormat.isEmpty()) return FormatFloat(displayFormat, d, fs);
-        if (typeHint == TFieldType::Integer && std::isfinite(d)) return QString::number(Round(d));
+        if (typeHint == TReportFieldType::Integer && std::isfinite(d)) return QString::number(Round(d));
         return FloatToStr(d, fs);
     }
     if (IsNumeric(value)) return displayFormat.isEmpty() ? value.toString() : FormatFloat(displayFormat, value.toDouble(), fs);

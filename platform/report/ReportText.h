@@ -18,7 +18,7 @@ QStringList WrapText(const QString &text, const TReportFont &font, double width,
 
 // Display text of a value. typeHint tells how to read a number (a TDateTime for date types); displayFormat
 // is a FormatFloat or FormatDateTime pattern, or "yes;no" texts for booleans.
-QString FormatValue(const QVariant &value, TFieldType typeHint, const QString &displayFormat, const TFormatSettings &fs);
+QString FormatValue(const QVariant &value, TReportFieldType typeHint, const QString &displayFormat, const TFormatSettings &fs);
 
 bool IsNumeric(const QVariant &v);
 bool IsDateLike(const QVariant &v);

@@ -207,7 +207,7 @@ TEST(ReportComponents, RepeatedValuesAreSuppressedUntilTheNextPage)
 
 TEST(ReportComponents, StretchedMemoPushesLaterComponentsAndBandsDown)
 {
-    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"NOTE", TFieldType::Memo}});
+    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"NOTE", TReportFieldType::Memo}});
     const QString longText = "The patient was seen for a follow-up visit after surgery and is recovering well without "
                              "complications of any kind; sutures were removed and a new appointment was set.";
     rows->AppendRow({longText});
@@ -242,7 +242,7 @@ TEST(ReportComponents, StretchedMemoPushesLaterComponentsAndBandsDown)
 
 TEST(ReportComponents, AMemoLongerThanAPageContinuesOnTheNextPages)
 {
-    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"NOTE", TFieldType::Memo}});
+    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"NOTE", TReportFieldType::Memo}});
     QStringList paragraphs;
     for (int i = 1; i <= 120; ++i) paragraphs << QString("Line %1").arg(i);
     rows->AppendRow({paragraphs.join('\n')});
@@ -265,12 +265,12 @@ TEST(ReportComponents, AMemoLongerThanAPageContinuesOnTheNextPages)
 
 TEST(ReportSubReports, LinkedRowsPrintUnderTheirMasterAndPushTheBandDown)
 {
-    auto invoices = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"INVOICENO", TFieldType::String}, {"NAME", TFieldType::String}});
+    auto invoices = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"INVOICENO", TReportFieldType::String}, {"NAME", TReportFieldType::String}});
     invoices->AppendRow({"100", "Doe"});
     invoices->AppendRow({"101", "Roe"});
     invoices->AppendRow({"102", "Poe"});
     auto lines = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{
-        {"INVOICENO", TFieldType::String}, {"ITEM", TFieldType::String}, {"AMT", TFieldType::Currency}});
+        {"INVOICENO", TReportFieldType::String}, {"ITEM", TReportFieldType::String}, {"AMT", TReportFieldType::Currency}});
     lines->AppendRow({"101", "X-ray", QVariant::fromValue(Currency::FromDouble(50))});
     lines->AppendRow({"100", "Visit", QVariant::fromValue(Currency::FromDouble(80))});
     lines->AppendRow({"101", "Lab", QVariant::fromValue(Currency::FromDouble(12.5))});
@@ -341,7 +341,7 @@ TEST(ReportNoData, BlankPageNoPagesOrMessage)
 TEST(ReportComponents, FormatsCheckBoxesLinesShapesAndBarcodes)
 {
     auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{
-        {"PAID", TFieldType::String}, {"DOS", TFieldType::Date}, {"CODE", TFieldType::String}, {"FLAG", TFieldType::Boolean}});
+        {"PAID", TReportFieldType::String}, {"DOS", TReportFieldType::Date}, {"CODE", TReportFieldType::String}, {"FLAG", TReportFieldType::Boolean}});
     rows->AppendRow({"T", QDate(2024, 3, 5), "ABC-123", true});
     rows->AppendRow({"F", QVariant(), "X1", false});
     TReport r;
@@ -392,7 +392,7 @@ TEST(ReportComponents, ImagesFromAFileOrABlobField)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
 
-    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"PHOTO", TFieldType::Blob}});
+    auto rows = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"PHOTO", TReportFieldType::Blob}});
     rows->AppendRow({png});
     rows->AppendRow({QVariant()});
     TReport r;

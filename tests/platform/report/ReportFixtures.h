@@ -64,7 +64,7 @@ inline TReportBand Band(const QString &name, double height, std::vector<TReportC
 inline std::shared_ptr<TMemoryPipeline> GroupedRows(const QStringList &groups, int perGroup)
 {
     auto p = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{
-        {"GRP", TFieldType::String}, {"NAME", TFieldType::String}, {"AMOUNT", TFieldType::Float}});
+        {"GRP", TReportFieldType::String}, {"NAME", TReportFieldType::String}, {"AMOUNT", TReportFieldType::Float}});
     for (const QString &g : groups)
         for (int i = 1; i <= perGroup; ++i) p->AppendRow({g, QString("%1-%2").arg(g).arg(i), double(i)});
     return p;

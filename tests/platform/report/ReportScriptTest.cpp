@@ -53,7 +53,7 @@ TEST(ReportScripts, CalculatedFieldsVariablesAndExpressions)
     g.BreakExpression = "Math.floor((MainReportData.AMOUNT - 1) / 2)";   // records 1-2 and 3-4
     TReportComponent run = Label("varRun", {}, 0, 0);
     run.Kind = TComponentKind::Variable;
-    run.DataType = TFieldType::Currency;
+    run.DataType = TReportFieldType::Currency;
     run.ResetOn = TResetOn::Group;
     run.ResetGroup = "grpPair";
     run.DisplayFormat = "0.00";
@@ -63,7 +63,7 @@ TEST(ReportScripts, CalculatedFieldsVariablesAndExpressions)
 
     TReportComponent line = Label("varLine", {}, 100, 0);
     line.Kind = TComponentKind::Variable;
-    line.DataType = TFieldType::Float;
+    line.DataType = TReportFieldType::Float;
     line.DisplayFormat = "#,0.00";
     line.Events["OnCalc"] = "Value = MainReportData.AMOUNT * 2.5;";
     r.Template.Body.Detail.Components.push_back(line);
@@ -101,7 +101,7 @@ TEST(ReportScripts, RegisteredFunctionsTakeVarParametersAsObjects)
                          p.SetParamValue(3, true);
                      });
     TReport r = Rows(1);
-    r.Template.Parameters.push_back({"FROMDATE", TFieldType::Date, {}});
+    r.Template.Parameters.push_back({"FROMDATE", TReportFieldType::Date, {}});
     r.Template.Events["BeforeGenerate"] =
         "var from = {value: 45000}, to = {value: 0};\n"
         "if (SelectDateRange(from, to)) { Report.Parameters.FROMDATE = from.value; Report.Parameters.TODATE = to.value; }\n"
@@ -221,7 +221,7 @@ TEST(ReportScripts, PageCountNeedsTwoPassesAndGlobalsStartAfreshInEach)
 
 TEST(ReportScripts, RowSetsHandedInAreReachableByName)
 {
-    auto counts = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"Male", TFieldType::Integer}, {"Female", TFieldType::Integer}});
+    auto counts = std::make_shared<TMemoryPipeline>(QList<TPipelineField>{{"Male", TReportFieldType::Integer}, {"Female", TReportFieldType::Integer}});
     counts->AppendRow({3, 4});
     TReport r = Rows(2);
     r.SetDataPipeline("Counts", counts);
@@ -237,7 +237,7 @@ TEST(ReportScripts, RowSetsHandedInAreReachableByName)
 class TParamProbe : public TMemoryPipeline
 {
 public:
-    TParamProbe() : TMemoryPipeline({{"X", TFieldType::Integer}}) { AppendRow({1}); }
+    TParamProbe() : TMemoryPipeline({{"X", TReportFieldType::Integer}}) { AppendRow({1}); }
     QStringList ParamNames() const override { return {"FROMDATE", "TODATE"}; }
     void SetParamValue(const QString &name, const QVariant &value) override { Values[name] = value; }
     QVariantMap Values;
@@ -249,7 +249,7 @@ TEST(ReportScripts, ParametersKeepTheirTypeUnlessAScriptChangesThem)
     TReport r;
     r.Template.Body.Pipeline = "Probe";
     r.Template.Body.Detail = Band("Detail", 5, {Field("dbX", "X", 0, 0)});
-    r.Template.Parameters.push_back({"TODATE", TFieldType::Date, {}});
+    r.Template.Parameters.push_back({"TODATE", TReportFieldType::Date, {}});
     r.Template.Events["BeforeGenerate"] = "var seen = Report.Parameters.FROMDATE;\nReport.Parameters.TODATE = seen + 30;";
     r.SetDataPipeline("Probe", probe);
     r.SetParameter("FROMDATE", QDate(2024, 3, 1));

@@ -48,7 +48,7 @@ protected:
         visits.Master = "Patients";
         visits.Links.push_back({"PATIENTPK", "PATIENTPK"});
         r.Template.Pipelines = {patients, visits};
-        r.Template.Parameters.push_back({"SKIP", TFieldType::String, QString("nobody")});
+        r.Template.Parameters.push_back({"SKIP", TReportFieldType::String, QString("nobody")});
         r.Template.Body.Pipeline = "Patients";
         TReportComponent sub;
         sub.Kind = TComponentKind::SubReport;

@@ -31,7 +31,7 @@ TEST(ReportTemplate, SavesAndLoadsEveryPart)
     t.Device = TDeviceType::Printer;
     t.ShowPrintDialog = false;
     t.NoData = TNoDataBehavior::Message;
-    t.Parameters.push_back({"INVOICENO", TFieldType::String, QString("A-100")});
+    t.Parameters.push_back({"INVOICENO", TReportFieldType::String, QString("A-100")});
     t.Pipelines.push_back({"Lines", TPipelineSource::Sql, "SELECT * FROM TX WHERE INVOICENO = :INVOICENO", "MainReportData",
                            {{"INVOICENO", "INVOICENO"}}});
     t.GlobalScript = "var n = 0;";
