@@ -14,24 +14,11 @@ const char *const TooManySubElementsText = "To Many Sub Elements ";
 const char *const TooFewSubElementsText = "To Few Sub Elements ";
 
 namespace {
-bool IsBlank(QChar c) { return c.unicode() <= ' '; }
-
-// Trims the ends of every character that passes the test.
-template <typename Test> QString TrimIf(const QString &value, Test test)
-{
-    qsizetype b = 0, e = value.size();
-    while (b < e && test(value[b])) ++b;
-    while (e > b && test(value[e - 1])) --e;
-    return (b == 0 && e == value.size()) ? value : value.mid(b, e - b);
-}
-
 void RemoveAll(QString &value, const QString &what)
 {
     if (!what.isEmpty()) value.remove(what);
 }
 } // namespace
-
-QString TrimControls(const QString &value) { return TrimIf(value, IsBlank); }
 
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
@@ -110,11 +97,7 @@ QString TX12DataSegment::RemoveSeparators(const QString &Value) const { return W
 
 QString TX12DataSegment::WithoutSeparators(const QString &Value) const
 {
-    QString r = Value;
-    RemoveAll(r, FElementSeparator);
-    RemoveAll(r, FDelimiter);
-    RemoveAll(r, FSegmentTerminator);
-    return r;
+    return x12::WithoutSeparators(Value, FElementSeparator, FDelimiter, FSegmentTerminator);
 }
 
 QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
@@ -313,14 +296,7 @@ bool TX12CompoundElement::GetContainsData() const
 
 QString TX12CompoundElement::GetCompundElement() const
 {
-    QString r;
-    for (size_t k = 0; k < FSubElements.size(); ++k) {
-        if (k > 0) r += FDelimiter;
-        r += FSubElements[k];
-    }
-    if (!FDelimiter.isEmpty() && !TrimControls(r).isEmpty())
-        while (r.endsWith(FDelimiter)) r.chop(FDelimiter.size());
-    return r;
+    return JoinComponents(QStringList(FSubElements.begin(), FSubElements.end()), FDelimiter);
 }
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)

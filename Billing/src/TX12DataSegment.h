@@ -4,22 +4,11 @@
 // global state; X12 text always uses "." as decimal separator, whatever the user's locale.
 
 #include "TDateTime.h"
+#include "X12Text.h"
 
 #include <QString>
 #include <stdexcept>
 #include <vector>
-
-// Raised only by a separator setter given a value that equals one of the other two separators (and, inside a
-// parse, for text that holds more elements than counted, which the parse turns into its decode message).
-class EX12Error : public std::runtime_error
-{
-public:
-    explicit EX12Error(const QString &message) : std::runtime_error(message.toStdString()), FMessage(message) {}
-    const QString &Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
 
 namespace x12 {
 extern const char *const NotDistinctText;        // "Formatinng Values are not distinct"
@@ -31,8 +20,6 @@ extern const char *const InvalidTypeText;        // "Invalid message Type"
 extern const char *const TooManySubElementsText; // "To Many Sub Elements "
 extern const char *const TooFewSubElementsText;  // "To Few Sub Elements "
 
-// Removes blanks and control characters (anything up to the space) at both ends.
-QString TrimControls(const QString &value);
 // The first character of the value, trimmed: what every separator setter takes.
 QString FirstCharTrimmed(const QString &value);
 // "#.00" and "#.#" as the X12 amounts and quantities are written.

@@ -3,6 +3,7 @@
 TValue KeyOrNull(int key) { return key < 1 ? NullValue(ftInteger) : TValue(key); }
 TValue DateOrNull(TDateTime value) { return value <= 2.0 ? NullValue(ftDateTime) : DateTimeValue(value); }
 TValue TextOrNull(const QString &value) { return value.trimmed().isEmpty() ? NullValue(ftString) : TValue(value); }
+TValue TextValue(const QString &value) { return TValue(value.isNull() ? QStringLiteral("") : value); }
 TValue AmountOrNull(Currency value) { return value > Currency() ? TValue(value) : NullValue(ftCurrency); }
 TValue AmountOrNull(double value) { return value > 0.0 ? TValue(value) : NullValue(ftFloat); }
 
@@ -16,6 +17,24 @@ void OpenLoader(TSQLQuery &query, const QStringList &sql, const TParamValues &pa
     query.SQL() = sql;
     for (const auto &[name, value] : params) query.ParamByName(name).SetValue(value);
     query.Open();
+}
+
+QStringList DayRangeCondition(const QString &column, TDateTime firstDay, TDateTime lastDay, TParamValues &params)
+{
+    params.push_back({"FromDay", DateTimeValue(DateOf(firstDay))});
+    params.push_back({"BeforeDay", DateTimeValue(DateOf(lastDay + 1.0))});
+    return {"Where " + column + " >= :FromDay ", "And " + column + " < :BeforeDay "};
+}
+
+QString KeyListParams(const QString &name, const std::vector<int> &keys, TParamValues &params)
+{
+    QStringList placeholders;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const QString param = name + QString::number(i);
+        placeholders << ":" + param;
+        params.push_back({param, keys[i]});
+    }
+    return "(" + placeholders.join(", ") + ")";
 }
 
 TProcedureCall::TProcedureCall(const QString &procedureName, const QString &definition)

@@ -88,6 +88,15 @@ private:
     std::vector<std::unique_ptr<T>> FItems;
 };
 
+// Copies of the items that satisfy `match`, made with the item's copy, in list order: a new list, never null.
+template <class TList, class F> std::unique_ptr<TList> CopyWhere(const TList &list, F match)
+{
+    auto copies = std::make_unique<TList>();
+    for (const auto &item : list)
+        if (match(*item)) copies->Add(std::make_unique<std::decay_t<decltype(*item)>>(*item));
+    return copies;
+}
+
 // ---- unset values and NULL
 
 // A new object holds -1.0 in its dates; a date counts as set when it is later than 1 January 1900.
@@ -97,6 +106,7 @@ inline bool IsDateSet(TDateTime value) { return value > 2.0; }
 TValue KeyOrNull(int key);                 // NULL when below 1
 TValue DateOrNull(TDateTime value);        // NULL when 2.0 or less
 TValue TextOrNull(const QString &value);   // NULL when the trimmed text is empty; otherwise sent as held
+TValue TextValue(const QString &value);    // always sent: an empty text, never NULL (the drivers bind a null QString as NULL)
 TValue AmountOrNull(Currency value);       // NULL when not above 0
 TValue AmountOrNull(double value);         // NULL when not above 0
 
@@ -107,6 +117,14 @@ std::unique_ptr<TSQLConnection> DataConnection(const QString &definition = "VELD
 
 // Runs a loader's SELECT on the query; the query is open on the first row.
 void OpenLoader(TSQLQuery &query, const QStringList &sql, const TParamValues &params);
+
+// A loader's range of days on a date column: "Where <column> >= :FromDay " and "And <column> < :BeforeDay ",
+// from midnight of the first day up to, not including, midnight after the last day, whatever times of day the
+// two arguments carry. The two days are added to `params`.
+QStringList DayRangeCondition(const QString &column, TDateTime firstDay, TDateTime lastDay, TParamValues &params);
+
+// "(:Type0, :Type1)" for an IN condition, one bound placeholder per key, each value added to `params`.
+QString KeyListParams(const QString &name, const std::vector<int> &keys, TParamValues &params);
 
 // Runs the SELECT and reads every row with `read`; null when no row qualifies (never an empty list).
 template <class TList, class TItem>

@@ -30,6 +30,7 @@ const TValue &TTableValue::Value(int row, const QString &column) const
 
 // ---- TParam
 
+
 TParam::TParam(const QString &name, TFieldType type, TParamType paramType, int size)
     : FName(name), FParamType(paramType), FSize(size), FValue(type, QVariant())
 {
@@ -48,13 +49,13 @@ void TParam::SetValue(const TValue &value)
         return;
     }
     if (FValue.Type == ftUnknown) FValue = value;
-    else FValue.Data = ToStorage(FValue.Type, value.Data);
+    else Set(value.Type, value.Data);
 }
 
 void TParam::Set(TFieldType natural, const QVariant &storage)
 {
     if (FValue.Type == ftUnknown || FValue.Type == natural) FValue = TValue(natural, storage);
-    else FValue.Data = ToStorage(FValue.Type, storage);
+    else FValue.Data = ConvertStorage(natural, storage, FValue.Type);
 }
 
 int TParam::AsInteger() const { return int(AsLargeInt()); }

@@ -102,6 +102,14 @@ bool TextToCurrencyRaw(const QString &t, int64_t &raw)
 
 } // namespace
 
+QVariant ConvertStorage(TFieldType from, const QVariant &storage, TFieldType to)
+{
+    if (to == ftUnknown) return storage;
+    if (from == ftCurrency && storage.isValid())
+        return to == ftCurrency ? storage : ToStorage(to, StorageToFloat(ftCurrency, storage));
+    return ToStorage(to, storage);
+}
+
 QVariant ToStorage(TFieldType type, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) return {};

@@ -46,6 +46,9 @@ TValue NullValue(TFieldType type = ftUnknown);
 // Conversion of any QVariant (a driver's value, a caller's value) into the storage of a type.
 // Throws EDatabaseError when the value cannot be read as that type ("'abc' is not a valid integer value").
 QVariant ToStorage(TFieldType type, const QVariant &value);
+// The storage of a typed value in the type `to`: as ToStorage, but money converts by its amount, not by its
+// count of ten-thousandths.
+QVariant ConvertStorage(TFieldType from, const QVariant &storage, TFieldType to);
 
 // Readers of a stored value of type `type` as another type, with the dataset conversions
 // (a NULL reads as 0, empty text, 0.0 or false).

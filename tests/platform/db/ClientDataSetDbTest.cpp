@@ -292,6 +292,21 @@ TEST_F(TClientDataSetDbTest, CalculatedFieldsFollowEveryChange)
     EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - Main Campus");
 }
 
+TEST_F(TClientDataSetDbTest, MoneyKeepsItsAmountInAFieldOfEitherType)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT LOCATIONPK FROM LOCATION");
+    ds.AddCalcField("Amount", ftCurrency, 0);
+    ds.AddCalcField("Rate", ftFloat, 0);
+    ds.OnCalcFields = [](TClientDataSet &d) {
+        d.FieldByName("Amount").SetValue(TValue(Currency::FromRaw(12346)));
+        d.FieldByName("Rate").SetValue(TValue(Currency::FromRaw(12346)));
+    };
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("Amount").AsCurrency(), Currency::FromRaw(12346));
+    EXPECT_DOUBLE_EQ(ds.FieldByName("Rate").AsFloat(), 1.2346);
+}
+
 TEST_F(TClientDataSetDbTest, ADetailShowsTheRowsOfTheMastersCurrentRow)
 {
     auto master = Locations();

@@ -97,6 +97,14 @@ TEST(DbParams, ParametersAreFoundWithoutRegardToCaseAndKeepTheirType)
         EXPECT_EQ(e.Message(), "Parameter '@Missing' not found");
     }
 
+    // A typed value keeps its meaning in a declared parameter: money is not read as a count of ten-thousandths.
+    params.Add("@Amount", ftCurrency).SetValue(TValue(Currency::FromRaw(12346)));
+    EXPECT_EQ(params.ParamByName("@Amount").AsCurrency(), Currency::FromRaw(12346));
+    params.Add("@Rate", ftFloat).SetAsCurrency(Currency::FromRaw(12346));
+    EXPECT_DOUBLE_EQ(params.ParamByName("@Rate").AsFloat(), 1.2346);
+    params.ParamByName("@Amount").SetValue(TValue(2.5));
+    EXPECT_EQ(params.ParamByName("@Amount").AsCurrency(), Currency::FromRaw(25000));
+
     TTableValue table("ICD10Link_Type", {"ICD10LinkPK", "ICD10CodesetPK", "CPTCodesetPK"});
     table.AddRow({NullValue(ftInteger), 5, 7});
     EXPECT_THROW(table.AddRow({1, 2}), EDatabaseError);

@@ -1,0 +1,60 @@
+#pragma once
+// Small pure rules of X12 text, shared by the segment library and the data classes that keep X12 fragments
+// (name and address segments of a claim, HI segments of diagnoses and procedures).
+//
+//   x12::WithoutSeparators("O*BRIEN~", "*", ":", "~")          // "OBRIEN": a value cannot break the segment
+//   x12::JoinComponents({"ABF", "E119", "", ""}, ":")          // "ABF:E119": no trailing empty components
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// An X12 text that cannot be built as asked: separators that are not distinct (and, inside a parse, text that
+// holds more elements than counted, which the parse turns into its decode message), or a stored fragment that
+// the data cannot form (the message says what to mend).
+class EX12Error : public std::runtime_error
+{
+public:
+    explicit EX12Error(const QString &message) : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString &Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+namespace x12 {
+
+// Blanks and control characters: everything up to and including the space.
+inline bool IsBlank(QChar c) { return c.unicode() <= ' '; }
+
+// Trims the ends of every character that passes the test.
+template <typename Test> QString TrimIf(const QString &value, Test test)
+{
+    qsizetype b = 0, e = value.size();
+    while (b < e && test(value[b])) ++b;
+    while (e > b && test(value[e - 1])) --e;
+    return (b == 0 && e == value.size()) ? value : value.mid(b, e - b);
+}
+
+// Removes blanks and control characters (anything up to the space) at both ends.
+inline QString TrimControls(const QString &value) { return TrimIf(value, IsBlank); }
+
+// The value without any of the three separator texts (an empty one removes nothing); blanks are kept.
+QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
+                          const QString &terminator);
+
+// A composite element: the components joined by the delimiter. Trailing empty components are left out (their
+// delimiters may not be sent), unless the whole composite is blank.
+QString JoinComponents(const QStringList &components, const QString &delimiter);
+
+// Stored fragments (the HI texts a claim keeps) always use "*" between elements, ":" between components and
+// "~" at the end.
+inline constexpr int MaxHICodes = 12;
+// An element or component value of a stored fragment: without "*", ":" and "~".
+QString StoredElement(const QString &value);
+// "HI", then "*" and each composite, then "~". More than MaxHICodes composites cannot form one segment: refused
+// with EX12Error naming how many `what` ("secondary diagnoses") there are.
+QString StoredHISegment(const QStringList &composites, const QString &what);
+
+} // namespace x12
+
