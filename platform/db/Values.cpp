@@ -166,6 +166,14 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     return value;
 }
 
+QVariant StorageOf(TFieldType type, const TValue &value)
+{
+    // A currency's storage counts ten-thousandths: it converts by the amount it stands for.
+    if (value.Type != ftCurrency || !value.Data.isValid()) return ToStorage(type, value.Data);
+    if (type == ftCurrency) return qlonglong(value.Data.toLongLong());
+    return ToStorage(type, Currency::FromRaw(value.Data.toLongLong()).ToDouble());
+}
+
 // ---- readers
 
 namespace {
