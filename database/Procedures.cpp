@@ -11,5 +11,6 @@ void RegisterDatabaseProcedures()
         RegisterSchemaSpellings();
         RegisterKeyProcedures();
         RegisterClaimDataProcedures();
+        RegisterCodeSetProcedures();
     });
 }

@@ -21,6 +21,7 @@ void RegisterDatabaseProcedures();
 void RegisterKeyProcedures();
 QStringList KeyProcedureNames();
 void RegisterClaimDataProcedures();
+void RegisterCodeSetProcedures();
 
 struct TUpsertSpec
 {

@@ -1,6 +1,7 @@
 -- The demo data set: a small surgical center with its settings, departments, users, payers, plans,
--- providers, patients and admissions, and samples of the public HCPCS Level II and ICD-10-CM code sets.
--- Every person, address and identifier in it is made up. The users' passwords are set when the database is
+-- providers, patients and admissions, samples of the public HCPCS Level II, ICD-10-CM, ICD-10-PCS and ICD-9-CM
+-- code sets with their links, and the facility's drugs, supply items and stock rooms.
+-- Every person, address and other identifier in it is made up. The users' passwords are set when the database is
 -- created (velmora-db prints them once); none is stored here.
 
 INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, TAXID, SYSTEMCODE, STARTHOUR, ENDHOUR, KEEPAPPOINTMENTS, TRANSONADMIT, AUTODISCOUNT, DEFFILEDIR, CURRENTMESSAGE, DAY30MESSAGE, DAY60MESSAGE, DAY90MESSAGE, DAY120MESSAGE, TRUSTDOMAIN, BILLINGPERIODTYPE, PERIODSTART, DBVER, MobileTimeOut) VALUES
@@ -92,39 +93,92 @@ INSERT INTO INVOICETYPE (INVOICETYPEPK, CODE, DESCRIPT, IA, PA, ACTIVE) VALUES
     (1, 'CLAIM', 'Claim Invoice', 'F', 'F', 1),
     (2, 'SELF', 'Self Pay Invoice', 'F', 'T', 1);
 
+-- Code types: USEDFOR names what a billable type prices as (1 service, 5 drug, 6 item).
 INSERT INTO CODETYPE (CODETYPEPK, CODETYPEID, DESCRIPT, MODSEPARATOR, USEDFOR, BILLING, QUALIFIER) VALUES
-    (1, 'CPT', 'CPT/HCPCS', '-', 0, 'T', 'HC'),
-    (2, 'ICD9', 'ICD-9 Diagnosis', '.', 1, 'F', 'BK'),
-    (3, 'NDC', 'Drug', '-', 0, 'T', 'N4'),
-    (5, 'ITEM', 'Hospital Item', '-', 0, 'T', ''),
+    (1, 'CPT', 'CPT/HCPCS', '-', 1, 'T', 'HC'),
+    (2, 'ICD9', 'ICD-9 Diagnosis', '.', 2, 'F', 'BK'),
+    (3, 'NDC', 'Drug', '-', 5, 'T', 'N4'),
+    (5, 'ITEM', 'Hospital Item', '-', 6, 'T', ''),
     (6, 'DEL', 'Deleted Item', '-', 0, 'F', ''),
-    (7, 'SUPPLY', 'Supply', '-', 0, 'T', ''),
+    (7, 'SUPPLY', 'Supply', '-', 6, 'T', ''),
     (8, 'NONCLAIM', 'Non-Claim Item', '-', 0, 'F', ''),
-    (9, 'ICD10', 'ICD-10-CM Diagnosis', '.', 1, 'F', 'ABK'),
+    (9, 'ICD10', 'ICD-10-CM Diagnosis', '.', 3, 'F', 'ABK'),
     (10, 'EQUIP', 'Other Equipment', '-', 0, 'F', ''),
-    (11, 'ICD10PCS', 'ICD-10-PCS Procedure', '.', 2, 'F', 'BBR');
+    (11, 'ICD10PCS', 'ICD-10-PCS Procedure', '.', 4, 'F', 'BBR');
 
-INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS) VALUES
-    (1, 1, 'A4550', 'Surgical trays', 'Surgical trays', 'F', 'UN', 'F', 'T', 'A4550'),
-    (2, 1, 'A4215', 'Needle, sterile, any size', 'Needle, sterile, any size, each', 'F', 'UN', 'F', 'T', 'A4215'),
-    (3, 1, 'J1100', 'Dexamethasone sodium phos 1 mg', 'Injection, dexamethasone sodium phosphate, 1 mg', 'F', 'UN', 'F', 'T', 'J1100'),
-    (4, 1, 'J2250', 'Midazolam hcl injection 1 mg', 'Injection, midazolam hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2250'),
-    (5, 1, 'J3010', 'Fentanyl citrate injection 0.1 mg', 'Injection, fentanyl citrate, 0.1 mg', 'F', 'UN', 'F', 'T', 'J3010'),
-    (6, 1, 'J2405', 'Ondansetron hcl injection 1 mg', 'Injection, ondansetron hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2405'),
-    (7, 1, 'G0105', 'Colorectal scrn; hi risk ind', 'Colorectal cancer screening; colonoscopy on individual at high risk', 'F', 'UN', 'F', 'T', 'G0105'),
-    (8, 1, 'G0121', 'Colon ca scrn not hi rsk ind', 'Colorectal cancer screening; colonoscopy on individual not meeting criteria for high risk', 'F', 'UN', 'F', 'T', 'G0121'),
-    (9, 1, 'L3650', 'Shoulder figure of eight brace', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf', 'F', 'UN', 'F', 'T', 'L3650'),
-    (10, 1, 'E0114', 'Crutch underarm pair no wood', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips', 'F', 'UN', 'F', 'T', 'E0114'),
-    (11, 9, 'K4090', 'Unilat inguinal hernia w/o obst or gangrene', 'Unilateral inguinal hernia, without obstruction or gangrene, not specified as recurrent', 'F', NULL, 'F', 'F', NULL),
-    (12, 9, 'M1711', 'Unilateral primary osteoarthritis, right knee', 'Unilateral primary osteoarthritis, right knee', 'F', NULL, 'F', 'F', NULL),
-    (13, 9, 'K8020', 'Calculus of gallbladder w/o cholecystitis', 'Calculus of gallbladder without cholecystitis without obstruction', 'F', NULL, 'F', 'F', NULL),
-    (14, 9, 'H2511', 'Age-related nuclear cataract, right eye', 'Age-related nuclear cataract, right eye', 'F', NULL, 'F', 'F', NULL),
-    (15, 9, 'Z1211', 'Encntr screen for malignant neoplasm of colon', 'Encounter for screening for malignant neoplasm of colon', 'F', NULL, 'F', 'F', NULL),
-    (16, 9, 'M23211', 'Derang of ant horn of med mensc d/t old tear, r knee', 'Derangement of anterior horn of medial meniscus due to old tear or injury, right knee', 'F', NULL, 'F', 'F', NULL),
-    (17, 9, 'I10', 'Essential (primary) hypertension', 'Essential (primary) hypertension', 'F', NULL, 'F', 'F', NULL),
-    (18, 9, 'E119', 'Type 2 diabetes mellitus without complications', 'Type 2 diabetes mellitus without complications', 'F', NULL, 'F', 'F', NULL),
-    (19, 9, 'J45909', 'Unspecified asthma, uncomplicated', 'Unspecified asthma, uncomplicated', 'F', NULL, 'F', 'F', NULL),
-    (20, 9, 'Z01818', 'Encounter for other preprocedural examination', 'Encounter for other preprocedural examination', 'F', NULL, 'F', 'F', NULL);
+INSERT INTO REVENUECODE (REVENUECODEPK, CODE, DESCRIPT) VALUES
+    (1, '0250', 'Pharmacy'),
+    (2, '0270', 'Medical/Surgical Supplies'),
+    (3, '0272', 'Sterile Supply'),
+    (4, '0274', 'Prosthetic/Orthotic Devices'),
+    (5, '0360', 'Operating Room Services'),
+    (6, '0636', 'Drugs Requiring Detailed Coding'),
+    (7, '0750', 'Gastrointestinal Services');
+
+-- HCPCS Level II (type 1), ICD-10-CM (type 9), ICD-9-CM diagnoses (type 2) and ICD-10-PCS procedures (type 11):
+-- samples of the public code sets. ICD9Proc holds the ICD-9 procedure equivalent without its dot.
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS, RevenueCodePK, Mod1, ICD9Proc) VALUES
+    (1, 1, 'A4550', 'Surgical trays', 'Surgical trays', 'F', 'UN', 'F', 'T', 'A4550', 2, NULL, NULL),
+    (2, 1, 'A4215', 'Needle, sterile, any size', 'Needle, sterile, any size, each', 'F', 'UN', 'F', 'T', 'A4215', 2, NULL, NULL),
+    (3, 1, 'J1100', 'Dexamethasone sodium phos 1 mg', 'Injection, dexamethasone sodium phosphate, 1 mg', 'F', 'UN', 'F', 'T', 'J1100', 6, NULL, NULL),
+    (4, 1, 'J2250', 'Midazolam hcl injection 1 mg', 'Injection, midazolam hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2250', 6, NULL, NULL),
+    (5, 1, 'J3010', 'Fentanyl citrate injection 0.1 mg', 'Injection, fentanyl citrate, 0.1 mg', 'F', 'UN', 'F', 'T', 'J3010', 6, NULL, NULL),
+    (6, 1, 'J2405', 'Ondansetron hcl injection 1 mg', 'Injection, ondansetron hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2405', 6, NULL, NULL),
+    (7, 1, 'G0105', 'Colorectal scrn; hi risk ind', 'Colorectal cancer screening; colonoscopy on individual at high risk', 'F', 'UN', 'F', 'T', 'G0105', 7, NULL, '4523'),
+    (8, 1, 'G0121', 'Colon ca scrn not hi rsk ind', 'Colorectal cancer screening; colonoscopy on individual not meeting criteria for high risk', 'F', 'UN', 'F', 'T', 'G0121', 7, NULL, '4523'),
+    (9, 1, 'L3650', 'Shoulder figure of eight brace', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf', 'F', 'UN', 'F', 'T', 'L3650', 4, NULL, NULL),
+    (10, 1, 'E0114', 'Crutch underarm pair no wood', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips', 'F', 'UN', 'F', 'T', 'E0114', 4, NULL, NULL),
+    (11, 9, 'K4090', 'Unilat inguinal hernia w/o obst or gangrene', 'Unilateral inguinal hernia, without obstruction or gangrene, not specified as recurrent', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (12, 9, 'M1711', 'Unilateral primary osteoarthritis, right knee', 'Unilateral primary osteoarthritis, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (13, 9, 'K8020', 'Calculus of gallbladder w/o cholecystitis', 'Calculus of gallbladder without cholecystitis without obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (14, 9, 'H2511', 'Age-related nuclear cataract, right eye', 'Age-related nuclear cataract, right eye', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (15, 9, 'Z1211', 'Encntr screen for malignant neoplasm of colon', 'Encounter for screening for malignant neoplasm of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (16, 9, 'M23211', 'Derang of ant horn of med mensc d/t old tear, r knee', 'Derangement of anterior horn of medial meniscus due to old tear or injury, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (17, 9, 'I10', 'Essential (primary) hypertension', 'Essential (primary) hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (18, 9, 'E119', 'Type 2 diabetes mellitus without complications', 'Type 2 diabetes mellitus without complications', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (19, 9, 'J45909', 'Unspecified asthma, uncomplicated', 'Unspecified asthma, uncomplicated', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (20, 9, 'Z01818', 'Encounter for other preprocedural examination', 'Encounter for other preprocedural examination', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (21, 1, 'L3650', 'Shoulder figure of eight brace, right', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf; right side', 'F', 'UN', 'F', 'T', 'L3650', 4, 'RT', NULL),
+    (22, 1, 'E0114', 'Crutch underarm pair no wood, new', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips; new equipment', 'F', 'UN', 'F', 'T', 'E0114', 4, 'NU', NULL),
+    (23, 2, '4019', 'Hypertension NOS', 'Unspecified essential hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (24, 2, '25000', 'DMII wo cmp nt st uncntr', 'Diabetes mellitus without mention of complication, type II or unspecified type, not stated as uncontrolled', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (25, 2, '55090', 'Unilat inguinal hernia', 'Unilateral or unspecified inguinal hernia, without mention of obstruction or gangrene', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (26, 2, '57420', 'Cholelithiasis NOS', 'Calculus of gallbladder without mention of cholecystitis, without mention of obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (27, 2, '36610', 'Senile cataract NOS', 'Senile cataract, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (28, 2, 'V7651', 'Screen malig neop-colon', 'Special screening for malignant neoplasms of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (29, 2, '49390', 'Asthma NOS', 'Asthma, unspecified type, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
+    (30, 11, '0DJD8ZZ', 'Inspection of lower intestinal tract, endo', 'Inspection of Lower Intestinal Tract, Via Natural or Artificial Opening Endoscopic', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '4523'),
+    (31, 11, '0FT44ZZ', 'Resection of gallbladder, perc endo approach', 'Resection of Gallbladder, Percutaneous Endoscopic Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5123'),
+    (32, 11, '0YQ50ZZ', 'Repair right inguinal region, open approach', 'Repair Right Inguinal Region, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5300'),
+    (33, 11, '0SRC0J9', 'Replace r knee jt w syn sub, cement, open', 'Replacement of Right Knee Joint with Synthetic Substitute, Cemented, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '8154'),
+    (34, 11, '08DJ3ZZ', 'Extraction of right lens, perc approach', 'Extraction of Right Lens, Percutaneous Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '1341');
+
+-- The facility's own drugs (type 3), items (type 5) and equipment (type 10). The NDCs (labeler 99999), barcodes
+-- and manufacturers are made up.
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS, RevenueCodePK, AWP, NonDiminish, QuantityOnHand, InvPar, Barcode, UnitOfMeasure, ItemsPerUnit, Manufacturer, NonRoutine, VendorItem, SpecialOrder, Instrument) VALUES
+    (35, 3, '99999010102', 'Ondansetron 4 mg/2 mL vial', 'Ondansetron injection 2 mg/mL, 2 mL single-dose vial', 'F', 'ML', 'F', 'T', 'J2405', 6, 0.85, 'F', 40, 20, '399999010102', 'VL', 1, 'Demo Pharma', 0, 0, 0, 0),
+    (36, 3, '99999020205', 'Midazolam 2 mg/2 mL vial', 'Midazolam injection 1 mg/mL, 2 mL single-dose vial', 'F', 'ML', 'F', 'T', 'J2250', 6, 1.10, 'F', 25, 10, '399999020205', 'VL', 1, 'Demo Pharma', 0, 0, 0, 0),
+    (37, 3, '99999030310', 'Fentanyl 100 mcg/2 mL ampule', 'Fentanyl citrate injection 50 mcg/mL, 2 mL ampule', 'F', 'ML', 'F', 'T', 'J3010', 6, 0.95, 'F', 30, 15, '399999030310', 'AM', 1, 'Demo Pharma', 0, 0, 0, 0),
+    (38, 3, '99999040425', 'Dexamethasone 4 mg/mL vial', 'Dexamethasone sodium phosphate injection 4 mg/mL, 1 mL vial', 'F', 'ML', 'F', 'T', 'J1100', 6, 0.40, 'F', 50, 20, '399999040425', 'VL', 1, 'Demo Pharma', 0, 0, 0, 0),
+    (39, 5, 'SUP1001', 'Gauze sponge 4x4 sterile, 10 pack', 'Gauze sponge 4 in x 4 in, 12 ply, sterile, 10 per pack', 'F', 'UN', 'F', 'T', 'A6402', 2, 1.25, 'F', 300, 100, '0812345010010', 'PK', 10, 'Demo Medical Supply', 0, 0, 0, 0),
+    (40, 5, 'SUP1002', 'Surgical gown, large, sterile', 'Surgical gown, reinforced, large, sterile', 'F', 'UN', 'F', 'T', NULL, 3, 4.60, 'F', 80, 40, '0812345010027', 'EA', 1, 'Demo Medical Supply', 0, 0, 0, 0),
+    (41, 5, 'SUP1003', 'Suture 3-0 absorbable, 27 in', 'Suture, absorbable, 3-0, 27 inch, taper needle', 'F', 'UN', 'F', 'T', NULL, 3, 3.15, 'F', 120, 48, '0812345010034', 'EA', 1, 'Demo Medical Supply', 0, 0, 0, 0),
+    (42, 5, 'SUP1004', 'Bone cement 40 g', 'Bone cement, radiopaque, 40 g unit', 'F', 'UN', 'F', 'T', NULL, 2, 88.00, 'F', 12, 6, '0812345010041', 'EA', 1, 'Demo Orthopaedics', 0, 0, 1, 0),
+    (43, 5, 'SUP1005', 'Arthroscopy shaver blade 4.5 mm', 'Arthroscopy shaver blade, full radius, 4.5 mm', 'F', 'UN', 'F', 'F', NULL, 2, 65.00, 'T', 6, 4, '0812345010058', 'EA', 1, 'Demo Orthopaedics', 0, 0, 0, 0),
+    (44, 10, 'EQ3001', 'Arthroscopy tower', 'Arthroscopy video tower with camera and light source', 'F', NULL, 'F', 'F', NULL, NULL, NULL, 'T', NULL, NULL, '0812345030016', 'EA', 1, 'Demo Orthopaedics', 0, 0, 0, -1),
+    (45, 10, 'EQ3002', 'Phacoemulsification unit', 'Phacoemulsification system for cataract surgery', 'F', NULL, 'F', 'F', NULL, NULL, NULL, 'T', NULL, NULL, '0812345030023', 'EA', 1, 'Demo Ophthalmics', 0, 0, 0, -1);
+
+-- ICD-10-PCS codes to their HCPCS codes, ICD-10-CM codes to their ICD-9-CM codes.
+INSERT INTO ICD10Link (ICD10LinkPK, ICD10PK, CPTPK) VALUES
+    (1, 30, 7),
+    (2, 30, 8),
+    (3, 11, 25),
+    (4, 17, 23),
+    (5, 18, 24),
+    (6, 13, 26),
+    (7, 14, 27),
+    (8, 15, 28),
+    (9, 19, 29);
 
 INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHARGE, INSURANCEFEE, INSURANCEMINUTECHARGE) VALUES
     (1, 1, 1, 1, 125.0, 0, 125.0, 0),
@@ -136,7 +190,33 @@ INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHAR
     (7, 7, 1, 1, 1150.0, 0, 1150.0, 0),
     (8, 8, 1, 1, 1150.0, 0, 1150.0, 0),
     (9, 9, 1, 1, 85.0, 0, 85.0, 0),
-    (10, 10, 1, 1, 62.4, 0, 62.4, 0);
+    (10, 10, 1, 1, 62.4, 0, 62.4, 0),
+    (11, 21, 1, 1, 85.0, 0, 85.0, 0),
+    (12, 22, 1, 1, 62.4, 0, 62.4, 0),
+    (13, 35, 1, 1, 12.0, 0, 12.0, 0),
+    (14, 36, 1, 1, 14.5, 0, 14.5, 0),
+    (15, 37, 1, 1, 11.0, 0, 11.0, 0),
+    (16, 38, 1, 1, 6.0, 0, 6.0, 0),
+    (17, 39, 1, 1, 9.5, 0, 9.5, 0),
+    (18, 40, 1, 1, 28.0, 0, 28.0, 0),
+    (19, 41, 1, 1, 19.0, 0, 19.0, 0),
+    (20, 42, 1, 1, 420.0, 0, 420.0, 0);
+
+INSERT INTO STOCKROOM (STOCKROOMPK, DESCRIPT, PULLFROM) VALUES
+    (1, 'Central Supply', 0),
+    (2, 'Operating Room Core', 1),
+    (3, 'Pharmacy', 0);
+
+INSERT INTO StockRoomLevel (StockRoomPK, CodesetPK, Quantity) VALUES
+    (3, 35, 30), (2, 35, 10),
+    (3, 36, 20), (2, 36, 5),
+    (3, 37, 24), (2, 37, 6),
+    (3, 38, 40), (2, 38, 10),
+    (1, 39, 240), (2, 39, 60),
+    (1, 40, 60), (2, 40, 20),
+    (1, 41, 96), (2, 41, 24),
+    (1, 42, 8), (2, 42, 4),
+    (2, 43, 6);
 
 INSERT INTO PATIENT (PATIENTPK, PATIENTID, SSN, LNAME, FNAME, MNAME, GENDER, DOB, ADD1, CITY, STATE, POSTCODE, COUNTRY, MARITAL, COLLECTIONS, BANKRUPT, PAYMENTPLAN, LAWSUIT, PHONEHM, RESTRICTED, CANDIDATE, ISACTIVE, CALLWK, CANCALLWORK, RACEPK) VALUES
     (1, 'P00001', NULL, 'Whitfield', 'Margaret', 'A', 'F', '1948-03-14 00:00:00.000', '12 Orchard Lane', 'Springfield', 'IL', '62704', 'US', 0, 'F', 'F', 0, 0, '2175550123', 'F', 0, 'T', 'F', 'F', 1),

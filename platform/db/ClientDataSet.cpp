@@ -794,7 +794,7 @@ bool Matches(const TField &f, const QVariant &have, const TValue &want, TLocateO
     }
     QVariant w;
     try {
-        w = ToStorage(f.DataType(), want.Data);
+        w = ConvertStorage(want.Type, want.Data, f.DataType());
     } catch (const EDatabaseError &) {
         return false;
     }

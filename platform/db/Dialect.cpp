@@ -47,4 +47,9 @@ QString TDialect::ILike(const QString &expr, const QString &pattern) const
     return QString("%1 %2 %3").arg(expr, FEngine == TEngine::SQLite ? "LIKE" : "ILIKE", pattern);
 }
 
+QString TDialect::Like(const QString &expr, const QString &pattern) const
+{
+    return QString("%1 LIKE %2%3").arg(expr, pattern, FEngine == TEngine::SQLite ? "" : " ESCAPE ''");
+}
+
 QString TDialect::Limit(int rows) const { return QString("LIMIT %1").arg(rows); }

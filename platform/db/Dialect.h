@@ -32,6 +32,8 @@ public:
     QString IntToText(const QString &expr) const;      // CONVERT(varchar, integer)
     QString Now() const;                               // GETDATE(): local date and time
     QString ILike(const QString &expr, const QString &pattern) const;   // LIKE without regard to case
+    // LIKE whose only special characters are % and _ (PostgreSQL would take a backslash as an escape).
+    QString Like(const QString &expr, const QString &pattern) const;
     // SELECT TOP n ...: this clause ends the statement instead ("... ORDER BY X LIMIT n").
     QString Limit(int rows) const;
 

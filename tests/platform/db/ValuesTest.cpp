@@ -54,6 +54,19 @@ TEST(DbValues, ConversionIntoATypeReadsTextNumbersAndRefusesNonsense)
     }
 }
 
+TEST(DbValues, ATypedCurrencyKeepsItsAmountInEveryType)
+{
+    const TValue amount(Currency::FromDouble(12.3456));
+    TParam typed("@AWP", ftCurrency);
+    typed.SetValue(amount);
+    EXPECT_EQ(typed.AsCurrency(), Currency::FromDouble(12.3456));
+    TParam asFloat("@Price", ftFloat);
+    asFloat.SetValue(amount);
+    EXPECT_DOUBLE_EQ(asFloat.AsFloat(), 12.3456);
+    EXPECT_EQ(ConvertStorage(TValue(7).Type, TValue(7).Data, ftCurrency).toLongLong(), 70000);
+    EXPECT_FALSE(ConvertStorage(ftCurrency, NullValue(ftCurrency).Data, ftCurrency).isValid());
+}
+
 TEST(DbValues, ReadersGiveTheDatasetDefaultsForNull)
 {
     EXPECT_EQ(StorageToInt64(ftInteger, QVariant()), 0);

@@ -1,0 +1,83 @@
+#pragma once
+// What the CPT and ICD-9 pickers share: a list of codes re-read from the database on every keystroke with a
+// starts-with condition on the code or the short description, ordered on the client by the same column, and the
+// chosen order kept in the user's preferences. The pickers (TfmLookUpCPT, TfmLookUpICD9) give the rows, the
+// caption and the code's display form.
+//
+//   TfmLookUpCPT dlg(this, 0);
+//   if (ShowModal(dlg) == mrOk) use(dlg.CodeSetPK(), dlg.FormattedCode(), dlg.Description());
+
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+
+#include "TKeyPreviewDialog.h"
+
+#include <memory>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class TDataSetTableView;
+
+class TfmCodeLookUp : public TKeyPreviewDialog
+{
+    Q_OBJECT
+public:
+    ~TfmCodeLookUp() override;
+
+    // The chosen row, set by OK: the key (-1 until then), the code as stored, its display form, the description.
+    int CodeSetPK() const { return FCodeSetPK; }
+    QString Code() const { return FCode; }
+    QString FormattedCode() const { return FFormattedCode; }
+    QString Description() const { return FDescription; }
+
+    // "Order By": 0 orders by code and shows the code box, 1 by description and shows the description box.
+    int OrderBy() const;
+    void SetOrderBy(int AIndex);
+    // Re-reads the list for the text of the visible search box.
+    void Search();
+    // OK: takes the current row and closes with OK; does nothing without a row.
+    void SelectCurrent();
+    // The window's keys, seen before its controls: true when the key was used.
+    bool KeyDown(int AKey, QObject *ATarget) override;
+
+    QGroupBox *rgOrderBy;
+    QRadioButton *rbOrderByCode;
+    QRadioButton *rbOrderByDescription;
+    QLineEdit *ebCode;
+    QLineEdit *ebDescription;
+    TDataSetTableView *gCodes;
+    QPushButton *btnOK;
+    QPushButton *btnClose;
+    TClientDataSet *cdsCodes;
+
+protected:
+    struct TLookUpKind
+    {
+        QString Caption;
+        QString PreferenceSection;
+        QString Condition;                      // the rows the picker lists, before the search condition
+        bool WithICD9Proc;                      // the CPT list carries ICD9PROC
+        QString (*DisplayForm)(TClientDataSet &);   // the code as the grid shows it and OK returns it
+    };
+    TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &AKind);
+
+    void reject() override;
+    void Accept(int ACodeSetPK) { FCodeSetPK = ACodeSetPK; done(1); }
+    QVBoxLayout *MainLayout() const { return FLayout; }
+    QHBoxLayout *ButtonLayout() const { return FButtons; }
+
+private:
+    TLookUpKind FKind;
+    QString FBaseQuery;
+    std::unique_ptr<TDataSetModel> FModel;
+    QVBoxLayout *FLayout;
+    QHBoxLayout *FButtons;
+    int FCodeSetPK = -1;
+    QString FCode;
+    QString FFormattedCode;
+    QString FDescription;
+};
