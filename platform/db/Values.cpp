@@ -166,6 +166,17 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     return value;
 }
 
+QVariant ValueToStorage(TFieldType type, const TValue &value)
+{
+    if (value.Type == type) return value.Data;
+    // currency storage counts ten-thousandths: other types take the amount itself
+    if (value.Type == ftCurrency && value.Data.isValid()) {
+        const Currency amount = Currency::FromRaw(value.Data.toLongLong());
+        return ToStorage(type, type == ftString || type == ftMemo ? QVariant(CurrToStr(amount)) : QVariant(amount.ToDouble()));
+    }
+    return ToStorage(type, value.Data);
+}
+
 // ---- readers
 
 namespace {
