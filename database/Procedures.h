@@ -20,6 +20,7 @@ void RegisterDatabaseProcedures();
 
 void RegisterKeyProcedures();
 QStringList KeyProcedureNames();
+void RegisterClaimProcedures();
 
 struct TUpsertSpec
 {
