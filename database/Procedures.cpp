@@ -12,5 +12,6 @@ void RegisterDatabaseProcedures()
         RegisterKeyProcedures();
         RegisterClaimDataProcedures();
         RegisterCodeSetProcedures();
+        RegisterClaimProcedures();
     });
 }

@@ -22,6 +22,7 @@ void RegisterKeyProcedures();
 QStringList KeyProcedureNames();
 void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
+void RegisterClaimProcedures();
 
 struct TUpsertSpec
 {

@@ -363,3 +363,17 @@ TEST_F(TClientDataSetDbTest, TheGridModelShowsTheVisibleRowsAndPostsItsEdits)
     EXPECT_EQ(ds->FieldByName("DESCRIPT").AsString(), "East Wing");
     EXPECT_EQ(ds->ChangeCount(), 1);
 }
+
+TEST_F(TClientDataSetDbTest, MoneyFieldsKeepTheAmountSetAsCurrency)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT TRANSACTIONPK, TOTAL FROM TX");
+    ds.SetUpdateTableName("TX");
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("TOTAL").SetAsCurrency(Currency::FromRaw(1234567));
+    EXPECT_EQ(ds.FieldByName("TOTAL").AsCurrency(), Currency::FromRaw(1234567));
+    ds.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(StorageToCurrency(ftCurrency, Conn().ExecScalar("SELECT TOTAL FROM TX")), Currency::FromRaw(1234567));
+}

@@ -93,6 +93,19 @@ TEST(DbStatements, ParametersAreNamedOnceAndSkipQuotesCommentsAndCasts)
     EXPECT_EQ(dbinternal::ParamNames(sql), (QStringList{"A", "B_1"}));
 }
 
+TEST(DbParams, TypedValuesKeepTheirAmountInDeclaredParameters)
+{
+    TParams params;
+    params.Add("@Total", ftCurrency).SetValue(TValue(Currency::FromRaw(51)));
+    EXPECT_EQ(params.ParamByName("@Total").AsCurrency(), Currency::FromRaw(51));
+    params.Add("@Rate", ftFloat).SetValue(TValue(Currency::FromRaw(12345)));
+    EXPECT_DOUBLE_EQ(params.ParamByName("@Rate").AsFloat(), 1.2345);
+    params.Add("@Text", ftString).SetValue(TValue(Currency::FromRaw(105000)));
+    EXPECT_EQ(params.ParamByName("@Text").AsString(), "10.5");
+    params.Add("@Units", ftCurrency).SetValue(TValue(7));
+    EXPECT_EQ(params.ParamByName("@Units").AsCurrency(), Currency(7));
+}
+
 TEST(DbParams, ParametersAreFoundWithoutRegardToCaseAndKeepTheirType)
 {
     TParams params;

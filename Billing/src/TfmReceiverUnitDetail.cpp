@@ -1,0 +1,56 @@
+#include "TfmReceiverUnitDetail.h"
+
+#include "DatasetRoutines.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+const TVersionCode VersionCodes[6] = {
+    {"004010X098A1", "Professional 4010 ", "Professional (4010)"},
+    {"004010X096A1", "Institutional 4010", "Institutional (4010)"},
+    {"005010X222A1", "Professional 5010 (June 2010)", "Professional (5010, June 2010)"},
+    {"005010X222A2", "Professional 5010 (June 2014)", "Professional (5010, June 2014)"},
+    {"005010X223A2", "Institutional 5010 (June 2010)", "Institutional (5010, June 2010)"},
+    {"005010X223A3", "Institutional 5010 (June 2014)", "Institutional (5010), June 2014"},
+};
+
+QString StandardsVersionName(const QString &AVersionCode)
+{
+    for (const auto &v : VersionCodes)
+        if (AVersionCode == QLatin1String(v.Code)) return v.DisplayName;
+    return QString();
+}
+
+TfmReceiverUnitDetail::TfmReceiverUnitDetail(QWidget *AOwner, int ARecordPK, bool AReadOnly, int AReceiverPK)
+    : TRecordEditDialog(AOwner, ARecordPK, AReadOnly), FReceiverPK(AReceiverPK)
+{
+    setWindowTitle("Edit Receiver Unit");
+    gbDetail->setTitle("Receiver Unit Detail");
+    auto *form = new QFormLayout;
+    DetailLayout->addLayout(form);
+    std::vector<TComboEntry> versions;
+    for (const auto &v : VersionCodes) versions.push_back({v.Entry, v.Code});
+    AddCombo(form, "Functional ID Code", "FIDCODE", {{"Health Care Claim (837)", "HC"}});
+    AddEdit(form, "Sender Unit Code", "SENDERUNITCODE", 15, true);
+    AddEdit(form, "Receiver Unit Code", "RECEIVERUNITCODE", 15, true);
+    AddCombo(form, "Version ID", "VERSIONCODE", versions, true);
+    AddCombo(form, "Responsible Agency", "RESPONSIBLEAGENCY", {{"ASC X12", "X"}});
+    LoadRecord("SELECT * FROM RECEIVERUNIT WHERE RECEIVERUNITPK=:PK", "RECEIVERUNIT");
+}
+
+void TfmReceiverUnitDetail::NewRecordDefaults()
+{
+    cdsRecord().FieldByName("RECEIVERPK").SetAsInteger(FReceiverPK);
+    cdsRecord().FieldByName("FIDCODE").SetAsString("HC");
+    cdsRecord().FieldByName("RESPONSIBLEAGENCY").SetAsString("X");
+}
+
+int TfmReceiverUnitDetail::SaveRecord()
+{
+    if (!CheckRequired({{"SENDERUNITCODE", "You must enter a Sending Unit Code."},
+                        {"RECEIVERUNITCODE", "You must enter a Receiving Unit Code."},
+                        {"VERSIONCODE", "You must select a Version ID."}}))
+        return -1;
+    return ConfirmApplyUpdates(cdsRecord()) ? 1 : -1;
+}
