@@ -1,5 +1,6 @@
 #include "TfmDBParams.h"
 
+#include "DialogButtons.h"
 #include "Dialogs.h"
 
 #include <QApplication>
@@ -27,15 +28,9 @@ TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner)
     form->addRow("Database", ebDatabase);
     form->addRow("Host", ebHost);
 
-    btnOK = new QPushButton("&OK", this);
-    btnCancel = new QPushButton("&Cancel", this);
+    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

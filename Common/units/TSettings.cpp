@@ -29,11 +29,13 @@ TSettings::TSettings(const QString &AIniFileName, TSettingsVariant AVariant) : F
 std::vector<TSettings::TGroup> TSettings::Groups()
 {
     std::vector<TGroup> g = {
-        {"DB", &FUserName, &FPassword, &FDatabase, &FHost},
-        {"PatientDataDB", &FPatientDataUserName, &FPatientDataPassword, &FPatientDataDatabase, &FPatientDataHost},
+        {"DB", &FUserName, &FPassword, &FDatabase, &FHost, &FEngine},
+        {"PatientDataDB", &FPatientDataUserName, &FPatientDataPassword, &FPatientDataDatabase, &FPatientDataHost,
+         &FPatientDataEngine},
     };
     if (FVariant == svReportExplorer)
-        g.push_back({"TempDataDB", &FTempDataUserName, &FTempDataPassword, &FTempDataDatabase, &FTempDataHost});
+        g.push_back({"TempDataDB", &FTempDataUserName, &FTempDataPassword, &FTempDataDatabase, &FTempDataHost,
+                     &FTempDataEngine});
     return g;
 }
 
@@ -65,6 +67,7 @@ void TSettings::ReadGroup(const TGroup &AGroup, const std::function<QString(cons
     ReadPassword(AGroup, ARead("Password"));
     *AGroup.Database = ARead("Database");
     *AGroup.Host = ARead("Host");
+    *AGroup.Engine = ARead("Engine");
 }
 
 void TSettings::WriteGroup(const TGroup &AGroup, const QString &AStoredPassword,
@@ -74,6 +77,7 @@ void TSettings::WriteGroup(const TGroup &AGroup, const QString &AStoredPassword,
     AWrite("Password", AStoredPassword);
     AWrite("Database", *AGroup.Database);
     AWrite("Host", *AGroup.Host);
+    AWrite("Engine", *AGroup.Engine);
 }
 
 bool TSettings::LoadFromRegistry()
@@ -134,12 +138,22 @@ bool TSettings::SaveToIniFile(const std::vector<QString> &AStoredPasswords)
     return ini.UpdateFile();
 }
 
-TSettings &GetSettings()
+namespace {
+std::unique_ptr<TSettings> &SharedSettings()
 {
     static std::unique_ptr<TSettings> settings;
+    return settings;
+}
+} // namespace
+
+TSettings &GetSettings()
+{
+    auto &settings = SharedSettings();
     if (!settings) {
         settings = std::make_unique<TSettings>(QString(), SettingsVariant);
         settings->Load();
     }
     return *settings;
 }
+
+void FreeSettings() { SharedSettings().reset(); }

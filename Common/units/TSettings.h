@@ -1,7 +1,8 @@
 #pragma once
-// The machine settings: user name, password, database and host of each database group, kept in the machine
-// settings key "SOFTWARE\Tolvar\Velmora\DBSettings" or in a settings file (INI). Passwords are held in clear in
-// memory and stored as AES text.
+// The machine settings: user name, password, database, host and engine of each database group, kept in the
+// machine settings key "SOFTWARE\Tolvar\Velmora\DBSettings" or in a settings file (INI). Passwords are held in
+// clear in memory and stored as AES text. The engine ("Engine": "SQLite", the default when empty, or
+// "PostgreSQL") is kept as the text stored; a PostgreSQL host may carry a port ("host:port").
 
 #include <QString>
 #include <functional>
@@ -33,32 +34,38 @@ public:
     QString Password() const { return FPassword; }
     QString Database() const { return FDatabase; }
     QString Host() const { return FHost; }
+    QString Engine() const { return FEngine; }
     QString PatientDataUserName() const { return FPatientDataUserName; }
     QString PatientDataPassword() const { return FPatientDataPassword; }
     QString PatientDataDatabase() const { return FPatientDataDatabase; }
     QString PatientDataHost() const { return FPatientDataHost; }
+    QString PatientDataEngine() const { return FPatientDataEngine; }
     QString TempDataUserName() const { return FTempDataUserName; }
     QString TempDataPassword() const { return FTempDataPassword; }
     QString TempDataDatabase() const { return FTempDataDatabase; }
     QString TempDataHost() const { return FTempDataHost; }
+    QString TempDataEngine() const { return FTempDataEngine; }
     void SetUserName(const QString &v) { FUserName = v; }
     void SetPassword(const QString &v) { FPassword = v; }
     void SetDatabase(const QString &v) { FDatabase = v; }
     void SetHost(const QString &v) { FHost = v; }
+    void SetEngine(const QString &v) { FEngine = v; }
     void SetPatientDataUserName(const QString &v) { FPatientDataUserName = v; }
     void SetPatientDataPassword(const QString &v) { FPatientDataPassword = v; }
     void SetPatientDataDatabase(const QString &v) { FPatientDataDatabase = v; }
     void SetPatientDataHost(const QString &v) { FPatientDataHost = v; }
+    void SetPatientDataEngine(const QString &v) { FPatientDataEngine = v; }
     void SetTempDataUserName(const QString &v) { FTempDataUserName = v; }
     void SetTempDataPassword(const QString &v) { FTempDataPassword = v; }
     void SetTempDataDatabase(const QString &v) { FTempDataDatabase = v; }
     void SetTempDataHost(const QString &v) { FTempDataHost = v; }
+    void SetTempDataEngine(const QString &v) { FTempDataEngine = v; }
 
 private:
     struct TGroup
     {
         const char *Section;
-        QString *UserName, *Password, *Database, *Host;
+        QString *UserName, *Password, *Database, *Host, *Engine;
     };
     std::vector<TGroup> Groups();
     bool LoadFromRegistry();
@@ -72,9 +79,9 @@ private:
 
     bool FUseINI = false;
     QString FIniFile;
-    QString FUserName, FPassword, FDatabase, FHost;
-    QString FPatientDataUserName, FPatientDataPassword, FPatientDataDatabase, FPatientDataHost;
-    QString FTempDataUserName, FTempDataPassword, FTempDataDatabase, FTempDataHost;
+    QString FUserName, FPassword, FDatabase, FHost, FEngine;
+    QString FPatientDataUserName, FPatientDataPassword, FPatientDataDatabase, FPatientDataHost, FPatientDataEngine;
+    QString FTempDataUserName, FTempDataPassword, FTempDataDatabase, FTempDataHost, FTempDataEngine;
     TSettingsVariant FVariant;
     QString FLoadError;
 };
@@ -86,3 +93,5 @@ extern TSettingsVariant SettingsVariant;
 
 // The process's machine settings, created and loaded on the first call; later calls return the same object.
 TSettings &GetSettings();
+// Drops that object, so the next GetSettings reads the settings again (tests start each case afresh).
+void FreeSettings();

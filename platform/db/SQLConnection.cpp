@@ -167,7 +167,9 @@ void TSQLConnection::Open()
     if (FBorrowed && s.Name.isEmpty()) throw EDatabaseError("The transaction this connection joined has been closed");
     if (!s.Name.isEmpty()) return;
     const TConnectionProfile &p = s.Profile;
-    const QString name = QString("velmora_%1").arg(++ConnectionCounter);
+    // Qt's connection names are process-wide; a report library carries its own copy of this counter, so the
+    // counter's address keeps its names apart from the program's.
+    const QString name = QString("velmora_%1_%2").arg(quintptr(&ConnectionCounter), 0, 16).arg(++ConnectionCounter);
     if (p.Engine == TEngine::SQLite) {
         if (p.Database.trimmed().isEmpty()) throw EDatabaseError("No database file is configured");
         if (!p.CreateIfMissing && !QFileInfo::exists(p.Database))

@@ -53,7 +53,7 @@ TEST_F(SettingsTest, SettingsFileMode)
 {
     SettingsFileName = Dir() + "/test.ini";
     WriteTextFile(SettingsFileName, ("[DB]\nUserName=sa\nPassword=" + Enc("secret") + "\nDatabase=velmora\n"
-                                     "[PatientDataDB]\nUserName=pd\nHost=pdhost\n").toUtf8());
+                                     "Engine=PostgreSQL\n[PatientDataDB]\nUserName=pd\nHost=pdhost\n").toUtf8());
     WriteMachine(DBKey, {{"UserName", "registry"}});
     TSettings s("");
     EXPECT_TRUE(s.UseINI());
@@ -63,6 +63,8 @@ TEST_F(SettingsTest, SettingsFileMode)
     EXPECT_EQ(s.Host(), "");   // no "Host" key in the section
     EXPECT_EQ(s.PatientDataHost(), "pdhost");
     EXPECT_EQ(s.PatientDataPassword(), "");
+    EXPECT_EQ(s.Engine(), "PostgreSQL");
+    EXPECT_EQ(s.PatientDataEngine(), "");   // absent: the embedded default
 
     // Created later, the file does not switch an object made before it.
     SettingsFileName = Dir() + "/later.ini";
@@ -77,7 +79,8 @@ TEST_F(SettingsTest, SaveToTheMachineSettingsAndBack)
     s.SetUserName("sa");
     s.SetPassword("p@ss word");
     s.SetDatabase("velmora");
-    s.SetHost("db1");
+    s.SetHost("db1:5433");
+    s.SetEngine("PostgreSQL");
     s.SetPatientDataUserName("pd");
     s.SetPatientDataPassword("pdpw");
     ASSERT_TRUE(s.Save());
@@ -92,8 +95,10 @@ TEST_F(SettingsTest, SaveToTheMachineSettingsAndBack)
     TSettings t("");
     ASSERT_TRUE(t.Load());
     EXPECT_EQ(t.Password(), "p@ss word");
-    EXPECT_EQ(t.Host(), "db1");
+    EXPECT_EQ(t.Host(), "db1:5433");
+    EXPECT_EQ(t.Engine(), "PostgreSQL");
     EXPECT_EQ(t.PatientDataPassword(), "pdpw");
+    EXPECT_EQ(t.PatientDataEngine(), "");
 }
 
 TEST_F(SettingsTest, SaveFallsBackToTheSettingsFile)
@@ -160,4 +165,7 @@ TEST_F(SettingsTest, GetSettingsLoadsOnce)
     WriteMachine(DBKey, {{"UserName", "second"}});
     EXPECT_EQ(&GetSettings(), &s);
     EXPECT_EQ(GetSettings().UserName(), "first");
+    FreeSettings();
+    EXPECT_EQ(GetSettings().UserName(), "second");
+    FreeSettings();
 }

@@ -1,0 +1,163 @@
+#include "TfmUserLogin.h"
+
+#include "DbError.h"
+#include "DialogButtons.h"
+#include "Dialogs.h"
+#include "PasswordHash.h"
+#include "Preferences.h"
+#include "TDBParamsFactory.h"
+#include "TDataServices.h"
+#include "TRegistry.h"
+#include "TdmMain.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+const char *const InvalidLoginText = "Invalid UserID/Password";
+
+namespace {
+
+// The dialog font follows the preference "AllForms"/"FontSize" when it holds a whole number.
+void ApplyFontSizePreference(QWidget &AForm)
+{
+    bool ok = false;
+    const int size = ReadSetting("AllForms", "FontSize").trimmed().toInt(&ok);
+    if (!ok || size <= 0) return;
+    QFont font = AForm.font();
+    font.setPointSize(size);
+    AForm.setFont(font);
+}
+
+} // namespace
+
+TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner), FSaveInfo(ASaveInfo)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ApplyFontSizePreference(*this);
+    setWindowTitle("User Login (" + (dmMain ? dmMain->HostName() : QString()) + ":"
+                   + (dmMain ? dmMain->DatabaseName() : QString()) + ")");
+
+    auto *group = new QGroupBox("Enter ID Name And Password", this);
+    auto *form = new QFormLayout(group);
+    ebUserID = new QLineEdit(group);
+    ebPassword = new QLineEdit(group);
+    ebPassword->setEchoMode(QLineEdit::Password);
+    ebPassword->setStyleSheet("lineedit-password-character: 42");   // "*"
+    form->addRow("User ID", ebUserID);
+    form->addRow("Password", ebPassword);
+    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
+    connect(btnOK, &QPushButton::clicked, this, &TfmUserLogin::btnOKClick);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    adjustSize();
+    setFixedSize(size());
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    cdsSystemUsers.SetConnection(MainConnection);
+    cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UPPER(UserName) = :USERNAME");
+    cdsDefUserLogin.SetConnection(MainConnection);
+    cdsDefUserLogin.SetCommandText("SELECT UserName FROM TBL_SYSTEMUSERS WHERE UserID = :ID");
+
+    // What the dialog does when it is shown; it is always shown right after it is made.
+    const QString lastUser = FSaveInfo ? ReadSetting("Login", "UserName").trimmed() : QString();
+    if (!lastUser.isEmpty()) {
+        ebUserID->setText(lastUser);
+        ebPassword->setFocus();
+    } else {
+        ebUserID->setFocus();
+    }
+}
+
+void TfmUserLogin::keyPressEvent(QKeyEvent *event)
+{
+    // The form sees the keys first, whatever control has focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        btnOK->click();
+    } else if (event->key() == Qt::Key_Escape) {
+        btnCancel->click();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+int TfmUserLogin::DefaultUserLogin()
+{
+    TRegistry reg(false);
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    int id = -1;
+    if (!reg.OpenKeyReadOnly("\\Software\\Tolvar\\") || !reg.ReadInteger("AutoDefaultUser", id)) return -1;
+    return id;
+}
+
+QString TfmUserLogin::DefaultUserName()
+{
+    cdsDefUserLogin.Close();
+    cdsDefUserLogin.ParamByName("ID").SetAsInteger(DefaultUserLogin());
+    cdsDefUserLogin.Open();
+    const QString name = cdsDefUserLogin.IsEmpty() ? QString() : cdsDefUserLogin.FieldByName("UserName").AsString();
+    cdsDefUserLogin.Close();
+    return name;
+}
+
+void TfmUserLogin::btnOKClick()
+{
+    const QString password = ebPassword->text().trimmed();
+    if (!password.isEmpty()) {
+        try {
+            FUserNo = CheckUserPassword(ebUserID->text().trimmed(), password);
+        } catch (const EDatabaseError &e) {
+            FUserNo = -1;
+            MessageDlg(e.Message(), mtError, mbOK, this);
+            return;
+        }
+    }
+    if (password.isEmpty() || FUserNo == -1) {
+        MessageDlg(InvalidLoginText, mtError, mbOK, this);
+        return;
+    }
+    if (FSaveInfo) WriteSetting("Login", "UserName", FUserName);
+    done(mrOk);
+}
+
+int TfmUserLogin::CheckUserPassword(const QString &AUserName, const QString &APassword)
+{
+    cdsSystemUsers.Close();
+    cdsSystemUsers.ParamByName("USERNAME").SetAsString(AUserName.toUpper());
+    cdsSystemUsers.Open();
+    int result = -1;
+    if (cdsSystemUsers.RecordCount() == 1) {
+        const QString column = TDBParamsFactory::DatabasePlatform() > 1 ? "Password" : "Passwd";
+        const QString stored = cdsSystemUsers.FieldByName(column).AsString();
+        // Neither check ever matches an empty stored form.
+        const bool hashed = IsPasswordHash(stored);
+        if (hashed ? VerifyPassword(APassword, stored) : VerifyLegacyPassword(APassword, stored)) {
+            result = cdsSystemUsers.FieldByName("UserID").AsInteger();
+            FMedicalAdmin = cdsSystemUsers.FieldByName("MEDICALADMIN").AsString() == "T";
+            // The sign-in goes on under the name as stored, whatever letter case was typed.
+            FUserName = cdsSystemUsers.FieldByName("UserName").AsString();
+            // The old reversible form is replaced as soon as the password is known to be right; should that
+            // fail, the user still signs in and the next sign-in tries again.
+            if (!hashed) {
+                try {
+                    cdsSystemUsers.Connection()->ExecSQL(
+                        QString("UPDATE TBL_SYSTEMUSERS SET %1 = :STORED WHERE UserID = :ID").arg(column),
+                        {{"STORED", HashPassword(APassword)}, {"ID", result}});
+                } catch (const EDatabaseError &e) {
+                    WriteStartupLog(QString("The password of user \"%1\" was not rehashed: %2").arg(FUserName, e.Message()));
+                }
+            }
+            ReadUserSecurity(cdsSystemUsers, FUserName.toUpper(), UserSecurity);
+        }
+    }
+    cdsSystemUsers.Close();
+    return result;
+}

@@ -1,0 +1,74 @@
+#include "TdmBilling.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "Format.h"
+#include "Preferences.h"
+#include "TBillingConfig.h"
+#include "TdmMain.h"
+#include "TfmCodesetSelection.h"
+#include "TfmLookUpDepartment.h"
+
+TdmBilling::TdmBilling(TdmMain &AMain, QObject *AOwner) : QObject(AOwner), FMain(AMain)
+{
+    cdsTransactionTotal.SetConnection(FMain.dbMain());
+    cdsTransactionTotal.SetCommandText("SELECT TAX, DISCOUNTAMOUNT, TOTAL FROM TX WHERE TRANSACTIONTYPE = :TRANSACTIONTYPE "
+                                       "AND LINETYPE = 0 AND TRANSACTIONNO = :TXNO");
+    DataModuleCreate();
+}
+
+void TdmBilling::DataModuleCreate()
+{
+    // A member of the trusted domain is known by its account: no dialog, no department step.
+    if (FMain.DomainTrusted()) FMain.LoadUserSecurity();
+    if (FMain.MySecurity.BillingModule > 0) return;
+
+    for (int attempt = 0; attempt < 3 && FMain.MySecurity.BillingModule <= 0; ++attempt) {
+        CurrentUserName = FMain.AttemptUserLogIn();
+        FMain.LoadUserSecurity();
+        if (FMain.MySecurity.BillingModule <= 0) ShowPermissionDenied();
+        if (CurrentUserName.trimmed().isEmpty()) {
+            FMain.Terminate();
+            break;
+        }
+    }
+    if (FMain.MySecurity.BillingModule <= 0) {
+        // The program ends; a user without the right is shown nothing more.
+        FMain.Terminate();
+        return;
+    }
+
+    DefaultDepartment = StrToIntDef(ReadSetting("Billing", "DefaultDepartment"), -1);
+    if (DefaultDepartment <= 0 || !FMain.DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();
+    if (DefaultDepartment > 0) {
+        WriteSetting("Billing", "DefaultDepartment", QString::number(DefaultDepartment));
+    } else {
+        FMain.dbMain()->Close();
+        FMain.Terminate();
+    }
+}
+
+bool TdmBilling::UseICD10()
+{
+    const auto config = TBillingConfig::GetBillingConfig();
+    const int setting = config ? config->ICD10Settings() : 0;
+    if (setting == 2) return true;
+    if (setting != 1) return false;
+    TfmCodesetSelection dialog;
+    return ShowModal(dialog) == mrOk && dialog.ICD10();
+}
+
+Currency TdmBilling::GetInvoiceTotal(const QString &AInvoiceNo)
+{
+    cdsTransactionTotal.Close();
+    cdsTransactionTotal.ParamByName("TRANSACTIONTYPE").SetAsInteger(0);
+    cdsTransactionTotal.ParamByName("TXNO").SetAsString(AInvoiceNo);
+    cdsTransactionTotal.Open();
+    Currency total;
+    if (!cdsTransactionTotal.IsEmpty())
+        total = cdsTransactionTotal.FieldByName("TAX").AsCurrency()
+                + cdsTransactionTotal.FieldByName("DISCOUNTAMOUNT").AsCurrency()
+                + cdsTransactionTotal.FieldByName("TOTAL").AsCurrency();
+    cdsTransactionTotal.Close();
+    return total;
+}

@@ -1,0 +1,447 @@
+#include "TdmMain.h"
+
+#include "CommonRoutines.h"
+#include "DbError.h"
+#include "Dialogs.h"
+#include "PlatformFacts.h"
+#include "Procedures.h"
+#include "TDBParamsFactory.h"
+#include "TSettings.h"
+#include "TfmDBParams.h"
+#include "TfmUserLogin.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+
+TdmMain *dmMain = nullptr;
+
+namespace {
+
+// The engine a settings value names: empty is the embedded default.
+TEngine EngineOf(const QString &AValue)
+{
+    TEngine engine = TEngine::SQLite;
+    if (!AValue.trimmed().isEmpty() && !TryEngineFromName(AValue, engine))
+        throw EDatabaseError(QString("The database engine \"%1\" of the machine settings is not known; use SQLite "
+                                     "or PostgreSQL.").arg(AValue.trimmed()));
+    return engine;
+}
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e)) return db->Message();
+    return QString::fromUtf8(e.what());
+}
+
+std::unique_ptr<TdmMain> &LibraryModule()
+{
+    static std::unique_ptr<TdmMain> module;
+    return module;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- dictionaries
+
+void TDictionaryList::Add(int ADictionaryType, const QString &ASpellingFile, const QString &AGrammerFile)
+{
+    FItems.push_back(std::make_unique<TDictionaryItem>(ADictionaryType, ASpellingFile, AGrammerFile));
+}
+
+// ---------------------------------------------------------------- command line and profile
+
+TCommandLine ParseCommandLine(const QStringList &AArguments)
+{
+    TCommandLine cl;
+    for (int i = 0; i < AArguments.size(); ++i) {
+        const QString arg = AArguments[i].trimmed();
+        QString *target = nullptr;
+        if (arg == "-u") target = &cl.UserName;
+        else if (arg == "-p") target = &cl.Password;
+        else if (arg == "-d") target = &cl.Database;
+        else if (arg == "-h") target = &cl.Host;
+        else if (arg == "-i") {
+            target = &cl.SettingsFile;
+            cl.HasSettingsFile = true;
+        }
+        if (!target) continue;
+        *target = i + 1 < AArguments.size() ? AArguments[i + 1].trimmed() : QString();
+        ++i;
+    }
+    return cl;
+}
+
+TConnectionProfile ProfileFromConnectionParams(const QStringList &AParams)
+{
+    QMap<QString, QString> values;
+    for (const QString &line : AParams) {
+        const int eq = line.indexOf('=');
+        if (eq > 0) values.insert(line.left(eq), line.mid(eq + 1));
+    }
+    TConnectionProfile p;
+    p.Engine = EngineOf(GetSettings().Engine());
+    p.Password = values.value("Password");
+    if (values.contains("HostName")) {
+        p.Host = values.value("HostName");
+        p.Database = values.value("DataBase");
+        p.UserName = values.value("User_Name");
+    } else {
+        // The InterBase and Firebird set: "DataBase=<host>:<database>".
+        const QString hostAndDatabase = values.value("DataBase");
+        const int colon = hostAndDatabase.indexOf(':');
+        p.Host = hostAndDatabase.left(colon);
+        p.Database = hostAndDatabase.mid(colon + 1);
+        p.UserName = values.value("UserName");
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- start-up log
+
+QString StartupLogFileName()
+{
+    const QString program = ApplicationName().section('.', 0, 0);
+    return QDir(GetSpecialFolderPath(CSIDL_PERSONAL)).filePath(program + "_" + CurrentUserName + ".log");
+}
+
+void WriteStartupLog(const QString &AText)
+{
+    QFile f(StartupLogFileName());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + " "
+                         + locale.toString(now.time(), QLocale::LongFormat) + ": " + AText + "\n";
+    f.write(line.toUtf8());
+}
+
+// ---------------------------------------------------------------- the module
+
+TdmMain::TdmMain(QObject *AOwner) : TdmMain(AOwner, QCoreApplication::arguments().mid(1)) {}
+
+TdmMain::TdmMain(QObject *AOwner, bool ADll)
+    : TdmMain(AOwner, ADll ? QStringList() : QCoreApplication::arguments().mid(1), ADll)
+{
+}
+
+TdmMain::TdmMain(QObject *AOwner, const QStringList &AArguments) : TdmMain(AOwner, AArguments, false) {}
+
+TdmMain::TdmMain(QObject *AOwner, const QStringList &AArguments, bool ADll) : QObject(AOwner), FDll(ADll)
+{
+    CreateComponents();
+    if (!FDll) {
+        try {
+            DataModuleCreate(AArguments);
+        } catch (...) {
+            Release();   // no destructor runs for a module that was never made
+            throw;
+        }
+    }
+    if (!dmMain) dmMain = this;
+}
+
+TdmMain::~TdmMain() { Release(); }
+
+void TdmMain::Release()
+{
+    Timer1.Stop();
+    if (MainConnection && MainConnection == FdbMain.get()) MainConnection = nullptr;
+    if (dmMain == this) dmMain = nullptr;
+}
+
+void TdmMain::CreateComponents()
+{
+    cdsSystem.SetCommandText("SELECT * FROM PRACTICE_SYSTEM");
+    cdsDept.SetCommandText("SELECT COUNT(*) AS DEPTCOUNT FROM DEPARTMENT WHERE DEPARTMENTPK = :PK");
+    cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UserName = :USERNAME");
+    cdsDictionary.SetCommandText("SELECT * FROM DICTIONARY");
+    cdsBillingProviderList.SetCommandText("SELECT BILLINGPROVIDERPK FROM BILLINGPROVIDER "
+                                          "WHERE BILLINGPROVIDERPK = :PK OR PARENTPROVIDER = :PK "
+                                          "ORDER BY BILLINGPROVIDERPK");
+    cdsPreferencesINI.SetCommandText("SELECT UserID, PreferencesINI FROM TBL_SYSTEMUSERS WHERE UserName = :USERNAME");
+    cdsPreferencesINI.SetUpdateTableName("TBL_SYSTEMUSERS");
+}
+
+void TdmMain::DataModuleCreate(const QStringList &AArguments)
+{
+    QString account, domain;
+    CurrentUserSID = GetCurrentUserSid(account, domain);
+    CurrentUserName = account;
+    CurrentUserDomain = domain;
+
+    const TCommandLine cl = ParseCommandLine(AArguments);
+    QString host = cl.Host, database = cl.Database, user = cl.UserName, password = cl.Password;
+    if (cl.HasSettingsFile) SettingsFileName = cl.SettingsFile;
+    if (database.isEmpty() || host.isEmpty() || user.isEmpty()) {
+        const TSettings &settings = GetSettings();
+        user = settings.UserName();
+        password = settings.Password();
+        database = settings.Database();
+        host = settings.Host();
+    }
+    // Never the password: the log is a plain file in the user's documents.
+    WriteStartupLog("Settings INI = " + SettingsFileName);
+    WriteStartupLog("Settings INI DB = " + database);
+
+    int failures = 0;
+    bool usedDialog = false;
+    while (!FdbMain || !FdbMain->Connected()) {
+        try {
+            SetConnectionParams(host, database, user, password);
+        } catch (const std::exception &e) {
+            ShowMessage(ErrorText(e));
+            if (++failures >= 3) break;
+            if (FdbMain) FdbMain->Close();
+            usedDialog = true;
+            if (!ShowDBParamsDialog(user, password, database, host)) break;
+        }
+    }
+    if (!FdbMain || !FdbMain->Connected()) {
+        Terminate();
+        return;
+    }
+    if (usedDialog && !TDBParamsFactory::SaveConnectionParams(host, database, user, password))
+        WriteStartupLog("The connection values entered could not be saved.");
+
+    // The chart's data classes reach the patient-data database through the process's profile of that group.
+    const TSettings &settings = GetSettings();
+    if (!settings.PatientDataDatabase().trimmed().isEmpty()) {
+        try {
+            TConnectionProfile p;
+            p.Engine = EngineOf(settings.PatientDataEngine());
+            p.Host = settings.PatientDataHost();
+            p.Database = settings.PatientDataDatabase();
+            p.UserName = settings.PatientDataUserName();
+            p.Password = settings.PatientDataPassword();
+            SetConnectionProfile(p, dgPatientData);
+        } catch (const EDatabaseError &e) {
+            WriteStartupLog("PatientDataDB: " + e.Message());
+        }
+    }
+
+    const QString ownDomain = CurrentUserDomain.trimmed();
+    FDomainTrusted = !ownDomain.isEmpty() && ownDomain == GetTrustDomain();
+    if (!DebuggerPresent()) Timer1.Start();
+}
+
+void TdmMain::SetConnectionParams(QString &AHostName, QString &ADatabaseName, QString &AUserName, QString &APassword)
+{
+    const auto params = TDBParamsFactory::GetConnectionParams(AHostName, ADatabaseName, AUserName, APassword);
+    FHostName = AHostName;
+    FDatabaseName = ADatabaseName;
+    FDBUserName = AUserName;
+    FDBPassword = APassword;
+    if (!params)
+        throw EDatabaseError(QString("The database platform %1 has no connection.").arg(TDBParamsFactory::DatabasePlatform()));
+    ConnectWith(ProfileFromConnectionParams(*params));
+    MainConnection = FdbMain.get();
+    RegisterDatabaseProcedures();
+}
+
+void TdmMain::ConnectWith(const TConnectionProfile &AProfile)
+{
+    if (MainConnection && MainConnection == FdbMain.get()) MainConnection = nullptr;
+    const auto datasets = {&cdsSystem, &cdsDept, &cdsSystemUsers, &cdsDictionary, &cdsBillingProviderList,
+                           &cdsPreferencesINI};
+    for (TClientDataSet *cds : datasets) {
+        cds->Close();
+        cds->SetConnection(nullptr);
+    }
+    SetConnectionProfile(AProfile, dgMain);
+    FdbMain = std::make_unique<TSQLConnection>(dgMain);
+    FdbMain->Open();
+    for (TClientDataSet *cds : datasets) cds->SetConnection(FdbMain.get());
+}
+
+void TdmMain::OpenPracticeRow()
+{
+    if (cdsSystem.Active()) cdsSystem.Refresh();
+    else cdsSystem.Open();
+}
+
+QString TdmMain::GetTrustDomain()
+{
+    OpenPracticeRow();
+    return cdsSystem.IsEmpty() ? QString() : cdsSystem.FieldByName("TRUSTDOMAIN").AsString().trimmed();
+}
+
+TDateTime TdmMain::PeriodStart()
+{
+    OpenPracticeRow();
+    if (cdsSystem.IsEmpty() || cdsSystem.FieldByName("PERIODSTART").IsNull()) return -1;
+    return cdsSystem.FieldByName("PERIODSTART").AsDateTime();
+}
+
+TDateTime TdmMain::LastPeriodStart()
+{
+    const TDateTime start = PeriodStart();
+    if (start == -1) return -1;
+    int year, month, day;
+    DecodeDate(start, year, month, day);
+    return month == 1 ? EncodeDate(year - 1, 12, 1) : EncodeDate(year, month - 1, 1);
+}
+
+// ---------------------------------------------------------------- sign-in
+
+QString TdmMain::AttemptUserLogIn()
+{
+    TfmUserLogin dialog(nullptr, true);
+    const int defaultUser = TfmUserLogin::DefaultUserLogin();
+    if (defaultUser != -1) {
+        const QString name = dialog.DefaultUserName();
+        WriteStartupLog(QString("Signed in as the machine's automatic default user (AutoDefaultUser = %1): \"%2\"")
+                            .arg(defaultUser)
+                            .arg(name));
+        return name;
+    }
+    return ShowModal(dialog) == mrOk ? dialog.UserName() : QString();
+}
+
+bool TdmMain::LoadUserSecurity()
+{
+    FUserID = ReadUserSecurity(cdsSystemUsers, CurrentUserName, MySecurity);
+    PreferencesFolder = GetPreferencesINI(CurrentUserName);
+    return true;
+}
+
+// ---------------------------------------------------------------- services
+
+bool TdmMain::DeptExists(int ADepartmentPK)
+{
+    cdsDept.Close();
+    cdsDept.ParamByName("PK").SetAsInteger(ADepartmentPK);
+    cdsDept.Open();
+    const int count = cdsDept.FieldByName("DEPTCOUNT").AsInteger();
+    cdsDept.Close();
+    return count > 0;
+}
+
+QString TdmMain::GetBillingProviderList(int ABillingProviderPK)
+{
+    cdsBillingProviderList.Close();
+    cdsBillingProviderList.ParamByName("PK").SetAsInteger(ABillingProviderPK);
+    cdsBillingProviderList.Open();
+    QStringList keys;
+    for (cdsBillingProviderList.First(); !cdsBillingProviderList.Eof(); cdsBillingProviderList.Next())
+        keys << cdsBillingProviderList.FieldByName("BILLINGPROVIDERPK").AsString();
+    cdsBillingProviderList.Close();
+    return keys.join(',');
+}
+
+QString TdmMain::GetPreferencesINI(const QString &AUserName)
+{
+    cdsPreferencesINI.Close();
+    cdsPreferencesINI.ParamByName("USERNAME").SetAsString(AUserName);
+    cdsPreferencesINI.Open();
+    const QString value =
+        cdsPreferencesINI.RecordCount() == 1 ? cdsPreferencesINI.FieldByName("PreferencesINI").AsString() : QString();
+    cdsPreferencesINI.Close();
+    return value;
+}
+
+void TdmMain::SetPreferencesINI(const QString &AUserName, const QString &AValue)
+{
+    cdsPreferencesINI.Close();
+    cdsPreferencesINI.ParamByName("USERNAME").SetAsString(AUserName);
+    cdsPreferencesINI.Open();
+    if (cdsPreferencesINI.RecordCount() == 1) {
+        cdsPreferencesINI.Edit();
+        cdsPreferencesINI.FieldByName("PreferencesINI").SetAsString(AValue);
+        cdsPreferencesINI.Post();
+        if (cdsPreferencesINI.ApplyUpdates(0) != 0) {
+            const QString why = cdsPreferencesINI.ApplyErrors().front().Message;
+            cdsPreferencesINI.CancelUpdates();
+            cdsPreferencesINI.Close();
+            throw EDatabaseError(why);
+        }
+        PreferencesFolder = AValue;
+    }
+    cdsPreferencesINI.Close();
+}
+
+void TdmMain::GetDictionaries()
+{
+    const auto writeFile = [](const QString &name, const QByteArray &data) {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+            throw std::runtime_error(QString("The dictionary file %1 cannot be written: %2")
+                                         .arg(QDir::toNativeSeparators(name), f.errorString())
+                                         .toStdString());
+    };
+    cdsDictionary.Close();
+    cdsDictionary.Open();
+    DictionaryList.Clear();
+    for (cdsDictionary.First(); !cdsDictionary.Eof(); cdsDictionary.Next()) {
+        const QString key = cdsDictionary.FieldByName("DICTIONARYPK").AsString();
+        const QString spelling = GetTempDirectory() + key + "spell.dic";
+        QString grammar = GetTempDirectory() + key + "gram.aff";
+        QFile::remove(spelling);
+        QFile::remove(grammar);
+        writeFile(spelling, cdsDictionary.FieldByName("SPELLING").AsBytes());
+        const TField &grammarBlob = cdsDictionary.FieldByName("GRAMMER");
+        if (grammarBlob.IsNull()) grammar.clear();
+        else writeFile(grammar, grammarBlob.AsBytes());
+        DictionaryList.Add(cdsDictionary.FieldByName("DICTIONARYTYPE").AsInteger(), spelling, grammar);
+    }
+    cdsDictionary.Close();
+}
+
+void TdmMain::UpdateQuantityOnHand(int ACodeSetPK, int AQuantityUsed)
+{
+    FdbMain->ExecSQL("UPDATE CODESET SET QUANTITYONHAND = COALESCE(QUANTITYONHAND, 0) - :QTY WHERE CODESETPK = :PK",
+                     {{"QTY", AQuantityUsed}, {"PK", ACodeSetPK}});
+}
+
+// ---------------------------------------------------------------- library mode
+
+int LibraryDBConnect(const QString &AParams, const TSecurityControl *ASecurity)
+{
+    LibraryDBDisconnect();
+    // The library reads the same machine settings as its program, the settings file named with -i included.
+    if (SettingsFileName.isEmpty()) {
+        const TCommandLine cl = ParseCommandLine(QCoreApplication::arguments().mid(1));
+        if (cl.HasSettingsFile) SettingsFileName = cl.SettingsFile;
+    }
+    auto module = std::make_unique<TdmMain>(nullptr, true);
+    const QStringList lines = QString(AParams).replace("\r\n", "\n").split('\n', Qt::SkipEmptyParts);
+    module->ConnectWith(ProfileFromConnectionParams(lines));
+    RegisterDatabaseProcedures();
+    QString account, domain;
+    GetCurrentUserSid(account, domain);
+    module->SetUserName(account);
+    CopySecurity(module->MySecurity, ASecurity);
+    LibraryModule() = std::move(module);
+    return LibraryModule()->dbMain()->Connected() ? 1 : 0;
+}
+
+int LibraryDBDisconnect()
+{
+    LibraryModule().reset();
+    return 1;
+}
+
+int ExportDBConnect(const char16_t *AParams, const void *ASecurity) noexcept
+{
+    try {
+        return LibraryDBConnect(AParams ? QString::fromUtf16(AParams) : QString(),
+                                static_cast<const TSecurityControl *>(ASecurity));
+    } catch (const std::exception &e) {
+        MessageDlg(ErrorText(e), mtError, mbOK);
+    } catch (...) {
+        MessageDlg("The report library could not connect to the database.", mtError, mbOK);
+    }
+    return 0;
+}
+
+int ExportDBDisconnect() noexcept
+{
+    try {
+        return LibraryDBDisconnect();
+    } catch (...) {
+        return 0;
+    }
+}
