@@ -48,7 +48,7 @@ void TParam::SetValue(const TValue &value)
         return;
     }
     if (FValue.Type == ftUnknown) FValue = value;
-    else FValue.Data = ToStorage(FValue.Type, value.Data);
+    else FValue.Data = ValueToStorage(FValue.Type, value);
 }
 
 void TParam::Set(TFieldType natural, const QVariant &storage)

@@ -166,6 +166,17 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     return value;
 }
 
+QVariant ValueToStorage(TFieldType type, const TValue &value)
+{
+    if (value.IsNull()) return {};
+    if (value.Type == type || type == ftUnknown) return value.Data;
+    if (value.Type == ftCurrency) {
+        const Currency c = Currency::FromRaw(value.Data.toLongLong());
+        return ToStorage(type, type == ftString || type == ftMemo ? QVariant(CurrToStr(c)) : QVariant(c.ToDouble()));
+    }
+    return ToStorage(type, value.Data);
+}
+
 // ---- readers
 
 namespace {

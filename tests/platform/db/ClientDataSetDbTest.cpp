@@ -348,3 +348,18 @@ TEST_F(TClientDataSetDbTest, TheGridModelShowsTheVisibleRowsAndPostsItsEdits)
     EXPECT_EQ(ds->FieldByName("DESCRIPT").AsString(), "East Wing");
     EXPECT_EQ(ds->ChangeCount(), 1);
 }
+
+TEST_F(TClientDataSetDbTest, ACurrencyFieldKeepsItsAmountThroughEditAndApply)
+{
+    TClientDataSet ds(&Conn());
+    ds.AddField("SALESTAX", ftCurrency);
+    ds.SetCommandText("SELECT LOCATIONPK, SALESTAX FROM LOCATION WHERE LOCATIONPK = 1");
+    ds.SetUpdateTableName("LOCATION");
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("SALESTAX").SetAsCurrency(Currency::FromRaw(72500));   // 7.25
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("SALESTAX").AsCurrency(), Currency::FromRaw(72500));
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_DOUBLE_EQ(Conn().ExecScalar("SELECT SALESTAX FROM LOCATION WHERE LOCATIONPK = 1").toDouble(), 7.25);
+}

@@ -80,6 +80,20 @@ TEST(DbStatements, ParametersAreNamedOnceAndSkipQuotesCommentsAndCasts)
     EXPECT_EQ(dbinternal::ParamNames(sql), (QStringList{"A", "B_1"}));
 }
 
+TEST(DbParams, ATypedValueIsReadByItsOwnTypeBeforeConversion)
+{
+    TParams params;
+    params.Add("@Total", ftCurrency).SetValue(TValue(Currency::FromRaw(2500000)));   // 250.00, not 250 x 10000
+    EXPECT_EQ(params.ParamByName("@Total").AsCurrency(), Currency(250));
+    params.Add("@Rate", ftFloat).SetValue(TValue(Currency::FromRaw(125)));
+    EXPECT_DOUBLE_EQ(params.ParamByName("@Rate").AsFloat(), 0.0125);
+    params.Add("@Text", ftString).SetValue(TValue(Currency::FromRaw(-55000)));
+    EXPECT_EQ(params.ParamByName("@Text").AsString(), "-5.5");
+    params.Add("@Units", ftCurrency).SetValue(TValue(7));                           // an integer is units
+    EXPECT_EQ(params.ParamByName("@Units").AsCurrency(), Currency(7));
+    EXPECT_TRUE(ValueToStorage(ftCurrency, NullValue(ftCurrency)).isNull());
+}
+
 TEST(DbParams, ParametersAreFoundWithoutRegardToCaseAndKeepTheirType)
 {
     TParams params;
