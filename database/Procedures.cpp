@@ -10,5 +10,6 @@ void RegisterDatabaseProcedures()
     std::call_once(once, [] {
         RegisterSchemaSpellings();
         RegisterKeyProcedures();
+        RegisterDataModelProcedures();
     });
 }

@@ -20,6 +20,7 @@ void RegisterDatabaseProcedures();
 
 void RegisterKeyProcedures();
 QStringList KeyProcedureNames();
+void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
 
 struct TUpsertSpec
 {

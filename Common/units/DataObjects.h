@@ -23,6 +23,7 @@
 #include "TDataServices.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -80,6 +81,13 @@ public:
         FItems.erase(FItems.begin() + index);
         return item;
     }
+    // Takes the first item that satisfies `match` out of the list; null, with the list unchanged, when none.
+    template <class F> std::unique_ptr<T> ExtractFirst(F match)
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (match(*FItems[i])) return Extract(i);
+        return nullptr;
+    }
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
@@ -99,6 +107,9 @@ TValue DateOrNull(TDateTime value);        // NULL when 2.0 or less
 TValue TextOrNull(const QString &value);   // NULL when the trimmed text is empty; otherwise sent as held
 TValue AmountOrNull(Currency value);       // NULL when not above 0
 TValue AmountOrNull(double value);         // NULL when not above 0
+TValue CentsOrNull(Currency value);        // NULL unless above 0.009 (0.0091 is sent)
+TValue CentsOrNull(double value);          // NULL unless above 0.009
+TValue SignedCentsOrNull(Currency value);  // NULL unless its absolute value is above 0.009 (negatives are sent)
 
 // ---- loading
 
@@ -107,6 +118,22 @@ std::unique_ptr<TSQLConnection> DataConnection(const QString &definition = "VELD
 
 // Runs a loader's SELECT on the query; the query is open on the first row.
 void OpenLoader(TSQLQuery &query, const QStringList &sql, const TParamValues &params);
+
+// A table's columns as select-list lines: "SELECT T.A, ", "T.B, ", ... The last line ends in ", " when further
+// expressions follow (AMore), else in " ".
+QStringList SelectColumnLines(const QString &ATable, std::initializer_list<const char *> AColumns, bool AMore);
+
+// A row reader's way through the select list: each Next() is the following column.
+class TColumnCursor
+{
+public:
+    explicit TColumnCursor(TSQLQuery &AQuery) : FQuery(AQuery) {}
+    const TField &Next() { return FQuery.Fields(FIndex++); }
+
+private:
+    TSQLQuery &FQuery;
+    int FIndex = 0;
+};
 
 // Runs the SELECT and reads every row with `read`; null when no row qualifies (never an empty list).
 template <class TList, class TItem>
