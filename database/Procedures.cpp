@@ -13,5 +13,6 @@ void RegisterDatabaseProcedures()
         RegisterClaimDataProcedures();
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
+        RegisterDataModelProcedures();
     });
 }

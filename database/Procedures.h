@@ -23,6 +23,7 @@ QStringList KeyProcedureNames();
 void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
+void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
 
 struct TUpsertSpec
 {

@@ -6,10 +6,24 @@ TValue TextOrNull(const QString &value) { return value.trimmed().isEmpty() ? Nul
 TValue TextValue(const QString &value) { return TValue(value.isNull() ? QStringLiteral("") : value); }
 TValue AmountOrNull(Currency value) { return value > Currency() ? TValue(value) : NullValue(ftCurrency); }
 TValue AmountOrNull(double value) { return value > 0.0 ? TValue(value) : NullValue(ftFloat); }
+TValue CentsOrNull(Currency value) { return value.Raw() > 90 ? TValue(value) : NullValue(ftCurrency); }
+TValue CentsOrNull(double value) { return value > 0.009 ? TValue(value) : NullValue(ftFloat); }
+TValue SignedCentsOrNull(Currency value)
+{
+    return value.Raw() > 90 || value.Raw() < -90 ? TValue(value) : NullValue(ftCurrency);
+}
 
 std::unique_ptr<TSQLConnection> DataConnection(const QString &definition)
 {
     return TDataServices::GetConnection(definition);
+}
+
+QStringList SelectColumnLines(const QString &ATable, std::initializer_list<const char *> AColumns, bool AMore)
+{
+    QStringList lines;
+    for (const char *column : AColumns) lines << QString("%1%2.%3, ").arg(lines.isEmpty() ? "SELECT " : "", ATable, column);
+    if (!AMore && !lines.isEmpty()) lines.last().replace(lines.last().size() - 2, 2, " ");
+    return lines;
 }
 
 void OpenLoader(TSQLQuery &query, const QStringList &sql, const TParamValues &params)

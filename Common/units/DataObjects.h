@@ -23,6 +23,7 @@
 #include "TDataServices.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -80,6 +81,13 @@ public:
         FItems.erase(FItems.begin() + index);
         return item;
     }
+    // Takes the first item that satisfies `match` out of the list; null, with the list unchanged, when none.
+    template <class F> std::unique_ptr<T> ExtractFirst(F match)
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (match(*FItems[i])) return Extract(i);
+        return nullptr;
+    }
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
@@ -109,6 +117,9 @@ TValue TextOrNull(const QString &value);   // NULL when the trimmed text is empt
 TValue TextValue(const QString &value);    // always sent: an empty text, never NULL (the drivers bind a null QString as NULL)
 TValue AmountOrNull(Currency value);       // NULL when not above 0
 TValue AmountOrNull(double value);         // NULL when not above 0
+TValue CentsOrNull(Currency value);        // NULL unless above 0.009 (0.0091 is sent)
+TValue CentsOrNull(double value);          // NULL unless above 0.009
+TValue SignedCentsOrNull(Currency value);  // NULL unless its absolute value is above 0.009 (negatives are sent)
 
 // ---- loading
 
@@ -125,6 +136,21 @@ QStringList DayRangeCondition(const QString &column, TDateTime firstDay, TDateTi
 
 // "(:Type0, :Type1)" for an IN condition, one bound placeholder per key, each value added to `params`.
 QString KeyListParams(const QString &name, const std::vector<int> &keys, TParamValues &params);
+// A table's columns as select-list lines: "SELECT T.A, ", "T.B, ", ... The last line ends in ", " when further
+// expressions follow (AMore), else in " ".
+QStringList SelectColumnLines(const QString &ATable, std::initializer_list<const char *> AColumns, bool AMore);
+
+// A row reader's way through the select list: each Next() is the following column.
+class TColumnCursor
+{
+public:
+    explicit TColumnCursor(TSQLQuery &AQuery) : FQuery(AQuery) {}
+    const TField &Next() { return FQuery.Fields(FIndex++); }
+
+private:
+    TSQLQuery &FQuery;
+    int FIndex = 0;
+};
 
 // Runs the SELECT and reads every row with `read`; null when no row qualifies (never an empty list).
 template <class TList, class TItem>

@@ -96,6 +96,11 @@ QVariant BindValue(const TValue &v, TEngine engine)
     switch (v.Type) {
     case ftDateTime: return DbDateTimeText(v.Data.toDouble());
     case ftBoolean: return v.Data.toBool() ? 1 : 0;
+    // Qt binds a null QString as NULL; here only an invalid value is NULL, and empty text stays text.
+    case ftString: case ftMemo: {
+        const QString text = v.Data.toString();
+        return text.isNull() ? QString("") : text;
+    }
     case ftCurrency: {
         const Currency c = Currency::FromRaw(v.Data.toLongLong());
         if (engine == TEngine::SQLite) return c.ToDouble();

@@ -76,6 +76,24 @@ TEST_F(TConnectionDbTest, EveryTypeComesBackAsItWentInWithItsFieldType)
     EXPECT_TRUE(q.Eof());
 }
 
+TEST_F(TConnectionDbTest, EmptyTextIsStoredAsTextAndOnlyAnInvalidValueAsNull)
+{
+    const TParamValues rest = {{"WHEN_", NullValue()}, {"FLAG", NullValue()}, {"AMOUNT", NullValue()}, {"RATE", NullValue()},
+                               {"DATA", NullValue()}};
+    TParamValues empty = {{"NUM", 1}, {"NAME", QString()}, {"NOTE", MemoValue(QString())}};   // empty, not NULL
+    TParamValues null = {{"NUM", 2}, {"NAME", NullValue(ftString)}, {"NOTE", NullValue(ftMemo)}};
+    empty.insert(empty.end(), rest.begin(), rest.end());
+    null.insert(null.end(), rest.begin(), rest.end());
+    InsertRow(empty);
+    InsertRow(null);
+    for (const char *column : {"NAME", "NOTE"}) {
+        const QVariant empty = Conn().ExecScalar(QString("SELECT %1 FROM TYPED WHERE NUM = 1").arg(column));
+        EXPECT_TRUE(empty.isValid()) << column;
+        EXPECT_EQ(empty.toString(), "") << column;
+        EXPECT_FALSE(Conn().ExecScalar(QString("SELECT %1 FROM TYPED WHERE NUM = 2").arg(column)).isValid()) << column;
+    }
+}
+
 TEST_F(TConnectionDbTest, ComputedColumnsTakeTheTypeOfTheirValues)
 {
     InsertRow({{"NUM", 1}, {"NAME", "a"}, {"WHEN_", DateTimeValue(When)}, {"AMOUNT", Currency(5)}, {"NOTE", NullValue()},
