@@ -14,7 +14,7 @@ bool TField::IsNull() const { return !Value().isValid(); }
 void TField::Clear() { FDataSet->SetFieldData(*this, QVariant()); }
 QVariant TField::Value() const { return FDataSet->GetFieldData(*this); }
 QVariant TField::OldValue() const { return FDataSet->GetOldFieldData(*this); }
-void TField::SetValue(const TValue &value) { FDataSet->SetFieldData(*this, ToStorage(FType, value.Data)); }
+void TField::SetValue(const TValue &value) { FDataSet->SetFieldData(*this, ValueToStorage(FType, value)); }
 void TField::SetValue(const QVariant &value) { FDataSet->SetFieldData(*this, ToStorage(FType, value)); }
 
 int TField::AsInteger() const { return int(AsLargeInt()); }

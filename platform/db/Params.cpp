@@ -38,7 +38,7 @@ TParam::TParam(const QString &name, TFieldType type, TParamType paramType, int s
 void TParam::SetDataType(TFieldType type)
 {
     if (type == FValue.Type) return;
-    FValue = TValue(type, (type == ftUnknown || type == ftTable) ? FValue.Data : ToStorage(type, FValue.Data));
+    FValue = TValue(type, (type == ftUnknown || type == ftTable) ? FValue.Data : ValueToStorage(type, FValue));
 }
 
 void TParam::SetValue(const TValue &value)
@@ -48,13 +48,13 @@ void TParam::SetValue(const TValue &value)
         return;
     }
     if (FValue.Type == ftUnknown) FValue = value;
-    else FValue.Data = ToStorage(FValue.Type, value.Data);
+    else FValue.Data = ValueToStorage(FValue.Type, value);
 }
 
 void TParam::Set(TFieldType natural, const QVariant &storage)
 {
     if (FValue.Type == ftUnknown || FValue.Type == natural) FValue = TValue(natural, storage);
-    else FValue.Data = ToStorage(FValue.Type, storage);
+    else FValue.Data = ValueToStorage(FValue.Type, TValue(natural, storage));
 }
 
 int TParam::AsInteger() const { return int(AsLargeInt()); }

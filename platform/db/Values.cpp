@@ -166,6 +166,17 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     return value;
 }
 
+QVariant ValueToStorage(TFieldType type, const TValue &value)
+{
+    if (value.Type != ftCurrency || value.IsNull()) return ToStorage(type, value.Data);
+    const Currency money = Currency::FromRaw(value.Data.toLongLong());
+    switch (type) {
+    case ftCurrency: case ftUnknown: return qlonglong(money.Raw());
+    case ftString: case ftMemo: return CurrToStr(money);
+    default: return ToStorage(type, money.ToDouble());
+    }
+}
+
 // ---- readers
 
 namespace {

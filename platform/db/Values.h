@@ -46,6 +46,8 @@ TValue NullValue(TFieldType type = ftUnknown);
 // Conversion of any QVariant (a driver's value, a caller's value) into the storage of a type.
 // Throws EDatabaseError when the value cannot be read as that type ("'abc' is not a valid integer value").
 QVariant ToStorage(TFieldType type, const QVariant &value);
+// The same for a typed value: a Currency value's ten-thousandths are read as money, not as whole units.
+QVariant ValueToStorage(TFieldType type, const TValue &value);
 
 // Readers of a stored value of type `type` as another type, with the dataset conversions
 // (a NULL reads as 0, empty text, 0.0 or false).

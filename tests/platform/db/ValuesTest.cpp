@@ -54,6 +54,23 @@ TEST(DbValues, ConversionIntoATypeReadsTextNumbersAndRefusesNonsense)
     }
 }
 
+TEST(DbValues, AMoneyValueConvertsAsMoney)
+{
+    const TValue money(Currency::FromRaw(32500));   // 3.25
+    EXPECT_EQ(ValueToStorage(ftCurrency, money).toLongLong(), 32500);
+    EXPECT_EQ(ValueToStorage(ftFloat, money).toDouble(), 3.25);
+    EXPECT_EQ(ValueToStorage(ftInteger, money).toLongLong(), 3);
+    EXPECT_EQ(ValueToStorage(ftString, money).toString(), "3.25");
+    EXPECT_EQ(ValueToStorage(ftCurrency, TValue(7)).toLongLong(), 70000);
+    EXPECT_FALSE(ValueToStorage(ftCurrency, NullValue(ftCurrency)).isValid());
+
+    TParams params;
+    params.Add("@Fee", ftCurrency).SetValue(money);
+    params.Add("@Rate", ftFloat).SetAsCurrency(Currency::FromRaw(32500));
+    EXPECT_EQ(params.ParamByName("@Fee").AsCurrency(), Currency::FromRaw(32500));
+    EXPECT_EQ(params.ParamByName("@Rate").AsFloat(), 3.25);
+}
+
 TEST(DbValues, ReadersGiveTheDatasetDefaultsForNull)
 {
     EXPECT_EQ(StorageToInt64(ftInteger, QVariant()), 0);
