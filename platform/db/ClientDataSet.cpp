@@ -479,7 +479,7 @@ bool TClientDataSet::PassesView(TRow &row)
             const TField &df = FieldByName(FDetailFields[i]);
             QVariant mv;
             try {
-                mv = ToStorage(df.DataType(), mf.Value());
+                mv = ConvertStorage(mf.DataType(), mf.Value(), df.DataType());
             } catch (const EDatabaseError &) {
                 return false;
             }
@@ -889,6 +889,7 @@ void TClientDataSet::SetFieldData(TField &field, const QVariant &storage)
         FModified = true;
         Calculate(*FEditRow);
         if (FState == dsEdit && FCurrent >= 0) Notify([this] { emit RowChanged(FCurrent); });
+        Notify([this, &field] { emit FieldChanged(field.Index()); });
         return;
     }
     default:
@@ -948,7 +949,8 @@ void TClientDataSet::BeginInsert(bool append)
     if (FMaster && FMaster->Active() && !FMaster->IsEmpty())
         for (int i = 0; i < FMasterFields.size(); ++i) {
             const TField &df = FieldByName(FDetailFields[i]);
-            FEditRow->Values[df.Index()] = ToStorage(df.DataType(), FMaster->FieldByName(FMasterFields[i]).Value());
+            const TField &mf = FMaster->FieldByName(FMasterFields[i]);
+            FEditRow->Values[df.Index()] = ConvertStorage(mf.DataType(), mf.Value(), df.DataType());
         }
     Calculate(*FEditRow);
     if (OnNewRecord) OnNewRecord(*this);

@@ -147,6 +147,7 @@ signals:
     void RowRemoved(int row);
     void CurrentChanged(int row);     // the current row moved (-1: none)
     void StateChanged();
+    void FieldChanged(int fieldIndex); // a field of the row being edited or inserted was set
 
 protected:
     QVariant GetFieldData(const TField &field) const override;

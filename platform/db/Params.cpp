@@ -39,7 +39,7 @@ TParam::TParam(const QString &name, TFieldType type, TParamType paramType, int s
 void TParam::SetDataType(TFieldType type)
 {
     if (type == FValue.Type) return;
-    FValue = TValue(type, (type == ftUnknown || type == ftTable) ? FValue.Data : ToStorage(type, FValue.Data));
+    FValue = TValue(type, (type == ftUnknown || type == ftTable) ? FValue.Data : ConvertStorage(FValue.Type, FValue.Data, type));
 }
 
 void TParam::SetValue(const TValue &value)

@@ -364,16 +364,23 @@ TEST_F(TClientDataSetDbTest, TheGridModelShowsTheVisibleRowsAndPostsItsEdits)
     EXPECT_EQ(ds->ChangeCount(), 1);
 }
 
-TEST_F(TClientDataSetDbTest, MoneyFieldsKeepTheAmountSetAsCurrency)
+TEST_F(TClientDataSetDbTest, MoneyIsWrittenAndFoundAsMoney)
 {
-    TClientDataSet ds(&Conn());
-    ds.SetCommandText("SELECT TRANSACTIONPK, TOTAL FROM TX");
-    ds.SetUpdateTableName("TX");
-    ds.Open();
-    ds.Append();
-    ds.FieldByName("TOTAL").SetAsCurrency(Currency::FromRaw(1234567));
-    EXPECT_EQ(ds.FieldByName("TOTAL").AsCurrency(), Currency::FromRaw(1234567));
-    ds.Post();
-    ASSERT_EQ(ds.ApplyUpdates(0), 0);
-    EXPECT_EQ(StorageToCurrency(ftCurrency, Conn().ExecScalar("SELECT TOTAL FROM TX")), Currency::FromRaw(1234567));
+    Conn().ExecSQL("CREATE TABLE FEE (FEEPK INTEGER PRIMARY KEY, AMOUNT NUMERIC(19,4))");
+    Conn().ExecSQL("INSERT INTO FEE (FEEPK, AMOUNT) VALUES (1, 12.5)");
+    auto open = [&] {
+        auto ds = std::make_unique<TClientDataSet>(&Conn());
+        ds->SetCommandText("SELECT FEEPK, AMOUNT FROM FEE");
+        ds->SetUpdateTableName("FEE");
+        ds->Open();
+        return ds;
+    };
+    auto ds = open();
+    ASSERT_EQ(ds->FieldByName("AMOUNT").DataType(), ftCurrency);
+    ds->Edit();
+    ds->FieldByName("AMOUNT").SetAsCurrency(Currency::FromRaw(32500));
+    ds->Post();
+    ASSERT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(open()->FieldByName("AMOUNT").AsCurrency(), Currency::FromRaw(32500));
+    EXPECT_TRUE(ds->Locate("AMOUNT", Currency::FromRaw(32500)));
 }

@@ -1,0 +1,61 @@
+#pragma once
+// What the suite's dialogs share: the designed look, the user's font size, centring, the closing question for
+// unsaved edits, guarded button handlers and the saved sort of a grid.
+
+#include <QList>
+#include <QString>
+#include <Qt>
+#include <functional>
+
+class QDialog;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+class TClientDataSet;
+class TDBGrid;
+
+// The designed font of the forms: "Calibri" at 15 pixels (11.25 points at 96 dots per inch).
+void ApplyDesignedFont(QWidget *form);
+// The font size rule: when the preference "AllForms"/"FontSize" holds a whole number above 0, it becomes the
+// form's font size in points; otherwise the font stays as it is. True when applied.
+bool ApplyFontSizeSetting(QWidget *form);
+
+// Centres a window on another (its owner or the main window); on the screen when there is none.
+void CentreOnWindow(QWidget *form, const QWidget *on);
+// The program's main window: the first visible top-level main window, else null.
+QWidget *MainWindow();
+
+// Window flags of the fixed dialogs: a dialog border with only the system menu.
+extern const Qt::WindowFlags FixedDialogFlags;
+
+// A dialog button of the house width ("&OK", "&Cancel", ...). Buttons never act as the dialog's default button:
+// Enter and Esc are the form's keys (TFormKeys).
+QPushButton *DialogButton(const QString &caption, QWidget *parent);
+// A row of buttons (or panels of them): `left` on the left, `right` on the right.
+QHBoxLayout *ButtonRow(const QList<QWidget *> &left, const QList<QWidget *> &right);
+
+// The frame of the one-box dialogs: a panel holding a group box, over a panel with "&OK" and "&Cancel" on the
+// right; the dialog keeps the size its contents need.
+struct TBoxDialogFrame
+{
+    QWidget *Panel;
+    QGroupBox *Box;
+    QWidget *Bottom;
+    QPushButton *OK;
+    QPushButton *Cancel;
+};
+TBoxDialogFrame BuildBoxDialog(QDialog *dialog);
+
+// For every path that closes a window holding `dataSet`: with unsaved changes asks "Discard changes to
+// record?". True when the window must stay open (No; the row is back in edit state). Otherwise the changes are
+// discarded. A row in edit that cannot even be posted counts as a change.
+bool KeepOpenForChanges(TClientDataSet &dataSet);
+
+// Runs a handler of a button or key; an error it raises is shown to the user in an error box and goes no further
+// (a save that fails leaves the window open).
+void RunGuarded(const std::function<void()> &handler);
+
+// The grid's sort in the preferences: keys "LastSort" and "LastSortOrder" of the section.
+void RestoreGridSort(TDBGrid &grid, const QString &section);
+void SaveGridSort(const TDBGrid &grid, const QString &section);

@@ -1,0 +1,78 @@
+#include "MDIFrame.h"
+
+#include <QMenu>
+
+QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show)
+{
+    QMdiSubWindow *w = area->addSubWindow(form);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowIcon(form->windowIcon());
+    if (show == msMaximized) w->showMaximized();
+    else w->show();
+    form->show();
+    area->setActiveSubWindow(w);
+    return w;
+}
+
+QMdiSubWindow *MDISubWindowOf(const QWidget *form)
+{
+    for (QWidget *p = form ? form->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *w = qobject_cast<QMdiSubWindow *>(p)) return w;
+    return nullptr;
+}
+
+void ActivateMDIChild(QWidget *form)
+{
+    QMdiSubWindow *w = MDISubWindowOf(form);
+    if (!w) return;
+    if (w->isMinimized()) w->showNormal();
+    if (w->mdiArea()) w->mdiArea()->setActiveSubWindow(w);
+    form->setFocus();
+}
+
+QWidget *ActiveMDIChild(const QMdiArea *area)
+{
+    QMdiSubWindow *w = area->activeSubWindow();
+    return w ? w->widget() : nullptr;
+}
+
+bool CloseAllMDIChildren(QMdiArea *area)
+{
+    for (QMdiSubWindow *w : area->subWindowList()) {
+        if (!w->close()) {
+            area->setActiveSubWindow(w);
+            return false;
+        }
+    }
+    return true;
+}
+
+QMenu *CreateWindowMenu(QMdiArea *area, QWidget *parent)
+{
+    auto *menu = new QMenu("&Window", parent);
+    const QList<QAction *> fixed = {
+        menu->addAction("&Cascade", area, &QMdiArea::cascadeSubWindows),
+        menu->addAction("&Tile", area, &QMdiArea::tileSubWindows),
+        menu->addAction("&Next", QKeySequence(QKeySequence::NextChild), area, &QMdiArea::activateNextSubWindow),
+        menu->addAction("&Previous", QKeySequence(QKeySequence::PreviousChild), area,
+                        &QMdiArea::activatePreviousSubWindow),
+        menu->addAction("Close &All", area, [area] { CloseAllMDIChildren(area); }),
+    };
+    QAction *separator = menu->addSeparator();
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, area, fixed, separator] {
+        const QList<QMdiSubWindow *> windows = area->subWindowList();
+        for (QAction *a : fixed) a->setEnabled(!windows.isEmpty());
+        for (QAction *a : menu->actions())
+            if (!fixed.contains(a) && a != separator) delete a;
+        separator->setVisible(!windows.isEmpty());
+        for (int n = 0; n < windows.size(); ++n) {
+            QMdiSubWindow *w = windows[n];
+            const QString title = w->windowTitle().isEmpty() ? QString("Window") : w->windowTitle();
+            QAction *a = menu->addAction(n < 9 ? QString("&%1 %2").arg(n + 1).arg(title) : title);
+            a->setCheckable(true);
+            a->setChecked(w == area->activeSubWindow());
+            QObject::connect(a, &QAction::triggered, w, [w] { ActivateMDIChild(w->widget()); });
+        }
+    });
+    return menu;
+}

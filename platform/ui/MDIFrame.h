@@ -1,0 +1,41 @@
+#pragma once
+// Multiple-document main windows: each open window of a program is a QMdiSubWindow in the main window's
+// QMdiArea. A child window closes through its own closeEvent, so a window with unsaved edits can refuse.
+//
+//   auto *area = new QMdiArea(this);
+//   setCentralWidget(area);
+//   menuBar()->addMenu(CreateWindowMenu(area, this));
+//   if (auto *list = FindMDIChild<TfmPatientList>(area)) ActivateMDIChild(list);   // one list at a time
+//   else ShowMDIChild(area, new TfmPatientList(...));
+//   void TfmMain::closeEvent(QCloseEvent *e) { if (!CloseAllMDIChildren(area)) e->ignore(); }
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+class QMenu;
+
+enum TMDIShow { msNormal, msMaximized };
+
+// Puts the window into the area and shows it; the window is freed when it closes. Its title and icon are the
+// child window's.
+QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show = msNormal);
+
+// The sub-window that holds a child window; null when it is not in an area.
+QMdiSubWindow *MDISubWindowOf(const QWidget *form);
+
+// The first child window of the type, or null.
+template <class T> T *FindMDIChild(const QMdiArea *area)
+{
+    for (QMdiSubWindow *w : area->subWindowList())
+        if (auto *f = dynamic_cast<T *>(w->widget())) return f;
+    return nullptr;
+}
+
+// Brings the child window to the front (restoring it when minimised) and gives it the focus.
+void ActivateMDIChild(QWidget *form);
+// The active child window, or null.
+QWidget *ActiveMDIChild(const QMdiArea *area);
+// Closes the child windows one by one; false, with the refusing window active, when one stays open.
+bool CloseAllMDIChildren(QMdiArea *area);
+// "&Window": Cascade, Tile, Next, Previous, Close All, then the open windows (the active one checked).
+QMenu *CreateWindowMenu(QMdiArea *area, QWidget *parent);

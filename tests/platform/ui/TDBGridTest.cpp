@@ -1,0 +1,274 @@
+#include "DataSetModel.h"
+#include "TDBGrid.h"
+#include "UiFixture.h"
+
+#include <QTest>
+
+namespace {
+
+// The records in the order the grid shows them, as the text of one column.
+QStringList Shown(const TDBGrid &g, int column)
+{
+    QStringList l;
+    for (int r : g.GridModel()->DisplayOrder()) l << g.DisplayText(r, column);
+    return l;
+}
+
+// An unbound grid of procedure lines: code, description, amount (Currency), units (int).
+void FillLines(TDBGrid &g)
+{
+    g.SetColumns({"Code", "Description", "Amount", "Units"});
+    g.AddRow({"99213", "Office visit", QVariant::fromValue(Currency::FromRaw(755000)), 1}, 11);
+    g.AddRow({"abc1", "Supply", QVariant::fromValue(Currency::FromRaw(1)), 10}, 12);
+    g.AddRow({"AB20", "Injection", QVariant::fromValue(Currency::FromRaw(250000)), 2}, 13);
+    g.AddRow({"9", "Office visit", QVariant::fromValue(Currency::FromRaw(-5000)), 1}, 14);
+}
+
+} // namespace
+
+using Grid = TUiTest;
+
+TEST_F(Grid, BoundGridShowsTheFieldsAndFollowsTheDataSet)
+{
+    F("PK").Visible = false;
+    F("NOTES").DisplayLabel = "Notes";
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    EXPECT_EQ(g.ColumnCount(), Cds->FieldCount() - 1);
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), "LNAME");
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Notes");
+    EXPECT_EQ(g.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    EXPECT_EQ(g.FocusedRecord(), 0);
+    Cds->Last();
+    EXPECT_EQ(g.FocusedRecord(), 3);
+    g.SetFocusedRecord(1);
+    EXPECT_EQ(Cds->FieldByName("LNAME").AsString(), "abbott");
+    EXPECT_TRUE(g.MoveFocus(1));
+    EXPECT_EQ(Cds->RecNo(), 3);
+    EXPECT_FALSE(g.MoveFocus(5));
+}
+
+TEST_F(Grid, BoundGridSortsThroughTheDataSetIndex)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    const int name = g.ColumnOf("LNAME"), city = g.ColumnOf("CITY");
+    g.SetColumnSortOrder(name, soAscending);
+    EXPECT_EQ(Cds->IndexFieldNames(), "LNAME");
+    EXPECT_EQ(Shown(g, name), (QStringList{"abbott", "Abel", "Baker", "Smith"}));   // letter case ignored
+
+    g.SetSortColumns({{city, soDescending}, {name, soAscending}});
+    EXPECT_EQ(Cds->IndexFieldNames(), "CITY DESC;LNAME");
+    EXPECT_EQ(Shown(g, name), (QStringList{"abbott", "Baker", "Abel", "Smith"}));
+    EXPECT_EQ(g.SortIndex(name), 1);
+
+    // An index the window sets is the grid's sort.
+    Cds->SetIndexFieldNames("BALANCE DESC");
+    ASSERT_EQ(g.SortColumns().size(), 1);
+    EXPECT_EQ(g.SortColumns()[0], (TGridSortColumn{g.ColumnOf("BALANCE"), soDescending}));
+    g.ClearSort();
+    EXPECT_EQ(Cds->IndexFieldNames(), "");
+}
+
+TEST_F(Grid, UnboundGridSortsByValueAndSavesItsSort)
+{
+    TDBGrid g;
+    FillLines(g);
+    g.SetSortColumns({{1, soAscending}, {2, soDescending}});
+    EXPECT_EQ(Shown(g, 0), (QStringList{"AB20", "99213", "9", "abc1"}));
+    g.SetColumnSortOrder(2, soNone);
+    g.SetColumnSortOrder(3, soDescending);
+    EXPECT_EQ(Shown(g, 0), (QStringList{"AB20", "99213", "9", "abc1"}));   // Units 1, 1 keep their order
+
+    QString lastSort, lastSortOrder;
+    g.GetSortSettings(lastSort, lastSortOrder);
+    EXPECT_EQ(lastSort, "1,3");
+    EXPECT_EQ(lastSortOrder, "1,2");
+
+    struct TCase { const char *Sort, *Order; bool Applied; QList<TGridSortColumn> Result; };
+    const TCase cases[] = {
+        {"2,0", "1,2", true, {{2, soAscending}, {0, soDescending}}},
+        {"3", "x", true, {}},                     // a non-numeric order: unsorted
+        {"0,1", "2,0", true, {{0, soDescending}}},
+        {"4,0", "1,1", false, {}},                 // no column 4
+        {"1,0", "1", false, {}},                   // lists of different length
+        {"a", "1", false, {}},
+        {"", "", false, {}},
+    };
+    const QList<TGridSortColumn> before{{1, soAscending}};
+    for (const TCase &c : cases) {
+        g.SetSortColumns(before);
+        EXPECT_EQ(g.ApplySortSettings(c.Sort, c.Order), c.Applied) << c.Sort;
+        EXPECT_EQ(g.SortColumns(), c.Applied ? c.Result : before) << c.Sort;
+    }
+
+    g.SetSortColumns({{2, soAscending}});
+    EXPECT_EQ(Shown(g, 0), (QStringList{"9", "abc1", "AB20", "99213"}));   // money by value
+}
+
+TEST_F(Grid, IncrementalSearchUsesTheFirstSortColumn)
+{
+    TDBGrid g;
+    FillLines(g);
+    EXPECT_FALSE(g.IncrementalSearch("ab"));   // nothing sorted: nothing happens
+    g.SetSortColumns({{0, soAscending}});
+    EXPECT_EQ(Shown(g, 0), (QStringList{"9", "99213", "AB20", "abc1"}));
+    EXPECT_TRUE(g.IncrementalSearch("ab"));
+    EXPECT_EQ(g.FocusedRecord(), 2);           // AB20: the first in the grid's order
+    EXPECT_EQ(g.RecordKey(g.FocusedRecord()).toInt(), 13);
+    EXPECT_TRUE(g.IncrementalSearch("ABC"));
+    EXPECT_EQ(g.FocusedRecord(), 1);
+    EXPECT_FALSE(g.IncrementalSearch("zz"));
+    EXPECT_EQ(g.FocusedRecord(), -1);          // no row stays focused
+
+    // Typing into the grid finds a row and keeps the focus when nothing matches.
+    g.SetSortColumns({{1, soAscending}});
+    QTest::keyClicks(&g, "in");
+    EXPECT_EQ(g.FocusedRecord(), 2);
+    QTest::keyClicks(&g, "q");
+    EXPECT_EQ(g.FocusedRecord(), 2);
+}
+
+TEST_F(Grid, FooterSumsAreExactAndFollowEdits)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    const int balance = g.ColumnOf("BALANCE"), flag = g.ColumnOf("FLAG");
+    g.AddFooterSummary(balance);
+    g.AddFooterSummary(flag, skCount);
+    g.AddFooterSummary(g.ColumnOf("PAYER"), skSum, "#,##0 'pts'");
+    EXPECT_EQ(g.FooterValue(balance).Type, ftCurrency);
+    EXPECT_EQ(g.FooterValue(balance).Value.toLongLong(), 1198501);   // 119.8501
+    EXPECT_EQ(g.FooterText(balance), "119.85");
+    EXPECT_EQ(g.FooterText(flag), "3");                                // NULLs are not counted
+    EXPECT_EQ(g.FooterText(g.ColumnOf("PAYER")), "129 pts");
+
+    Cds->Edit();
+    F("BALANCE").SetAsCurrency(Currency(1000));
+    Cds->Post();
+    EXPECT_EQ(g.FooterText(balance), "1,107.35");
+
+    TDBGrid lines;
+    FillLines(lines);
+    lines.AddFooterSummary(2);
+    lines.AddFooterSummary(3);
+    EXPECT_EQ(lines.FooterText(2), "100.00");
+    EXPECT_EQ(lines.FooterText(3), "14");
+}
+
+TEST_F(Grid, GroupsByAColumnWithTheirSums)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    const int city = g.ColumnOf("CITY"), name = g.ColumnOf("LNAME"), balance = g.ColumnOf("BALANCE");
+    g.AddFooterSummary(balance);
+    g.SetColumnSortOrder(name, soDescending);
+    g.SetGroupColumn(city);
+    EXPECT_EQ(Cds->IndexFieldNames(), "CITY;LNAME DESC");
+    EXPECT_EQ(g.SortColumns(), (QList<TGridSortColumn>{{name, soDescending}}));
+    ASSERT_EQ(g.GroupCount(), 2);
+    EXPECT_EQ(g.GroupText(0), "CITY: Austin (2)");
+    EXPECT_EQ(g.GroupText(1), "CITY: Boston (2)");
+    EXPECT_EQ(Shown(g, name), (QStringList{"Smith", "Abel", "Baker", "abbott"}));
+    EXPECT_EQ(g.GroupSummary(0, balance).Value.toLongLong(), 126000);   // 12.50 + 0.10
+    EXPECT_EQ(g.GroupSummary(1, balance).Value.toLongLong(), 1072501);
+
+    // Caption rows are in the view; a collapsed group hides its rows.
+    EXPECT_EQ(g.model()->rowCount(), 6);
+    EXPECT_EQ(g.model()->index(0, 0).data().toString(), "CITY: Austin (2)");
+    EXPECT_EQ(g.model()->index(3, balance).data().toString(), "107.25");
+    EXPECT_EQ(g.rowSpan(0, 0), 1);
+    EXPECT_EQ(g.columnSpan(0, 0), balance);
+    g.SetGroupExpanded(0, false);
+    EXPECT_EQ(g.model()->rowCount(), 4);
+    g.SetFocusedRecord(1);   // Abel, in the collapsed group
+    EXPECT_TRUE(g.GroupExpanded(0));
+    EXPECT_EQ(F("LNAME").AsString(), "Abel");
+
+    g.SetGroupColumn(-1);
+    EXPECT_EQ(Cds->IndexFieldNames(), "LNAME DESC");
+    EXPECT_EQ(g.model()->rowCount(), 4);
+}
+
+TEST_F(Grid, UnboundGridGroupsAndMovesOverCaptionRows)
+{
+    TDBGrid g;
+    FillLines(g);
+    g.SetGroupColumn(1);
+    EXPECT_EQ(g.GroupCount(), 3);
+    EXPECT_EQ(g.GroupText(1), "Description: Office visit (2)");
+    EXPECT_EQ(Shown(g, 0), (QStringList{"AB20", "99213", "9", "abc1"}));
+    g.CollapseAll();
+    EXPECT_EQ(g.model()->rowCount(), 3);
+    g.ExpandAll();
+    g.SetFocusedRecord(2);
+    EXPECT_TRUE(g.MoveFocus(1));   // over the caption of "Office visit"
+    EXPECT_EQ(g.FocusedRecord(), 0);
+}
+
+TEST_F(Grid, CheckColumnsShowAndStoreTheirValues)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    const int active = g.ColumnOf("ACTIVE"), flag = g.ColumnOf("FLAG"), sign = g.ColumnOf("SIGNED");
+    g.SetCheckColumn(active, "T", "F");
+    g.SetCheckColumn(flag, "-1", "0");
+    QAbstractItemModel *m = g.model();
+    auto state = [&](int row, int column) { return m->index(row, column).data(Qt::CheckStateRole).toInt(); };
+    EXPECT_EQ(state(0, active), Qt::Checked);
+    EXPECT_EQ(state(1, active), Qt::Unchecked);
+    EXPECT_EQ(state(2, active), Qt::PartiallyChecked);   // "X"
+    EXPECT_EQ(state(0, flag), Qt::Checked);
+    EXPECT_EQ(state(0, sign), Qt::Checked);              // Boolean fields are check columns
+    EXPECT_EQ(state(2, sign), Qt::Unchecked);
+    EXPECT_FALSE(m->index(0, active).data(Qt::DisplayRole).isValid());
+    EXPECT_FALSE(m->flags(m->index(0, active)) & Qt::ItemIsUserCheckable);
+
+    g.SetEditable(true);
+    EXPECT_TRUE(m->flags(m->index(0, active)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->flags(m->index(0, active)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->setData(m->index(1, active), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(F("ACTIVE").AsString(), "T");
+    EXPECT_TRUE(m->setData(m->index(0, flag), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(F("FLAG").AsInteger(), 0);
+    EXPECT_EQ(Cds->ChangeCount(), 2);
+}
+
+TEST_F(Grid, EditableGridPostsCellsAndShowsRefusals)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.SetEditable(true);
+    QAbstractItemModel *m = g.model();
+    EXPECT_TRUE(m->setData(m->index(2, g.ColumnOf("LNAME")), "Abele"));
+    EXPECT_EQ(F("LNAME").AsString(), "Abele");
+    EXPECT_EQ(Cds->State(), dsBrowse);
+    EXPECT_FALSE(m->setData(m->index(2, g.ColumnOf("PAYER")), "lots"));
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"'lots' is not a valid integer value"});
+    EXPECT_TRUE(F("PAYER").IsNull());
+}
+
+TEST_F(Grid, RowStylesAndTheEmptyText)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.SetRowStyle([this](int record) {
+        const TField &f = F("BALANCE");
+        return Cds->RowValue(record, f.Index()).toLongLong() > 1000000 ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true}
+                                                                       : TRowStyle{};
+    });
+    EXPECT_EQ(g.model()->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(g.model()->index(3, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(g.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    TDBGrid::SetDefaultEmptyText("<No data to display>");
+    TDBGrid empty, own;
+    own.SetEmptyText("No claims");
+    EXPECT_EQ(empty.EmptyText(), "<No data to display>");
+    TDBGrid::SetDefaultEmptyText("");
+    EXPECT_EQ(empty.EmptyText(), "");
+    EXPECT_EQ(own.EmptyText(), "No claims");
+    TDBGrid::SetDefaultEmptyText("<No data to display>");
+}
