@@ -39,7 +39,7 @@ TDemoResult LoadDemoData(TSQLConnection &connection)
     const QString text = QString::fromUtf8(f.readAll());
     if (!connection.Connected()) connection.Open();
 
-    TTransaction tx(connection);
+    TDBTransaction tx(connection);
     QString statement;
     for (const QString &line : text.split('\n')) {
         if (line.trimmed().startsWith("--")) continue;

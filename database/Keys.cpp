@@ -24,7 +24,7 @@ int DrawTableKeys(TSQLConnection &connection, const QString &table, int count)
     if (count < 1) throw EDatabaseError("A key block needs at least one key");
     if (!connection.Connected()) connection.Open();
     const QString key = SingleKey(connection, table);
-    TTransaction tx(connection);
+    TDBTransaction tx(connection);
     QVariant last;
     if (connection.Engine() == TEngine::SQLite) {
         // sqlite_sequence holds the AUTOINCREMENT counter; an insert with a larger explicit key moves it too.
@@ -51,7 +51,7 @@ int DrawCounter(TSQLConnection &connection, const QString &counter, int count)
 {
     if (count < 1) throw EDatabaseError("A key block needs at least one key");
     if (!connection.Connected()) connection.Open();
-    TTransaction tx(connection);
+    TDBTransaction tx(connection);
     connection.ExecSQL("INSERT INTO KEYCOUNTER (KEYNAME, LASTKEY) VALUES (:K, 0) ON CONFLICT (KEYNAME) DO NOTHING",
                        {{"K", counter}});
     const QVariant last = connection.ExecScalar(

@@ -105,7 +105,7 @@ void CreateSchema(TSQLConnection &connection, TDatabaseKind kind)
 {
     if (!connection.Connected()) connection.Open();
     if (connection.Engine() == TEngine::SQLite) connection.ExecSQL("PRAGMA journal_mode = WAL");
-    TTransaction tx(connection);
+    TDBTransaction tx(connection);
     for (const QString &statement : SchemaStatements(kind, connection.Engine())) {
         try {
             connection.ExecSQL(statement);

@@ -35,8 +35,6 @@ void AddProvider(QStringList &ASql, TParamValues &AParams, int ABillingProviderP
 
 QString FormatDocumentNo(qint64 ANumber) { return QString::number(ANumber).rightJustified(20, '0'); }
 
-namespace Accounts {
-
 std::unique_ptr<TTransaction> TTransaction::Read(TSQLQuery &q)
 {
     auto t = std::make_unique<TTransaction>();
@@ -215,4 +213,3 @@ Currency TTransactionList::GetInvoiceBalance(const QString &AInvoiceNo)
     return balance;
 }
 
-} // namespace Accounts

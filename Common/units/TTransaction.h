@@ -5,10 +5,7 @@
 // Total over the header rows that carry its number.
 //
 //   t.SetTransactionNo(FormatDocumentNo(TNextPK::GetNextReceiptNo()));   // "00000000000000000123"
-//   const Currency open = Accounts::TTransactionList::GetInvoiceBalance(invoiceNo);
-//
-// The classes live in namespace Accounts: the database layer's TTransaction is the scope of a database
-// transaction.
+//   const Currency open = TTransactionList::GetInvoiceBalance(invoiceNo);
 
 #include "DataObjects.h"
 
@@ -23,8 +20,6 @@ enum TLineType { ltHeader = 0, ltInvoiceLine = 1 };
 
 // A document number: the key service's number as decimal digits left-padded with "0" to 20 characters.
 QString FormatDocumentNo(qint64 ANumber);
-
-namespace Accounts {
 
 class TTransaction
 {
@@ -223,4 +218,3 @@ public:
     static Currency GetInvoiceBalance(const QString &AInvoiceNo);
 };
 
-} // namespace Accounts

@@ -1293,7 +1293,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     if (!FConnection->Connected()) FConnection->Open();
 
     const bool outer = FConnection->InTransaction();
-    TTransaction tx(*FConnection);
+    TDBTransaction tx(*FConnection);
     const TTableInfo *table = nullptr;
     QStringList keys;
     std::vector<quint64> done;

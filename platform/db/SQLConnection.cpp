@@ -394,11 +394,11 @@ const TTableInfo &TSQLConnection::TableInfo(const QString &table)
     return ref;
 }
 
-// ---- TTransaction
+// ---- TDBTransaction
 
-TTransaction::TTransaction(TSQLConnection &connection) : FConnection(connection) { FConnection.StartTransaction(); }
+TDBTransaction::TDBTransaction(TSQLConnection &connection) : FConnection(connection) { FConnection.StartTransaction(); }
 
-TTransaction::~TTransaction()
+TDBTransaction::~TDBTransaction()
 {
     if (!FActive) return;
     try {
@@ -407,14 +407,14 @@ TTransaction::~TTransaction()
     }
 }
 
-void TTransaction::Commit()
+void TDBTransaction::Commit()
 {
     if (!FActive) throw EDatabaseError("The transaction has already ended");
     FActive = false;
     FConnection.Commit();
 }
 
-void TTransaction::Rollback()
+void TDBTransaction::Rollback()
 {
     if (!FActive) throw EDatabaseError("The transaction has already ended");
     FActive = false;

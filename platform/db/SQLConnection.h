@@ -3,10 +3,10 @@
 //
 //   TSQLConnection conn;                 // the process's main profile (SetConnectionProfile)
 //   conn.Open();
-//   TTransaction tx(conn);               // BEGIN, or a savepoint when a transaction is already open
+//   TDBTransaction tx(conn);               // BEGIN, or a savepoint when a transaction is already open
 //   conn.ExecSQL("UPDATE PCLAIM SET VOIDED = 'T' WHERE PCLAIMPK = :PK", {{"PK", key}});
 //   invoices.ApplyUpdates(0);            // datasets and procedures on `conn` join the transaction
-//   tx.Commit();                         // an uncommitted TTransaction rolls back when it goes out of scope
+//   tx.Commit();                         // an uncommitted TDBTransaction rolls back when it goes out of scope
 //
 // A connection belongs to the thread that created it. While a connection of a database group holds a
 // transaction, TSQLConnection::ForGroup on the same thread hands out that connection (borrowed), so the data
@@ -92,13 +92,13 @@ private:
 };
 
 // Scope of a transaction on a connection: Commit() ends it, leaving the scope without Commit rolls it back.
-class TTransaction
+class TDBTransaction
 {
 public:
-    explicit TTransaction(TSQLConnection &connection);
-    ~TTransaction();
-    TTransaction(const TTransaction &) = delete;
-    TTransaction &operator=(const TTransaction &) = delete;
+    explicit TDBTransaction(TSQLConnection &connection);
+    ~TDBTransaction();
+    TDBTransaction(const TDBTransaction &) = delete;
+    TDBTransaction &operator=(const TDBTransaction &) = delete;
     void Commit();
     void Rollback();
     bool Active() const { return FActive; }

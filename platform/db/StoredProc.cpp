@@ -116,7 +116,7 @@ void TSQLStoredProc::ExecProc()
     if (!proc) throw EDatabaseError(QString("Could not find stored procedure '%1'").arg(FName));
     if (!FConnection.Connected()) FConnection.Open();
     if (TParam *r = FParams.FindParam("@RETURN_VALUE")) r->SetValue(TValue(0));
-    TTransaction tx(FConnection);
+    TDBTransaction tx(FConnection);
     TProcContext ctx(FConnection, FParams, FName);
     proc(ctx);
     tx.Commit();

@@ -165,7 +165,7 @@ TEST(Transactions, DocumentNumbersAndRowValues)
     EXPECT_EQ(FormatDocumentNo(123), "00000000000000000123");
     EXPECT_EQ(FormatDocumentNo(123).size(), 20);
 
-    Accounts::TTransaction t;
+    TTransaction t;
     EXPECT_EQ(t.TransactionDate(), -1.0);
     EXPECT_EQ(t.AllowedAmount(), -1.0);
     t.SetUnitCost(Currency::FromRaw(125000));   // 12.50

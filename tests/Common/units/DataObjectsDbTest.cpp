@@ -130,7 +130,7 @@ TEST_F(TDataObjectsDbTest, AFailedSaveKeepsTheKeyAndASaveJoinsTheWindowsTransact
 
     TSQLConnection window(dgMain);
     {
-        TTransaction tx(window);
+        TDBTransaction tx(window);
         TReferral inside;
         inside.FPatientPK = 4;
         inside.Save();

@@ -81,7 +81,7 @@ TEST_F(TNextPKDbTest, AnUnreachableDatabaseReachesTheCaller)
 TEST_F(TNextPKDbTest, TheCallersOpenTransactionDoesNotHoldTheCounter)
 {
     TSQLConnection window(dgMain);
-    TTransaction tx(window);
+    TDBTransaction tx(window);
     if (Engine() == TEngine::SQLite) {
         // Drawn before the write transaction, as the rule is; drawn inside it is refused at once, not after a wait.
         QElapsedTimer t;

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 using testsupport::TDbTest;
-using Accounts::TTransactionList;
 
 namespace {
 
@@ -28,7 +27,7 @@ protected:
     int Row(int type, TDateTime date, int admission, Currency total, const QString &invoiceNo, int lineType = 0,
             int billingProvider = 1)
     {
-        Accounts::TTransaction t;
+        TTransaction t;
         t.SetPatientPK(Patient);
         t.SetAdmissionPK(admission);
         t.SetTransactionType(type);
@@ -61,7 +60,7 @@ protected:
 
 TEST_F(TTransactionDbTest, ANewRowSendsUnsetValuesAsNullAndSignedAmountsWhole)
 {
-    Accounts::TTransaction blank;
+    TTransaction blank;
     blank.Save();
     const int pk = blank.TransactionPK();
     ASSERT_GT(pk, 0);
@@ -73,7 +72,7 @@ TEST_F(TTransactionDbTest, ANewRowSendsUnsetValuesAsNullAndSignedAmountsWhole)
     EXPECT_EQ(Column("AddedBy", pk).toString(), "");           // always sent
     EXPECT_TRUE(Column("BillingProviderPK", pk).isValid());
 
-    Accounts::TTransaction receipt;
+    TTransaction receipt;
     receipt.SetPatientPK(Patient);
     receipt.SetTransactionType(ttReceipt);
     receipt.SetTransactionDate(EncodeDate(2025, 3, 2));

@@ -228,7 +228,7 @@ TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLo
     second.BeforeUpdateRecord = [](TClientDataSet &, TUpdateKind, bool &) { throw EDatabaseError("refused"); };
 
     {
-        TTransaction tx(Conn());
+        TDBTransaction tx(Conn());
         EXPECT_EQ(first->ApplyUpdates(0), 0);
         EXPECT_EQ(second.ApplyUpdates(0), 1);
         tx.Rollback();
@@ -239,7 +239,7 @@ TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLo
 
     second.BeforeUpdateRecord = nullptr;
     {
-        TTransaction tx(Conn());
+        TDBTransaction tx(Conn());
         EXPECT_EQ(first->ApplyUpdates(0), 0);
         EXPECT_EQ(second.ApplyUpdates(0), 0);
         EXPECT_EQ(first->ChangeCount(), 1);          // written, not yet committed

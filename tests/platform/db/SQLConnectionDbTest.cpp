@@ -125,12 +125,12 @@ TEST_F(TConnectionDbTest, TransactionsNestAsSavepointsAndRollBackWhenLeftOpen)
 {
     std::vector<bool> ends;
     {
-        TTransaction outer(Conn());
+        TDBTransaction outer(Conn());
         Conn().OnTransactionEnd([&](bool committed) { ends.push_back(committed); });
         InsertRow({{"NUM", 1}, {"NAME", "kept"}, {"NOTE", NullValue()}, {"WHEN_", NullValue()}, {"FLAG", NullValue()},
                    {"AMOUNT", NullValue()}, {"RATE", NullValue()}, {"DATA", NullValue()}});
         {
-            TTransaction inner(Conn());
+            TDBTransaction inner(Conn());
             EXPECT_EQ(Conn().TransactionDepth(), 2);
             Conn().ExecSQL("UPDATE TYPED SET NAME = 'changed'");
         }   // the inner scope rolls back to its savepoint only
@@ -139,7 +139,7 @@ TEST_F(TConnectionDbTest, TransactionsNestAsSavepointsAndRollBackWhenLeftOpen)
     }
     EXPECT_EQ(ends, std::vector<bool>{true});
     {
-        TTransaction tx(Conn());
+        TDBTransaction tx(Conn());
         Conn().ExecSQL("DELETE FROM TYPED");
     }
     EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 1);
@@ -154,7 +154,7 @@ TEST_F(TConnectionDbTest, TheGroupsOpenTransactionIsLentToCallersOnTheSameThread
         auto fresh = TSQLConnection::ForGroup(dgMain);
         EXPECT_FALSE(fresh->Borrowed());
     }
-    TTransaction tx(window);
+    TDBTransaction tx(window);
     {
         auto joined = TSQLConnection::ForGroup(dgMain);
         ASSERT_TRUE(joined->Borrowed());
@@ -169,7 +169,7 @@ TEST_F(TConnectionDbTest, TheGroupsOpenTransactionIsLentToCallersOnTheSameThread
 
 TEST_F(TConnectionDbTest, OnSQLiteASecondWriterOfTheSameThreadIsRefusedAtOnce)
 {
-    TTransaction tx(Conn());
+    TDBTransaction tx(Conn());
     auto other = Db().Connect();
     if (Engine() == TEngine::SQLite) {
         EXPECT_THROW(other->StartTransaction(), EDatabaseError);

@@ -63,7 +63,7 @@ TEST_F(TStoredProcDbTest, AFailingProcedureLeavesNothingButTheCallersOwnWork)
     EXPECT_THROW(Call("fail", Conn()), EDatabaseError);
     EXPECT_EQ(Folders(), 0);
     {
-        TTransaction tx(Conn());
+        TDBTransaction tx(Conn());
         Call("kept", Conn());
         EXPECT_THROW(Call("fail", Conn()), EDatabaseError);   // undone to its savepoint only
         tx.Commit();
