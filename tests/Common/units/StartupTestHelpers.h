@@ -6,6 +6,7 @@
 #include "ConnectionProfile.h"
 #include "TDataServices.h"
 #include "TSettings.h"
+#include "TdmMain.h"
 #include "UnitsTestHelpers.h"
 
 inline const QString DBSettingsKey = "SOFTWARE\\Tolvar\\Velmora\\DBSettings\\DB";
@@ -25,6 +26,15 @@ inline void WriteMachineSettingsFor(const TConnectionProfile &p)
                                  {"Database", p.Database},
                                  {"Host", SettingsHost(p)},
                                  {"Engine", EngineName(p.Engine)}});
+}
+
+// The main data module of a program started on that database, connected through the machine settings.
+inline std::unique_ptr<TdmMain> StartMainModule(const TConnectionProfile &p)
+{
+    WriteMachineSettingsFor(p);
+    auto main = std::make_unique<TdmMain>(nullptr, QStringList{});
+    EXPECT_FALSE(main->Terminated());
+    return main;
 }
 
 // The same server with a database that does not exist, so an attempt fails quickly.

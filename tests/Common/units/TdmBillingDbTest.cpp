@@ -27,8 +27,7 @@ protected:
     {
         TDbTest::SetUp();
         ResetStartupState();
-        WriteMachineSettingsFor(Db().Profile());
-        FMain = std::make_unique<TdmMain>(nullptr, QStringList{});
+        FMain = StartMainModule(Db().Profile());
         ASSERT_FALSE(FMain->Terminated());
         AddUser(10, "Alice", 1);
         AddUser(11, "Bob", 0);

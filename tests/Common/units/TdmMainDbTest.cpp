@@ -32,13 +32,7 @@ protected:
         TDbTest::TearDown();
     }
     // A module connected through the machine settings, as a program starts.
-    std::unique_ptr<TdmMain> Connected()
-    {
-        WriteMachineSettingsFor(Db().Profile());
-        auto dm = std::make_unique<TdmMain>(nullptr, QStringList{});
-        EXPECT_FALSE(dm->Terminated());
-        return dm;
-    }
+    std::unique_ptr<TdmMain> Connected() { return StartMainModule(Db().Profile()); }
     // The parameter lines a program hands to a report library.
     QString ParamsText()
     {

@@ -1,0 +1,48 @@
+#include "BillingProgram.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "TFileLogger.h"
+#include "TdmBilling.h"
+#include "TdmMain.h"
+#include "TfmBillingMain.h"
+
+#include <QApplication>
+#include <exception>
+
+TBillingProgram::TBillingProgram() = default;
+TBillingProgram::~TBillingProgram() = default;
+
+bool TBillingProgram::Start(const QStringList &AArguments)
+{
+    SetApplicationName("Billing");
+    QApplication::setApplicationName("Billing Module");
+    // The main window exists before anyone signs in, so the font size it reads is the one stored outside any
+    // user's preferences folder.
+    FMainWindow = std::make_unique<TfmBillingMain>();
+    FMainWindow->SetProgramArguments(AArguments);
+    FMain = std::make_unique<TdmMain>(nullptr, AArguments);
+    if (FMain->Terminated()) return false;
+    FBilling = std::make_unique<TdmBilling>(*FMain);
+    return !FMain->Terminated() && FMain->MySecurity.BillingModule > 0;
+}
+
+int TBillingProgram::Run()
+{
+    FMainWindow->show();
+    return QApplication::exec();
+}
+
+int RunBillingProgram(const QStringList &AArguments)
+{
+    int result = 0;
+    try {
+        TBillingProgram program;
+        if (program.Start(AArguments)) result = program.Run();
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        result = 1;
+    }
+    TFileLogger::CloseLog();
+    return result;
+}

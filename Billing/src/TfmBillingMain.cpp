@@ -1,0 +1,520 @@
+#include "TfmBillingMain.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+#include "MDIFrame.h"
+#include "PlatformFacts.h"
+#include "Preferences.h"
+#include "ProgramLauncher.h"
+#include "SharedLibrary.h"
+#include "TDBParamsFactory.h"
+#include "TLibrary.h"
+#include "TdmMain.h"
+#include "TfmDBParams.h"
+#include "TfmLookUpCPT.h"
+#include "TfmLookUpDepartment.h"
+#include "TfmLookUpICD9.h"
+#include "TfmPayerTransactions.h"
+#include "TfmReceivers.h"
+#include "TfmUserLogin.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const char *const CouldNotInstantiateText = "Could not instantiate report class.";
+
+// Text fields own Ctrl+X, Ctrl+A and their kin: with one focused, the window's command keys stay out of the way.
+bool IsTextField(const QWidget *AWidget)
+{
+    if (!AWidget) return false;
+    if (qobject_cast<const QLineEdit *>(AWidget) || qobject_cast<const QTextEdit *>(AWidget)
+        || qobject_cast<const QPlainTextEdit *>(AWidget) || qobject_cast<const QAbstractSpinBox *>(AWidget))
+        return true;
+    const auto *combo = qobject_cast<const QComboBox *>(AWidget);
+    return combo && combo->isEditable();
+}
+
+// The bannerlib export that shows the splash screen or, with AAbout, the About box.
+class TBannerLibrary : public TLibrary
+{
+public:
+    using TLibrary::TLibrary;
+    int ShowSplashScreen(QWidget *AOwner, bool AAbout)
+    {
+        return CallExport<int32_t (*)(void *, bool)>("ShowSplashScreen", static_cast<void *>(AOwner), AAbout);
+    }
+};
+
+QString LibraryFileName(const QString &ABaseName) { return QFileInfo(ProgramLibraryPath(ABaseName)).fileName(); }
+
+int BillingModuleLevel() { return dmMain->MySecurity.BillingModule; }
+
+} // namespace
+
+TfmBillingMain::TfmBillingMain(QWidget *AOwner)
+    : QMainWindow(AOwner), FProgramFolder(QCoreApplication::applicationDirPath()),
+      FProgramArguments(QCoreApplication::arguments().mid(1))
+{
+    setObjectName("fmBillingMain");
+    setWindowTitle("Billing Module (64 Bit) " + GetVersionString());
+    ApplyDesignedFont(this);
+    ApplyFontSizeSetting(this);
+
+    MDIArea = new QMdiArea(this);
+    MDIArea->setObjectName("MDIArea");
+    setCentralWidget(MDIArea);
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    tmReminders = new QTimer(this);
+    tmReminders->setObjectName("tmReminders");
+    tmReminders->setInterval(1000);
+    connect(tmReminders, &QTimer::timeout, this, [this] { RunGuarded([this] { tmRemindersTimer(); }); });
+    ConnectCommands();
+
+    // The designed size, never larger than the desktop's work area, centred on the screen.
+    QSize size(1024, 768);
+    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
+    CentreOnWindow(this, nullptr);
+}
+
+TfmBillingMain::~TfmBillingMain() = default;
+
+// ---------------------------------------------------------------- construction
+
+void TfmBillingMain::CreateMenus()
+{
+    menMain = menuBar();
+    menMain->setObjectName("menMain");
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+
+    QMenu *file = menMain->addMenu("&File");
+    Rollover1 = item(file, "Rollover1", "Rollover");
+    miPatientAccountInquiry = item(file, "miPatientAccountInquiry", "Patient Account Inquiry");
+    miStatementRun = item(file, "miStatementRun", "Statement Run");
+    miSetFont = item(file, "miSetFont", "Application Font");
+    miDefaultDeprtment = item(file, "miDefaultDeprtment", "Default Department");
+    miAlias = item(file, "miAlias", "Alias");
+    miAlias->setVisible(false);   // reached by its key alone
+    miPreferencesINIFolder = item(file, "miPreferencesINIFolder", "Preferences INI Folder");
+    miSwitchUser = item(file, "miSwitchUser", "Switch User");
+    miStartTraceLog = item(file, "miStartTraceLog", "Start Trace Log");
+    miTestMode = item(file, "miTestMode", "Run In Test Mode");
+    file->addSeparator();
+    // The key is the window's (see AddWindowKey); the menu only names it.
+    miExit = item(file, "miExit", "Exit\tCtrl+X");
+
+    QMenu *database = menMain->addMenu("Database");
+    miCodes = item(database, "miCodes", "CPT/HCPCS Codes");
+    DrugCodes1 = item(database, "DrugCodes1", "Drug Codes");
+    miHospitalItems = item(database, "miHospitalItems", "Hospital Items");
+    ICD9Codes1 = item(database, "ICD9Codes1", "ICD9 Codes");
+    miICD9SurgicalCodes = item(database, "miICD9SurgicalCodes", "ICD9 Surgical Codes");
+    miICD10Codes = item(database, "miICD10Codes", "ICD 10 Diagnostic Codes");
+    miICD10PCS = item(database, "miICD10PCS", "ICD10 Procedural Coding System");
+    miItemGroups = item(database, "miItemGroups", "Preference Cards");
+    miNonClaimableItems = item(database, "miNonClaimableItems", "Non Claimable Items");
+    miPriceAdjustment = item(database, "miPriceAdjustment", "Price Adjustment");
+    database->addSeparator();
+    miBillingProviders = item(database, "miBillingProviders", "Billing Providers");
+    miInsurance = item(database, "miInsurance", "Insurance Companies");
+    miInsurancePlans = item(database, "miInsurancePlans", "Insurance Plans");
+    miInvoiceTypes = item(database, "miInvoiceTypes", "Invoice Types");
+    miProviders = item(database, "miProviders", "Providers");
+    miPhysicians = item(database, "miPhysicians", "Physicians");
+    miLocations = item(database, "miLocations", "Locations");
+    miServiceFacilities = item(database, "miServiceFacilities", "Service Facilities");
+    miReceivers = item(database, "miReceivers", "Transmission Receivers");
+    miSpecialty = item(database, "miSpecialty", "Specialty");
+    miStatementMessages = item(database, "miStatementMessages", "Statement Messages");
+
+    menFunctions = menMain->addMenu("F&unctions");
+    menFunctions->setObjectName("menFunctions");
+    miPayerInvoice = item(menFunctions, "miPayerInvoice", "&Payer Invoice");
+    menFunctions->menuAction()->setVisible(false);
+
+    QMenu *exports = menMain->addMenu("Exports");
+    mi837Transmission = item(exports, "mi837Transmission", "837 Transmissions");
+
+    QMenu *view = menMain->addMenu("&View");
+    menFilteredTransactions = item(view, "menFilteredTransactions", "Filtered Transactions");
+    miPayerTransactions = item(view, "miPayerTransactions", "Payer Transactions");
+    miPayerTransactions->setCheckable(true);
+
+    QMenu *help = menMain->addMenu("Help");
+    miAbout = item(help, "miAbout", "About");
+    miDatabaseDetails = item(help, "miDatabaseDetails", "Database Details");
+    miEnvironmentDetail = item(help, "miEnvironmentDetail", "Environment Detail");
+
+    ppmView = new QMenu(this);
+    ppmView->setObjectName("ppmView");
+    miFilteredTransactions = item(ppmView, "miFilteredTransactions", "Filtered Transactions");
+    ppmiProviderTransactions = item(ppmView, "ppmiProviderTransactions", "Physician Transactions");
+    for (QAction *a : {miFilteredTransactions, ppmiProviderTransactions}) a->setCheckable(true);
+    ppmiProviderTransactions->setVisible(false);
+
+    ppmReports = new QMenu(this);
+    ppmReports->setObjectName("ppmReports");
+    miCustomRpt = item(ppmReports, "miCustomRpt", "Custom...");
+    ppmReports->addSeparator();
+    ppmiUnsentInstitutionalClaims = item(ppmReports, "ppmiUnsentInstitutionalClaims", "Unsent Institutional Claims");
+    ppmiUnsentProfessionalClaims = item(ppmReports, "ppmiUnsentProfessionalClaims", "Unsent Professional Claims");
+    miBillingNotes = item(ppmReports, "miBillingNotes", "Billing Notes");
+    miAccReceivable = item(ppmReports, "miAccReceivable", "Acc Receivable");
+    miAccReceivable->setVisible(false);
+    miHospitalAdmisisonsReport = item(ppmReports, "miHospitalAdmisisonsReport", "Hospital Admisisons Report");
+    miSelected = item(ppmReports, "miSelected", "Selected...");
+}
+
+void TfmBillingMain::CreateToolBar()
+{
+    tbMain = addToolBar("Toolbar");
+    tbMain->setObjectName("tbMain");
+    tbMain->setMovable(false);
+    tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto button = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
+        QAction *a = tbMain->addAction(style()->standardIcon(icon), caption);
+        a->setObjectName(name);
+        if (QWidget *w = tbMain->widgetForAction(a)) w->setMinimumWidth(60);
+        return a;
+    };
+    const auto spacer = [this](const char *name) {
+        QAction *a = tbMain->addSeparator();
+        a->setObjectName(name);
+        return a;
+    };
+    const auto dropDown = [this](QAction *a, QMenu *menu) {
+        a->setMenu(menu);
+        if (auto *b = qobject_cast<QToolButton *>(tbMain->widgetForAction(a))) b->setPopupMode(QToolButton::InstantPopup);
+    };
+
+    BtnStatementrun = button("BtnStatementrun", "Statement Run", QStyle::SP_FileDialogDetailedView);
+    BtnPending = button("BtnPending", "Pending", QStyle::SP_FileDialogInfoView);
+    spacer("spcView");
+    BtnView = button("BtnView", "View", QStyle::SP_FileDialogListView);
+    dropDown(BtnView, ppmView);
+    btnReports = button("btnReports", "Reports", QStyle::SP_FileIcon);
+    dropDown(btnReports, ppmReports);
+    spacer("spcTransmissions");
+    BtnTransmissions = button("BtnTransmissions", "837 Transmissions", QStyle::SP_DriveNetIcon);
+    spcStokvar = spacer("spcStokvar");
+    btnStokvar = button("btnStokvar", "Stokvar", QStyle::SP_DirIcon);
+    btnStokvar->setToolTip("Stokvar inventory program");
+    spacer("spcExit");
+    BtnExit = button("BtnExit", "Exit", QStyle::SP_DialogCloseButton);
+}
+
+void TfmBillingMain::CreateStatusBar()
+{
+    sbMain = statusBar();
+    sbMain->setObjectName("sbMain");
+    sbUser = new QLabel(sbMain);
+    sbUser->setObjectName("sbUser");
+    sbUser->setMinimumWidth(200);
+    sbPeriodStart = new QLabel(sbMain);
+    sbPeriodStart->setObjectName("sbPeriodStart");
+    sbPeriodStart->setMinimumWidth(50);
+    sbMain->addWidget(sbUser);
+    sbMain->addWidget(sbPeriodStart, 1);
+}
+
+void TfmBillingMain::OnCommand(QAction *AAction, const std::function<void()> &AHandler)
+{
+    connect(AAction, &QAction::triggered, this, [AAction, AHandler] {
+        // A view item is checked by its command alone, not by the click that chose it.
+        if (AAction->isCheckable()) AAction->setChecked(!AAction->isChecked());
+        RunGuarded(AHandler);
+    });
+}
+
+void TfmBillingMain::AddWindowKey(const QKeySequence &AKey, QAction *AAction)
+{
+    auto *key = new QShortcut(AKey, this);
+    connect(key, &QShortcut::activated, this, [AAction] {
+        if (!IsTextField(QApplication::focusWidget())) AAction->trigger();
+    });
+}
+
+void TfmBillingMain::ConnectCommands()
+{
+    // File
+    OnCommand(miStatementRun, [this] { miStatementRunClick(); });
+    OnCommand(miDefaultDeprtment, [this] { miDefaultDeprtmentClick(); });
+    OnCommand(miAlias, [this] { miAliasClick(); });
+    OnCommand(miSwitchUser, [this] { miSwitchUserClick(); });
+    OnCommand(miTestMode, [this] { miTestModeClick(); });
+    OnCommand(miExit, [this] { ApplicationTerminate(); });
+    AddWindowKey(QKeySequence(Qt::CTRL | Qt::Key_A), miAlias);
+    AddWindowKey(QKeySequence(Qt::CTRL | Qt::Key_X), miExit);
+
+    // Database: the code windows that exist open here; the others test their right and stop.
+    OnCommand(miCodes, [this] { miCodesClick(); });
+    OnCommand(ICD9Codes1, [this] { ICD9Codes1Click(); });
+    OnCommand(miReceivers, [this] { miReceiversClick(); });
+    for (QAction *a : {DrugCodes1, miHospitalItems, miBillingProviders, miInsurance, miInsurancePlans, miInvoiceTypes,
+                       miLocations})
+        OnCommand(a, [] { CheckAccess(BillingModuleLevel(), anEdit); });
+
+    // Views and Help
+    OnCommand(menFilteredTransactions, [this] { ShowFilteredTransactions(); });
+    OnCommand(miFilteredTransactions, [this] { ShowFilteredTransactions(); });
+    OnCommand(miPayerTransactions, [this] { ShowPayerTransactions(); });
+    OnCommand(ppmiProviderTransactions, [this] { ShowPhysicianTransactions(); });
+    OnCommand(miAbout, [this] { miAboutClick(); });
+
+    // Toolbar
+    OnCommand(BtnStatementrun, [this] { miStatementRunClick(); });
+    OnCommand(btnStokvar, [this] { btnStokvarClick(); });
+    OnCommand(BtnExit, [this] { ApplicationTerminate(); });
+
+    // Reports
+    void *const window = static_cast<QWidget *>(this);
+    OnCommand(miCustomRpt, [this] { miCustomRptClick(); });
+    OnCommand(ppmiUnsentInstitutionalClaims,
+              [=, this] { RunReportCommand([=](TBillingReports &r) { r.GetUnsentClaims(window, 1); }); });
+    OnCommand(ppmiUnsentProfessionalClaims,
+              [=, this] { RunReportCommand([=](TBillingReports &r) { r.GetUnsentClaims(window, 0); }); });
+    OnCommand(miBillingNotes, [=, this] { RunReportCommand([=](TBillingReports &r) { r.GetBillingNotes(window); }); });
+    OnCommand(miAccReceivable, [=, this] { RunReportCommand([=](TBillingReports &r) { r.ARReport(window); }); });
+    OnCommand(miHospitalAdmisisonsReport,
+              [=, this] { RunReportCommand([=](TBillingReports &r) { r.PrintAdmissionsReport(window); }); });
+    OnCommand(miSelected, [=, this] { RunReportCommand([=](TBillingReports &r) { r.RunSelectedReport(window); }); });
+}
+
+QString TfmBillingMain::FileInProgramFolder(const QString &AName) const { return QDir(FProgramFolder).filePath(AName); }
+
+// ---------------------------------------------------------------- show and close
+
+void TfmBillingMain::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TfmBillingMain::closeEvent(QCloseEvent *AEvent)
+{
+    if (!ClearMDIForms()) {
+        AEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(AEvent);
+}
+
+void TfmBillingMain::FormShow()
+{
+    miCustomRpt->setVisible(QFileInfo::exists(ProgramFilePath(FProgramFolder, "Kestaview")));
+    ppmiProviderTransactions->setVisible(DebuggerPresent());
+    const bool stokvar =
+        QFileInfo::exists(ProgramFilePath(FProgramFolder, "Stokvar")) && dmMain->MySecurity.Stokvar > 0;
+    btnStokvar->setVisible(stokvar);
+    spcStokvar->setVisible(stokvar);
+    for (QAction *a : ppmView->actions()) a->setChecked(false);
+    btnReports->setVisible(QFileInfo::exists(TBillingReports::LibraryPath(FProgramFolder)));
+
+    // The physician view starts only for a developer who asked for it.
+    if (ReadSetting("MainForm", "OpenForm") == "PR" && DebuggerPresent()) {
+        ppmiProviderTransactions->setChecked(true);
+        ShowPhysicianTransactions();
+    } else {
+        miFilteredTransactions->setChecked(true);
+        ShowFilteredTransactions();
+    }
+    SetStatusBar();
+    tmReminders->start();
+}
+
+bool TfmBillingMain::ClearMDIForms()
+{
+    const QList<QMdiSubWindow *> windows = MDIArea->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QMdiSubWindow *window = *it;
+        if (!window->close()) return false;
+        delete window;
+    }
+    return true;
+}
+
+void TfmBillingMain::ApplicationTerminate()
+{
+    if (!close()) return;
+    // Ends the message loop; outside one (the window driven without it) nothing more happens.
+    QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- views
+
+bool TfmBillingMain::ClearViews()
+{
+    for (QAction *a : ppmView->actions()) a->setChecked(false);
+    return ClearMDIForms();
+}
+
+void TfmBillingMain::ShowFilteredTransactions()
+{
+    if (!ClearViews()) return;
+    // The patient account workspace, maximised and with no patient chosen, is the view opened here.
+    miFilteredTransactions->setChecked(true);
+}
+
+void TfmBillingMain::ShowPayerTransactions()
+{
+    if (!ClearViews()) return;
+    auto *form = new TfmPayerTransactions;
+    QMdiSubWindow *window = ShowMDIChild(MDIArea, form, msMaximized);
+    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border icons
+    window->showMaximized();
+    miPayerTransactions->setChecked(true);
+}
+
+void TfmBillingMain::ShowPhysicianTransactions()
+{
+    if (!CheckAccess(dmMain->MySecurity.ProviderReimbursement, anEdit)) return;
+    if (!ClearViews()) return;
+    ppmiProviderTransactions->setChecked(true);
+}
+
+// ---------------------------------------------------------------- status bar and reminder
+
+void TfmBillingMain::SetStatusBar()
+{
+    sbUser->setText("User: " + CurrentUserName);
+    sbPeriodStart->setText("Period Start Date: "
+                           + QLocale::system().toString(ToQDate(dmMain->PeriodStart()), QLocale::ShortFormat));
+}
+
+void TfmBillingMain::tmRemindersTimer()
+{
+    tmReminders->stop();
+    // The list of improperly scheduled patients is meant for users with ShowWronglyScheduled = 2 only.
+}
+
+// ---------------------------------------------------------------- File
+
+void TfmBillingMain::miStatementRunClick()
+{
+    // The run (billing provider, period, statements) is for users who may change accounts.
+    CheckAccess(BillingModuleLevel(), anEdit);
+}
+
+void TfmBillingMain::miDefaultDeprtmentClick()
+{
+    const int department = SelectDepartment();
+    if (department <= 0) return;
+    DefaultDepartment = department;
+    WriteSetting("Billing", "DefaultDepartment", QString::number(department));
+}
+
+void TfmBillingMain::miAliasClick()
+{
+    QString user, password, database, host;
+    if (!ShowDBParamsDialog(user, password, database, host)) return;
+    if (!TDBParamsFactory::SaveConnectionParams(host, database, user, password))
+        MessageDlg("The connection values could not be saved.", mtError, mbOK);
+}
+
+void TfmBillingMain::miSwitchUserClick()
+{
+    TfmUserLogin login(nullptr, true);
+    if (ShowModal(login) != mrOk) return;
+    // The new user must hold the program's own right; otherwise the signed-in user stays.
+    TSecurityControl rights{};
+    ReadUserSecurity(dmMain->cdsSystemUsers, login.UserName(), rights);
+    if (!CanOpen(rights.BillingModule)) {
+        ShowPermissionDenied();
+        return;
+    }
+    CurrentUserName = login.UserName();
+    dmMain->MySecurity = rights;
+    sbUser->setText("User: " + CurrentUserName);
+}
+
+void TfmBillingMain::miTestModeClick()
+{
+    TProgramLaunch launch;
+    launch.Program = QCoreApplication::applicationFilePath();
+    launch.Arguments = {"-i", QDir::toNativeSeparators(FileInProgramFolder("DBParamsBrunqTest.ini"))};
+    StartProgram(launch);
+    ApplicationTerminate();
+}
+
+// ---------------------------------------------------------------- Database
+
+void TfmBillingMain::miCodesClick()
+{
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    TfmLookUpCPT codes(nullptr, 1);
+    ShowModal(codes);
+}
+
+void TfmBillingMain::ICD9Codes1Click()
+{
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    TfmLookUpICD9 codes(nullptr, 1);
+    ShowModal(codes);
+}
+
+void TfmBillingMain::miReceiversClick()
+{
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    TfmReceivers receivers(nullptr, true, BillingModuleLevel());
+    ShowModal(receivers);
+}
+
+// ---------------------------------------------------------------- Help
+
+void TfmBillingMain::miAboutClick()
+{
+    const QString path = QDir(FProgramFolder).filePath(LibraryFileName("bannerlib"));
+    if (!QFileInfo::exists(path)) return;
+    TBannerLibrary banner(path);
+    banner.ShowSplashScreen(this, true);
+}
+
+// ---------------------------------------------------------------- programs and reports
+
+void TfmBillingMain::miCustomRptClick()
+{
+    StartProgram(ChildProgramLaunch(ProgramFilePath(FProgramFolder, "Kestaview"), FProgramArguments));
+}
+
+void TfmBillingMain::btnStokvarClick()
+{
+    const QString program = ProgramFilePath(FProgramFolder, "Stokvar");
+    if (QFileInfo::exists(program)) StartProgram(ChildProgramLaunch(program, FProgramArguments));
+}
+
+void TfmBillingMain::RunReportCommand(const std::function<void(TBillingReports &)> &AReport)
+{
+    if (!CheckAccess(dmMain->MySecurity.BillingReports)) return;
+    try {
+        TBillingReports::RunReport(AReport, FProgramFolder);
+    } catch (...) {
+        MessageDlg(CouldNotInstantiateText, mtError, mbOK);
+    }
+}

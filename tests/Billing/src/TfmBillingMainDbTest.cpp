@@ -1,0 +1,521 @@
+#include "BillingTestHelpers.h"
+#include "FakeLedgerprint.h"
+#include "MDIFrame.h"
+#include "Preferences.h"
+#include "ProgramLauncher.h"
+#include "StartupTestHelpers.h"
+#include "TfmBillingMain.h"
+#include "TdmMain.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "PlatformFacts.h"
+#include "TfmDBParams.h"
+#include "TfmLookUpCPT.h"
+#include "TfmLookUpDepartment.h"
+#include "TfmLookUpICD9.h"
+#include "TfmPayerTransactions.h"
+#include "TfmReceivers.h"
+#include "TfmUserLogin.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TfmBillingMainDbTest : public testsupport::TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        ResetStartupState();
+        FMain = StartMainModule(Db().Profile());
+        ASSERT_FALSE(FMain->Terminated());
+        CurrentUserName = "CLERK";
+        FForm = std::make_unique<TfmBillingMain>();
+        FForm->SetProgramFolder(Folder());
+        QDir().mkpath(Folder());
+        SetProgramStarter([this](const TProgramLaunch &launch) {
+            FLaunches.push_back(launch);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetProgramStarter({});
+        FForm.reset();
+        FMain.reset();
+        ResetStartupState();
+        TDbTest::TearDown();
+    }
+
+    TfmBillingMain &Form() { return *FForm; }
+    TdmMain &Main() { return *FMain; }
+    TSecurityControl &Rights() { return FMain->MySecurity; }
+    static QString Folder() { return testsupport::TempDir() + "/program"; }
+    static void Touch(const QString &path) { WriteTextFile(path, "#!/bin/sh\n"); }
+    QList<QMdiSubWindow *> Children() { return Form().MDIArea->subWindowList(); }
+    // The next modal dialog must be of type T; it is closed with Cancel.
+    template <class T> static void ExpectModal(std::function<void(T &)> check = {})
+    {
+        testsupport::OnModal([check](QDialog &d) {
+            auto *dialog = dynamic_cast<T *>(&d);
+            EXPECT_NE(dialog, nullptr) << d.metaObject()->className();
+            if (dialog && check) check(*dialog);
+            return int(mrCancel);
+        });
+    }
+
+    std::vector<TProgramLaunch> FLaunches;
+
+private:
+    std::unique_ptr<TdmMain> FMain;
+    std::unique_ptr<TfmBillingMain> FForm;
+};
+
+// Sets one level of the record by its name (the packed record's fields cannot be reached through member pointers).
+void SetLevel(TSecurityControl &rights, const char *name, int value)
+{
+    for (const TSecurityLevel &level : SecurityLevels)
+        if (std::strcmp(level.Name, name) == 0) return SetSecurityLevel(rights, level, value);
+    ADD_FAILURE() << "no level " << name;
+}
+
+// A child window that keeps unsaved edits: it refuses to close.
+class TUnsavedChild : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *e) override { e->ignore(); }
+};
+
+} // namespace
+
+TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
+{
+    struct TCase
+    {
+        QAction *TfmBillingMain::*Item;
+        const char *Right;
+        int Needed;
+    };
+    const TCase cases[] = {
+        {&TfmBillingMain::miStatementRun, "BillingModule", 2},
+        {&TfmBillingMain::BtnStatementrun, "BillingModule", 2},
+        {&TfmBillingMain::miCodes, "BillingModule", 2},
+        {&TfmBillingMain::DrugCodes1, "BillingModule", 2},
+        {&TfmBillingMain::miHospitalItems, "BillingModule", 2},
+        {&TfmBillingMain::ICD9Codes1, "BillingModule", 2},
+        {&TfmBillingMain::miBillingProviders, "BillingModule", 2},
+        {&TfmBillingMain::miInsurance, "BillingModule", 2},
+        {&TfmBillingMain::miInsurancePlans, "BillingModule", 2},
+        {&TfmBillingMain::miInvoiceTypes, "BillingModule", 2},
+        {&TfmBillingMain::miLocations, "BillingModule", 2},
+        {&TfmBillingMain::miReceivers, "BillingModule", 2},
+        {&TfmBillingMain::ppmiProviderTransactions, "ProviderReimbursement", 2},
+        // Without the library beside the program, an allowed report command shows the load error.
+        {&TfmBillingMain::ppmiUnsentInstitutionalClaims, "BillingReports", 1},
+        {&TfmBillingMain::ppmiUnsentProfessionalClaims, "BillingReports", 1},
+        {&TfmBillingMain::miBillingNotes, "BillingReports", 1},
+        {&TfmBillingMain::miAccReceivable, "BillingReports", 1},
+        {&TfmBillingMain::miHospitalAdmisisonsReport, "BillingReports", 1},
+        {&TfmBillingMain::miSelected, "BillingReports", 1},
+    };
+    const QString loadError = QString::fromLocal8Bit(strerror(ENOENT));
+    for (const TCase &c : cases) {
+        QAction *item = Form().*(c.Item);
+        for (int level = 0; level <= 3; ++level) {
+            SCOPED_TRACE(item->objectName().toStdString() + " at level " + std::to_string(level));
+            Rights() = TSecurityControl{};
+            SetLevel(Rights(), c.Right, level);
+            testsupport::ClearShown();
+            const bool allowed = level >= c.Needed;
+            if (allowed && item == Form().miCodes) ExpectModal<TfmLookUpCPT>([](TfmLookUpCPT &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().ICD9Codes1) ExpectModal<TfmLookUpICD9>([](TfmLookUpICD9 &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().miReceivers)
+                ExpectModal<TfmReceivers>([](TfmReceivers &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
+            item->trigger();
+            QStringList expected;
+            if (!allowed) expected << Denied;
+            else if (std::strcmp(c.Right, "BillingReports") == 0) expected << loadError;
+            EXPECT_EQ(testsupport::ShownTexts(), expected);
+        }
+    }
+}
+
+TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotBuiltDoNothing)
+{
+    Rights() = TSecurityControl{};
+    Rights().BillingModule = 1;
+    for (QAction *item : {Form().Rollover1, Form().miPatientAccountInquiry, Form().miSetFont,
+                          Form().miPreferencesINIFolder, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
+                          Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miNonClaimableItems,
+                          Form().miPriceAdjustment, Form().miProviders, Form().miPhysicians, Form().miServiceFacilities,
+                          Form().miSpecialty, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
+                          Form().BtnPending, Form().BtnTransmissions, Form().miDatabaseDetails,
+                          Form().miEnvironmentDetail}) {
+        item->trigger();
+        EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
+    }
+    EXPECT_TRUE(FLaunches.empty());
+}
+
+TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)
+{
+    EXPECT_EQ(Form().windowTitle(), "Billing Module (64 Bit) " + GetVersionString());
+    QStringList menus;
+    for (QAction *a : Form().menMain->actions())
+        if (a->isVisible()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&File", "Database", "Exports", "&View", "Help"}));
+    EXPECT_FALSE(Form().menFunctions->menuAction()->isVisible());
+    EXPECT_FALSE(Form().miAlias->isVisible());
+    EXPECT_FALSE(Form().miAccReceivable->isVisible());
+    EXPECT_EQ(Form().miExit->text(), "Exit\tCtrl+X");
+    EXPECT_EQ(Form().miHospitalAdmisisonsReport->text(), "Hospital Admisisons Report");
+    EXPECT_EQ(Form().BtnView->menu(), Form().ppmView);
+    EXPECT_EQ(Form().btnReports->menu(), Form().ppmReports);
+    QStringList toolbar;
+    for (QAction *a : Form().tbMain->actions())
+        if (!a->isSeparator()) toolbar << a->text();
+    EXPECT_EQ(toolbar, QStringList({"Statement Run", "Pending", "View", "Reports", "837 Transmissions", "Stokvar", "Exit"}));
+}
+
+TEST_F(TfmBillingMainDbTest, StatusBarShowsTheUserAndThePeriodStartReadEachTime)
+{
+    Conn().ExecSQL("INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, PERIODSTART) VALUES (1, :D)",
+                   {{"D", DateTimeValue(EncodeDate(2024, 3, 1))}});
+    Form().SetStatusBar();
+    EXPECT_EQ(Form().sbUser->text(), "User: CLERK");
+    EXPECT_EQ(Form().sbPeriodStart->text(),
+              "Period Start Date: " + QLocale::system().toString(QDate(2024, 3, 1), QLocale::ShortFormat));
+
+    // No period start stored: the day before the base date.
+    Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = NULL");
+    Form().SetStatusBar();
+    EXPECT_EQ(Form().sbPeriodStart->text(),
+              "Period Start Date: " + QLocale::system().toString(QDate(1899, 12, 29), QLocale::ShortFormat));
+}
+
+TEST_F(TfmBillingMainDbTest, ShowingStartsTheWorkspaceViewAndHidesWhatIsNotThere)
+{
+    WriteSetting("MainForm", "OpenForm", "PR");   // only a developer's run starts with the physician view
+    Rights().Stokvar = 1;
+    Form().ShowPayerTransactions();
+    Form().FormShow();
+    EXPECT_TRUE(Children().isEmpty());
+    EXPECT_TRUE(Form().miFilteredTransactions->isChecked());
+    EXPECT_FALSE(Form().ppmiProviderTransactions->isChecked());
+    EXPECT_FALSE(Form().ppmiProviderTransactions->isVisible());
+    EXPECT_FALSE(Form().miCustomRpt->isVisible());
+    EXPECT_FALSE(Form().btnStokvar->isVisible());
+    EXPECT_FALSE(Form().spcStokvar->isVisible());
+    EXPECT_FALSE(Form().btnReports->isVisible());
+    EXPECT_EQ(Form().sbUser->text(), "User: CLERK");
+    EXPECT_TRUE(Form().tmReminders->isActive());
+    EXPECT_EQ(Form().tmReminders->interval(), 1000);
+    // The reminder runs once.
+    Form().tmRemindersTimer();
+    EXPECT_FALSE(Form().tmReminders->isActive());
+    EXPECT_TRUE(testsupport::Shown().empty());
+
+    // With the programs and the library beside it.
+    Touch(ProgramFilePath(Folder(), "Kestaview"));
+    Touch(ProgramFilePath(Folder(), "Stokvar"));
+    TFakeLedgerprint fake(Folder());
+    Form().FormShow();
+    EXPECT_TRUE(Form().miCustomRpt->isVisible());
+    EXPECT_TRUE(Form().btnStokvar->isVisible());
+    EXPECT_TRUE(Form().spcStokvar->isVisible());
+    EXPECT_TRUE(Form().btnReports->isVisible());
+    // The inventory program also needs its right.
+    Rights().Stokvar = 0;
+    Form().FormShow();
+    EXPECT_FALSE(Form().btnStokvar->isVisible());
+    EXPECT_FALSE(Form().spcStokvar->isVisible());
+}
+
+TEST_F(TfmBillingMainDbTest, OneViewAtATime)
+{
+    Form().miPayerTransactions->trigger();
+    ASSERT_EQ(Children().size(), 1);
+    auto *payer = dynamic_cast<TfmPayerTransactions *>(Children().front()->widget());
+    ASSERT_NE(payer, nullptr);
+    EXPECT_EQ(payer->windowTitle(), "Payer Transactions");
+    EXPECT_EQ(payer->gbFilters->title(), "Filters");
+    EXPECT_TRUE(Children().front()->isMaximized());
+    EXPECT_FALSE(Children().front()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(Form().miPayerTransactions->isChecked());
+
+    // The items are checked by their commands, whatever state the click would toggle them to.
+    Form().miFilteredTransactions->trigger();
+    Form().miFilteredTransactions->trigger();
+    EXPECT_TRUE(Children().isEmpty());
+    EXPECT_TRUE(Form().miFilteredTransactions->isChecked());
+    EXPECT_FALSE(Form().ppmiProviderTransactions->isChecked());
+
+    Rights().ProviderReimbursement = 2;
+    Form().ppmiProviderTransactions->trigger();
+    EXPECT_TRUE(Form().ppmiProviderTransactions->isChecked());
+    EXPECT_FALSE(Form().miFilteredTransactions->isChecked());
+    Rights().ProviderReimbursement = 1;
+    Form().ppmiProviderTransactions->trigger();   // refused: nothing changes
+    EXPECT_TRUE(Form().ppmiProviderTransactions->isChecked());
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
+}
+
+TEST_F(TfmBillingMainDbTest, AWindowWithUnsavedEditsKeepsTheViewFromChanging)
+{
+    auto *unsaved = new TUnsavedChild;
+    ShowMDIChild(Form().MDIArea, unsaved);
+    ShowMDIChild(Form().MDIArea, new TfmPayerTransactions);
+    // Last first: the payer view closes, the window with edits refuses, and the view stays as it was.
+    Form().ShowFilteredTransactions();
+    ASSERT_EQ(Children().size(), 1);
+    EXPECT_EQ(Children().front()->widget(), unsaved);
+    EXPECT_FALSE(Form().miFilteredTransactions->isChecked());
+    EXPECT_FALSE(Form().close());
+
+    delete MDISubWindowOf(unsaved);
+    Form().ShowFilteredTransactions();
+    EXPECT_TRUE(Form().miFilteredTransactions->isChecked());
+    EXPECT_TRUE(Form().close());
+}
+
+TEST_F(TfmBillingMainDbTest, SwitchUserKeepsTheNewUserOnlyWithTheBillingRight)
+{
+    AddSystemUser(Conn(), 10, "Alice", 2);
+    AddSystemUser(Conn(), 11, "Bob", 0);
+    Rights().BillingModule = 1;
+    Rights().UserID = 5;
+    Form().sbPeriodStart->setText("unchanged");
+
+    AnswerLogin("Bob", "pw-Bob");
+    Form().miSwitchUser->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
+    EXPECT_EQ(CurrentUserName, "CLERK");
+    EXPECT_EQ(int(Rights().UserID), 5);
+    EXPECT_EQ(int(Rights().BillingModule), 1);
+
+    AnswerLogin("alice", "pw-Alice");
+    Form().miSwitchUser->trigger();
+    EXPECT_EQ(CurrentUserName, "Alice");
+    EXPECT_EQ(int(Rights().UserID), 10);
+    EXPECT_EQ(int(Rights().BillingModule), 2);
+    EXPECT_EQ(Form().sbUser->text(), "User: Alice");
+    EXPECT_EQ(Form().sbPeriodStart->text(), "unchanged");
+
+    testsupport::OnModal([](QDialog &) { return int(mrCancel); });
+    Form().miSwitchUser->trigger();
+    EXPECT_EQ(CurrentUserName, "Alice");
+}
+
+TEST_F(TfmBillingMainDbTest, DefaultDepartmentIsKeptForNowAndForTheNextStart)
+{
+    Conn().ExecSQL("INSERT INTO LOCATION (LOCATIONPK, DESCRIPT) VALUES (1, 'Main Campus')");
+    Conn().ExecSQL("INSERT INTO DEPARTMENT (DEPARTMENTPK, LOCATIONPK, CODE, DESCRIPT) VALUES (3, 1, 'BILL', 'Billing')");
+    DefaultDepartment = 9;
+    testsupport::OnModal([](QDialog &d) {
+        dynamic_cast<TfmLookUpDepartment &>(d).btnCancel->click();
+        return int(mrCancel);
+    });
+    Form().miDefaultDeprtment->trigger();
+    EXPECT_EQ(DefaultDepartment, 9);
+    EXPECT_EQ(ReadSetting("Billing", "DefaultDepartment"), "");
+
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmLookUpDepartment &>(d);
+        f.grdDepartments->selectRow(0);
+        f.btnOK->click();
+        return f.result();
+    });
+    Form().miDefaultDeprtment->trigger();
+    EXPECT_EQ(DefaultDepartment, 3);
+    EXPECT_EQ(ReadSetting("Billing", "DefaultDepartment"), "3");
+}
+
+TEST_F(TfmBillingMainDbTest, AliasSavesTheConnectionValuesWithThePasswordEncrypted)
+{
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        EXPECT_EQ(f.ebUserName->text(), "");
+        EXPECT_EQ(f.ebHost->text(), "");
+        return int(mrCancel);
+    });
+    Form().miAlias->trigger();
+    EXPECT_EQ(ReadSetting("MSSQLParams", "User_Name"), "");
+
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        f.ebUserName->setText("billing");
+        f.ebPassword->setText("s3cret");
+        f.ebDatabase->setText("velmora");
+        f.ebHost->setText("db1");
+        return int(mrOk);
+    });
+    Form().miAlias->trigger();
+    EXPECT_EQ(ReadSetting("MSSQLParams", "User_Name"), "billing");
+    EXPECT_EQ(ReadSetting("MSSQLParams", "DataBase"), "velmora");
+    EXPECT_EQ(ReadSetting("MSSQLParams", "HostName"), "db1");
+    const QString stored = ReadSetting("MSSQLParams", "Password");
+    EXPECT_NE(stored, "s3cret");
+    QString clear;
+    TCryptoAPI::aesDecryptString(stored, clear);
+    EXPECT_EQ(clear, "s3cret");
+    EXPECT_TRUE(testsupport::Shown().empty());
+}
+
+TEST_F(TfmBillingMainDbTest, WindowKeysStayOutOfTextFields)
+{
+    Form().show();
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    Form().ShowPayerTransactions();
+    auto *payer = dynamic_cast<TfmPayerTransactions *>(Children().front()->widget());
+    auto *text = new QLineEdit(payer->gbFilters);
+    text->show();
+    text->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }, 2000));
+
+    // Ctrl+X and Ctrl+A belong to the text field.
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Children().size(), 1);
+    EXPECT_TRUE(Form().isVisible());
+
+    // Anywhere else Ctrl+A asks for the saved connection values and Ctrl+X ends the program.
+    Form().MDIArea->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().MDIArea->hasFocus(); }, 2000));
+    testsupport::OnModal([](QDialog &d) {
+        EXPECT_NE(dynamic_cast<TfmDBParams *>(&d), nullptr);
+        return int(mrCancel);
+    });
+    QTest::keyClick(Form().MDIArea, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form().MDIArea, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(Children().isEmpty());
+    EXPECT_FALSE(Form().isVisible());
+}
+
+TEST_F(TfmBillingMainDbTest, OtherProgramsStartWithTheArgumentsAndConnectionValuesHandedOn)
+{
+    Form().SetProgramArguments({"-i", "/etc/velmora/demo file.ini", "-u", "clerk", "-p", "s3 cret"});
+    Form().miCustomRpt->trigger();   // started without looking for the file
+    ASSERT_EQ(FLaunches.size(), 1u);
+    EXPECT_EQ(FLaunches[0].Program, ProgramFilePath(Folder(), "Kestaview"));
+    EXPECT_EQ(FLaunches[0].Arguments, QStringList({"-i", "/etc/velmora/demo file.ini"}));
+    EXPECT_EQ(FLaunches[0].Environment.value(ConnectionUserVariable), "clerk");
+    EXPECT_EQ(FLaunches[0].Environment.value(ConnectionPasswordVariable), "s3 cret");
+
+    Form().btnStokvar->trigger();   // its file is looked for at the click
+    EXPECT_EQ(FLaunches.size(), 1u);
+    Touch(ProgramFilePath(Folder(), "Stokvar"));
+    Form().btnStokvar->trigger();
+    ASSERT_EQ(FLaunches.size(), 2u);
+    EXPECT_EQ(FLaunches[1].Program, ProgramFilePath(Folder(), "Stokvar"));
+    EXPECT_EQ(FLaunches[1].Arguments, FLaunches[0].Arguments);
+    EXPECT_TRUE(testsupport::Shown().empty());
+}
+
+TEST_F(TfmBillingMainDbTest, TestModeStartsTheProgramAgainOnTheTestSettingsAndEndsThisOne)
+{
+    Form().SetProgramArguments({"-u", "clerk", "-p", "secret"});
+    Form().ShowPayerTransactions();
+    Form().miTestMode->trigger();
+    ASSERT_EQ(FLaunches.size(), 1u);
+    EXPECT_EQ(FLaunches[0].Program, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(FLaunches[0].Arguments, QStringList({"-i", QDir(Folder()).filePath("DBParamsBrunqTest.ini")}));
+    EXPECT_TRUE(FLaunches[0].Environment.isEmpty());
+    EXPECT_TRUE(Children().isEmpty());   // this program closed its windows on the way out
+}
+
+TEST_F(TfmBillingMainDbTest, ReportCommandsHoldOneConversationWithTheLibrary)
+{
+    TFakeLedgerprint fake(Folder());
+    Rights().BillingReports = 1;
+    Rights().UserID = 7;
+    const QString connect =
+        "DBConnect(HostName=" + Main().HostName() + "\r\nDataBase=" + Db().Profile().Database;
+
+    struct TCase
+    {
+        QAction *TfmBillingMain::*Item;
+        const char *Report;
+    };
+    const TCase cases[] = {
+        {&TfmBillingMain::ppmiUnsentInstitutionalClaims, "GetUnsentClaims(window,1)"},
+        {&TfmBillingMain::ppmiUnsentProfessionalClaims, "GetUnsentClaims(window,0)"},
+        {&TfmBillingMain::miBillingNotes, "GetBillingNotes(window)"},
+        {&TfmBillingMain::miAccReceivable, "ARReport(window)"},
+        {&TfmBillingMain::miHospitalAdmisisonsReport, "PrintAdmissionsReport(window)"},
+        {&TfmBillingMain::miSelected, "RunSelectedReport(window)"},
+    };
+    for (const TCase &c : cases) {
+        fake.Reset(1);
+        (Form().*(c.Item))->trigger();
+        const QStringList calls = fake.Log().split(';', Qt::SkipEmptyParts);
+        ASSERT_EQ(calls.size(), 3) << fake.Log().toStdString();
+        EXPECT_TRUE(calls[0].startsWith(connect)) << calls[0].toStdString();
+        EXPECT_TRUE(calls[0].endsWith("|user 7|reports 1)")) << calls[0].toStdString();
+        EXPECT_EQ(calls[1], c.Report);
+        EXPECT_EQ(calls[2], "DBDisconnect");
+    }
+    EXPECT_TRUE(testsupport::Shown().empty());
+
+    // Not connected: no report, and the library lets go.
+    fake.Reset(0);
+    Form().miBillingNotes->trigger();
+    EXPECT_EQ(fake.Log().split(';', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(fake.Log().endsWith(";DBDisconnect;"));
+    EXPECT_TRUE(testsupport::Shown().empty());
+
+    // Any error on the way.
+    fake.Reset(-1);
+    Form().miBillingNotes->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Could not instantiate report class."});
+}
+
+TEST_F(TfmBillingMainDbTest, AboutShowsTheLibrarysBoxAndNothingWithoutIt)
+{
+    // No library, or a library without the export: nothing at all.
+    Form().miAbout->trigger();
+    TFakeLedgerprint other(Folder(), QFileInfo(ProgramLibraryPath("bannerlib")).fileName());
+    Form().miAbout->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
+
+    // The suite's own library shows its About box modally, with its own copy of the window kit.
+    Form().SetProgramFolder(QCoreApplication::applicationDirPath());
+    QString title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+    closer.start(20);
+    Form().miAbout->trigger();
+    EXPECT_EQ(title, "About");
+}
+
+TEST_F(TfmBillingMainDbTest, TheParametersHandedToTheLibraryReachTheProgramsDatabase)
+{
+    // What a library's data module does with them (ledgerprint's DBConnect), here in the program's own process.
+    Rights().BillingReports = 2;
+    ASSERT_EQ(LibraryDBConnect(TBillingReports::MainConnectionParams(), &Rights()), 1);
+    EXPECT_EQ(LibraryDBDisconnect(), 1);
+    EXPECT_EQ(dmMain, &Main());
+}
