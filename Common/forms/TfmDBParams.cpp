@@ -1,19 +1,20 @@
 #include "TfmDBParams.h"
 
-#include "DialogButtons.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
+#include "TFormKeys.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner)
 {
+    ApplyDesignedFont(this);
     setWindowTitle("Database Server Login");
     auto *group = new QGroupBox("Database Parameters", this);
     auto *form = new QFormLayout(group);
@@ -28,16 +29,24 @@ TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner)
     form->addRow("Database", ebDatabase);
     form->addRow("Host", ebHost);
 
-    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
-    btnOK->setDefault(true);
+    btnOK = DialogButton("&OK", this);
+    btnCancel = DialogButton("&Cancel", this);
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, btnOK);
+    keys->Bind(Qt::Key_Escape, btnCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
     adjustSize();
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfmDBParams::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreOnWindow(this, nullptr);   // on the screen
 }
 
 bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost)
