@@ -6,6 +6,7 @@
 #include "Preferences.h"
 #include "DBControls.h"
 #include "TDBGrid.h"
+#include "TFormKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,6 +97,9 @@ TBoxDialogFrame BuildBoxDialog(QDialog *dialog)
     layout->addWidget(f.Panel, 1);
     layout->addWidget(f.Bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    f.Keys = new TFormKeys(dialog);
+    f.Keys->Bind(Qt::Key_Return, f.OK);   // a disabled OK ignores it
+    f.Keys->Bind(Qt::Key_Escape, f.Cancel);
     return f;
 }
 

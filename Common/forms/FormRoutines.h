@@ -22,6 +22,7 @@ class TClientDataSet;
 class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
+class TFormKeys;
 
 // The designed font of the forms: "Calibri" at 15 pixels (11.25 points at 96 dots per inch).
 void ApplyDesignedFont(QWidget *form);
@@ -44,7 +45,8 @@ QPushButton *DialogButton(const QString &caption, QWidget *parent);
 QHBoxLayout *ButtonRow(const QList<QWidget *> &left, const QList<QWidget *> &right);
 
 // The frame of the one-box dialogs: a panel holding a group box, over a panel with "&OK" and "&Cancel" on the
-// right; the dialog keeps the size its contents need.
+// right; the dialog keeps the size its contents need. Enter clicks OK (unless it is disabled) and Esc clicks
+// Cancel, whatever control has the focus; the buttons' handlers are the dialog's.
 struct TBoxDialogFrame
 {
     QWidget *Panel;
@@ -52,6 +54,7 @@ struct TBoxDialogFrame
     QWidget *Bottom;
     QPushButton *OK;
     QPushButton *Cancel;
+    TFormKeys *Keys;
 };
 TBoxDialogFrame BuildBoxDialog(QDialog *dialog);
 

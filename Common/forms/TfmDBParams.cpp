@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
-#include "TFormKeys.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -10,37 +9,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
-TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner)
+TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
 {
     ApplyDesignedFont(this);
     setWindowTitle("Database Server Login");
-    auto *group = new QGroupBox("Database Parameters", this);
-    auto *form = new QFormLayout(group);
-    ebUserName = new QLineEdit(group);
-    ebPassword = new QLineEdit(group);
+    const TBoxDialogFrame frame = BuildBoxDialog(this);
+    frame.Box->setTitle("Database Parameters");
+    auto *form = new QFormLayout(frame.Box);
+    ebUserName = new QLineEdit(frame.Box);
+    ebPassword = new QLineEdit(frame.Box);
     ebPassword->setEchoMode(QLineEdit::Password);
     ebPassword->setStyleSheet("lineedit-password-character: 42");   // "*"
-    ebDatabase = new QLineEdit(group);
-    ebHost = new QLineEdit(group);
+    ebDatabase = new QLineEdit(frame.Box);
+    ebHost = new QLineEdit(frame.Box);
     form->addRow("User Name", ebUserName);
     form->addRow("Password", ebPassword);
     form->addRow("Database", ebDatabase);
     form->addRow("Host", ebHost);
-
-    btnOK = DialogButton("&OK", this);
-    btnCancel = DialogButton("&Cancel", this);
+    btnOK = frame.OK;
+    btnCancel = frame.Cancel;
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto *keys = new TFormKeys(this);
-    keys->Bind(Qt::Key_Return, btnOK);
-    keys->Bind(Qt::Key_Escape, btnCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
-    adjustSize();
 }
 
 void TfmDBParams::showEvent(QShowEvent *event)

@@ -7,7 +7,6 @@
 #include "Preferences.h"
 #include "TDBParamsFactory.h"
 #include "TDataServices.h"
-#include "TFormKeys.h"
 #include "TRegistry.h"
 #include "TdmMain.h"
 
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 const char *const InvalidLoginText = "Invalid UserID/Password";
 
@@ -27,26 +25,19 @@ TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner, Fi
     setWindowTitle("User Login (" + (dmMain ? dmMain->HostName() : QString()) + ":"
                    + (dmMain ? dmMain->DatabaseName() : QString()) + ")");
 
-    auto *group = new QGroupBox("Enter ID Name And Password", this);
-    auto *form = new QFormLayout(group);
-    ebUserID = new QLineEdit(group);
-    ebPassword = new QLineEdit(group);
+    const TBoxDialogFrame frame = BuildBoxDialog(this);
+    frame.Box->setTitle("Enter ID Name And Password");
+    auto *form = new QFormLayout(frame.Box);
+    ebUserID = new QLineEdit(frame.Box);
+    ebPassword = new QLineEdit(frame.Box);
     ebPassword->setEchoMode(QLineEdit::Password);
     ebPassword->setStyleSheet("lineedit-password-character: 42");   // "*"
     form->addRow("User ID", ebUserID);
     form->addRow("Password", ebPassword);
-    btnOK = DialogButton("&OK", this);
-    btnCancel = DialogButton("&Cancel", this);
+    btnOK = frame.OK;
+    btnCancel = frame.Cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfmUserLogin::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto *keys = new TFormKeys(this);
-    keys->Bind(Qt::Key_Return, btnOK);
-    keys->Bind(Qt::Key_Escape, btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
-    adjustSize();
-    setFixedSize(size());
 
     cdsSystemUsers.SetConnection(MainConnection);
     cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UPPER(UserName) = :USERNAME");

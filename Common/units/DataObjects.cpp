@@ -118,8 +118,8 @@ TValue SendValue(TFieldType type, TSendRule rule, double value)
         if (value <= 0.0) return NullValue(type);
         // Money goes in the declared type; a currency value keeps its ten-thousandths exactly.
         return type == ftCurrency ? TValue(Currency::FromDouble(value)) : TValue(Currency::FromDouble(value).ToDouble());
-    case TSendRule::FloatOrNull: return value > 0.0 ? TValue(value) : NullValue(type);
-    case TSendRule::CentsOrNull: return value > 0.009 ? TValue(value) : NullValue(type);
+    case TSendRule::FloatOrNull: return AmountOrNull(value);
+    case TSendRule::CentsOrNull: return CentsOrNull(value);
     default: return type == ftDateTime ? DateTimeValue(value) : TValue(value);
     }
 }

@@ -1,6 +1,5 @@
 #include "TAddlProc.h"
 
-#include "Format.h"
 #include "X12Text.h"
 
 const TDataColumns<TAddlProc> &TAddlProc::Columns()
@@ -40,7 +39,7 @@ QString TAddlProc::X12Composite() const
 {
     if (!IsDateSet(FProcedureDate)) throw EX12Error(MissingDateMessage({FCode}));
     return x12::JoinComponents({x12::StoredElement(FCodeQualifier), x12::StoredElement(FCode), "D8",
-                                FormatDateTime("yyyymmdd", FProcedureDate)},
+                                x12::Ccyymmdd(FProcedureDate)},
                                ":");
 }
 

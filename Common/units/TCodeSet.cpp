@@ -159,7 +159,8 @@ void TCodesetList::Save()
             if (column.Name == "Taxable") row.push_back(c->Taxable() ? "T" : "F");
             else if (column.Name == "ClaimCharge") row.push_back(c->ClaimCharge() ? "T" : "F");
             else if (column.Name == "LastVendorPrice")
-                row.push_back(c->LastVendorPrice().Raw() > 90 ? TValue(c->LastVendorPrice().ToDouble()) : NullValue(ftFloat));
+                row.push_back(CentsOrNull(c->LastVendorPrice()).IsNull() ? NullValue(ftFloat)
+                                                                         : TValue(c->LastVendorPrice().ToDouble()));
             else row.push_back(ColumnValue(*c, column));
         }
         row.push_back(c->NewRecord());
