@@ -115,7 +115,7 @@ TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TGS::SetGroupCreationDateTime(TDateTime Value)
 {
     FGroupCreationDateTime = Value;
-    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[4] = Ccyymmdd(Value);
     FElements[5] = FormatDateTime("hhnn", Value);
 }
 
@@ -241,7 +241,7 @@ TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TBHT::SetTransactionDateTime(TDateTime Value)
 {
     FTransactionDateTime = Value;
-    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[4] = Ccyymmdd(Value);
     FElements[5] = FormatDateTime("hhnn", Value);
 }
 
