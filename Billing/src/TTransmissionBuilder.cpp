@@ -249,13 +249,16 @@ QString KeyList(const std::vector<int> &keys, std::size_t from, std::size_t coun
     return names.join(", ");
 }
 
+// The payer identifier types that name a column of the billing provider; any other type uses the stored
+// reference of the provider and payer.
+const char *const ProviderNumberColumns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
+                                                {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
+
 // The identifier of the billing provider that the claim's payer expects, by the payer's identifier type.
 QString InsuranceProviderID(const TDataRow &row)
 {
-    static const char *const Columns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
-                                             {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
     const QString type = row.Text("PROVIDERIDTYPE");
-    for (const auto &c : Columns)
+    for (const auto &c : ProviderNumberColumns)
         if (type == QLatin1String(c[0])) return row.Text(c[1]);
     return row.IsNull("BILLINGREF_X12REF") ? QString("ZZ") : row.Text("BILLINGREF_X12REF");
 }
@@ -280,6 +283,13 @@ bool LineBefore(const TDataRow &a, const TDataRow &b)
 }
 
 constexpr std::size_t KeysPerQuery = 500;
+
+// Binds every value; the parameter list is read from the statement once, not once per value.
+void BindAll(TSQLQuery &query, const TParamValues &values)
+{
+    TParams &params = query.Params();
+    for (const auto &[name, value] : values) params.ParamByName(name).SetValue(value);
+}
 
 } // namespace
 
@@ -402,7 +412,7 @@ int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
     FClaims.clear();
     TSQLQuery q(FConnection);
     q.SQL() = sql;
-    for (const auto &[name, value] : params) q.ParamByName(name).SetValue(value);
+    BindAll(q, params);
     q.Open();
     std::set<int> seen;
     for (TDataRow &row : TDataRow::ReadAll(q)) {
@@ -438,7 +448,7 @@ void TTransmissionBuilder::LoadLines()
                 << "LEFT JOIN CODESET ON SERVICEEVENT.CODESETPK=CODESET.CODESETPK"
                 << "LEFT JOIN CODETYPE ON CODESET.CODETYPEPK=CODETYPE.CODETYPEPK"
                 << "WHERE SERVICEPCLAIM.PCLAIMPK IN (" + list + ")";
-        for (const auto &[name, value] : params) q.ParamByName(name).SetValue(value);
+        BindAll(q, params);
         q.Open();
         for (TDataRow &line : TDataRow::ReadAll(q)) {
             const auto at = claimAt.find(line.Int("PCLAIMPK"));
@@ -761,11 +771,9 @@ QString TTransmissionBuilder::BillingReference(int AProviderPK, int APayerKey)
 
 void TTransmissionBuilder::FillProviderSecondaryID(TREF &ARef, const TDataRow &AData, int APayerKey, int AProviderKey)
 {
-    static const char *const Numbers[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
-                                             {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
     const QString type = GetProviderIDType(APayerKey);
     ARef.Reset();
-    for (const auto &n : Numbers) {
+    for (const auto &n : ProviderNumberColumns) {
         if (type == QLatin1String(n[0])) {
             ARef.SetReferenceIDQaulifier(n[0]);
             ARef.SetReferenceID(AData.Text(n[1]));

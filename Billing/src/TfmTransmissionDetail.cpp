@@ -8,6 +8,7 @@
 #include "Preferences.h"
 #include "TCodeSetFunctions.h"
 #include "TDataServices.h"
+#include "TFilterSettings.h"
 #include "TFileLogger.h"
 #include "TNextPK.h"
 #include "TSecurityControl.h"
@@ -39,16 +40,8 @@ namespace {
 const char *const Section = "TransmissionDetail";
 
 // The value lists of the interchange boxes: shown text, stored value.
-using TItems = std::vector<std::pair<const char *, const char *>>;
-const TItems IDQualifiers = {{"Duns", "01"},
-                             {"Duns Plus Suffix", "14"},
-                             {"Health Idustry Number", "20"},
-                             {"HCFA Carrier ID", "27"},
-                             {"HCFA Fiscal Int. ID", "28"},
-                             {"Medicare Provider ID", "29"},
-                             {"Federal Tax ID Number", "30"},
-                             {"NAIC Code", "33"},
-                             {"Mutually Defined", "ZZ"}};
+using TItems = std::vector<TComboEntry>;
+
 
 // The required values OK checks, in order.
 const char *const RequiredValues[][2] = {
@@ -84,7 +77,7 @@ const char *const CopiedColumns[][2] = {
 TDBLookupComboBox *ValueList(QWidget *parent, TClientDataSet *data, const char *field, const TItems &items)
 {
     auto *box = new TDBLookupComboBox(parent);
-    for (const auto &[shown, stored] : items) box->AddItem(shown, stored);
+    for (const TComboEntry &item : items) box->AddItem(item.Shown, item.Stored);
     box->Bind(data, field);
     return box;
 }
@@ -274,11 +267,11 @@ void TfmTransmissionDetail::BuildInterchangeTab(QWidget *APage)
     ebdbSecuritynfo->setEchoMode(QLineEdit::Password);
     ebdbSecuritynfo->setMaxLength(10);
     left->addRow("Security Info", ebdbSecuritynfo);
-    cbdbSerderIDQualifier = ValueList(APage, t, "SENDERIDQUALIFIER", IDQualifiers);
+    cbdbSerderIDQualifier = ValueList(APage, t, "SENDERIDQUALIFIER", TfmReceiverDetail::InterchangeIDQualifiers());
     left->addRow("Sender ID Qualifier", cbdbSerderIDQualifier);
     ebdbSederID = Edit(APage, t, "SENDERID");
     left->addRow("Sender ID", ebdbSederID);
-    cbdbReceiverID = ValueList(APage, t, "RECEIVERIDQUALIFIER", IDQualifiers);
+    cbdbReceiverID = ValueList(APage, t, "RECEIVERIDQUALIFIER", TfmReceiverDetail::InterchangeIDQualifiers());
     left->addRow("Receiver ID Qualifier", cbdbReceiverID);
     ebdbReceiverID = Edit(APage, t, "RECEIVERID");
     left->addRow("Receiver ID", ebdbReceiverID);
@@ -509,43 +502,18 @@ int TfmTransmissionDetail::SelectedPayer() const
     return i < 0 || i >= FPayers.size() ? 0 : FPayers[i].toInt();
 }
 
-namespace {
-
-// A date from its three settings; the fallback when any part is missing or no date.
-QDate SettingDate(const QString &prefix, const QDate &fallback)
-{
-    bool y, m, d;
-    const QDate date(ReadSetting(Section, prefix + "Year").toInt(&y), ReadSetting(Section, prefix + "Month").toInt(&m),
-                     ReadSetting(Section, prefix + "Day").toInt(&d));
-    return y && m && d && date.isValid() ? date : fallback;
-}
-
-void WriteSettingDate(const QString &prefix, const QDate &date)
-{
-    WriteSetting(Section, prefix + "Year", QString::number(date.year()));
-    WriteSetting(Section, prefix + "Month", QString::number(date.month()));
-    WriteSetting(Section, prefix + "Day", QString::number(date.day()));
-}
-
-} // namespace
 
 void TfmTransmissionDetail::LoadSettings()
 {
+    TFilterSettings::Load(Section, *cbFilter, *dtFrom, *dtTo);
     bool ok = false;
-    const int filter = ReadSetting(Section, "Filter").toInt(&ok);
-    cbFilter->setCurrentIndex(ok && filter >= 0 && filter < cbFilter->count() ? filter : 0);
-    const QDate today = QDate::currentDate();
-    dtFrom->setDate(SettingDate("From", today.addDays(-7)));
-    dtTo->setDate(SettingDate("To", today));
     const int claimType = ReadSetting(Section, "CLaimType").toInt(&ok);
     (ok ? claimType : 1) == 1 ? rbInstitutional->setChecked(true) : rbProfessional->setChecked(true);
 }
 
 void TfmTransmissionDetail::SaveSettings()
 {
-    WriteSetting(Section, "Filter", QString::number(cbFilter->currentIndex()));
-    WriteSettingDate("From", dtFrom->date());
-    WriteSettingDate("To", dtTo->date());
+    TFilterSettings::Save(Section, *cbFilter, *dtFrom, *dtTo);
     WriteSetting(Section, "CLaimType", rbInstitutional->isChecked() ? "1" : "0");
     WriteSetting(Section, "UseNPI", ckbNPI->isChecked() ? "T" : "F");
     WriteSetting(Section, "AddSSN", ckbAddSSN->isChecked() ? "T" : "F");

@@ -4,9 +4,9 @@
 #include "DatasetRoutines.h"
 #include "DbError.h"
 #include "FormRoutines.h"
-#include "Preferences.h"
 #include "SharedLibrary.h"
 #include "TDataServices.h"
+#include "TFilterSettings.h"
 #include "TSecurityControl.h"
 #include "TfmFileOptions.h"
 #include "TfmTextFileViewer.h"
@@ -48,13 +48,6 @@ QString TransmissionType(const QString &versionCode)
     return QString();
 }
 
-QDate SettingDate(const QString &prefix, const QDate &fallback)
-{
-    bool y, m, d;
-    const QDate date(ReadSetting(Section, prefix + "Year").toInt(&y), ReadSetting(Section, prefix + "Month").toInt(&m),
-                     ReadSetting(Section, prefix + "Day").toInt(&d));
-    return y && m && d && date.isValid() ? date : fallback;
-}
 
 } // namespace
 
@@ -183,22 +176,12 @@ int TfmTransmissions::FocusedKey() const
 
 void TfmTransmissions::LoadFilterSettings()
 {
-    bool ok = false;
-    const int filter = ReadSetting(Section, "Filter").toInt(&ok);
-    cbFilter->setCurrentIndex(ok && filter >= 0 && filter < cbFilter->count() ? filter : 0);
-    const QDate today = QDate::currentDate();
-    dtFrom->setDate(SettingDate("From", today.addDays(-7)));
-    dtTo->setDate(SettingDate("To", today));
+    TFilterSettings::Load(Section, *cbFilter, *dtFrom, *dtTo);
 }
 
 void TfmTransmissions::SaveFilterSettings()
 {
-    WriteSetting(Section, "Filter", QString::number(cbFilter->currentIndex()));
-    for (const auto &[prefix, date] : {std::pair{"From", dtFrom->date()}, std::pair{"To", dtTo->date()}}) {
-        WriteSetting(Section, QString(prefix) + "Year", QString::number(date.year()));
-        WriteSetting(Section, QString(prefix) + "Month", QString::number(date.month()));
-        WriteSetting(Section, QString(prefix) + "Day", QString::number(date.day()));
-    }
+    TFilterSettings::Save(Section, *cbFilter, *dtFrom, *dtTo);
 }
 
 void TfmTransmissions::UpdateFilterControls()
