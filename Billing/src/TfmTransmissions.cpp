@@ -296,6 +296,7 @@ bool TfmTransmissions::WriteTransmissionFile(const QString &AFileName, bool ALin
 void TfmTransmissions::miCreateFileClick()
 {
     if (!CheckAccess(FBillingModule, anEdit, this)) return;
+    if (FocusedKey() <= 0) return;   // an empty list has nothing to write
     QString fileName;
     bool lineBreaks = false;
     if (!ShowFileOptions(fileName, lineBreaks)) return;
