@@ -359,8 +359,9 @@ TEST_F(TTransmissionWindowsDbTest, CreateFileWritesTheSameBytesEachTime)
     EXPECT_EQ(list.ViewFolder(), QFileInfo(path).absolutePath());
     // A second write of the same transmission gives the same bytes.
     qint64 count = 0;
-    ASSERT_TRUE(list.WriteTransmissionFile(path + ".again", true, count));
-    QFile again(path + ".again");
-    again.open(QIODevice::ReadOnly);
-    EXPECT_EQ(again.readAll(), bytes);
+    const QString again = testsupport::TempDir() + "/again.txt";
+    ASSERT_TRUE(list.WriteTransmissionFile(again, true, count));
+    QFile rewritten(again);
+    rewritten.open(QIODevice::ReadOnly);
+    EXPECT_EQ(rewritten.readAll(), bytes);
 }
