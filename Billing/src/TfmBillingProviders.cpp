@@ -298,13 +298,7 @@ int TfmBillingProviderDetail::SaveRecord()
                         {"X12TYPE", "You must select a Claim Type."}},
                        this))
         return -1;
-    const bool noCode = r.FieldByName("IDCODE").AsString().trimmed().isEmpty();
-    const bool noQualifier = r.FieldByName("IDCODEQUALIFIER").AsString().trimmed().isEmpty();
-    if (noCode != noQualifier) {
-        MessageDlg("You must enter Both a Billing ID Code and a Billing ID Code Qualifier.", mtError, mbOK, this);
-        return -1;
-    }
-    if (r.FieldByName("IDCODEQUALIFIER").AsString().trimmed() == "XX") r.FieldByName("NPI").Clear();
+    if (!CheckBillingIDCode(r, this)) return -1;
     StoreCLIANumber(r, ebCLIA);
     // A top-level billing provider keeps PARENTPROVIDER empty: only sub-providers carry a parent.
     TField &key = r.FieldByName("BILLINGPROVIDERPK");

@@ -81,3 +81,14 @@ bool RequireTexts(TClientDataSet &ARecord, const std::vector<std::pair<const cha
 {
     return Require(ARecord, AFields, AParent, true);
 }
+
+bool CheckBillingIDCode(TClientDataSet &ARecord, QWidget *AParent)
+{
+    const QString qualifier = ARecord.FieldByName("IDCODEQUALIFIER").AsString().trimmed();
+    if (ARecord.FieldByName("IDCODE").AsString().trimmed().isEmpty() != qualifier.isEmpty()) {
+        MessageDlg("You must enter Both a Billing ID Code and a Billing ID Code Qualifier.", mtError, mbOK, AParent);
+        return false;
+    }
+    if (qualifier == "XX") ARecord.FieldByName("NPI").Clear();
+    return true;
+}

@@ -41,3 +41,7 @@ bool RequireFields(TClientDataSet &ARecord, const std::vector<std::pair<const ch
 // The same for fields whose trimmed text must not be empty.
 bool RequireTexts(TClientDataSet &ARecord, const std::vector<std::pair<const char *, const char *>> &AFields,
                   QWidget *AParent = nullptr);
+// The billing id code and its qualifier go together: exactly one of them empty (trimmed) shows "You must enter
+// Both a Billing ID Code and a Billing ID Code Qualifier." and gives false. With qualifier "XX" the id code is the
+// national provider id itself, so NPI is cleared.
+bool CheckBillingIDCode(TClientDataSet &ARecord, QWidget *AParent = nullptr);

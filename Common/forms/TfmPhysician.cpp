@@ -44,13 +44,7 @@ TfmPhysician::TfmPhysician(QWidget *AOwner, int AFormMode, bool AReadOnly)
                                           {"REFTYPE", "ID Type", ftString, 40, true}};
     DeclareColumns(*cdsRefIds, ids);
     DeclarePayerRefColumns(*cdsRefIds);
-    cdsRefIds->SetCommandText(
-        "SELECT INSURANCEPROVIDERREF.INSURANCEPROVIDERREFPK INSURANCEPROVIDERREFPK, INSURANCEPROVIDERREF.PROVIDERPK "
-        "PROVIDERPK, INSURANCEPROVIDERREF.INSURANCEPK INSURANCEPK, INSURANCEPROVIDERREF.X12REF X12REF, "
-        "INSURANCE.INSURANCEID INSURANCEID, INSURANCE.DESCRIPT DESCRIPT FROM INSURANCEPROVIDERREF, INSURANCE WHERE "
-        "INSURANCEPROVIDERREF.INSURANCEPK=INSURANCE.INSURANCEPK");
-    cdsRefIds->SetUpdateTableName("INSURANCEPROVIDERREF");
-    cdsRefIds->SetKeyFields("INSURANCEPROVIDERREFPK");
+    PrepareRefIds(QString());
     cdsRefIds->SetMasterSource(cdsProviders, "PROVIDERPK");
     cdsRefIds->Open();
     ShowColumns(*cdsRefIds, ids);

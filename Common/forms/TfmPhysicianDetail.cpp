@@ -303,10 +303,7 @@ int TfmPhysicianDetail::SaveRecord()
     if (r.FieldByName("LASTORGNAME").IsNull()) return refuse("You must enter a Last Name.");
     if (r.FieldByName("FNAME").IsNull()) return refuse("You must enter a First Name.");
     if (r.FieldByName("SPECIALTYPK").IsNull()) return refuse("You enter select a Specialty.");
-    const bool noCode = r.FieldByName("IDCODE").AsString().trimmed().isEmpty();
-    const bool noQualifier = r.FieldByName("IDCODEQUALIFIER").AsString().trimmed().isEmpty();
-    if (noCode != noQualifier) return refuse("You must enter Both a Billing ID Code and a Billing ID Code Qualifier.");
-    if (r.FieldByName("IDCODEQUALIFIER").AsString().trimmed() == "XX") r.FieldByName("NPI").Clear();
+    if (!CheckBillingIDCode(r, this)) return -1;
     for (int d = 0; d < 7; ++d) StoreDay(d);
     if (!ConfirmApplyUpdates(r)) return -1;
     return r.FieldByName("PROVIDERPK").AsInteger();

@@ -136,11 +136,7 @@ int TfmProviderDetail::SaveRecord()
     if (r.FieldByName("SPECIALTYPK").IsNull()) return refuse("You enter select a Specialty.");
     StoreCLIANumber(r, ebCLIA);
     if (FFacility) r.FieldByName("PROVIDERTYPE").SetAsString("S");
-    const bool noCode = r.FieldByName("IDCODE").AsString().trimmed().isEmpty();
-    const bool noQualifier = r.FieldByName("IDCODEQUALIFIER").AsString().trimmed().isEmpty();
-    if (noCode != noQualifier) return refuse("You must enter Both a Billing ID Code and a Billing ID Code Qualifier.");
-    // With qualifier XX the id code is the national provider id itself.
-    if (r.FieldByName("IDCODEQUALIFIER").AsString().trimmed() == "XX") r.FieldByName("NPI").Clear();
+    if (!CheckBillingIDCode(r, this)) return -1;
     if (!ConfirmApplyUpdates(r)) return -1;
     return r.FieldByName("PROVIDERPK").AsInteger();
 }

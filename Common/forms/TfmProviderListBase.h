@@ -33,6 +33,8 @@ protected:
     virtual void EditProvider() = 0;
     // Reads the reference ids of the list again.
     virtual void ReadRefIds() = 0;
+    // Gives the reference ids their query (every id with its payer, and the condition handed in) and table.
+    void PrepareRefIds(const QString &ACondition);
 
 private:
     void RefIdDialog(int AInsuranceProviderRefPK);
