@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -90,35 +91,51 @@ int AddPlanPrices(int APlanPK)
                                         {6, kind("ITEMMULTIPLIER", "ITEMMIN")}};
     plan.Close();
 
-    TSQLQuery items(conn);
-    items.SetSQL("SELECT ITEM.ITEMPK ITEMPK, ITEM.BASEFEE BASEFEE, ITEM.MINUTECHARGE MINUTECHARGE, ITEM.INCREMENT "
+    // The items are read in full first: the price statements below run on the same connection.
+    struct TItem
+    {
+        int Key, Kind;
+        Currency BaseFee;
+        std::optional<Currency> MinuteCharge;
+        TValue Increment;
+    };
+    std::vector<TItem> items;
+    {
+        TSQLQuery q(conn);
+        q.SetSQL("SELECT ITEM.ITEMPK ITEMPK, ITEM.BASEFEE BASEFEE, ITEM.MINUTECHARGE MINUTECHARGE, ITEM.INCREMENT "
                  "INCREMENT, ITEM.CODESETPK CODESETPK, CODESET.CODETYPEPK CODETYPEPK, CODETYPE.USEDFOR USEDFOR FROM "
                  "ITEM, CODESET, CODETYPE WHERE ITEM.CODESETPK=CODESET.CODESETPK AND "
                  "CODESET.CODETYPEPK=CODETYPE.CODETYPEPK");
+        for (q.Open(); !q.Eof(); q.Next()) {
+            const TField &minute = q.FieldByName("MINUTECHARGE");
+            const TField &increment = q.FieldByName("INCREMENT");
+            items.push_back({q.FieldByName("ITEMPK").AsInteger(), q.FieldByName("USEDFOR").AsInteger(),
+                             q.FieldByName("BASEFEE").AsCurrency(),
+                             minute.IsNull() ? std::nullopt : std::optional<Currency>(minute.AsCurrency()),
+                             increment.IsNull() ? NullValue(ftInteger) : TValue(increment.AsInteger())});
+        }
+    }
     int written = 0;
     // All prices or none should the connection fail; a single refused price is skipped.
     TDBTransaction all(conn);
-    for (items.Open(); !items.Eof(); items.Next()) {
-        const auto k = kinds.find(items.FieldByName("USEDFOR").AsInteger());
+    for (const TItem &item : items) {
+        const auto k = kinds.find(item.Kind);
         if (k == kinds.end() || !k->second.Multiplier || !k->second.Minimum) continue;
-        const int itemPK = items.FieldByName("ITEMPK").AsInteger();
-        const TParamValues keys = {{"ITEMPK", itemPK}, {"INSURANCEPLANPK", APlanPK}};
+        const TParamValues keys = {{"ITEMPK", item.Key}, {"INSURANCEPLANPK", APlanPK}};
         const int existing =
             conn.ExecScalar("SELECT COUNT(*) FROM INSURANCEITEM WHERE ITEMPK=:ITEMPK AND INSURANCEPLANPK=:INSURANCEPLANPK",
                             keys)
                 .toInt();
         if (existing >= 2) continue;
-        Currency price = PlanPrice(items.FieldByName("BASEFEE").AsCurrency(), *k->second.Multiplier);
+        Currency price = PlanPrice(item.BaseFee, *k->second.Multiplier);
         if (price < *k->second.Minimum) price = *k->second.Minimum;
         TParamValues values = keys;
         values.push_back({"CUSTOMARY", price});
         values.push_back({"NOTIFICATION", "F"});
-        const bool byMinute = !items.FieldByName("MINUTECHARGE").IsNull();
+        const bool byMinute = item.MinuteCharge.has_value();
         if (byMinute) {
-            values.push_back({"MINUTECHARGE", PlanPrice(items.FieldByName("MINUTECHARGE").AsCurrency(), *k->second.Multiplier)});
-            values.push_back({"INCREMENT", items.FieldByName("INCREMENT").IsNull()
-                                               ? NullValue(ftInteger)
-                                               : TValue(items.FieldByName("INCREMENT").AsInteger())});
+            values.push_back({"MINUTECHARGE", PlanPrice(*item.MinuteCharge, *k->second.Multiplier)});
+            values.push_back({"INCREMENT", item.Increment});
         }
         try {
             TDBTransaction one(conn);
