@@ -24,6 +24,7 @@ void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
 void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
+void RegisterRegistrationProcedures();   // the registration and master-data windows (SHIFTPLAN)
 
 struct TUpsertSpec
 {
