@@ -24,6 +24,7 @@ void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
 void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
+void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
 
 struct TUpsertSpec
 {

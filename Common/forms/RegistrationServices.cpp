@@ -1,12 +1,16 @@
 #include "RegistrationServices.h"
 
+#include "TfmInstitutionalAdmission.h"
+#include "TfmLineitem.h"
+#include "TfmOfficeAdmission.h"
+
 // Until a window exists its service does nothing and chooses nothing.
 std::function<int(int, int &)> SelectProvider = [](int, int &) { return -1; };
 TPickByMode SelectServiceFacility = [](int) { return -1; };
 std::function<int(int, bool)> SelectPhysician = [](int, bool) { return -1; };
 std::function<bool(int, int, int, bool)> EditBillingNote = [](int, int, int, bool) { return false; };
-std::function<int(int, int)> EditHospitalAdmission = [](int AAdmissionPK, int) { return AAdmissionPK; };
-std::function<int(int, int)> EditOfficeVisit = [](int AAdmissionPK, int) { return AAdmissionPK; };
+std::function<int(int, int)> EditHospitalAdmission = EditHospitalAdmissionWindow;
+std::function<int(int, int)> EditOfficeVisit = EditOfficeVisitWindow;
 std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
     [](int, int, bool &ARestricted, bool &ACollections, bool &ALawsuit, bool) {
         ARestricted = ACollections = ALawsuit = false;
@@ -15,9 +19,9 @@ std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
 TPickByMode SelectInsuranceCoPlan = [](int) { return -1; };
 std::function<int(int, int)> SelectPatientInsurance = [](int, int) { return -1; };
 std::function<int(int, bool)> SelectPayer = [](int, bool) { return -1; };
-TEditChargeLine EditHospitalItem = [](int &, int, int) { return false; };
-TEditChargeLine EditDrugItem = [](int &, int, int) { return false; };
-TEditChargeLine EditServiceItem = [](int &, int, int) { return false; };
+TEditChargeLine EditHospitalItem = [](int &k, int a, int c) { return ShowChargeLine(ltItem, k, a, c); };
+TEditChargeLine EditDrugItem = [](int &k, int a, int c) { return ShowChargeLine(ltDrug, k, a, c); };
+TEditChargeLine EditServiceItem = [](int &k, int a, int c) { return ShowChargeLine(ltService, k, a, c); };
 
 TPickByMode SelectBillingProvider = [](int) { return -1; };
 std::function<void(int)> ShowInvoiceTypes = [](int) {};
@@ -28,3 +32,8 @@ std::function<void(bool, int, int)> ShowPatientNotifications = [](bool, int, int
 std::function<int(int)> UncompletedNotificationCount = [](int) { return 0; };
 std::function<void(int)> ShowPhysicianGroups = [](int) {};
 std::function<int(bool, int, int)> SelectReferral = [](bool, int, int) { return -1; };
+
+std::function<bool(TCodeChoice &)> PickICD10Diagnosis = [](TCodeChoice &) { return false; };
+std::function<bool(TCodeChoice &)> PickICD10Procedure = [](TCodeChoice &) { return false; };
+std::function<bool(QString &)> AskPresentOnAdmission = [](QString &) { return false; };
+std::function<bool(const QString &, TDateTime &)> AskProcedureDate = [](const QString &, TDateTime &) { return false; };
