@@ -101,7 +101,8 @@ public:
     virtual bool SaveAdmission() = 0;
     virtual bool HasChanges() = 0;
     virtual void OpenAdmission(int AAdmissionPK);
-    // Opening: the lists, the row and the fields' texts. Runs once, before the window is first shown.
+    // Opening: the lists, the row and the fields' texts. Runs once, before the window is first shown (sets
+    // FShown).
     virtual void FormShow() = 0;
     // Runs FormShow when it has not run, then the window modally; the admission's key afterwards (the new key
     // once saved, -1 when a new admission was never saved).

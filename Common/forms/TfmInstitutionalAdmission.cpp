@@ -285,11 +285,12 @@ void TfmInstitutionalAdmission::ShowDateTime(QLineEdit *ADate, QTimeEdit *ATime,
 
 void TfmInstitutionalAdmission::FormShow()
 {
+    FShown = true;
     OpenCoverages();
     OpenAdmission(FAdmissionPK);
     cbUseICD10->setChecked(FUseICD10);
-    connect(cbUseICD10, &QCheckBox::clicked, this, [this] { RunGuarded([this] { cbUseICD10Click(); }); },
-            Qt::UniqueConnection);
+    // Attached after the box shows the mode, so opening does not run it.
+    connect(cbUseICD10, &QCheckBox::clicked, this, [this] { RunGuarded([this] { cbUseICD10Click(); }); });
     RestrictBillingStatuses(lcbBillingStatus);
     TClientDataSet &a = *cdsAdmission;
     if (a.State() == dsInsert) {

@@ -84,6 +84,7 @@ bool TfmOfficeAdmission::PrimaryProcedureOptional() const
 
 void TfmOfficeAdmission::FormShow()
 {
+    FShown = true;
     OpenCoverages();
     OpenAdmission(FAdmissionPK);
     RestrictBillingStatuses(lcbBillingStatus);

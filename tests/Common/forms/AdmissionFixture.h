@@ -80,7 +80,7 @@ protected:
     {
         const auto key = [](int v) { return v > 0 ? TValue(v) : NullValue(ftInteger); };
         Conn().ExecSQL("INSERT INTO ADMISSION (AdmissionPK, PatientPK, AdmitType, AdmitDate, InsuranceHistoryPK, ProviderPK, "
-                       "PrincipalProcedurePK) VALUES (:PK, :P, :T, :D, :C, :V, :X)",
+                       "PrincipalProcedurePK, HideFromPending) VALUES (:PK, :P, :T, :D, :C, :V, :X, 'F')",
                        {{"PK", APK}, {"P", APatientPK}, {"T", AAdmitType}, {"D", DateTimeValue(AAdmitDate)},
                         {"C", key(ACoverage)}, {"V", key(AProvider)}, {"X", key(AProcedure)}});
     }
