@@ -7,6 +7,7 @@
 #include "PlatformFacts.h"
 #include "Preferences.h"
 #include "ProgramLauncher.h"
+#include "RegistrationServices.h"
 #include "SharedLibrary.h"
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
@@ -290,6 +291,7 @@ void TfmBillingMain::ConnectCommands()
 
     // Toolbar
     OnCommand(BtnStatementrun, [this] { miStatementRunClick(); });
+    OnCommand(BtnPending, [] { ShowPendingAdmissions(); });
     OnCommand(btnStokvar, [this] { btnStokvarClick(); });
     OnCommand(BtnExit, [this] { ApplicationTerminate(); });
 

@@ -3,6 +3,7 @@
 #include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 #include "TfmOfficeAdmission.h"
+#include "TfmPending.h"
 
 // Until a window exists its service does nothing and chooses nothing.
 std::function<int(int, int &)> SelectProvider = [](int, int &) { return -1; };
@@ -26,7 +27,7 @@ TEditChargeLine EditServiceItem = [](int &k, int a, int c) { return ShowChargeLi
 TPickByMode SelectBillingProvider = [](int) { return -1; };
 std::function<void(int)> ShowInvoiceTypes = [](int) {};
 std::function<void(int)> ShowSpecialties = [](int) {};
-std::function<void()> ShowPendingAdmissions = [] {};
+std::function<void()> ShowPendingAdmissions = ShowPendingAdmissionsWindow;
 std::function<void(int, int)> ShowPatientData = [](int, int) {};
 std::function<void(bool, int, int)> ShowPatientNotifications = [](bool, int, int) {};
 std::function<int(int)> UncompletedNotificationCount = [](int) { return 0; };

@@ -6,6 +6,7 @@
 #include "StartupTestHelpers.h"
 #include "TfmBillingMain.h"
 #include "TdmMain.h"
+#include "TfmPending.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "PlatformFacts.h"
@@ -167,12 +168,21 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miNonClaimableItems,
                           Form().miPriceAdjustment, Form().miProviders, Form().miPhysicians, Form().miServiceFacilities,
                           Form().miSpecialty, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
-                          Form().BtnPending, Form().BtnTransmissions, Form().miDatabaseDetails,
+                          Form().BtnTransmissions, Form().miDatabaseDetails,
                           Form().miEnvironmentDetail}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
     }
     EXPECT_TRUE(FLaunches.empty());
+}
+
+TEST_F(TfmBillingMainDbTest, PendingOpensThePendingAdmissionsForEveryUser)
+{
+    Rights() = TSecurityControl{};
+    Rights().BillingModule = 1;
+    ExpectModal<TfmPending>([](TfmPending &p) { EXPECT_EQ(p.windowTitle(), "Pending"); });
+    Form().BtnPending->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
 }
 
 TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)
