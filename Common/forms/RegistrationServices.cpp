@@ -3,6 +3,7 @@
 #include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 #include "TfmOfficeAdmission.h"
+#include "TfmPatientInsurance.h"
 #include "TfmPending.h"
 
 // Until a window exists its service does nothing and chooses nothing.
@@ -18,7 +19,7 @@ std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
         return -1;
     };
 TPickByMode SelectInsuranceCoPlan = [](int) { return -1; };
-std::function<int(int, int)> SelectPatientInsurance = [](int, int) { return -1; };
+std::function<int(int, int)> SelectPatientInsurance = SelectPatientInsuranceWindow;
 std::function<int(int, bool)> SelectPayer = [](int, bool) { return -1; };
 TEditChargeLine EditHospitalItem = [](int &k, int a, int c) { return ShowChargeLine(ltItem, k, a, c); };
 TEditChargeLine EditDrugItem = [](int &k, int a, int c) { return ShowChargeLine(ltDrug, k, a, c); };

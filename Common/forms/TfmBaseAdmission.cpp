@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "FormRoutines.h"
+#include "GridDataSets.h"
 #include "Preferences.h"
 #include "SQLQuery.h"
 #include "TButtonEdit.h"
@@ -131,21 +132,19 @@ void TfmBaseAdmission::CreateDataSets()
     show(cdsServices->AddField("COSTPERUNIT", ftCurrency), "Unit Cost");
     show(cdsServices->AddField("ADDEDBY", ftString, 25), "Added By");
     show(cdsServices->AddField("LINEITEMTYPE", ftInteger), "Item Type");
-    QStringList shown = {"SERVICEDATE", "CODEDISPLAY", "SHORTDESC", "UNITS", "COSTPERUNIT", "ADDEDBY"};
+    std::vector<std::pair<QString, QString>> shown = {{"SERVICEDATE", ""}, {"CodeDisplay", ""}, {"SHORTDESC", ""},
+                                                      {"UNITS", ""},       {"COSTPERUNIT", ""}, {"ADDEDBY", ""}};
     if (FAdmissionType == 1) {
         show(cdsServices->AddField("PulledFrom", ftString, 50), "Pulled From");
         show(cdsServices->AddCalcField("DeletedItem", ftInteger), "Deleted Item");
         show(cdsServices->AddField("INCIDENTAL", ftString, 1), "Incidental");
         show(cdsServices->AddField("HCPCS", ftString, 15), "HCPCS");
-        shown << "PULLEDFROM" << "DELETEDITEM" << "INCIDENTAL" << "HCPCS";
+        for (const char *name : {"PulledFrom", "DeletedItem", "INCIDENTAL", "HCPCS"}) shown.emplace_back(name, "");
     } else {
         cdsServices->AddCalcField("DeletedItem", ftInteger);
     }
     cdsServices->OnCalcFields = [this](TClientDataSet &ds) { CalcServiceFields(ds); };
-    cdsServices->AfterOpen = [shown](TClientDataSet &ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i) ds.Fields(i).Visible = shown.contains(ds.Fields(i).FieldName().toUpper());
-        ds.FieldByName("SERVICEDATE").DisplayFormat = "ddddd";
-    };
+    cdsServices->AfterOpen = [shown](TClientDataSet &ds) { ShowOnlyFields(ds, shown); };
 
     cdsDiags = new TClientDataSet(MainConnection, this);
     cdsDiags->SetCommandText("SELECT * FROM SECONDARYDIAG WHERE ADMISSIONPK=:ADMISSIONPK");
@@ -219,10 +218,6 @@ void TfmBaseAdmission::CreateControls()
         else style.Background = colour;
         return style;
     });
-    if (FAdmissionType == 1) {
-        gServices->SetCheckColumn(gServices->ColumnOf("INCIDENTAL"), "T", "F");
-        gServices->SetCheckColumn(gServices->ColumnOf("DeletedItem"), "1", "0");
-    }
     pnServicesCover = new QWidget(gridArea);
     pnServicesCover->setAutoFillBackground(true);
     auto *cover = new QVBoxLayout(pnServicesCover);
@@ -365,7 +360,11 @@ void TfmBaseAdmission::RefreshServices()
                          : -1;
     cdsServices->Close();
     cdsServices->ParamByName("ADMISSIONPK").SetAsInteger(FAdmissionPK);
-    cdsServices->Open();
+    OpenLaidOut(*cdsServices);
+    if (FAdmissionType == 1) {
+        gServices->SetCheckColumn(gServices->ColumnOf("INCIDENTAL"), "T", "F");
+        gServices->SetCheckColumn(gServices->ColumnOf("DeletedItem"), "1", "0");
+    }
     if (keep > 0) cdsServices->Locate("SERVICEEVENTPK", TValue(keep));
 }
 

@@ -2,6 +2,7 @@
 
 #include "CommonRoutines.h"
 #include "DBControls.h"
+#include "DateEditText.h"
 #include "Dialogs.h"
 #include "Format.h"
 #include "FormRoutines.h"
@@ -91,8 +92,6 @@ template <size_t N> TDBLookupComboBox *FixedList(const TEntry (&AEntries)[N], TC
     return combo;
 }
 
-const char *const DateFormat = "MM/dd/yyyy";
-
 QTimeEdit *TimeEdit()
 {
     auto *edit = new QTimeEdit;
@@ -118,11 +117,9 @@ TfmInstitutionalAdmission::TfmInstitutionalAdmission(QWidget *AOwner, int AAdmis
         "SELECT ADDLPROCPK, ADMISSIONPK, CODESETPK, PROCDATE, CODEQUALIFIER FROM ADDLPROC WHERE ADMISSIONPK=:ADMISSIONPK");
     cdsProcs->SetUpdateTableName("ADDLPROC");
 
-    edAdmitDate = new QLineEdit;
-    edAdmitDate->setPlaceholderText(DateFormat);
+    edAdmitDate = NewDateEdit();
     teAdmitTime = TimeEdit();
-    edDischargeDate = new QLineEdit;
-    edDischargeDate->setPlaceholderText(DateFormat);
+    edDischargeDate = NewDateEdit();
     teDischargeTime = TimeEdit();
     lcbOperatingProvider = ListCombo(cdsProviders, "PROVIDERPK", "PROVIDERNAME", "RENDERINGPROVIDERPK");
     lcbAssistant = ListCombo(cdsProviders, "PROVIDERPK", "PROVIDERNAME", "Assistant");
@@ -264,22 +261,9 @@ TfmInstitutionalAdmission::TfmInstitutionalAdmission(QWidget *AOwner, int AAdmis
     connect(btnClearProc, &QToolButton::clicked, this, guarded(&TfmInstitutionalAdmission::btnClearProcClick));
 }
 
-bool TfmInstitutionalAdmission::EditDate(const QLineEdit *AEdit, TDateTime &ADate)
-{
-    const QString text = AEdit->text().trimmed();
-    for (const char *format : {DateFormat, "M/d/yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid()) {
-            ADate = FromQDate(date);
-            return true;
-        }
-    }
-    return false;
-}
-
 void TfmInstitutionalAdmission::ShowDateTime(QLineEdit *ADate, QTimeEdit *ATime, TDateTime AValue)
 {
-    ADate->setText(ToQDate(AValue).toString(DateFormat));
+    ShowDateInEdit(ADate, AValue);
     ATime->setTime(ToQTime(TimeToMinute(AValue)));
 }
 
@@ -501,11 +485,11 @@ bool TfmInstitutionalAdmission::SaveAdmission()
     TClientDataSet &a = *cdsAdmission;
     DrawAdmissionKey();
     TDateTime admitDate = 0;
-    if (!EditDate(edAdmitDate, admitDate)) return Refuse("You must enter an Admit Date.");
+    if (!DateFromEdit(edAdmitDate, admitDate)) return Refuse("You must enter an Admit Date.");
     a.FieldByName("ADMITDATE").SetAsDateTime(WholeMinutes(admitDate, teAdmitTime->time()));
     if (!edDischargeDate->text().trimmed().isEmpty()) {
         TDateTime dischargeDate = 0;
-        if (!EditDate(edDischargeDate, dischargeDate)) return Refuse("You must enter a Discharge Date.");
+        if (!DateFromEdit(edDischargeDate, dischargeDate)) return Refuse("You must enter a Discharge Date.");
         if (a.FieldByName("PATIENTSTATUS").AsString().trimmed().isEmpty())
             return Refuse("You must select a Patient Status if discharging a patient.");
         a.FieldByName("DISCHARGEDATE").SetAsDateTime(WholeMinutes(dischargeDate, teDischargeTime->time()));

@@ -74,8 +74,6 @@ public:
 private:
     void SetPrincipalProcedure(int ACodeSetPK);
     void ShowCodes();
-    // The date edit's date, false when it holds none.
-    static bool EditDate(const QLineEdit *AEdit, TDateTime &ADate);
     static void ShowDateTime(QLineEdit *ADate, QTimeEdit *ATime, TDateTime AValue);
     QStringList slProcs;
 };

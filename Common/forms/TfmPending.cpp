@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "FormRoutines.h"
+#include "GridDataSets.h"
 #include "Preferences.h"
 #include "SQLQuery.h"
 #include "TDBGrid.h"
@@ -71,10 +72,9 @@ TfmPending::TfmPending(QWidget *AOwner)
     column("InvoiceType", ftString, 10, "Type", false);
     column("MRN", ftString, 25, "MRN #", true);
     cdsPending->AddCalcField("ADMTYPE", ftString, 10);
-    const QStringList shown = {"PATNAME", "ADMITDATE", "DISCHARGEDATE", "PROVNAME", "INVOICETYPE", "MRN"};
-    cdsPending->AfterOpen = [shown](TClientDataSet &ds) {
-        for (int i = 0; i < ds.FieldCount(); ++i) ds.Fields(i).Visible = shown.contains(ds.Fields(i).FieldName().toUpper());
-        for (const char *date : {"ADMITDATE", "DISCHARGEDATE"}) ds.FieldByName(date).DisplayFormat = "ddddd";
+    cdsPending->AfterOpen = [](TClientDataSet &ds) {
+        ShowOnlyFields(ds, {{"PATNAME", ""}, {"ADMITDATE", ""}, {"DISCHARGEDATE", ""}, {"PROVNAME", ""},
+                            {"InvoiceType", ""}, {"MRN", ""}});
     };
     cdsPending->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("PATNAME").SetAsString(Name(ds, "LNAME", "FNAME"));
@@ -131,7 +131,7 @@ void TfmPending::FormCreate()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        cdsPending->Open();
+        OpenLaidOut(*cdsPending);
         if (cbHospitalOnly->isChecked()) cbHospitalOnlyClick();
     } catch (...) {
         QGuiApplication::restoreOverrideCursor();

@@ -246,6 +246,11 @@ TEST_F(TAdmissionWindowsDbTest, TheChargeLineGridShowsCodesColoursAndFiltersByKi
     TfmInstitutionalAdmission form(nullptr, 700, 1);
     form.FormShow();
     ASSERT_EQ(form.gServices->RecordCount(), 3);
+    QStringList columns;
+    for (int c = 0; c < form.gServices->ColumnCount(); ++c)
+        columns << form.gServices->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, QStringList({"Date", "Code", "Description", "Units", "Unit Cost", "Added By", "Pulled From",
+                                    "Deleted Item", "Incidental", "HCPCS"}));
     QStringList codes;
     for (int r = 0; r < 3; ++r) codes << form.gServices->DisplayText(r, form.gServices->ColumnOf("CodeDisplay"));
     EXPECT_EQ(codes, QStringList({"99213-25", "GZ44", "00002-1433-80"}));
