@@ -1,5 +1,6 @@
 #include "RegistrationServices.h"
 
+#include "TfmBillingNote.h"
 #include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 #include "TfmOfficeAdmission.h"
@@ -10,7 +11,7 @@
 std::function<int(int, int &)> SelectProvider = [](int, int &) { return -1; };
 TPickByMode SelectServiceFacility = [](int) { return -1; };
 std::function<int(int, bool)> SelectPhysician = [](int, bool) { return -1; };
-std::function<bool(int, int, int, bool)> EditBillingNote = [](int, int, int, bool) { return false; };
+std::function<bool(int, int, int, bool)> EditBillingNote = EditBillingNoteWindow;
 std::function<int(int, int)> EditHospitalAdmission = EditHospitalAdmissionWindow;
 std::function<int(int, int)> EditOfficeVisit = EditOfficeVisitWindow;
 std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
