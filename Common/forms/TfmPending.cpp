@@ -57,7 +57,8 @@ TfmPending::TfmPending(QWidget *AOwner)
     bool excluded = false;
     const int excludedPatient = ReadSetting("PendingInvoices", "ExcludedPatient").trimmed().toInt(&excluded);
     cdsPending->SetCommandText(QString(PendingSql) + (excluded ? " AND PATIENT.PATIENTPK<>:EXCLUDED" : "")
-                               + " ORDER BY PATIENT.LNAME");
+                               // A patient's admissions follow one another by date on every engine.
+                               + " ORDER BY PATIENT.LNAME, ADMISSION.ADMITDATE, ADMISSION.ADMISSIONPK");
     if (excluded) cdsPending->ParamByName("EXCLUDED").SetAsInteger(excludedPatient);
     cdsPending->SetUpdateTableName("ADMISSION");
     cdsPending->SetKeyFields("ADMISSIONPK");
