@@ -177,9 +177,9 @@ bool TfmLineitem::Incidental(int ACodeSetPK) const
            == "T";
 }
 
-bool TfmLineitem::ChargedByMinute() const { return !lblBaseCharge->isHidden(); }
-bool TfmLineitem::EndDateApplies() const { return !lblEndDate->isHidden(); }
-bool TfmLineitem::PulledFromShown() const { return !lblPulledFrom->isHidden(); }
+bool TfmLineitem::ChargedByMinute() const { return lblBaseCharge->isVisibleTo(this); }
+bool TfmLineitem::EndDateApplies() const { return lblEndDate->isVisibleTo(this); }
+bool TfmLineitem::PulledFromShown() const { return lblPulledFrom->isVisibleTo(this); }
 
 void TfmLineitem::ShowPulledFrom(bool AShown)
 {
@@ -258,9 +258,9 @@ void TfmLineitem::LoadLine()
         PriceItem(FCodeSetPK);
         if (FLineItemType == ltItem) ShowPulledFrom(!NonDiminishing(FCodeSetPK));
         l.FieldByName("REVENUECODE").SetAsString(TCodeSetFunctions::GetRevenueCode(FCodeSetPK));
-        ApplyRevenueCodeRule(false);
         ShowItemText();
     }
+    ApplyRevenueCodeRule(false);   // no item yet: a service date without an end date
 }
 
 void TfmLineitem::btnItemClick()

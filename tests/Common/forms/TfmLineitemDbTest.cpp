@@ -127,6 +127,7 @@ TEST_F(TLineitemDbTest, ANewLineStartsOnTheAdmitDateWithItsDefaultsAndShowsItsCo
 TEST_F(TLineitemDbTest, ValidationNamesTheFirstMissingEntry)
 {
     TfmHospitalItem noItem(nullptr, -1, 0, 500);
+    EXPECT_FALSE(noItem.EndDateApplies());
     EXPECT_FALSE(noItem.ValidateLine());
     EXPECT_EQ(testsupport::ShownTexts().last(), "You must select an Item.");
 
