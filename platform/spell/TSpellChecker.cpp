@@ -1,5 +1,8 @@
 #include "TSpellChecker.h"
 
+#include "Dialogs.h"
+#include "TfmSpelling.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -8,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTemporaryFile>
 #include <hunspell/hunspell.hxx>
@@ -19,6 +23,8 @@ const QRegularExpression &WordPattern()
     static const QRegularExpression pattern("[\\p{L}']+");
     return pattern;
 }
+
+bool IsWordCharacter(QChar c) { return c.isLetter() || c == '\''; }
 
 class TSpellHighlighter : public QSyntaxHighlighter
 {
@@ -114,6 +120,39 @@ QStringList TSpellChecker::Misspelt(const QString &AText) const
     return words;
 }
 
+void TSpellChecker::AddAutoCorrect(const QString &AWord, const QString &AReplacement)
+{
+    FAutoCorrect.insert(AWord.toLower(), AReplacement);
+}
+
+QString TSpellChecker::AutoCorrection(const QString &AWord) const
+{
+    QString replacement = FAutoCorrect.value(AWord.toLower());
+    if (!replacement.isEmpty() && AWord.at(0).isUpper()) replacement[0] = replacement.at(0).toUpper();
+    return replacement;
+}
+
+// The word that ends where a separator was just typed at APosition, replaced when it has an auto-correction.
+void TSpellChecker::AutoCorrectBefore(QPlainTextEdit *AEdit, int APosition)
+{
+    QTextDocument *document = AEdit->document();
+    if (APosition <= 0 || IsWordCharacter(document->characterAt(APosition))) return;
+    const QTextBlock block = document->findBlock(APosition - 1);
+    const QString text = block.text();
+    const int end = APosition - block.position();
+    int start = end;
+    while (start > 0 && IsWordCharacter(text.at(start - 1))) --start;
+    if (start == end) return;
+    const QString replacement = AutoCorrection(text.mid(start, end - start));
+    if (replacement.isEmpty()) return;
+    QTextCursor cursor(document);
+    cursor.setPosition(block.position() + start);
+    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+    FCorrecting = true;
+    cursor.insertText(replacement);
+    FCorrecting = false;
+}
+
 QTextCursor TSpellChecker::WordAt(QPlainTextEdit *AEdit, const QPoint &APosition)
 {
     QTextCursor cursor = AEdit->cursorForPosition(APosition);
@@ -125,6 +164,13 @@ void TSpellChecker::CheckAsYouType(QPlainTextEdit *AEdit)
 {
     auto *highlighter = new TSpellHighlighter(AEdit->document(), *this);
     connect(this, &TSpellChecker::IgnoredChanged, highlighter, &QSyntaxHighlighter::rehighlight);
+    // Corrected after the keystroke is handled, so the edit's own cursor and undo step stay whole.
+    connect(AEdit->document(), &QTextDocument::contentsChange, this,
+            [this, AEdit](int APosition, int, int AAdded) {
+                if (FCorrecting || AAdded != 1 || FAutoCorrect.isEmpty() || AEdit->isReadOnly()) return;
+                QMetaObject::invokeMethod(this, [this, AEdit, APosition] { AutoCorrectBefore(AEdit, APosition); },
+                                          Qt::QueuedConnection);
+            });
     AEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(AEdit, &QWidget::customContextMenuRequested, this, [this, AEdit](const QPoint &APosition) {
         QMenu *menu = CreateMenu(AEdit, APosition);
@@ -152,6 +198,51 @@ QMenu *TSpellChecker::CreateMenu(QPlainTextEdit *AEdit, const QPoint &APosition)
     if (suggestions.isEmpty()) insert("(no suggestions)", [] {})->setEnabled(false);
     insert("Ignore All", [this, word] { IgnoreAll(word); });
     insert("Delete", [cursor]() mutable { cursor.removeSelectedText(); });
+    auto *autoCorrect = new QMenu("AutoCorrect", standard);
+    for (const QString &s : suggestions.mid(0, 8))
+        connect(autoCorrect->addAction(s), &QAction::triggered, this, [this, cursor, word, s]() mutable {
+            AddAutoCorrect(word, s);
+            cursor.insertText(s);
+        });
+    autoCorrect->setEnabled(!suggestions.isEmpty());
+    standard->insertMenu(first, autoCorrect);
+    insert("Spelling...", [this, AEdit] { CheckSpelling(AEdit); });
     standard->insertSeparator(first);
     return standard;
+}
+
+bool TSpellChecker::CheckSpelling(QPlainTextEdit *AEdit)
+{
+    QTextDocument *document = AEdit->document();
+    int from = 0;
+    for (;;) {
+        QTextCursor word;
+        for (auto it = WordPattern().globalMatch(document->toPlainText(), from); it.hasNext();) {
+            const auto match = it.next();
+            if (IsCorrect(match.captured())) continue;
+            word = QTextCursor(document);
+            word.setPosition(int(match.capturedStart()));
+            word.setPosition(int(match.capturedEnd()), QTextCursor::KeepAnchor);
+            break;
+        }
+        if (word.isNull()) break;
+        AEdit->setTextCursor(word);
+        const QString text = word.selectedText();
+        TfmSpelling dialog(AEdit->window(), text, Suggestions(text));
+        switch (ShowModal(dialog)) {
+        case mrOk:
+            word.insertText(dialog.ChangeTo());
+            break;
+        case mrAll:
+            IgnoreAll(text);
+            break;
+        case mrIgnore:
+            break;
+        default:
+            return false;
+        }
+        from = word.selectionEnd();
+    }
+    ShowMessage("The spelling check is complete.", AEdit->window());
+    return true;
 }
