@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -306,6 +307,29 @@ void TfmBaseAdmission::CreateControls()
     const auto gridFocused = [this] { return gServices->hasFocus(); };
     FKeys->Bind(Qt::Key_Delete, btnDelete, gridFocused);
     FKeys->Bind(Qt::Key_F2, btnEdit, gridFocused);
+    ClearOnKey(lcbInvoiceType, Qt::Key_Backspace, Qt::AltModifier, "INVOICETYPEPK");
+}
+
+void TfmBaseAdmission::ClearOnKey(QWidget *ABox, int AKey, Qt::KeyboardModifiers AModifiers, const QString &AField)
+{
+    FClearKeys.push_back({ABox, AKey, AModifiers, AField});
+    ABox->installEventFilter(this);
+}
+
+bool TfmBaseAdmission::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        for (const TClearKey &c : FClearKeys) {
+            if (c.Box != AWatched || c.Key != key->key() || c.Modifiers != key->modifiers()) continue;
+            if (!FReadOnly && cdsAdmission->Active()) {
+                EnsureEditing();
+                if (!cdsAdmission->FieldByName(c.Field).IsNull()) cdsAdmission->FieldByName(c.Field).Clear();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(AWatched, AEvent);
 }
 
 QLabel *TfmBaseAdmission::AddField(int ARow, int AColumn, const QString &ACaption, QWidget *AField, bool ARequired)

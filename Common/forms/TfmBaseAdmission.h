@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <vector>
 
 class QAction;
 class QGridLayout;
@@ -179,6 +180,11 @@ protected:
     // The diagnosis buttons' tag: 1 asks for the present-on-admission indicator.
     int FDiagTag = 0;
 
+    // A key with its modifier on a drop-down empties the admission's column behind it (Alt+Backspace on the
+    // invoice type, Ctrl+Delete on the coverages).
+    void ClearOnKey(QWidget *ABox, int AKey, Qt::KeyboardModifiers AModifiers, const QString &AField);
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
     void done(int r) override;
     void showEvent(QShowEvent *AEvent) override;
     // Writes a text field unless it holds that value already (opening must not count as a change).
@@ -199,6 +205,14 @@ protected:
     TFormKeys *FKeys;
 
 private:
+    struct TClearKey
+    {
+        QObject *Box;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Field;
+    };
+    std::vector<TClearKey> FClearKeys;
     void CreateDataSets();
     void CreateControls();
     void CalcServiceFields(TClientDataSet &ADataSet);

@@ -166,6 +166,8 @@ TfmInstitutionalAdmission::TfmInstitutionalAdmission(QWidget *AOwner, int AAdmis
     AddField(row++, 1, "Billing Status", lcbBillingStatus);
     AddField(row, 0, "Insurance", lcbInsurance, true);
     AddField(row++, 1, "Invoice Type", pair(lcbInvoiceType, btnAddInvoiceType));
+    ClearOnKey(lcbInsurance, Qt::Key_Delete, Qt::ControlModifier, "INSURANCEHISTORYPK");
+    ClearOnKey(lcbSecondaryInsurance, Qt::Key_Delete, Qt::ControlModifier, "SECINSURANCEPK");
     AddField(row, 0, "Referral", beReferral);
     VisitFields->addWidget(cbHideFromPending, row++, 3);
     AddField(row, 0, "Primary Diagnosis", bePrimaryDiagnosis, true);

@@ -11,7 +11,9 @@
 #include "TfmOfficeAdmission.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,6 +317,27 @@ TEST_F(TAdmissionWindowsDbTest, ChoosingTheInsuranceCopiesItsPlanNumber)
     EXPECT_EQ(Entries(form.lcbProvider), QStringList({"Smith, Ann"}));   // active providers for a new visit
     form.cdsAdmission->FieldByName("INSURANCEHISTORYPK").SetAsInteger(100);
     EXPECT_EQ(form.cdsAdmission->FieldByName("PLANNO").AsString(), "PN-10");
+}
+
+TEST_F(TAdmissionWindowsDbTest, CtrlDeleteEmptiesACoverageAndAltBackspaceTheInvoiceType)
+{
+    TfmInstitutionalAdmission form(nullptr, -1, 1);
+    form.FormShow();
+    TClientDataSet &a = *form.cdsAdmission;
+    for (const char *field : {"INSURANCEHISTORYPK", "SECINSURANCEPK", "INVOICETYPEPK"}) a.FieldByName(field).SetAsInteger(100);
+    const auto press = [](QWidget *ABox, int AKey, Qt::KeyboardModifiers AModifiers) {
+        QKeyEvent key(QEvent::KeyPress, AKey, AModifiers);
+        QApplication::sendEvent(ABox, &key);
+    };
+    press(form.lcbInsurance, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(a.FieldByName("INSURANCEHISTORYPK").IsNull());
+    EXPECT_FALSE(a.FieldByName("SECINSURANCEPK").IsNull());
+    press(form.lcbSecondaryInsurance, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(a.FieldByName("SECINSURANCEPK").IsNull());
+    press(form.lcbInvoiceType, Qt::Key_Backspace, Qt::ControlModifier);   // not its key
+    EXPECT_FALSE(a.FieldByName("INVOICETYPEPK").IsNull());
+    press(form.lcbInvoiceType, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_TRUE(a.FieldByName("INVOICETYPEPK").IsNull());
 }
 
 TEST_F(TAdmissionWindowsDbTest, HospitalSaveJoinsDateAndTimeToTheMinuteAndNeedsAStatusToDischarge)
