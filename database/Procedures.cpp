@@ -15,5 +15,6 @@ void RegisterDatabaseProcedures()
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
         RegisterRegistrationProcedures();
+        RegisterAdmissionFormProcedures();
     });
 }

@@ -307,6 +307,7 @@ void TfmBillingMain::ConnectCommands()
 
     // Toolbar
     OnCommand(BtnStatementrun, [this] { miStatementRunClick(); });
+    OnCommand(BtnPending, [] { ShowPendingAdmissions(); });
     OnCommand(btnStokvar, [this] { btnStokvarClick(); });
     OnCommand(BtnExit, [this] { ApplicationTerminate(); });
 

@@ -7,6 +7,7 @@
 #include "StartupTestHelpers.h"
 #include "TfmBillingMain.h"
 #include "TdmMain.h"
+#include "TfmPending.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "PlatformFacts.h"
@@ -190,7 +191,7 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
                           Form().miPreferencesINIFolder, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miNonClaimableItems,
                           Form().miPriceAdjustment, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
-                          Form().BtnPending, Form().BtnTransmissions, Form().miDatabaseDetails,
+                          Form().BtnTransmissions, Form().miDatabaseDetails,
                           Form().miEnvironmentDetail}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
@@ -264,6 +265,15 @@ TEST_F(TfmBillingMainDbTest, TheProgramInstallsItsRegistrationWindows)
     ShowInvoiceTypes(1);
     ExpectModal<TfmReferrals>();
     EXPECT_EQ(SelectReferral(true, 2, 1), -1);
+}
+
+TEST_F(TfmBillingMainDbTest, PendingOpensThePendingAdmissionsForEveryUser)
+{
+    Rights() = TSecurityControl{};
+    Rights().BillingModule = 1;
+    ExpectModal<TfmPending>([](TfmPending &p) { EXPECT_EQ(p.windowTitle(), "Pending"); });
+    Form().BtnPending->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
 }
 
 TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)
