@@ -11,11 +11,18 @@
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
 #include "TdmMain.h"
+#include "TfmApplicationFont.h"
+#include "TfmDBConnection.h"
 #include "TfmDBParams.h"
-#include "TfmLookUpCPT.h"
+#include "TfmImproperlyScheduled.h"
+#include "TfmInventorySearchAdvanced.h"
+#include "TfmLocationMaintanence.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
+#include "TfmNonClaimItems.h"
+#include "TfmPCDetail.h"
 #include "TfmPayerTransactions.h"
+#include "TfmPreferencesINIFolder.h"
 #include "TfmReceivers.h"
 #include "TfmUserLogin.h"
 
@@ -69,6 +76,14 @@ public:
 QString LibraryFileName(const QString &ABaseName) { return QFileInfo(ProgramLibraryPath(ABaseName)).fileName(); }
 
 int BillingModuleLevel() { return dmMain->MySecurity.BillingModule; }
+
+// The code and item windows of the Database menu are for users who may change codes.
+void ShowCodeSearch(TSearchType AType)
+{
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    TfmInventorySearchAdvanced codes(nullptr, AType);
+    ShowModal(codes);
+}
 
 } // namespace
 
@@ -265,6 +280,11 @@ void TfmBillingMain::ConnectCommands()
 {
     // File
     OnCommand(miStatementRun, [this] { miStatementRunClick(); });
+    OnCommand(miSetFont, [] {
+        TfmApplicationFont font(nullptr);
+        ShowModal(font);
+    });
+    OnCommand(miPreferencesINIFolder, [this] { miPreferencesINIFolderClick(); });
     OnCommand(miDefaultDeprtment, [this] { miDefaultDeprtmentClick(); });
     OnCommand(miAlias, [this] { miAliasClick(); });
     OnCommand(miSwitchUser, [this] { miSwitchUserClick(); });
@@ -275,10 +295,20 @@ void TfmBillingMain::ConnectCommands()
 
     // Database: the code windows that exist open here; the others test their right and stop.
     OnCommand(miCodes, [this] { miCodesClick(); });
+    OnCommand(DrugCodes1, [] { ShowCodeSearch(stDrug); });
+    OnCommand(miHospitalItems, [] { ShowCodeSearch(stInventory); });
+    OnCommand(miNonClaimableItems, [] {
+        TfmNonClaimItems items(nullptr, 1);
+        ShowModal(items);
+    });
+    OnCommand(miLocations, [] {
+        if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+        TfmLocationMaintanence locations(nullptr, 1, true);
+        ShowModal(locations);
+    });
     OnCommand(ICD9Codes1, [this] { ICD9Codes1Click(); });
     OnCommand(miReceivers, [this] { miReceiversClick(); });
-    for (QAction *a : {DrugCodes1, miHospitalItems, miBillingProviders, miInsurance, miInsurancePlans, miInvoiceTypes,
-                       miLocations})
+    for (QAction *a : {miBillingProviders, miInsurance, miInsurancePlans, miInvoiceTypes})
         OnCommand(a, [] { CheckAccess(BillingModuleLevel(), anEdit); });
 
     // Views and Help
@@ -287,6 +317,14 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(miPayerTransactions, [this] { ShowPayerTransactions(); });
     OnCommand(ppmiProviderTransactions, [this] { ShowPhysicianTransactions(); });
     OnCommand(miAbout, [this] { miAboutClick(); });
+    OnCommand(miDatabaseDetails, [] {
+        TfmDBConnection details(nullptr);
+        ShowModal(details);
+    });
+    OnCommand(miEnvironmentDetail, [] {
+        TfmPCDetail details(nullptr);
+        ShowModal(details);
+    });
 
     // Toolbar
     OnCommand(BtnStatementrun, [this] { miStatementRunClick(); });
@@ -411,7 +449,9 @@ void TfmBillingMain::SetStatusBar()
 void TfmBillingMain::tmRemindersTimer()
 {
     tmReminders->stop();
-    // The list of improperly scheduled patients is meant for users with ShowWronglyScheduled = 2 only.
+    if (dmMain->MySecurity.ShowWronglyScheduled != 2) return;
+    TfmImproperlyScheduled list(nullptr);
+    if (list.GetRecords(DateOf(Now())) > 0) ShowModal(list);
 }
 
 // ---------------------------------------------------------------- File
@@ -436,6 +476,14 @@ void TfmBillingMain::miAliasClick()
     if (!ShowDBParamsDialog(user, password, database, host)) return;
     if (!TDBParamsFactory::SaveConnectionParams(host, database, user, password))
         MessageDlg("The connection values could not be saved.", mtError, mbOK);
+}
+
+void TfmBillingMain::miPreferencesINIFolderClick()
+{
+    TfmPreferencesINIFolder folder(nullptr, PreferencesFolder);
+    if (ShowModal(folder) != mrOk) return;
+    PreferencesFolder = folder.PreferencesINIFolder();
+    dmMain->SetPreferencesINI(CurrentUserName, PreferencesFolder);
 }
 
 void TfmBillingMain::miSwitchUserClick()
@@ -465,12 +513,7 @@ void TfmBillingMain::miTestModeClick()
 
 // ---------------------------------------------------------------- Database
 
-void TfmBillingMain::miCodesClick()
-{
-    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
-    TfmLookUpCPT codes(nullptr, 1);
-    ShowModal(codes);
-}
+void TfmBillingMain::miCodesClick() { ShowCodeSearch(stProcedure); }
 
 void TfmBillingMain::ICD9Codes1Click()
 {

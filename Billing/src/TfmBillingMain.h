@@ -83,6 +83,7 @@ public:
     void miStatementRunClick();
     void miDefaultDeprtmentClick();
     void miAliasClick();
+    void miPreferencesINIFolderClick();
     void miSwitchUserClick();
     void miTestModeClick();
     void miCodesClick();
