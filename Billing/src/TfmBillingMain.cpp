@@ -23,6 +23,8 @@
 #include "TfmPCDetail.h"
 #include "TfmPayerTransactions.h"
 #include "TfmPreferencesINIFolder.h"
+#include "TfmRollover.h"
+#include "TfmRolloverOptions.h"
 #include "TfmReceivers.h"
 #include "TfmUserLogin.h"
 
@@ -279,6 +281,7 @@ void TfmBillingMain::AddWindowKey(const QKeySequence &AKey, QAction *AAction)
 void TfmBillingMain::ConnectCommands()
 {
     // File
+    OnCommand(Rollover1, [this] { Rollover1Click(); });
     OnCommand(miStatementRun, [this] { miStatementRunClick(); });
     OnCommand(miSetFont, [] {
         TfmApplicationFont font(nullptr);
@@ -460,6 +463,25 @@ void TfmBillingMain::miStatementRunClick()
 {
     // The run (billing provider, period, statements) is for users who may change accounts.
     CheckAccess(BillingModuleLevel(), anEdit);
+}
+
+void TfmBillingMain::Rollover1Click()
+{
+    int patient = -1, billingProvider = -1;
+    bool reset = false;
+    TDateTime resetFrom = -1.0, resetTo = -1.0;
+    // Only users who may re-roll narrow the run or reset past months.
+    if (dmMain->MySecurity.ReRoll == 2) {
+        TfmRolloverOptions options(nullptr);
+        if (ShowModal(options) != mrOk) return;
+        patient = options.FPatientPK;
+        billingProvider = options.FBillingProviderPK;
+        reset = options.FReset;
+        resetFrom = options.FResetFrom;
+        resetTo = options.FResetTo;
+    }
+    TfmRollover rollover(nullptr, patient, billingProvider, reset, resetFrom, resetTo);
+    if (ShowModal(rollover) == mrOk) SetStatusBar();
 }
 
 void TfmBillingMain::miDefaultDeprtmentClick()

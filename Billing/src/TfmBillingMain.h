@@ -80,6 +80,7 @@ public:
     // Ends the program once every child window agreed to close.
     void ApplicationTerminate();
 
+    void Rollover1Click();
     void miStatementRunClick();
     void miDefaultDeprtmentClick();
     void miAliasClick();

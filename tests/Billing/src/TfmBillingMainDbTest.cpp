@@ -19,6 +19,8 @@
 #include "TfmNonClaimItems.h"
 #include "TfmPCDetail.h"
 #include "TfmPreferencesINIFolder.h"
+#include "TfmRollover.h"
+#include "TfmRolloverOptions.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
 #include "TfmPayerTransactions.h"
@@ -186,6 +188,7 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     ExpectModal<TfmNonClaimItems>([](TfmNonClaimItems &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
     ExpectModal<TfmDBConnection>();
     ExpectModal<TfmPCDetail>();
+    ExpectModal<TfmRollover>();
     for (QAction *item : {Form().miSetFont, Form().miPreferencesINIFolder, Form().miNonClaimableItems,
                           Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
                           Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
