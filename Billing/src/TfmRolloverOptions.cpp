@@ -44,6 +44,7 @@ TfmRolloverOptions::TfmRolloverOptions(QWidget *AOwner) : QDialog(AOwner, FixedD
     spYear = new QSpinBox(this);
     spYear->setObjectName("spYear");
     spYear->setRange(1, 10000);
+    spYear->setSpecialValueText(" ");   // no year until the box is checked
     cbMonth->setEnabled(false);
     spYear->setEnabled(false);
     auto *reset = new QHBoxLayout;

@@ -584,3 +584,28 @@ TEST_F(TfmBillingMainDbTest, PreferencesFolderIsStoredForTheUser)
     EXPECT_EQ(PreferencesFolder, folder);
     EXPECT_EQ(Conn().ExecScalar("SELECT PreferencesINI FROM TBL_SYSTEMUSERS WHERE UserID = 7").toString(), folder);
 }
+
+TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshesThePeriodStart)
+{
+    for (int level : {1, 3}) {
+        Rights().ReRoll = level;
+        ExpectModal<TfmRollover>();
+        Form().Rollover1->trigger();
+    }
+    Rights().ReRoll = 2;
+    ExpectModal<TfmRolloverOptions>();   // cancelled: no rollover
+    Form().Rollover1->trigger();
+
+    // A finished run re-reads the period start into the status bar.
+    Conn().ExecSQL("INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, PERIODSTART) VALUES (1, :D)",
+                   {{"D", DateTimeValue(EncodeDate(2020, 1, 1))}});
+    Rights().ReRoll = 0;
+    testsupport::OnModal([](QDialog &d) {
+        auto &rollover = dynamic_cast<TfmRollover &>(d);
+        rollover.btnStartClick();
+        return rollover.result();
+    });
+    Form().Rollover1->trigger();
+    EXPECT_EQ(Form().sbPeriodStart->text(),
+              "Period Start Date: " + QLocale::system().toString(QDate(2020, 2, 1), QLocale::ShortFormat));
+}
