@@ -24,6 +24,7 @@ void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
 void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
+void RegisterAccountProcedures();     // the account workspace's admission deletion and repricing
 
 struct TUpsertSpec
 {

@@ -12,6 +12,7 @@
 #include "TLibrary.h"
 #include "TdmMain.h"
 #include "TfmDBParams.h"
+#include "TfmFilteredTransactions.h"
 #include "TfmLookUpCPT.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
@@ -378,7 +379,9 @@ bool TfmBillingMain::ClearViews()
 void TfmBillingMain::ShowFilteredTransactions()
 {
     if (!ClearViews()) return;
-    // The patient account workspace, maximised and with no patient chosen, is the view opened here.
+    // No window when no patient was chosen; the view stays the workspace's.
+    if (TfmFilteredTransactions *form = TfmFilteredTransactions::Create(nullptr, -1))
+        ShowMDIChild(MDIArea, form, msMaximized);
     miFilteredTransactions->setChecked(true);
 }
 

@@ -33,6 +33,7 @@ struct TRowStyle
     QColor Background;
     QColor Text;
     bool Bold = false;
+    bool StrikeOut = false;
 };
 
 // A summed column's result: Currency sums stay exact.
