@@ -49,10 +49,11 @@ void RepriceAdmission(TProcContext &ctx)
                           "WHERE INSURANCEPLAN.INSURANCEPK = :P AND INSURANCEITEM.INSURANCEPLANPK = INSURANCEPLAN.INSURANCEPLANPK",
                           {{"P", payer}});
     if (!plan.isValid() || plan.isNull()) return;
-    const QString price = "SELECT MIN(INSURANCEITEM.CUSTOMARY) FROM ITEM, INSURANCEITEM\n"
-                          "  WHERE ITEM.CODESETPK = SERVICEEVENT.CODESETPK AND INSURANCEITEM.ITEMPK = ITEM.ITEMPK\n"
-                          "  AND INSURANCEITEM.INSURANCEPLANPK = :PLAN AND INSURANCEITEM.CUSTOMARY IS NOT NULL";
-    ctx.ExecSQL("UPDATE SERVICEEVENT SET COSTPERUNIT = (" + price + ")\nWHERE ADMISSIONPK = :A AND EXISTS (" + price + ")",
+    const QString priced = " FROM ITEM, INSURANCEITEM\n"
+                           "  WHERE ITEM.CODESETPK = SERVICEEVENT.CODESETPK AND INSURANCEITEM.ITEMPK = ITEM.ITEMPK\n"
+                           "  AND INSURANCEITEM.INSURANCEPLANPK = :PLAN AND INSURANCEITEM.CUSTOMARY IS NOT NULL";
+    ctx.ExecSQL("UPDATE SERVICEEVENT SET COSTPERUNIT = (SELECT MIN(INSURANCEITEM.CUSTOMARY)" + priced
+                    + ")\nWHERE ADMISSIONPK = :A AND EXISTS (SELECT 1" + priced + ")",
                 {{"A", admission}, {"PLAN", plan.toInt()}});
 }
 
