@@ -440,7 +440,10 @@ void TfmFilteredTransactions::CreateTransactions()
     QPalette warning = lblPatientWarning->palette();
     warning.setColor(QPalette::WindowText, warning.color(QPalette::HighlightedText));
     lblPatientWarning->setPalette(warning);
-    (new QHBoxLayout(pnPatientWarning))->addWidget(lblPatientWarning);
+    // The label spans the strip less 10 pixels, whatever the strip's width.
+    auto *warningLayout = new QHBoxLayout(pnPatientWarning);
+    warningLayout->setContentsMargins(5, 3, 5, 3);
+    warningLayout->addWidget(lblPatientWarning, 1);
     pnPatientWarning->setVisible(false);
 
     const auto grid = [](const char *name, QWidget *parent, TClientDataSet *dataSet) {
@@ -1114,7 +1117,6 @@ void TfmFilteredTransactions::ShowPatientWarnings(bool ABankrupt, bool ACollecti
     if (APaymentPlan) text += "Patient Has Payment Plan. ";
     lblPatientWarning->setText(text);
     pnPatientWarning->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) lblPatientWarning->setFixedWidth(std::max(0, pnPatientWarning->width() - 10));
 }
 
 void TfmFilteredTransactions::FillBillingProviders()
