@@ -9,7 +9,7 @@ QString ShortDate(TDateTime AValue) { return FormatDateTime("ddddd", AValue, Loc
 
 QString ShortDateOf(const TField &AField) { return AField.IsNull() ? QString() : ShortDate(AField.AsDateTime()); }
 
-QString DollarText(Currency AValue) { return FormatCurr("$#0.00", AValue, LocaleFormatSettings()); }
+QString DollarFormatText(Currency AValue) { return FormatCurr("$#0.00", AValue, LocaleFormatSettings()); }
 
 Currency HeaderAmount(const TField &ATotal, const TField &ADiscount, const TField &ATax)
 {

@@ -13,8 +13,8 @@ class TField;
 QString ShortDate(TDateTime AValue);
 // The field's date as a short date; empty for NULL.
 QString ShortDateOf(const TField &AField);
-// An amount as the messages show it: "$#0.00" ("$120.00", "-$5.00").
-QString DollarText(Currency AValue);
+// An amount formatted "$#0.00" ("$120.00", "-$5.00"); DollarText puts the sign after the "$".
+QString DollarFormatText(Currency AValue);
 // The sum of the header-row amount fields TOTAL + DISCOUNTAMOUNT + TAX, each NULL read as 0.
 Currency HeaderAmount(const TField &ATotal, const TField &ADiscount, const TField &ATax);
 // A stored note body (rich-text HTML or plain text, UTF-8) as plain text.

@@ -1369,7 +1369,7 @@ void TfmFilteredTransactions::ShowInvoiceProperties()
         vgInvoiceProperties->SetText(0, number);
         const TField &adjustments = cdsInvoices->FieldByName("InsAdjustments");
         vgInvoiceProperties->SetText(1, adjustments.IsNull() ? QString()
-                                                             : DollarText(Currency::FromRaw(std::abs(adjustments.AsCurrency().Raw()))));
+                                                             : DollarFormatText(Currency::FromRaw(std::abs(adjustments.AsCurrency().Raw()))));
         vgInvoiceProperties->SetChecked(2, cdsInvoices->FieldByName("PAYMENTPLAN").AsInteger() != 0);
         vgInvoiceProperties->SetText(3, cdsInvoices->FieldByName("PAYER").AsString());
         vgInvoiceProperties->SetText(4, cdsInvoices->FieldByName("ClaimCount").AsString());
@@ -1931,7 +1931,7 @@ QString DeleteQuestion(TfmFilteredTransactions::TTransactionView AView, const TC
     const int type = ARow.FieldByName("TRANSACTIONTYPE").AsInteger();
     const QString date = ShortDateOf(ARow.FieldByName("TRANSACTIONDATE"));
     if (AView == T::tvwInvoices) {
-        const QString amount = " in the amount of " + DollarText(ARow.FieldByName("LineTotal").AsCurrency()) + "?";
+        const QString amount = " in the amount of " + DollarFormatText(ARow.FieldByName("LineTotal").AsCurrency()) + "?";
         if (type == 0) return "Delete Invoice for Date Of Service " + ARow.FieldByName("AdmDisplay").AsString() + amount;
         if (type == 2) return "Delete Pre-Payment on Date " + date + amount;
         return {};
@@ -1953,7 +1953,7 @@ QString DeleteQuestion(TfmFilteredTransactions::TTransactionView AView, const TC
     }
     if (!what) return {};
     return QString("Delete %1 on Date ").arg(what) + date + " in the amount of "
-           + DollarText(ARow.FieldByName("TOTAL").AsCurrency()) + "?";
+           + DollarFormatText(ARow.FieldByName("TOTAL").AsCurrency()) + "?";
 }
 
 } // namespace

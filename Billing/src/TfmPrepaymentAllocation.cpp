@@ -66,7 +66,7 @@ TfmPrepaymentAllocation::TfmPrepaymentAllocation(QWidget *AOwner, int ATransacti
         ebDateOfService->setText(ShortDateOf(cdsParent->FieldByName("AdmitDate")));
         const Currency total = HeaderAmount(cdsParent->FieldByName("TOTAL"), cdsParent->FieldByName("DISCOUNTAMOUNT"),
                                             cdsParent->FieldByName("TAX"));
-        ebTransTotal->setText(DollarText(total));
+        ebTransTotal->setText(DollarFormatText(total));
     }
 
     // The allocation rows of that parent.

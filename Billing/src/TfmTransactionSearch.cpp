@@ -152,3 +152,12 @@ bool TfmTransactionSearch::ValidateAndSave()
     FInvoiceNo = cdsTransactions->FieldByName("INVOICENO").AsString();
     return true;
 }
+
+bool RunTransactionSearch(int APatientPK, int ABillingProviderPK, TFoundTransaction &AFound)
+{
+    const std::unique_ptr<TfmTransactionSearch> search = TfmTransactionSearch::Create(nullptr, APatientPK, ABillingProviderPK);
+    if (!search || ShowModal(*search) != mrOk) return false;
+    AFound = {search->TransactionPK(), search->PatientPK(), search->TransactionType(), search->TransactionNo(),
+              search->InvoiceNo()};
+    return true;
+}

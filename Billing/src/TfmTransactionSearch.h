@@ -7,6 +7,7 @@
 //
 // Only keys and dates reach the query, as parameters; nothing typed does.
 
+#include "AccountEntryServices.h"
 #include "TfmBaseModalForm.h"
 #include "TfmTransactionSearchOptions.h"
 
@@ -59,3 +60,7 @@ private:
 // The type text of a search row: 0 "Invoice", 1 "Credit", 2 "Pre-Payment" without a visit and "Receipt" with
 // one, 3 "Payment", 4 "Adjustment", 5 "Write Off", other kinds empty.
 QString SearchTypeText(int ATransactionType, bool AHasVisit);
+
+// The criteria, then the list, modally; true with the picked transaction in AFound (the SearchTransaction
+// service of the account entry dialogs).
+bool RunTransactionSearch(int APatientPK, int ABillingProviderPK, TFoundTransaction &AFound);

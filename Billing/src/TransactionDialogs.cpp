@@ -1,5 +1,12 @@
 #include "TransactionDialogs.h"
 
+#include "TfmAdjustmentDetail.h"
+#include "TfmCreditDetail.h"
+#include "TfmPaymentDetail.h"
+#include "TfmPrepayment.h"
+#include "TfmReceipt.h"
+#include "TfmReceiptDetail.h"
+
 // Until a dialog exists its function opens nothing and reports no save.
 namespace TransactionDialogs {
 
@@ -9,15 +16,12 @@ std::function<bool(int)> EditInvoiceProperties = [](int) { return false; };
 std::function<bool(int)> EditLineItem = [](int) { return false; };
 std::function<bool(int)> EditRoundingCorrection = [](int) { return false; };
 
-std::function<bool(int, int, const QString &, bool)> EditReceipt = [](int, int, const QString &, bool) {
-    return false;
-};
-std::function<bool(int, int, int, const QString &, int, int, int, int, bool)> EditReceiptDetail =
-    [](int, int, int, const QString &, int, int, int, int, bool) { return false; };
+std::function<bool(int, int, const QString &, bool)> EditReceipt = ::EditReceipt;
+std::function<bool(int, int, int, const QString &, int, int, int, int, bool)> EditReceiptDetail = ::EditReceiptDetail;
 
-TInvoiceEntryDialog EditAdjustmentDetail = [](int, bool, const QString &, bool) { return false; };
-TInvoiceEntryDialog EditPaymentDetail = [](int, bool, const QString &, bool) { return false; };
-TInvoiceEntryDialog EditCreditDetail = [](int, bool, const QString &, bool) { return false; };
-std::function<bool(int, int, bool, bool)> EditPrepayment = [](int, int, bool, bool) { return false; };
+TInvoiceEntryDialog EditAdjustmentDetail = EditAdjustment;
+TInvoiceEntryDialog EditPaymentDetail = EditPayment;
+TInvoiceEntryDialog EditCreditDetail = EditCredit;
+std::function<bool(int, int, bool, bool)> EditPrepayment = ::EditPrepayment;
 
 } // namespace TransactionDialogs

@@ -6,7 +6,8 @@
 //
 // A child gets its arguments as a list (a value holding a blank arrives whole) and the connection switches
 // -u, -p, -d and -h through its environment, where other users of the machine cannot read them as they can a
-// command line: VELMORA_DB_USER, VELMORA_DB_PASSWORD, VELMORA_DB_DATABASE and VELMORA_DB_HOST.
+// command line: VELMORA_DB_USER, VELMORA_DB_PASSWORD, VELMORA_DB_DATABASE and VELMORA_DB_HOST. The child's
+// TdmMain reads them back (ParseCommandLine).
 
 #include <QMap>
 #include <QString>
