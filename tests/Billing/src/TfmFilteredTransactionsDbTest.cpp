@@ -7,12 +7,15 @@
 #include "Preferences.h"
 #include "TDBGrid.h"
 #include "TVerticalGrid.h"
+#include "TfmBillingMain.h"
 #include "TfmFilteredTransactions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -448,3 +451,18 @@ TEST_F(TWorkspaceDbTest, PatientNotesAreWrittenWhenTheMemoIsLeft)
 }
 
 } // namespace
+
+TEST_F(TWorkspaceDbTest, TheMainWindowOpensItMaximisedForTheSavedPatient)
+{
+    const int smith = AddPatient("Smith", "Anna", "A100");
+    WriteSetting("PatientTransactions", "PatientPK", QString::number(smith));
+    TfmBillingMain main;
+    main.ShowFilteredTransactions();
+    const QList<QMdiSubWindow *> children = main.MDIArea->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    auto *form = dynamic_cast<TfmFilteredTransactions *>(children.front()->widget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PatientPK(), smith);
+    EXPECT_TRUE(children.front()->isMaximized());
+    EXPECT_TRUE(main.miFilteredTransactions->isChecked());
+}
