@@ -15,5 +15,7 @@ void RegisterDatabaseProcedures()
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
         RegisterAccountProcedures();
+        RegisterRegistrationProcedures();
+        RegisterAdmissionFormProcedures();
     });
 }
