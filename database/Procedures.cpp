@@ -14,6 +14,7 @@ void RegisterDatabaseProcedures()
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
+        RegisterAccountProcedures();
         RegisterRegistrationProcedures();
         RegisterAdmissionFormProcedures();
     });
