@@ -230,9 +230,11 @@ void TfmBaseClaimForm::BuildMainTab()
     tsMain = new QWidget;
     tsMain->setObjectName("tsMain");
     pcBaseClaim->addTab(tsMain, "Main Details");
-    auto *layout = new QHBoxLayout(tsMain);
+    auto *layout = new QVBoxLayout(tsMain);
+    MainTop = new QHBoxLayout;
+    layout->addLayout(MainTop);
     MainDetails = new QFormLayout;
-    layout->addLayout(MainDetails);
+    MainTop->addLayout(MainDetails);
     const auto dateEdit = [this](const char *name, const char *field) {
         auto *edit = new TDBDateEdit(tsMain);
         edit->setObjectName(name);
@@ -294,6 +296,7 @@ void TfmBaseClaimForm::BuildMainTab()
     gServicePClaim->setObjectName("gServicePClaim");
     lines->addWidget(gServicePClaim);
     layout->addWidget(gbClaimLines, 1);
+    gServicePClaim->setMinimumHeight(140);
 }
 
 void TfmBaseClaimForm::BuildAdditionalTab()
@@ -301,7 +304,13 @@ void TfmBaseClaimForm::BuildAdditionalTab()
     tsAdditional = new QWidget;
     tsAdditional->setObjectName("tsAdditional");
     pcBaseClaim->addTab(tsAdditional, "Additional (F4)");
-    auto *layout = new QVBoxLayout(tsAdditional);
+    auto *outer = new QHBoxLayout(tsAdditional);
+    auto *column = new QWidget(tsAdditional);
+    column->setMaximumWidth(560);
+    outer->addWidget(column);
+    outer->addStretch();
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto *gbCauses = new QGroupBox("Related Causes", tsAdditional);
     gbCauses->setObjectName("gbRelatedCauses");

@@ -26,6 +26,7 @@ class QTabWidget;
 class QCheckBox;
 class QVBoxLayout;
 class QFormLayout;
+class QHBoxLayout;
 class TClientDataSet;
 class TDBDateEdit;
 class TDBEdit;
@@ -147,7 +148,8 @@ public:
     // ---- controls
     QTabWidget *pcBaseClaim;
     QWidget *tsMain, *tsAdditional, *tsProviders;
-    QFormLayout *MainDetails;        // the main tab's entries; descendants add theirs
+    QHBoxLayout *MainTop;            // the main tab above the line grid; descendants add their groups
+    QFormLayout *MainDetails;        // the main tab's entries
     TDBDateEdit *dtdbClaimDate, *dtdbSubmitDate, *dtdbAdmitDate, *dtdbDischargeDate, *dtdbAccidentDate;
     TDBLookupComboBox *cbdbPatientInsurance, *cbdbClaimType, *cbdbNoteType, *cbdbReportType, *cbdbReportTrans,
         *cbdbRepIDCodeQual;

@@ -9,6 +9,7 @@
 #include "TDataServices.h"
 #include "TfmInventorySearchBasic.h"
 #include "UiKit.h"
+#include "X12CompositeElements.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +159,10 @@ bool TfmHospitalClaimLine::StoreLine()
     l.SetBundleDesc(cdsRevenueCodes->FieldByName("DESCRIPT").AsString());
     const QString cpt = btnebProcedure->text().trimmed();
     if (!cpt.isEmpty()) {
-        l.SetProcedureID("HC:" + cpt);
+        TServiceCode procedure(":");   // the code alone: modifiers are dropped
+        procedure.SetCodeListQulifier("HC");
+        procedure.SetCode(cpt);
+        l.SetProcedureID(procedure.CompundElement());
         l.SetBundledItem("F");
     } else {
         l.SetProcedureID(QString());

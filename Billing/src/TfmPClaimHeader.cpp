@@ -261,10 +261,10 @@ void TfmPClaimHeader::BuildHeaderControls()
     ebdbPayerControlNumber->setObjectName("ebdbPayerControlNumber");
     ebdbPayerControlNumber->Bind(c, "PayerControlNumber");
     form->addRow("PayerControl Number", ebdbPayerControlNumber);
-    qobject_cast<QHBoxLayout *>(tsMain->layout())->insertWidget(1, codes);
+    MainTop->addWidget(codes);
 
     // Diagnoses and line buttons beside the line grid.
-    auto *gbDiagnosis = new QGroupBox("Diagnosis Codes", gbClaimLines);
+    auto *gbDiagnosis = new QGroupBox("Diagnosis Codes", tsMain);
     auto *diag = new QVBoxLayout(gbDiagnosis);
     lvDiagnosisCodes = new TDiagnosisListView(gbDiagnosis);
     lvDiagnosisCodes->setObjectName("lvDiagnosisCodes");
@@ -278,8 +278,8 @@ void TfmPClaimHeader::BuildHeaderControls()
     lvDiagnosisCodes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvDiagnosisCodes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { ppmDiagnosis->popup(lvDiagnosisCodes->viewport()->mapToGlobal(p)); });
+    MainTop->addWidget(gbDiagnosis, 1);
     auto *lines = qobject_cast<QVBoxLayout *>(gbClaimLines->layout());
-    lines->insertWidget(0, gbDiagnosis);
     btnNewLine = DialogButton("&New", gbClaimLines);
     btnNewLine->setObjectName("btnNewLine");
     btnEditLine = DialogButton("&Edit", gbClaimLines);
@@ -336,6 +336,7 @@ void TfmPClaimHeader::BuildDatesTab()
     p->addRow("Date Of Last Period", date(pregnant, "DATELASTPERIOD"));
     layout->addWidget(pregnant, 1, 1);
     layout->setRowStretch(2, 1);
+    layout->setColumnStretch(2, 1);
 }
 
 TServicePClaimList *TfmPClaimHeader::ClaimLines() const

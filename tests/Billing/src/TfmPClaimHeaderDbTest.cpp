@@ -219,6 +219,34 @@ TEST_F(TClaimFormDbTest, OkRefusesWithoutTheRightOrWithInvalidEntries)
     EXPECT_NE(v->result(), mrOk);
 }
 
+TEST_F(TClaimFormDbTest, RelatedCausesNeedTheirOrderAndAStateForAnAutoAccident)
+{
+    AddInvoice();
+    auto w = Open();
+    struct TCase { int Code1, Code2, Code3; const char *State; const char *Message; };
+    const TCase cases[] = {
+        {-1, -1, 1, "", "Related Causes Codes 1 and 2 must be selected."},
+        {1, -1, 3, "", "Related Causes Codes 1 and 2 must be selected."},
+        {-1, 1, -1, "", "Related Causes Code 1 must be selected."},
+        {3, 0, -1, "O", "You must enter a state for an automobile accident."},
+        {3, -1, -1, "", nullptr},
+        {0, 1, 4, "OH", nullptr},
+    };
+    for (const TCase &c : cases) {
+        w->cbCode1->setCurrentIndex(c.Code1);
+        w->cbCode2->setCurrentIndex(c.Code2);
+        w->cbCode3->setCurrentIndex(c.Code3);
+        w->ebState->setText(c.State);
+        testsupport::ClearShown();
+        EXPECT_EQ(w->ValidateRelatedCauses(), c.Message == nullptr) << c.Code1 << c.Code2 << c.Code3;
+        EXPECT_EQ(ShownTexts().value(0), c.Message ? QString(c.Message) : QString());
+    }
+    w->ebCountry->setText("US");
+    EXPECT_EQ(w->GetRelatedCauses(), "AA:AB:OA:OH:US");
+    w->SetRelatedCauses("OA::::");
+    EXPECT_EQ(w->cbCode1->currentData().toString(), "OA");
+}
+
 TEST_F(TClaimFormDbTest, CoverageEndDayIsCoveredAndTheNextDayIsNot)
 {
     AddInvoice();
