@@ -156,6 +156,18 @@ TEST_F(TClaimFormDbTest, NewClaimIsMadeFromTheInvoiceAndItsChargeLines)
     EXPECT_EQ(second.HCFAPointer(), "A");
 }
 
+TEST_F(TClaimFormDbTest, EntryPointShowsTheWindowModallyAndReportsWhetherItWasSaved)
+{
+    AddInvoice();
+    QString title;
+    testsupport::OnModal([&](QDialog &d) {
+        title = d.windowTitle();
+        return mrCancel;
+    });
+    EXPECT_FALSE(EditProfessionalClaim(-1, InvoiceNo, false));
+    EXPECT_EQ(title, "Professional Claim");
+}
+
 TEST_F(TClaimFormDbTest, InpatientFacilityCopiesTheAdmissionDatesAndIcd10UsesItsQualifiers)
 {
     AddInvoice(2);
@@ -254,6 +266,22 @@ TEST_F(TClaimFormDbTest, CoverageEndDayIsCoveredAndTheNextDayIsNot)
     EXPECT_TRUE(w->InsuranceValidOn(EncodeDateTime(2025, 3, 31, 23, 0, 0, 0)));
     EXPECT_FALSE(w->InsuranceValidOn(EncodeDate(2025, 4, 1)));
     EXPECT_FALSE(w->InsuranceValidOn(EncodeDate(2025, 2, 28)));
+}
+
+TEST_F(TClaimFormDbTest, CoverageListDescribesEachPlanWithItsPeriod)
+{
+    AddInvoice();
+    Exec("INSERT INTO INSURANCEHISTORY (InsuranceHistoryPK, PatientPK, InsurancePlanPK, StartDate, "
+         "InsurancePreference) VALUES (2, 1, 2, :S, 'X')",
+         {{"S", DateTimeValue(EncodeDate(2019, 2, 1))}});
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    auto w = Open();
+    QLocale::setDefault(old);
+    TClientDataSet &cov = *w->cdsPatientInsurance;
+    QStringList texts;
+    for (cov.First(); !cov.Eof(); cov.Next()) texts << cov.FieldByName("PatInsDesc").AsString();
+    EXPECT_EQ(texts, (QStringList{"Primary - Lakeside PPO (01/03/2025-31/03/2025)", "Other - Prairie HMO (01/02/2019-)"}));
 }
 
 TEST_F(TClaimFormDbTest, ProviderPicksWriteTheSegmentsOrNull)
