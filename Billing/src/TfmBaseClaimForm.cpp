@@ -931,4 +931,4 @@ void TfmBaseClaimForm::btnOKClick()
     if (ValidateClaim()) done(mrOk);
 }
 
-void TfmBaseClaimForm::btnCancelClick() { reject(); }
+void TfmBaseClaimForm::btnCancelClick() { done(mrCancel); }
