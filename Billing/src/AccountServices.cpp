@@ -1,11 +1,12 @@
 #include "AccountServices.h"
 
 #include "TfmBaseReportForm.h"
+#include "TfmPClaimHeader.h"
 
 // Until a window exists its function opens nothing and chooses nothing.
 namespace AccountServices {
 
-TClaimEditor EditProfessionalClaim = [](int, const QString &, bool) { return false; };
+TClaimEditor EditProfessionalClaim = ::EditProfessionalClaim;
 TClaimEditor EditInstitutionalClaim = [](int, const QString &, bool) { return false; };
 THealthcareClaimEditor EditHealthcareClaimProfessional = [](int, int) { return false; };
 THealthcareClaimEditor EditHealthcareClaimInstitutional = [](int, int) { return false; };

@@ -1,4 +1,5 @@
 #include "TfmPClaimHeader.h"
+#include "RegistrationServices.h"
 
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
@@ -32,8 +33,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-std::function<int()> SelectICD10Diagnosis = [] { return -1; };
 
 bool EditProfessionalClaim(int APClaimPK, const QString &AInvoiceNo, bool AICD10)
 {
@@ -587,7 +586,8 @@ void TfmPClaimHeader::ppmiAddClick()
 {
     int key = -1;
     if (FICD10) {
-        key = SelectICD10Diagnosis();
+        TCodeChoice choice;
+        if (PickICD10Diagnosis(choice)) key = choice.CodeSetPK;
     } else {
         auto lookUp = std::make_unique<TfmLookUpICD9>(nullptr, 0);
         if (ShowModal(*lookUp) == mrOk) key = lookUp->CodeSetPK();

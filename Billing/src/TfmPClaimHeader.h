@@ -21,9 +21,6 @@ class TDBCheckBox;
 // the invoice), show it modally with the signed-in user's rights, free it; true when it closed with OK (saved).
 bool EditProfessionalClaim(int APClaimPK, const QString &AInvoiceNo, bool AICD10);
 
-// The ICD-10-CM diagnosis look-up: the chosen code-set key, -1 when none. Does nothing until that window exists.
-extern std::function<int()> SelectICD10Diagnosis;
-
 // The diagnosis list: entries dropped on another entry move there (MoveDiagnosisCode).
 class TDiagnosisListView : public QTreeWidget
 {
