@@ -1,0 +1,82 @@
+#pragma once
+// What the account transaction dialogs share: the signed-in user's rights, the billing period lock, dates and money
+// as the user reads and types them, and the clearing keys of optional drop-down lists.
+//
+//   if (!CheckAccess(UserRights().BillingModule, anEdit)) return false;
+//   if (RefusedByPeriodLock(date)) return false;   // shows the period message itself
+
+#include "Currency.h"
+#include "TDateTime.h"
+#include "TSecurityControl.h"
+
+#include <QString>
+#include <QVariantList>
+#include <Qt>
+#include <functional>
+
+class QComboBox;
+class QObject;
+class QPushButton;
+class QWidget;
+class QGridLayout;
+class TDBEdit;
+class TDBLookupComboBox;
+class TClientDataSet;
+class TField;
+
+// The signed-in user's rights record; all zero while no main data module exists.
+const TSecurityControl &UserRights();
+// The signed-in user is user 1, whom the billing period does not lock.
+bool IsUserOne();
+
+// The date in the user's short date format.
+QString ShortDateText(TDateTime ADate);
+
+// PRACTICE_SYSTEM.PERIODSTART; -1 when it is NULL or no main data module exists.
+TDateTime PeriodStartDate();
+// A date before the billing period start (PRACTICE_SYSTEM.PERIODSTART) is locked for everyone but user 1.
+bool IsBeforePeriodStart(TDateTime ADate);
+// When locked, shows "Transaction date must be after the period start date of " and the period start; true then.
+bool RefusedByPeriodLock(TDateTime ADate);
+
+// Money typed in the user's number format ("1,234.5" or "1.234,5"), exact to four decimals; false for other text.
+bool TryParseMoney(const QString &AText, Currency &AValue);
+
+// A key with these modifiers plus Delete empties the combo's data field (an optional provider or account).
+void ClearFieldOnDelete(QComboBox *ACombo, Qt::KeyboardModifiers AModifiers);
+
+// Sets a field to another field's value, converted by its amount (money stays money, not ten-thousandths).
+void CopyFieldValue(TField &ADest, const TField &ASource);
+
+// The data fields of the current row, to tell later whether the window's row was changed.
+QVariantList RowSnapshot(const TClientDataSet &ADataSet);
+// For the closing paths of a window over a header row and its lines: asks "Discard changes to record?" when the
+// header differs from the row as opened (AOpenedHeader, its RowSnapshot) or the lines hold changes. True when the
+// window must stay open (No); otherwise header and lines drop their changes.
+bool KeepOpenForUnsaved(TClientDataSet &AHeader, const QVariantList &AOpenedHeader, TClientDataSet &ALines);
+
+// Runs AWrite in one transaction on the main connection: all of it is written or none. AWrite returns false after
+// telling the user why it stops; a database error is shown. True when committed.
+bool WriteInOneTransaction(const std::function<bool()> &AWrite);
+// Applies the row set's changes; a refused row throws its message (EDatabaseError).
+void ApplyOrThrow(TClientDataSet &ADataSet);
+
+// The end of a save of a header row and its lines: the header is posted, AStampLine fills each line in turn (the
+// line in edit state; false deletes it), "Apply Updates?" is asked when anything changed, and AWrite runs in one
+// transaction. Declined or failed, the header goes back into edit state; true when written.
+bool SaveHeaderAndLines(TClientDataSet &AHeader, TClientDataSet &ALines, const std::function<bool()> &AStampLine,
+                        const std::function<bool()> &AWrite);
+
+// A row set of the window on the main connection, and a drop-down list of a list row set bound to a field.
+TClientDataSet *NewScreenDataSet(QObject *AOwner, const QString &ASql);
+TDBLookupComboBox *NewLookupCombo(QWidget *AParent, const char *AName, TClientDataSet *AList, const QString &AKeyField,
+                                  const QString &AListField, TClientDataSet *ADataSet, const QString &AField);
+TDBEdit *NewDBEdit(QWidget *AParent, const char *AName, TClientDataSet *ADataSet, const QString &AField,
+                   bool AReadOnly = false);
+// A caption, its control and an optional button in column pair AColumn (0, 1, ...) of a row of the form grid.
+void AddFormRow(QGridLayout *AGrid, int ARow, int AColumn, const QString &ACaption, QWidget *AControl,
+                QWidget *AButton = nullptr);
+// The small button beside a field ("+" adds to its list, "..." finds a value).
+QPushButton *NewFieldButton(QWidget *AParent, const char *AName, const QString &ACaption);
+
+extern const char *const PeriodStartText;   // "Transaction date must be after the period start date of "
