@@ -1,4 +1,5 @@
 #include "BillingTestHelpers.h"
+#include "TDBGrid.h"
 #include "FakeLedgerprint.h"
 #include "MDIFrame.h"
 #include "Preferences.h"
