@@ -1,5 +1,15 @@
 #include "AccountEntryServices.h"
 
-std::function<void(bool, int, int)> ShowTransNotes = [](bool, int, int) {};
-std::function<void(int)> ShowDepositTo = [](int) {};
+#include "Dialogs.h"
+#include "TfmDepositTo.h"
+#include "TfmTransNote.h"
+
+std::function<void(bool, int, int)> ShowTransNotes = [](bool AEditing, int ASecurity, int ATransNoteType) {
+    TfmTransNote notes(nullptr, AEditing, ASecurity, ATransNoteType);
+    ShowModal(notes);
+};
+std::function<void(int)> ShowDepositTo = [](int AFormMode) {
+    TfmDepositTo lookUp(nullptr, AFormMode);
+    ShowModal(lookUp);
+};
 std::function<bool(int, int, TFoundTransaction &)> SearchTransaction = [](int, int, TFoundTransaction &) { return false; };

@@ -1,5 +1,7 @@
 #include "AccountRoutines.h"
 
+#include "AccountEntryRoutines.h"
+
 #include "ClientDataSet.h"
 #include "DBControls.h"
 #include "DatasetRoutines.h"
@@ -14,32 +16,10 @@
 #include <QPushButton>
 #include <QLocale>
 
-const char *const PeriodStartText = "Transaction date must be after the period start date of ";
-
 const TSecurityControl &UserRights()
 {
     static const TSecurityControl none{};
     return dmMain ? dmMain->MySecurity : none;
-}
-
-bool IsUserOne() { return UserRights().UserID == 1; }
-
-QString ShortDateText(TDateTime ADate) { return QLocale().toString(ToQDate(ADate), QLocale::ShortFormat); }
-
-TDateTime PeriodStartDate() { return dmMain ? dmMain->PeriodStart() : TDateTime(-1); }
-
-bool IsBeforePeriodStart(TDateTime ADate)
-{
-    if (IsUserOne()) return false;
-    const TDateTime start = PeriodStartDate();
-    return start != -1 && start > ADate;
-}
-
-bool RefusedByPeriodLock(TDateTime ADate)
-{
-    if (!IsBeforePeriodStart(ADate)) return false;
-    MessageDlg(PeriodStartText + ShortDateText(PeriodStartDate()), mtError, mbOK);
-    return true;
 }
 
 bool TryParseMoney(const QString &AText, Currency &AValue)
@@ -147,10 +127,7 @@ TClientDataSet *NewScreenDataSet(QObject *AOwner, const QString &ASql)
 TDBLookupComboBox *NewLookupCombo(QWidget *AParent, const char *AName, TClientDataSet *AList, const QString &AKeyField,
                                   const QString &AListField, TClientDataSet *ADataSet, const QString &AField)
 {
-    auto *combo = new TDBLookupComboBox(AParent);
-    combo->setObjectName(AName);
-    combo->SetListSource(AList, AKeyField, AListField);
-    combo->Bind(ADataSet, AField);
+    auto *combo = ListCombo(AName, ADataSet, AField, AList, AKeyField, AListField, AParent);
     combo->setMinimumWidth(220);
     return combo;
 }
@@ -173,10 +150,8 @@ void AddFormRow(QGridLayout *AGrid, int ARow, int AColumn, const QString &ACapti
 
 QPushButton *NewFieldButton(QWidget *AParent, const char *AName, const QString &ACaption)
 {
-    auto *button = new QPushButton(ACaption, AParent);
-    button->setObjectName(AName);
-    button->setAutoDefault(false);
-    button->setFixedWidth(28);
+    auto *button = PlusButton(AName, AParent);
+    button->setText(ACaption);
     return button;
 }
 

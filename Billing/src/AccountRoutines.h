@@ -3,7 +3,7 @@
 // as the user reads and types them, and the clearing keys of optional drop-down lists.
 //
 //   if (!CheckAccess(UserRights().BillingModule, anEdit)) return false;
-//   if (RefusedByPeriodLock(date)) return false;   // shows the period message itself
+//   if (!CheckPeriodStart(date, this)) return false;   // (AccountEntryRoutines.h) shows the period message
 
 #include "Currency.h"
 #include "TDateTime.h"
@@ -26,19 +26,6 @@ class TField;
 
 // The signed-in user's rights record; all zero while no main data module exists.
 const TSecurityControl &UserRights();
-// The signed-in user is user 1, whom the billing period does not lock.
-bool IsUserOne();
-
-// The date in the user's short date format.
-QString ShortDateText(TDateTime ADate);
-
-// PRACTICE_SYSTEM.PERIODSTART; -1 when it is NULL or no main data module exists.
-TDateTime PeriodStartDate();
-// A date before the billing period start (PRACTICE_SYSTEM.PERIODSTART) is locked for everyone but user 1.
-bool IsBeforePeriodStart(TDateTime ADate);
-// When locked, shows "Transaction date must be after the period start date of " and the period start; true then.
-bool RefusedByPeriodLock(TDateTime ADate);
-
 // Money typed in the user's number format ("1,234.5" or "1.234,5"), exact to four decimals; false for other text.
 bool TryParseMoney(const QString &AText, Currency &AValue);
 
@@ -78,5 +65,3 @@ void AddFormRow(QGridLayout *AGrid, int ARow, int AColumn, const QString &ACapti
                 QWidget *AButton = nullptr);
 // The small button beside a field ("+" adds to its list, "..." finds a value).
 QPushButton *NewFieldButton(QWidget *AParent, const char *AName, const QString &ACaption);
-
-extern const char *const PeriodStartText;   // "Transaction date must be after the period start date of "

@@ -68,9 +68,3 @@ void TfmDepositTo::DeleteRecord()
     if (!CheckAccess(UserRights().BillingModule, anEdit, this)) return;
     ConfirmDeleteRecord(*cdsLookUp);
 }
-
-int ShowDepositTo(int AFormMode)
-{
-    TfmDepositTo lookUp(nullptr, AFormMode);
-    return ShowModal(lookUp) == mrOk ? lookUp.DepositToPK() : -1;
-}

@@ -2,7 +2,7 @@
 // "Deposit To": the deposit-to accounts, ordered and searched by code or description, added, changed and deleted
 // here. The transaction dialogs open it beside their account list and read their list again afterwards.
 //
-//   ShowDepositTo(1);
+//   ShowDepositTo(1);   // AccountEntryServices.h
 //
 // The window always opens for choosing (OK shown) whatever form mode it is given; the order chosen is kept in the
 // preference "DepositTo"/"OrderBy".
@@ -31,6 +31,3 @@ protected:
 private:
     int FDepositToPK = -1;
 };
-
-// Shows the look-up modally; the account chosen with OK, else -1.
-int ShowDepositTo(int AFormMode);

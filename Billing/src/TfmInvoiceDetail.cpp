@@ -1,5 +1,7 @@
 #include "TfmInvoiceDetail.h"
 
+#include "AccountEntryRoutines.h"
+#include "AccountEntryServices.h"
 #include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -14,7 +16,6 @@
 #include "TNextPK.h"
 #include "TTransaction.h"
 #include "TfmInvoiceLineDetail.h"
-#include "TfmTransNote.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,7 +269,7 @@ bool TfmInvoiceDetail::SaveInvoice()
         MessageDlg("You must enter a Transaction Date.", mtError, mbOK);
         return false;
     }
-    if (RefusedByPeriodLock(date.AsDateTime())) return false;
+    if (!CheckPeriodStart(date.AsDateTime(), this)) return false;
     if (cdsLines->IsEmpty()) {
         MessageDlg("The Invoice must have Items.", mtError, mbOK);
         return false;

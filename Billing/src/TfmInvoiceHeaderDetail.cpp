@@ -1,5 +1,7 @@
 #include "TfmInvoiceHeaderDetail.h"
 
+#include "AccountEntryRoutines.h"
+#include "AccountEntryServices.h"
 #include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -15,7 +17,7 @@
 #include "TDataServices.h"
 #include "TNextPK.h"
 #include "TTransaction.h"
-#include "TfmDepositTo.h"
+#include "TdmMain.h"
 #include "TfmPrepaymentSelect.h"
 
 #include <QGridLayout>
@@ -145,7 +147,7 @@ TfmInvoiceHeaderDetail::TfmInvoiceHeaderDetail(QWidget *AOwner, int ATransaction
 
     grdLines->SetDataSet(cdsLines);   // once open: its columns are the fields shown
     UpdatePrepaymentFlag();
-    if (IsBeforePeriodStart(cdsHeader->FieldByName("TRANSACTIONDATE").AsDateTime())) SetReadOnly();
+    if (PeriodLocked(cdsHeader->FieldByName("TRANSACTIONDATE").AsDateTime())) SetReadOnly();
     else btnReSync->setVisible(UserRights().InvoiceReSync == 2);
     FOpenedRow = RowSnapshot(*cdsHeader);
     FLoading = false;
@@ -392,7 +394,7 @@ void TfmInvoiceHeaderDetail::StartInvoice()
     cdsHeader->Append();
     if (FAdmissionPK > 0) cdsHeader->FieldByName("ADMISSIONPK").SetAsInteger(FAdmissionPK);
     const QVariant admitDate = VisitValue("ADMITDATE");
-    const TDateTime start = PeriodStartDate();
+    const TDateTime start = dmMain->PeriodStart();
     const bool beforeStart = !admitDate.isValid() || (start != -1 && admitDate.toDouble() < start);
     cdsHeader->FieldByName("TRANSACTIONDATE").SetAsDateTime(beforeStart ? Date() : DateOf(admitDate.toDouble()));
     cdsHeader->FieldByName("PATIENTPK").SetAsInteger(FPatientPK);
@@ -631,14 +633,8 @@ bool TfmInvoiceHeaderDetail::SaveInvoice()
         return false;
     }
     const TDateTime date = dateField.AsDateTime();
-    if (RefusedByPeriodLock(date)) return false;
-    const TDateTime today = Date();
-    if (DateOf(date) > today
-        && MessageDlg("You have selected a transaction date of " + ShortDateText(date) + ". This is after the current date of "
-                          + ShortDateText(today) + ". Are you sure yopu wish to use this date?",
-                      mtConfirmation, mbYesNo)
-               != mrYes)
-        return false;
+    if (!CheckPeriodStart(date, this)) return false;
+    if (!ConfirmFutureDate(date, this)) return false;
     const QVariant admitDate = VisitValue("ADMITDATE");
     if (admitDate.isValid() && DateOf(date) > DateOf(admitDate.toDouble())
         && MessageDlg("Transaction date of " + ShortDateText(date) + " is different from admission date of "

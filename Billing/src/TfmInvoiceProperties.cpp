@@ -1,5 +1,6 @@
 #include "TfmInvoiceProperties.h"
 
+#include "AccountEntryRoutines.h"
 #include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "DBControls.h"
@@ -24,7 +25,6 @@ TfmInvoiceProperties::TfmInvoiceProperties(QWidget *AOwner, int ATransactionPK) 
                       "FROM TX INNER JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK WHERE TX.TRANSACTIONPK = :PK");
     cdsInvoice->SetUpdateTableName("TX");
     cdsInvoice->SetKeyFields("TRANSACTIONPK");
-    cdsInvoice->AddField("ALLOWEDAMOUNT", ftCurrency);
     cdsInvoice->ParamByName("PK").SetAsInteger(ATransactionPK);
     cdsInvoice->Open();
 
@@ -79,7 +79,7 @@ bool TfmInvoiceProperties::ValidateAndSave()
 {
     if (cdsInvoice->IsEmpty()) return true;   // no visit: nothing to write
     if (!CheckAccess(UserRights().BillingModule, anEdit, this)) return false;
-    if (RefusedByPeriodLock(cdsInvoice->FieldByName("TRANSACTIONDATE").AsDateTime())) return false;
+    if (!CheckPeriodStart(cdsInvoice->FieldByName("TRANSACTIONDATE").AsDateTime(), this)) return false;
     cdsInvoice->CheckBrowseMode();
     if (cdsInvoice->ChangeCount() > 0 && MessageDlg(ApplyUpdatesText, mtConfirmation, mbYesNo) != mrYes) {
         cdsInvoice->Edit();

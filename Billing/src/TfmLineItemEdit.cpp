@@ -1,5 +1,6 @@
 #include "TfmLineItemEdit.h"
 
+#include "AccountEntryRoutines.h"
 #include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "DBControls.h"

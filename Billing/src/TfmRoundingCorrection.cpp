@@ -1,5 +1,6 @@
 #include "TfmRoundingCorrection.h"
 
+#include "AccountEntryRoutines.h"
 #include "AccountRoutines.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
@@ -66,7 +67,7 @@ bool TfmRoundingCorrection::ValidateAndSave()
         MessageDlg(message, mtError, mbOK);
         return false;
     }
-    if (RefusedByPeriodLock(FTransactionDate)) return false;
+    if (!CheckPeriodStart(FTransactionDate, this)) return false;
 
     QStringList sets{"TOTAL = :TOTAL"};
     TParamValues params{{"TOTAL", total}, {"PK", FTransactionPK}};

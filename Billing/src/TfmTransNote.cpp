@@ -33,9 +33,3 @@ void TfmTransNote::EditRecord()
     TfmTransNoteDetail detail(this, cdsRecords->FieldByName("TRANSNOTEPK").AsInteger(), !CanModify(), FTransNoteType);
     if (ShowModal(detail) == mrOk) cdsRecords->Refresh();
 }
-
-void ShowTransNotes(bool AEditing, int ASecurity, int ATransNoteType)
-{
-    TfmTransNote notes(nullptr, AEditing, ASecurity, ATransNoteType);
-    ShowModal(notes);
-}

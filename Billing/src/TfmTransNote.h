@@ -2,7 +2,7 @@
 // "Trans Note": the stock notes of one transaction type, added, changed and deleted here. The transaction dialogs
 // open it beside their note list and read their list again afterwards, whatever the result.
 //
-//   ShowTransNotes(true, UserRights().DBMaintain, 2);   // the receipt notes
+//   ShowTransNotes(true, UserRights().DBMaintain, 2);   // the receipt notes (AccountEntryServices.h)
 //
 // Note types: 0 invoice, 1 credit, 2 receipt and prepayment, 4 debit adjustment and payment, 5 write-off,
 // 6 insurance adjustment, 7 insurance payment.
@@ -23,6 +23,3 @@ protected:
 private:
     int FTransNoteType;
 };
-
-// Shows the note list modally for the note type.
-void ShowTransNotes(bool AEditing, int ASecurity, int ATransNoteType);

@@ -2,6 +2,7 @@
 // What the account dialogs' database tests share: a signed-in user with the rights a test gives, the billing
 // period start, and rows of patients, visits, codes, charges and transactions.
 
+#include "AccountEntryRoutines.h"
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "SQLConnection.h"
@@ -114,7 +115,7 @@ protected:
                        {"T", total}, {"B", billingProviderPK > 0 ? TValue(billingProviderPK) : NullValue(ftInteger)}});
     }
 
-    static QString ShortDate(TDateTime d) { return QLocale().toString(ToQDate(d), QLocale::ShortFormat); }
+    static QString ShortDate(TDateTime d) { return ShortDateText(d); }
 
     const TDateTime PeriodStart = EncodeDate(2024, 3, 1);
 

@@ -194,7 +194,7 @@ TEST_F(InvoiceCorrectionsDbTest, ThePayerChosenForAnInvoiceIsThePayerOfAllItsRow
     EXPECT_EQ(Count("INVOICENO = :N AND INSURANCEPK = :I", {{"N", number}, {"I", acme}}), 4);
     EXPECT_FALSE(TxValue(elsewhere, "INSURANCEPK").isValid());
     EXPECT_EQ(TxValue(invoice, "PAYMENTPLAN").toInt(), -1);
-    EXPECT_DOUBLE_EQ(TxValue(invoice, "ALLOWEDAMOUNT").toDouble(), 80.1234);
+    EXPECT_EQ(TxMoney(invoice, "ALLOWEDAMOUNT"), Currency::FromRaw(801234));
 }
 
 TEST_F(InvoiceCorrectionsDbTest, InvoicePropertiesNeedTheRightTheOpenPeriodAndAVisit)
