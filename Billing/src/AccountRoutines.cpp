@@ -117,6 +117,14 @@ bool SaveHeaderAndLines(TClientDataSet &AHeader, TClientDataSet &ALines, const s
     return true;
 }
 
+TField &AddMoneyField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel, bool ACalculated)
+{
+    TField &field = ACalculated ? ADataSet.AddCalcField(AName, ftCurrency) : ADataSet.AddField(AName, ftCurrency);
+    field.DisplayLabel = ALabel;
+    field.DisplayFormat = "#,##0.00";
+    return field;
+}
+
 TClientDataSet *NewScreenDataSet(QObject *AOwner, const QString &ASql)
 {
     auto *ds = new TClientDataSet(MainConnection, AOwner);

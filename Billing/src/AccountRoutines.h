@@ -54,6 +54,9 @@ void ApplyOrThrow(TClientDataSet &ADataSet);
 bool SaveHeaderAndLines(TClientDataSet &AHeader, TClientDataSet &ALines, const std::function<bool()> &AStampLine,
                         const std::function<bool()> &AWrite);
 
+// A grid column of money ("#,##0.00") under its caption; ACalculated for a calculated field.
+TField &AddMoneyField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel, bool ACalculated = false);
+
 // A row set of the window on the main connection, and a drop-down list of a list row set bound to a field.
 TClientDataSet *NewScreenDataSet(QObject *AOwner, const QString &ASql);
 TDBLookupComboBox *NewLookupCombo(QWidget *AParent, const char *AName, TClientDataSet *AList, const QString &AKeyField,

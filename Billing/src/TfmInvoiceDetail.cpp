@@ -58,12 +58,8 @@ TfmInvoiceDetail::TfmInvoiceDetail(QWidget *AOwner, int ATransactionPK, int APat
     description.DisplayLabel = "Description";
     description.DisplayWidth = 30;
     cdsLines->AddField("UNITS", ftInteger).DisplayLabel = "Qty";
-    TField &cost = cdsLines->AddField("UNITCOST", ftCurrency);
-    cost.DisplayLabel = "Unit Cost";
-    cost.DisplayFormat = "#,##0.00";
-    TField &total = cdsLines->AddCalcField("LINETOTAL", ftCurrency);
-    total.DisplayLabel = "Total";
-    total.DisplayFormat = "#,##0.00";
+    AddMoneyField(*cdsLines, "UNITCOST", "Unit Cost");
+    AddMoneyField(*cdsLines, "LINETOTAL", "Total", true);
     cdsLines->AddField("HCPCS", ftString, 15).DisplayLabel = "HCPCS";
     cdsLines->AfterOpen = [](TClientDataSet &ds) {
         static const QStringList shown = {"CODEID", "SHORTDESC", "UNITS", "UNITCOST", "LINETOTAL", "HCPCS"};

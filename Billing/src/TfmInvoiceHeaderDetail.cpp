@@ -195,15 +195,9 @@ void TfmInvoiceHeaderDetail::CreateDataSets()
     dos.DisplayLabel = "Date of Service";
     dos.DisplayFormat = "mm/dd/yyyy";
     cdsLines->AddField("UNITS", ftInteger).DisplayLabel = "Qty";
-    TField &cost = cdsLines->AddField("UNITCOST", ftCurrency);
-    cost.DisplayLabel = "Cost Per Unit";
-    cost.DisplayFormat = "#,##0.00";
-    TField &discount = cdsLines->AddField("DISCOUNTAMOUNT", ftCurrency);
-    discount.DisplayLabel = "Discount";
-    discount.DisplayFormat = "#,##0.00";
-    TField &total = cdsLines->AddCalcField("LINETOTAL", ftCurrency);
-    total.DisplayLabel = "Total";
-    total.DisplayFormat = "#,##0.00";
+    AddMoneyField(*cdsLines, "UNITCOST", "Cost Per Unit");
+    AddMoneyField(*cdsLines, "DISCOUNTAMOUNT", "Discount");
+    AddMoneyField(*cdsLines, "LINETOTAL", "Total", true);
     TField &hcpcs = cdsLines->AddField("HCPCS", ftString, 15);
     hcpcs.DisplayLabel = "HCPCS";
     hcpcs.ReadOnly = true;

@@ -1,5 +1,6 @@
 #include "TfmPrepaymentSelect.h"
 
+#include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "Dialogs.h"
 #include "TDBGrid.h"
@@ -35,9 +36,7 @@ TfmPrepaymentSelect::TfmPrepaymentSelect(QWidget *AOwner, int ABillingProviderPK
     TField &date = cdsPrepayments->AddField("TRANSACTIONDATE", ftDateTime);
     date.DisplayLabel = "Date";
     date.DisplayFormat = "mm/dd/yyyy";
-    TField &total = cdsPrepayments->AddField("TOTAL", ftCurrency);
-    total.DisplayLabel = "Total";
-    total.DisplayFormat = "#,##0.00";
+    AddMoneyField(*cdsPrepayments, "TOTAL", "Total");
     cdsPrepayments->AddField("TRANSACTIONPK", ftInteger).Visible = false;
     cdsPrepayments->AddField("TRANSACTIONNO", ftString, 20).Visible = false;
     cdsPrepayments->ParamByName("PATIENTPK").SetAsInteger(APatientPK);
