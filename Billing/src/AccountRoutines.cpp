@@ -22,6 +22,34 @@ const TSecurityControl &UserRights()
     return dmMain ? dmMain->MySecurity : none;
 }
 
+QString ItemCodeText(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers, const QString &AModSeparator)
+{
+    const QString code = ACodeID.trimmed();
+    QString text;
+    switch (ALineItemType) {
+    case 0:
+        text = code;
+        for (const QString &modifier : AModifiers)
+            if (!modifier.trimmed().isEmpty()) text += AModSeparator.trimmed() + modifier.trimmed();
+        break;
+    case 1:
+        text = code;
+        break;
+    case 2:
+        text = code.mid(0, 5) + "-" + code.mid(5, 4) + "-" + code.mid(9, 2);
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+QString ServiceDisplayCode(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers,
+                           const QString &AModSeparator, const QString &AShortDesc)
+{
+    return ItemCodeText(ALineItemType, ACodeID, AModifiers, AModSeparator) + ":" + AShortDesc.trimmed();
+}
+
 bool TryParseMoney(const QString &AText, Currency &AValue)
 {
     const QLocale locale;
@@ -115,6 +143,22 @@ bool SaveHeaderAndLines(TClientDataSet &AHeader, TClientDataSet &ALines, const s
         return false;
     }
     return true;
+}
+
+void ShowOnlyFields(TClientDataSet &ADataSet, const QStringList &AFields)
+{
+    ADataSet.AfterOpen = [AFields](TClientDataSet &ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.Fields(i).Visible = AFields.contains(ds.Fields(i).FieldName(), Qt::CaseInsensitive);
+    };
+}
+
+TField &AddDateField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel)
+{
+    TField &field = ADataSet.AddField(AName, ftDateTime);
+    field.DisplayLabel = ALabel;
+    field.DisplayFormat = "mm/dd/yyyy";
+    return field;
 }
 
 TField &AddMoneyField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel, bool ACalculated)

@@ -10,6 +10,7 @@
 #include "TSecurityControl.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <Qt>
 #include <functional>
@@ -28,6 +29,14 @@ class TField;
 const TSecurityControl &UserRights();
 // Money typed in the user's number format ("1,234.5" or "1.234,5"), exact to four decimals; false for other text.
 bool TryParseMoney(const QString &AText, Currency &AValue);
+
+// The code of an item by line item type: the code with its modifiers, each after the separator (0 service), the
+// code (1 hospital item) or the NDC in 5-4-2 form (2 drug); empty for another type.
+QString ItemCodeText(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers, const QString &AModSeparator);
+// The display code of a service event: by line item type the code with its modifiers (0 service), the code
+// (1 hospital item) or the NDC in 5-4-2 form (2 drug), then ":" and the short description.
+QString ServiceDisplayCode(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers,
+                           const QString &AModSeparator, const QString &AShortDesc);
 
 // A key with these modifiers plus Delete empties the combo's data field (an optional provider or account).
 void ClearFieldOnDelete(QComboBox *ACombo, Qt::KeyboardModifiers AModifiers);
@@ -54,6 +63,10 @@ void ApplyOrThrow(TClientDataSet &ADataSet);
 bool SaveHeaderAndLines(TClientDataSet &AHeader, TClientDataSet &ALines, const std::function<bool()> &AStampLine,
                         const std::function<bool()> &AWrite);
 
+// Only these fields (in their declared order) become grid columns when the row set opens.
+void ShowOnlyFields(TClientDataSet &ADataSet, const QStringList &AFields);
+// A grid column of dates ("mm/dd/yyyy") under its caption.
+TField &AddDateField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel);
 // A grid column of money ("#,##0.00") under its caption; ACalculated for a calculated field.
 TField &AddMoneyField(TClientDataSet &ADataSet, const QString &AName, const QString &ALabel, bool ACalculated = false);
 

@@ -7,6 +7,7 @@
 #include "PlatformFacts.h"
 #include "Preferences.h"
 #include "ProgramLauncher.h"
+#include "RegistrationServices.h"
 #include "SharedLibrary.h"
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
@@ -15,6 +16,7 @@
 #include "TfmLookUpCPT.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
+#include "TfmPayerInvoice.h"
 #include "TfmPayerTransactions.h"
 #include "TfmReceivers.h"
 #include "TfmUserLogin.h"
@@ -285,6 +287,10 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(menFilteredTransactions, [this] { ShowFilteredTransactions(); });
     OnCommand(miFilteredTransactions, [this] { ShowFilteredTransactions(); });
     OnCommand(miPayerTransactions, [this] { ShowPayerTransactions(); });
+    OnCommand(miPayerInvoice, [this] {
+        const int payer = SelectPayer(0, false);
+        if (payer != -1) ShowPayerInvoice(payer, FProgramFolder);
+    });
     OnCommand(ppmiProviderTransactions, [this] { ShowPhysicianTransactions(); });
     OnCommand(miAbout, [this] { miAboutClick(); });
 

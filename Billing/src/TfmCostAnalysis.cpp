@@ -52,11 +52,7 @@ TfmCostAnalysis::TfmCostAnalysis(QWidget *AOwner, int AAdmissionPK) : TfmBaseMod
     AddMoneyField(*cdsEvents, "COSTPERUNIT", "Per Unit Charge");
     cdsEvents->AddCalcField("TOTALCOST", ftCurrency).Visible = false;
     cdsEvents->AddCalcField("TOTALCHARGE", ftCurrency).Visible = false;
-    cdsEvents->AfterOpen = [](TClientDataSet &ds) {
-        static const QStringList shown = {"CODEID", "SHORTDESC", "UNITS", "AWP", "COSTPERUNIT"};
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = shown.contains(ds.Fields(i).FieldName(), Qt::CaseInsensitive);
-    };
+    ShowOnlyFields(*cdsEvents, {"CODEID", "SHORTDESC", "UNITS", "AWP", "COSTPERUNIT"});
     cdsEvents->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("TOTALCOST").SetAsCurrency(Times(ds.FieldByName("AWP"), ds.FieldByName("UNITS")));
         ds.FieldByName("TOTALCHARGE").SetAsCurrency(Times(ds.FieldByName("COSTPERUNIT"), ds.FieldByName("UNITS")));

@@ -61,11 +61,7 @@ TfmInvoiceDetail::TfmInvoiceDetail(QWidget *AOwner, int ATransactionPK, int APat
     AddMoneyField(*cdsLines, "UNITCOST", "Unit Cost");
     AddMoneyField(*cdsLines, "LINETOTAL", "Total", true);
     cdsLines->AddField("HCPCS", ftString, 15).DisplayLabel = "HCPCS";
-    cdsLines->AfterOpen = [](TClientDataSet &ds) {
-        static const QStringList shown = {"CODEID", "SHORTDESC", "UNITS", "UNITCOST", "LINETOTAL", "HCPCS"};
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = shown.contains(ds.Fields(i).FieldName(), Qt::CaseInsensitive);
-    };
+    ShowOnlyFields(*cdsLines, {"CODEID", "SHORTDESC", "UNITS", "UNITCOST", "LINETOTAL", "HCPCS"});
     cdsLines->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("LINETOTAL").SetAsCurrency(ds.FieldByName("UNITCOST").AsCurrency()
                                                   * int64_t(ds.FieldByName("UNITS").AsInteger()));

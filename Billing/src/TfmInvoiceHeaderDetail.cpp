@@ -99,29 +99,6 @@ bool Editing(const TClientDataSet &ds) { return ds.State() == dsEdit || ds.State
 
 } // namespace
 
-QString ServiceDisplayCode(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers,
-                           const QString &AModSeparator, const QString &AShortDesc)
-{
-    const QString code = ACodeID.trimmed();
-    QString text;
-    switch (ALineItemType) {
-    case 0:
-        text = code;
-        for (const QString &modifier : AModifiers)
-            if (!modifier.trimmed().isEmpty()) text += AModSeparator.trimmed() + modifier.trimmed();
-        break;
-    case 1:
-        text = code;
-        break;
-    case 2:
-        text = code.mid(0, 5) + "-" + code.mid(5, 4) + "-" + code.mid(9, 2);
-        break;
-    default:
-        break;
-    }
-    return text + ":" + AShortDesc.trimmed();
-}
-
 TfmInvoiceHeaderDetail::TfmInvoiceHeaderDetail(QWidget *AOwner, int ATransactionPK, int AAdmissionPK, int APatientPK,
                                                int AAdmitType, int AInsurancePK)
     : TfmBaseModalForm(AOwner), FTransactionPK(ATransactionPK), FAdmissionPK(AAdmissionPK), FPatientPK(APatientPK),
@@ -191,9 +168,7 @@ void TfmInvoiceHeaderDetail::CreateDataSets()
     TField &item = cdsLines->AddCalcField("ITEM", ftString, 100);
     item.DisplayLabel = "Item";
     item.DisplayWidth = 30;
-    TField &dos = cdsLines->AddField("TRANSACTIONDATE", ftDateTime);
-    dos.DisplayLabel = "Date of Service";
-    dos.DisplayFormat = "mm/dd/yyyy";
+    AddDateField(*cdsLines, "TRANSACTIONDATE", "Date of Service");
     cdsLines->AddField("UNITS", ftInteger).DisplayLabel = "Qty";
     AddMoneyField(*cdsLines, "UNITCOST", "Cost Per Unit");
     AddMoneyField(*cdsLines, "DISCOUNTAMOUNT", "Discount");
@@ -202,11 +177,7 @@ void TfmInvoiceHeaderDetail::CreateDataSets()
     hcpcs.DisplayLabel = "HCPCS";
     hcpcs.ReadOnly = true;
     hcpcs.InUpdate = false;
-    cdsLines->AfterOpen = [](TClientDataSet &ds) {
-        static const QStringList shown = {"ITEM", "TRANSACTIONDATE", "UNITS", "UNITCOST", "DISCOUNTAMOUNT", "LINETOTAL", "HCPCS"};
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            ds.Fields(i).Visible = shown.contains(ds.Fields(i).FieldName(), Qt::CaseInsensitive);
-    };
+    ShowOnlyFields(*cdsLines, {"ITEM", "TRANSACTIONDATE", "UNITS", "UNITCOST", "DISCOUNTAMOUNT", "LINETOTAL", "HCPCS"});
     cdsLines->OnCalcFields = [this](TClientDataSet &ds) {
         const TField &event = ds.FieldByName("SERVICEEVENTPK");
         // The code of the visit's eligible service events only: a line of an event since excluded shows none.

@@ -23,11 +23,6 @@ class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
 
-// The display code of a service event: by line item type the code with its modifiers (0 service), the code
-// (1 hospital item) or the NDC in 5-4-2 form (2 drug), then ":" and the short description.
-QString ServiceDisplayCode(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers,
-                           const QString &AModSeparator, const QString &AShortDesc);
-
 class TfmInvoiceHeaderDetail : public TfmBaseModalForm
 {
     Q_OBJECT

@@ -33,9 +33,7 @@ TfmPrepaymentSelect::TfmPrepaymentSelect(QWidget *AOwner, int ABillingProviderPK
     cdsPrepayments = new TClientDataSet(MainConnection, this);
     cdsPrepayments->SetCommandText(QString("SELECT TX.TRANSACTIONDATE, TX.TOTAL, TX.TRANSACTIONPK, TX.TRANSACTIONNO ")
                                    + OpenPrepayments + " ORDER BY TX.TRANSACTIONDATE DESC");
-    TField &date = cdsPrepayments->AddField("TRANSACTIONDATE", ftDateTime);
-    date.DisplayLabel = "Date";
-    date.DisplayFormat = "mm/dd/yyyy";
+    AddDateField(*cdsPrepayments, "TRANSACTIONDATE", "Date");
     AddMoneyField(*cdsPrepayments, "TOTAL", "Total");
     cdsPrepayments->AddField("TRANSACTIONPK", ftInteger).Visible = false;
     cdsPrepayments->AddField("TRANSACTIONNO", ftString, 20).Visible = false;
