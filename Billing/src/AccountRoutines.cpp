@@ -1,7 +1,6 @@
 #include "AccountRoutines.h"
 
 #include "AccountEntryRoutines.h"
-
 #include "ClientDataSet.h"
 #include "DBControls.h"
 #include "DatasetRoutines.h"

@@ -1,6 +1,7 @@
 #pragma once
-// What the account transaction dialogs share: the signed-in user's rights, the billing period lock, dates and money
-// as the user reads and types them, and the clearing keys of optional drop-down lists.
+// What the invoice and account dialogs share besides AccountEntryRoutines.h: the signed-in user's rights, money as
+// the user types it, item display codes, the clearing keys of optional drop-down lists, the save of a header row
+// with its lines in one transaction, and the grid columns and controls they build alike.
 //
 //   if (!CheckAccess(UserRights().BillingModule, anEdit)) return false;
 //   if (!CheckPeriodStart(date, this)) return false;   // (AccountEntryRoutines.h) shows the period message
@@ -33,8 +34,7 @@ bool TryParseMoney(const QString &AText, Currency &AValue);
 // The code of an item by line item type: the code with its modifiers, each after the separator (0 service), the
 // code (1 hospital item) or the NDC in 5-4-2 form (2 drug); empty for another type.
 QString ItemCodeText(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers, const QString &AModSeparator);
-// The display code of a service event: by line item type the code with its modifiers (0 service), the code
-// (1 hospital item) or the NDC in 5-4-2 form (2 drug), then ":" and the short description.
+// The display code of a service event: its ItemCodeText, ":" and the short description.
 QString ServiceDisplayCode(int ALineItemType, const QString &ACodeID, const QStringList &AModifiers,
                            const QString &AModSeparator, const QString &AShortDesc);
 
