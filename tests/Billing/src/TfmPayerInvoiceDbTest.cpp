@@ -32,7 +32,8 @@ protected:
 
     int AddPayer(const QString &name)
     {
-        return Insert("INSERT INTO INSURANCE (INSURANCEID, DESCRIPT) VALUES (:D, :D) RETURNING INSURANCEPK", {{"D", name}});
+        return Insert("INSERT INTO INSURANCE (INSURANCEID, DESCRIPT) VALUES (:I, :D) RETURNING INSURANCEPK",
+                      {{"I", name.left(4)}, {"D", name}});
     }
     int Coverage(int patient, int payer)
     {
