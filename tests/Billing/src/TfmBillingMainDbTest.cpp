@@ -14,6 +14,8 @@
 #include "TfmLookUpCPT.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
+#include "RegistrationServices.h"
+#include "TfmPayerInvoice.h"
 #include "TfmPayerTransactions.h"
 #include "TfmReceivers.h"
 #include "TfmUserLogin.h"
@@ -157,6 +159,18 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
             EXPECT_EQ(testsupport::ShownTexts(), expected);
         }
     }
+}
+
+TEST_F(TfmBillingMainDbTest, PayerInvoiceOpensForThePayerPicked)
+{
+    const auto saved = SelectPayer;
+    SelectPayer = [](int mode, bool buttons) { return mode == 0 && !buttons ? 7 : -1; };
+    int shownFor = 0;
+    ExpectModal<TfmPayerInvoice>([&shownFor](TfmPayerInvoice &d) { shownFor = d.PayerPK(); });
+    Form().miPayerInvoice->trigger();
+    SelectPayer = saved;
+    EXPECT_EQ(shownFor, 7);
+    EXPECT_TRUE(testsupport::Shown().empty());
 }
 
 TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotBuiltDoNothing)
