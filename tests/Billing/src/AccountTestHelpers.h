@@ -17,7 +17,7 @@
 #include <QLocale>
 #include <memory>
 
-class TAccountDbTest : public testsupport::TDbTest
+class TAccountDialogDbTest : public testsupport::TDbTest
 {
 protected:
     void SetUp() override

@@ -17,12 +17,12 @@ using namespace testsupport;
 
 namespace {
 
-class AdmissionDialogsDbTest : public TAccountDbTest
+class AdmissionDialogsDbTest : public TAccountDialogDbTest
 {
 protected:
     void SetUp() override
     {
-        TAccountDbTest::SetUp();
+        TAccountDialogDbTest::SetUp();
         Patient = AddPatient();
         Visit = AddAdmission(Patient, EncodeDate(2024, 3, 10));
     }

@@ -18,12 +18,12 @@ using testsupport::ShownTexts;
 
 namespace {
 
-class InvoiceCorrectionsDbTest : public TAccountDbTest
+class InvoiceCorrectionsDbTest : public TAccountDialogDbTest
 {
 protected:
     void SetUp() override
     {
-        TAccountDbTest::SetUp();
+        TAccountDialogDbTest::SetUp();
         FLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Patient = AddPatient();
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(FLocale);
-        TAccountDbTest::TearDown();
+        TAccountDialogDbTest::TearDown();
     }
     int Patient = 0;
 

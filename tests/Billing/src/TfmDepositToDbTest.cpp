@@ -17,7 +17,7 @@ using testsupport::ShownTexts;
 
 namespace {
 
-class TfmDepositToDbTest : public TAccountDbTest
+class TfmDepositToDbTest : public TAccountDialogDbTest
 {
 protected:
     int AddAccount(const QString &code, const QString &descript)

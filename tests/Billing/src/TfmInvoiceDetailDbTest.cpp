@@ -20,12 +20,12 @@ using testsupport::ShownTexts;
 
 namespace {
 
-class TfmInvoiceDetailDbTest : public TAccountDbTest
+class TfmInvoiceDetailDbTest : public TAccountDialogDbTest
 {
 protected:
     void SetUp() override
     {
-        TAccountDbTest::SetUp();
+        TAccountDialogDbTest::SetUp();
         Patient = AddPatient();
         Provider = AddBillingProvider("OFF", "Office Billing", 0);
         Exec("INSERT INTO INSURANCE (INSURANCEPK, INSURANCEID, DESCRIPT) VALUES (1, 'SELF', 'Self Pay')");

@@ -22,12 +22,12 @@ using testsupport::ShownTexts;
 
 namespace {
 
-class TfmInvoiceHeaderDetailDbTest : public TAccountDbTest
+class TfmInvoiceHeaderDetailDbTest : public TAccountDialogDbTest
 {
 protected:
     void SetUp() override
     {
-        TAccountDbTest::SetUp();
+        TAccountDialogDbTest::SetUp();
         Patient = AddPatient();
         const int cpt = Insert("INSERT INTO CODETYPE (CODETYPEID, MODSEPARATOR) VALUES ('CPT', '-') RETURNING CODETYPEPK");
         OfficeBilling = AddBillingProvider("OFF", "Office Billing", 0);

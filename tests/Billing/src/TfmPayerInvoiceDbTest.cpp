@@ -15,12 +15,12 @@ using namespace testsupport;
 
 namespace {
 
-class TfmPayerInvoiceDbTest : public TAccountDbTest
+class TfmPayerInvoiceDbTest : public TAccountDialogDbTest
 {
 protected:
     void SetUp() override
     {
-        TAccountDbTest::SetUp();
+        TAccountDialogDbTest::SetUp();
         Rights().BillingReports = 1;
         Payer = AddPayer("Acme Health");
         Other = AddPayer("Beta Care");

@@ -15,7 +15,7 @@ using testsupport::ShownTexts;
 
 namespace {
 
-class TfmTransNoteDbTest : public TAccountDbTest
+class TfmTransNoteDbTest : public TAccountDialogDbTest
 {
 protected:
     int AddNote(int type, const QString &text)
