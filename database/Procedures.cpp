@@ -14,5 +14,6 @@ void RegisterDatabaseProcedures()
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
+        RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
     });
 }

@@ -1,5 +1,9 @@
 #include "RegistrationServices.h"
 
+#include "TfmPatientData.h"
+#include "TfmPatientLookUp.h"
+#include "TfmPatientNotifications.h"
+
 // Until a window exists its service does nothing and chooses nothing.
 std::function<int(int, int &)> SelectProvider = [](int, int &) { return -1; };
 TPickByMode SelectServiceFacility = [](int) { return -1; };
@@ -7,11 +11,7 @@ std::function<int(int, bool)> SelectPhysician = [](int, bool) { return -1; };
 std::function<bool(int, int, int, bool)> EditBillingNote = [](int, int, int, bool) { return false; };
 std::function<int(int, int)> EditHospitalAdmission = [](int AAdmissionPK, int) { return AAdmissionPK; };
 std::function<int(int, int)> EditOfficeVisit = [](int AAdmissionPK, int) { return AAdmissionPK; };
-std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
-    [](int, int, bool &ARestricted, bool &ACollections, bool &ALawsuit, bool) {
-        ARestricted = ACollections = ALawsuit = false;
-        return -1;
-    };
+std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient = &TfmPatientLookUp::Execute;
 TPickByMode SelectInsuranceCoPlan = [](int) { return -1; };
 std::function<int(int, int)> SelectPatientInsurance = [](int, int) { return -1; };
 std::function<int(int, bool)> SelectPayer = [](int, bool) { return -1; };
@@ -23,8 +23,8 @@ TPickByMode SelectBillingProvider = [](int) { return -1; };
 std::function<void(int)> ShowInvoiceTypes = [](int) {};
 std::function<void(int)> ShowSpecialties = [](int) {};
 std::function<void()> ShowPendingAdmissions = [] {};
-std::function<void(int, int)> ShowPatientData = [](int, int) {};
-std::function<void(bool, int, int)> ShowPatientNotifications = [](bool, int, int) {};
-std::function<int(int)> UncompletedNotificationCount = [](int) { return 0; };
+std::function<void(int, int)> ShowPatientData = &TfmPatientData::Execute;
+std::function<void(bool, int, int)> ShowPatientNotifications = &TfmPatientNotifications::Execute;
+std::function<int(int)> UncompletedNotificationCount = &TfmPatientNotifications::Uncompleted;
 std::function<void(int)> ShowPhysicianGroups = [](int) {};
 std::function<int(bool, int, int)> SelectReferral = [](bool, int, int) { return -1; };

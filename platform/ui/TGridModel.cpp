@@ -382,9 +382,10 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const
         const TRowStyle s = RowStyle(e.Record);
         if (role == Qt::BackgroundRole && s.Background.isValid()) return s.Background;
         if (role == Qt::ForegroundRole && s.Text.isValid()) return s.Text;
-        if (role == Qt::FontRole && s.Bold) {
+        if (role == Qt::FontRole && (s.Bold || s.StrikeOut)) {
             QFont f;
-            f.setBold(true);
+            f.setBold(s.Bold);
+            f.setStrikeOut(s.StrikeOut);
             return f;
         }
     }
