@@ -663,15 +663,18 @@ void TfmPatientData::SavePatientFolder()
 bool TfmPatientData::SaveNotes()
 {
     if (!cdsNotes->Active() || mmNotes->ReadOnly()) return true;
+    QString error;
     try {
-        ApplyChanges(*cdsNotes);
-        return true;
+        cdsNotes->CheckBrowseMode();
+        if (cdsNotes->ApplyUpdates(0) == 0) return true;
+        error = cdsNotes->ApplyErrors().empty() ? QString("The notes could not be saved.") : cdsNotes->ApplyErrors().front().Message;
     } catch (const EDatabaseError &e) {
-        MessageDlg(e.Message(), mtError, mbOK, this);
+        error = e.Message();
     } catch (const std::exception &e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK, this);
+        error = QString::fromUtf8(e.what());
     }
-    if (!cdsNotes->IsEmpty()) cdsNotes->Edit();
+    // The typed notes stay for another try.
+    MessageDlg(error, mtError, mbOK, this);
     return false;
 }
 
