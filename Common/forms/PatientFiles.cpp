@@ -288,7 +288,7 @@ bool TPatientFileBrowser::DeleteEntry(const QString &APath)
         return false;
     RecordFileAccess(PatientPK, QDir::toNativeSeparators(APath), "Delete");
     QFile file(APath);
-    if (!file.moveToTrash() && !file.remove()) {
+    if (!file.remove()) {
         MessageDlg("The file could not be deleted: " + file.errorString(), mtError, mbOK, this);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QTextDocument>
 
 const TSecurityControl &UserRights()
@@ -103,4 +104,11 @@ QString NoteText(const QByteArray &ANote)
     QTextDocument doc;
     doc.setHtml(text);
     return doc.toPlainText();
+}
+
+QLabel *RequiredLabel(const QString &ACaption, QWidget *AParent)
+{
+    auto *label = new QLabel(ACaption, AParent);
+    label->setStyleSheet("color: blue");
+    return label;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QDateEdit;
+class QLabel;
 class QWidget;
 class TClientDataSet;
 struct TSecurityControl;
@@ -51,6 +52,9 @@ QDateEdit *NewOptionalDateEdit(QWidget *AParent);
 bool OptionalDate(const QDateEdit *AEdit, TDateTime &ADate);
 // Shows the date, or empty when it is not set (2.0 or less).
 void SetOptionalDate(QDateEdit *AEdit, TDateTime ADate);
+
+// The label of a field the dialog cannot save without, drawn in blue.
+QLabel *RequiredLabel(const QString &ACaption, QWidget *AParent = nullptr);
 
 // Plain text of a rich-text (HTML) note as the grids and printouts show it.
 QString NoteText(const QByteArray &ANote);

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
+#include <QLabel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ void TfmCaregiverDetail::Build()
     const auto edit = [this](int AMaxLength) {
         auto *e = new QLineEdit(gbModal);
         if (AMaxLength > 0) e->setMaxLength(AMaxLength);
+        e->setMinimumWidth(AMaxLength > 2 ? 180 : 40);
         return e;
     };
     ebLName = edit(50);
@@ -95,10 +97,10 @@ void TfmCaregiverDetail::Build()
     type->addWidget(cbType, 1);
     type->addWidget(btnAddType);
     auto *person = new QFormLayout;
-    person->addRow("Last Name", ebLName);
-    person->addRow("First Name", ebFName);
-    person->addRow("Type", type);
-    person->addRow("Relationship", cbRelationship);
+    person->addRow(RequiredLabel("Last Name"), ebLName);
+    person->addRow(RequiredLabel("First Name"), ebFName);
+    person->addRow(RequiredLabel("Type"), type);
+    person->addRow(RequiredLabel("Relationship"), cbRelationship);
     person->addRow(cbEmergencyContact);
     person->addRow(cbCanDiscuss);
     person->addRow("SSN", ebSSN);

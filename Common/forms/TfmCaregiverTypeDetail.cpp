@@ -1,9 +1,11 @@
 #include "TfmCaregiverTypeDetail.h"
 
 #include "Dialogs.h"
+#include "PatientFormRoutines.h"
 #include "TCaregiverType.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -19,7 +21,7 @@ TfmCaregiverTypeDetail::TfmCaregiverTypeDetail(QWidget *AOwner, int ACaregiverTy
     ebDescription->setMaxLength(50);
     ebDescription->setMinimumWidth(300);
     auto *form = new QFormLayout(gbModal);
-    form->addRow("Code", ebCode);
+    form->addRow(RequiredLabel("Code"), ebCode);
     form->addRow("Description", ebDescription);
 }
 

@@ -11,6 +11,7 @@
 #include "TDataServices.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 
 TfmDrugAlergyDetail::TfmDrugAlergyDetail(QWidget *AOwner, const QString &AAlergyType, int APatientPK, int AItemID)
@@ -22,7 +23,7 @@ TfmDrugAlergyDetail::TfmDrugAlergyDetail(QWidget *AOwner, const QString &AAlergy
     ebReaction = new TDBEdit(gbModal);
     ebAllergy->setMinimumWidth(320);
     auto *form = new QFormLayout(gbModal);
-    form->addRow("Alergy", ebAllergy);
+    form->addRow(RequiredLabel("Alergy"), ebAllergy);
     form->addRow("Reaction", ebReaction);
 
     cdsRecord->SetUpdateTableName("TBL_ALLERGY");

@@ -7,6 +7,7 @@
 #include "PatientFormRoutines.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 
 TfmEncounterTypeDetail::TfmEncounterTypeDetail(QWidget *AOwner, int ARecordPK, bool AReadOnly)
@@ -17,7 +18,7 @@ TfmEncounterTypeDetail::TfmEncounterTypeDetail(QWidget *AOwner, int ARecordPK, b
     ebDescription = new TDBEdit(gbDetail);
     ebDescription->setMinimumWidth(300);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow("Code", ebCode);
+    form->addRow(RequiredLabel("Code"), ebCode);
     form->addRow("Description", ebDescription);
     cdsRecord->SetUpdateTableName("ENCOUNTERTYPE");
     OpenWith(*cdsRecord, "SELECT * FROM ENCOUNTERTYPE WHERE ENCOUNTERTYPEPK=:PK", {{"PK", ARecordPK}});

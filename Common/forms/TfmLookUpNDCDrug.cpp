@@ -45,11 +45,11 @@ TfmLookUpNDCDrug::TfmLookUpNDCDrug(QWidget *AOwner)
     cdsDrugs = new TClientDataSet(MainConnection, this);
     tvDrugs = new TDBGrid(this);
     tvDrugs->SetAllowSorting(false);
-    tvDrugs->SetDataSet(cdsDrugs);
     cdsDrugs->AddField("LISTINGNO", ftInteger).Visible = false;
     cdsDrugs->AddField("LABELCODE", ftString, 6).DisplayLabel = "Label Code";
     cdsDrugs->AddField("PRODUCTCODE", ftString, 4).DisplayLabel = "Product Code";
     cdsDrugs->AddField("TRADENAME", ftString, 100).DisplayLabel = "Trade Name";
+    tvDrugs->SetDataSet(cdsDrugs);
 
     btnOK = DialogButton("&OK", this);
     btnCancel = DialogButton("&Cancel", this);

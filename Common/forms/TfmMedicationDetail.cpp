@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QStyle>
 
@@ -29,9 +30,9 @@ TfmMedicationDetail::TfmMedicationDetail(QWidget *AOwner, int ARecordPK, int APA
     cbStatus->AddItem("Historically Taken", "HT");
     deDiscontinued = new TDBDateEdit(gbDetail);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow("Drug", ebDrug);
+    form->addRow(RequiredLabel("Drug"), ebDrug);
     form->addRow("Note", ebNote);
-    form->addRow("Status", cbStatus);
+    form->addRow(RequiredLabel("Status"), cbStatus);
     form->addRow("Discontinued", deDiscontinued);
     cdsRecord->SetUpdateTableName("MEDICATION");
 }

@@ -9,6 +9,7 @@
 #include "TSecurityControl.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 
 TfmPatientAlertDetail::TfmPatientAlertDetail(QWidget *AOwner, int ARecordPK, int APAtientPK, bool AReadOnly)
@@ -23,8 +24,8 @@ TfmPatientAlertDetail::TfmPatientAlertDetail(QWidget *AOwner, int ARecordPK, int
     ebDescription = new TDBEdit(gbDetail);
     ebDescription->setMinimumWidth(320);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow("Code", cbCode);
-    form->addRow("Description", ebDescription);
+    form->addRow(RequiredLabel("Code"), cbCode);
+    form->addRow(RequiredLabel("Description"), ebDescription);
 
     cdsRecord->SetUpdateTableName("PATIENTALERT");
     OpenWith(*cdsRecord, "SELECT * FROM PATIENTALERT WHERE PATIENTALERTPK=:PK", {{"PK", ARecordPK}});

@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -106,7 +105,7 @@ TfmPatientData::TfmPatientData(QWidget *AOwner, int APatientPK, int AAdmissionPK
         && !cdsDefaultFolder->IsEmpty())
         fbPatientFiles->SetFolder(cdsDefaultFolder->FieldByName("DEFFILEDIR").AsString());
     LoadPhysicians();
-    resize(900, 620);
+    resize(1040, 640);
 }
 
 TfmPatientData::~TfmPatientData()
@@ -279,7 +278,12 @@ void TfmPatientData::LoadPatientLists()
     tvAllergies->SetRowStyle([](int) { return TRowStyle{QColor(), QColor(Qt::red)}; });
 
     cdsMedications->SetUpdateTableName("MEDICATION");
+    // Declared in the grid's order, so the computed column stands before "Added By".
+    cdsMedications->AddField("TRADENAME", ftString, 50);
+    cdsMedications->AddField("NOTE", ftString, 100);
+    cdsMedications->AddField("DISCONTINUED", ftDateTime);
     cdsMedications->AddCalcField("Corrected", ftString, 12);
+    cdsMedications->AddField("ADDEDBY", ftString, 50);
     cdsMedications->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("Corrected").SetAsString(ds.FieldByName("DELETED").IsNull() ? QString() : "Corrected");
     };
@@ -293,9 +297,6 @@ void TfmPatientData::LoadPatientLists()
                                   {"Corrected", "Corrected"}, {"ADDEDBY", "Added By"}});
     cdsMedications->FieldByName("DISCONTINUED").DisplayFormat = "ddddd";
     tvMedications->SetDataSet(cdsMedications);
-    // The computed column stands before "Added By".
-    QHeaderView *header = tvMedications->horizontalHeader();
-    header->moveSection(header->visualIndex(tvMedications->ColumnOf("Corrected")), header->visualIndex(tvMedications->ColumnOf("ADDEDBY")));
     tvMedications->SetRowStyle([this](int record) {
         TRowStyle style;
         style.StrikeOut = cdsMedications->RowValue(record, cdsMedications->FieldByName("DELETED").Index()).isValid();

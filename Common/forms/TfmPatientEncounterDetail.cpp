@@ -13,6 +13,7 @@
 #include "TfmPatientEncounterTypes.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,9 +51,9 @@ TfmPatientEncounterDetail::TfmPatientEncounterDetail(QWidget *AOwner, int APatie
     reNote->setMinimumSize(420, 180);
     cbPhysician = new TDBLookupComboBox(gbModal);
     auto *form = new QFormLayout(gbModal);
-    form->addRow("Date", deDate);
-    form->addRow("Contact Method", cbContactMethod);
-    form->addRow("Encounter Type", type);
+    form->addRow(RequiredLabel("Date"), deDate);
+    form->addRow(RequiredLabel("Contact Method"), cbContactMethod);
+    form->addRow(RequiredLabel("Encounter Type"), type);
     form->addRow("Note", reNote);
     form->addRow("Physician", cbPhysician);
     connect(btnAddType, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnAddTypeClick(); }); });

@@ -455,14 +455,14 @@ void TfmPatientLookUp::FillPatientDetail()
             FDetail["NextApptLocation"] = appt.FieldByName("LOCATION").AsString();
             FDetail["NextApptType"] = appt.FieldByName("APPOINTMENTTYPE").AsString();
         }
-        // Current coverage: the end date is the last covered day.
+        // Coverage in force today.
         TSQLQuery cover(conn);
         cover.SetSQL("SELECT INSURANCE.DESCRIPT AS PAYER, INSURANCEHISTORY.GROUPNO, INSURANCEHISTORY.PATIENTNO, "
                      "INSURANCEHISTORY.COPAY FROM INSURANCEHISTORY "
                      "INNER JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK "
                      "INNER JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK "
                      "WHERE INSURANCEHISTORY.PATIENTPK = :PATIENTPK AND INSURANCEHISTORY.STARTDATE <= :TODAY "
-                     "AND (INSURANCEHISTORY.ENDDATE >= :TODAY OR INSURANCEHISTORY.ENDDATE IS NULL) "
+                     "AND (INSURANCEHISTORY.ENDDATE > :TODAY OR INSURANCEHISTORY.ENDDATE IS NULL) "
                      "AND INSURANCEHISTORY.INSURANCEPREFERENCE = :PREFERENCE "
                      "ORDER BY INSURANCEHISTORY.STARTDATE DESC");
         for (const auto &[preference, prefix] : {std::pair{"P", "Pri"}, std::pair{"S", "Sec"}}) {

@@ -82,7 +82,8 @@ int TfmPatientNotifications::Uncompleted(int APatientPK)
 
 int TfmPatientNotifications::ShowForPatient(int APatientPK, bool AShow)
 {
-    TfmPatientNotifications form(nullptr, false, 2, APatientPK);
+    // The user's own level: below 2 a double-clicked notification opens read-only.
+    TfmPatientNotifications form(nullptr, false, UserRights().PatientNotifications, APatientPK);
     if (form.UncompletedCount() > 0 && AShow) ShowModal(form);
     return form.HoldCount();
 }

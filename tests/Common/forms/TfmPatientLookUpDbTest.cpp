@@ -172,7 +172,7 @@ TEST_F(TfmPatientLookUpDbTest, TheDetailPanelShowsTheFocusedPatient)
     const int plan = fixture::AddPlan(Conn(), payer, "Gold");
     Conn().ExecSQL("INSERT INTO INSURANCEHISTORY (PatientPK, InsurancePlanPK, StartDate, EndDate, GroupNo, PatientNo, "
                    "InsurancePreference, Deductable, Copay) VALUES (:P, :PL, :S, :E, 'G1', 'M1', 'P', 500, 25)",
-                   {{"P", p}, {"PL", plan}, {"S", DateTimeValue(today - 30)}, {"E", DateTimeValue(today)}});
+                   {{"P", p}, {"PL", plan}, {"S", DateTimeValue(today - 30)}, {"E", DateTimeValue(today + 30)}});
     const int provider = fixture::AddProvider(Conn(), "Ann", "Reyes");
     for (int days : {9, 2}) {
         const int appt = fixture::Insert(Conn(), "INSERT INTO APPOINTMENT (APPOINTMENTTIME, PROVIDERPK) VALUES (:T, :P)",
