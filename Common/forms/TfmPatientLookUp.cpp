@@ -48,7 +48,20 @@ QString Short(TDateTime AValue) { return FormatDateTime("ddddd", AValue, LocaleF
 } // namespace
 
 TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew)
-    : TKeyPreviewDialog(AOwner, FixedDialogFlags), FUserID(AUserID), FRecent(SettingsSection, "MostRecent")
+    : TfmPatientLookUp(AOwner, AFormMode, AUserID, AReturnNew, nullptr)
+{
+}
+
+TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, const TReportExplorerLookUp &AExplorer)
+    : TfmPatientLookUp(AOwner, AFormMode, AUserID, false, &AExplorer)
+{
+}
+
+TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew,
+                                   const TReportExplorerLookUp *AExplorer)
+    : TKeyPreviewDialog(AOwner, FixedDialogFlags), FUserID(AUserID),
+      FConnection(AExplorer && AExplorer->Connection ? AExplorer->Connection : MainConnection), FExplorer(AExplorer != nullptr),
+      FLog(AExplorer ? AExplorer->Log : nullptr), FRecent(SettingsSection, "MostRecent")
 {
     setWindowTitle("Patient Look Up");
     ApplyDesignedFont(this);
@@ -95,7 +108,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     top->addWidget(gbSearchString, 1);
 
     // ---- patients and their detail
-    cdsPatient = new TClientDataSet(MainConnection, this);
+    cdsPatient = new TClientDataSet(FConnection, this);
     const struct { const char *Name; TFieldType Type; int Size; } fields[] = {
         {"PATIENTPK", ftInteger, 0}, {"PATIENTID", ftString, 10}, {"LNAME", ftString, 50},
         {"PreviousLName", ftString, 50}, {"FNAME", ftString, 50}, {"EncryptedSSN", ftString, 100},
@@ -133,7 +146,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     tvPatient->SetAllowSorting(false);
     tvPatient->SetEmptyText(QString());
     tvPatient->SetDataSet(cdsPatient);
-    tvPatient->SetRowStyle([this](int record) {
+    if (!FExplorer) tvPatient->SetRowStyle([this](int record) {
         const int collections = cdsPatient->FieldByName("COLLECTIONS").Index();
         const int lawsuit = cdsPatient->FieldByName("LAWSUIT").Index();
         const bool red = cdsPatient->RowValue(record, collections).toString().trimmed() == "T"
@@ -172,7 +185,14 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     PreviewKeys();
 
     FSQL = BaseQuery;
-    FRecent.Load();
+    if (FExplorer) {
+        // No recent patients and no previous last name in this form.
+        FInitialising = false;
+        cbPreviousLastName->hide();
+        FDetailItems.take("Lawsuit")->setHidden(true);
+    } else {
+        FRecent.Load();
+    }
     FormCreate();
     if (MainWindow() && MainWindow()->isActiveWindow()) CentreOnWindow(this, MainWindow());
     else CentreOnWindow(this, nullptr);
@@ -181,7 +201,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
 TfmPatientLookUp::~TfmPatientLookUp()
 {
     FormDestroy();
-    FRecent.Save();
+    if (!FExplorer) FRecent.Save();
 }
 
 void TfmPatientLookUp::FormCreate()
@@ -192,7 +212,7 @@ void TfmPatientLookUp::FormCreate()
     rgSearch->SetItemIndex(orderBy);
     (ReadSetting(SettingsSection, "SearchMethod") == "1" ? rbClickLookUp : rbSearchAsIType)->setChecked(true);
     cbIncludeCandidates->setChecked(ReadSetting(SettingsSection, "Candidates") == "T");
-    cbPreviousLastName->setChecked(ReadSetting(SettingsSection, "PreviousLastName") == "T");
+    cbPreviousLastName->setChecked(!FExplorer && ReadSetting(SettingsSection, "PreviousLastName") == "T");
     PreviousLastNameClick();
     // Shows the chosen search box and runs the first search: the recent patients when there are any.
     rgSearchClick();
@@ -203,7 +223,7 @@ void TfmPatientLookUp::FormDestroy()
     WriteSetting(SettingsSection, "OrderBy", QString::number(rgSearch->ItemIndex()));
     WriteSetting(SettingsSection, "SearchMethod", rbClickLookUp->isChecked() ? "1" : "0");
     WriteSetting(SettingsSection, "Candidates", cbIncludeCandidates->isChecked() ? "T" : "F");
-    WriteSetting(SettingsSection, "PreviousLastName", cbPreviousLastName->isChecked() ? "T" : "F");
+    if (!FExplorer) WriteSetting(SettingsSection, "PreviousLastName", cbPreviousLastName->isChecked() ? "T" : "F");
 }
 
 int TfmPatientLookUp::Execute(int AFormMode, int AUserID, bool &ARestricted, bool &ACollections, bool &ALawsuit,
@@ -218,6 +238,21 @@ int TfmPatientLookUp::Execute(int AFormMode, int AUserID, bool &ARestricted, boo
             ARestricted = form.Restricted();
             ACollections = form.Collections();
             ALawsuit = form.Lawsuit();
+        }
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return result;
+}
+
+int TfmPatientLookUp::ExecuteForReportExplorer(const TReportExplorerLookUp &AExplorer, int AUserID, bool &ARestricted)
+{
+    ARestricted = false;
+    int result = -1;
+    {
+        TfmPatientLookUp form(nullptr, 0, AUserID, AExplorer);
+        if (ShowModal(form) == mrOk) {
+            result = form.PatientPK();
+            ARestricted = form.Restricted();
         }
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -250,12 +285,14 @@ void TfmPatientLookUp::SplitLastFirst(const QString &AText, QString &ALast, QStr
 
 QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
 {
-    const TDialect d(*MainConnection);
-    const QString text = CleanSearchText(SearchBox()->text().trimmed()).trimmed();
+    const TDialect d(*FConnection);
+    // The report explorer's form searches the text as typed (it is bound all the same).
+    const QString typed = SearchBox()->text().trimmed();
+    const QString text = FExplorer ? typed : CleanSearchText(typed).trimmed();
     switch (rgSearch->ItemIndex()) {
     case 1: {
-        QString last, first;
-        SplitLastFirst(text, last, first);
+        QString last = text, first;
+        if (!FExplorer) SplitLastFirst(text, last, first);
         // "Last, First" with nothing before the comma matches any last name.
         AParams.push_back({"LASTNAME", text.isEmpty() ? QString("") : last.toUpper() + "%"});
         QString condition = d.Like("RTRIM(LTRIM(UPPER(LNAME)))", ":LASTNAME");
@@ -316,6 +353,7 @@ void TfmPatientLookUp::RunSearch(bool AInitial)
                "OR NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK))";
         params.push_back({"USERID", FUserID});
     }
+    if (FLog) FLog(sql);
     OpenWith(*cdsPatient, sql, params);
     cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
     cdsPatient->First();
@@ -430,7 +468,7 @@ void TfmPatientLookUp::FillPatientDetail()
         FDetail["PatientState"] = p.FieldByName("STATE").AsString();
         FDetail["PatientZip"] = p.FieldByName("POSTCODE").AsString();
 
-        TSQLConnection &conn = *MainConnection;
+        TSQLConnection &conn = *FConnection;
         const TDialect d(conn);
         // The soonest of the patient's coming appointments.
         TSQLQuery appt(conn);

@@ -19,6 +19,7 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +31,17 @@ class QTreeWidgetItem;
 class TClientDataSet;
 class TDBGrid;
 class TRadioGroup;
+class TSQLConnection;
+
+// The report explorer's older form of the look-up, with which its report scripts pick a patient: over the
+// explorer's own connection, without the recent patients, the previous last name and "Last, First" (the last-name
+// box is the start of the last name, searched as typed), without red rows and the Lawsuit row; only Restricted is
+// returned. Each query text it builds is handed to Log (the report-script log) when there is one.
+struct TReportExplorerLookUp
+{
+    TSQLConnection *Connection = nullptr;
+    std::function<void(const QString &)> Log;
+};
 
 class TfmPatientLookUp : public TKeyPreviewDialog
 {
@@ -38,12 +50,15 @@ public:
     // AFormMode 0 picks ("&OK" shown, the close button "&Cancel"), other values browse ("&Close").
     // AReturnNew shows "&New".
     TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew);
+    TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, const TReportExplorerLookUp &AExplorer);
     ~TfmPatientLookUp() override;
 
     // Shows the look-up modally: the chosen patient's key after OK (its three flags set), 0 after "&New",
     // -1 when closed without a choice (the flags false).
     static int Execute(int AFormMode, int AUserID, bool &ARestricted, bool &ACollections, bool &ALawsuit,
                        bool AReturnNew);
+    // The report explorer's form in picking mode: the chosen key (-1 none) and its restricted flag.
+    static int ExecuteForReportExplorer(const TReportExplorerLookUp &AExplorer, int AUserID, bool &ARestricted);
 
     bool NewPatient() const { return FNewPatient; }
     int PatientPK() const { return FPatientPK; }
@@ -96,6 +111,7 @@ protected:
     void reject() override;
 
 private:
+    TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew, const TReportExplorerLookUp *AExplorer);
     void BuildDetailPanel();
     void FillPatientDetail();
     void ShowDetail();
@@ -106,6 +122,9 @@ private:
     void FormDestroy();
 
     int FUserID;
+    TSQLConnection *FConnection;
+    bool FExplorer;                     // the report explorer's form
+    std::function<void(const QString &)> FLog;
     int FPatientPK = -1;
     QString FSQL;
     bool FNewPatient = false;

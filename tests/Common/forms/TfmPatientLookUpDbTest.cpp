@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using testsupport::OnModal;
@@ -285,4 +286,37 @@ TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterA
     QTest::keyClick(f.ebLast, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(Keys(f).isEmpty());
     EXPECT_EQ(f.result(), 0);                 // Shift+Enter did not press OK
+}
+
+TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedAndLogsItsQueries)
+{
+    const int obrien = AddPatient("P1", "O'Brien", "Kate");
+    const int smith = AddPatient("P2", "Smith", "John");
+    SetColumn(obrien, "RESTRICTED", "T");
+    SetColumn(obrien, "LAWSUIT", 1);
+    WriteSetting("PatientLookUp", "MostRecent", QString::number(smith));
+    QStringList log;
+    const TReportExplorerLookUp explorer{&Conn(), [&](const QString &sql) { log << sql; }};
+    {
+        TfmPatientLookUp f(nullptr, 0, 1, explorer);
+        EXPECT_EQ(f.gbPatients->title(), "Patients");   // no recent patients
+        EXPECT_TRUE(Keys(f).isEmpty());
+        EXPECT_FALSE(f.cbPreviousLastName->isVisibleTo(&f));
+        EXPECT_TRUE(f.vgPatientDetail->findItems("Lawsuit", Qt::MatchExactly | Qt::MatchRecursive).constFirst()->isHidden());
+        EXPECT_EQ(Search(f, 1, "o'b"), QList<int>{obrien});   // the apostrophe is searched too
+        EXPECT_TRUE(Search(f, 1, "smith, j").isEmpty());      // no "Last, First"
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.constLast().startsWith("SELECT PATIENTPK, PATIENTID"));
+        EXPECT_FALSE(log.constLast().contains("SMITH"));     // the values are bound, not part of the text
+    }
+    OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+        Search(f, 1, "o'");
+        f.btnOK->click();
+        return f.result();
+    });
+    bool restricted = false;
+    EXPECT_EQ(TfmPatientLookUp::ExecuteForReportExplorer(explorer, 1, restricted), obrien);
+    EXPECT_TRUE(restricted);
+    EXPECT_EQ(ReadSetting("PatientLookUp", "MostRecent"), QString::number(smith));   // the recent list is left alone
 }
