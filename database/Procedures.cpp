@@ -14,6 +14,7 @@ void RegisterDatabaseProcedures()
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
+        RegisterRegistrationProcedures();
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
     });
 }

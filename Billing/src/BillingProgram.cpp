@@ -2,6 +2,7 @@
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
+#include "RegistrationWindows.h"
 #include "TFileLogger.h"
 #include "TdmBilling.h"
 #include "TdmMain.h"
@@ -17,6 +18,7 @@ bool TBillingProgram::Start(const QStringList &AArguments)
 {
     SetApplicationName("Billing");
     QApplication::setApplicationName("Billing Module");
+    InstallBillingRegistrationWindows();
     // The main window exists before anyone signs in, so the font size it reads is the one stored outside any
     // user's preferences folder.
     FMainWindow = std::make_unique<TfmBillingMain>();

@@ -38,8 +38,6 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
     return true;
 }
 
-QString Ccyymmdd(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
-
 } // namespace
 
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)

@@ -10,76 +10,15 @@ namespace {
 // The procedure identifier is always kept with ":" between its components.
 const char *const ProcedureDelimiter = ":";
 
-template <void (TServicePClaim::*Setter)(bool)> void ReadIndicator(TServicePClaim &line, const TField &field)
-{
-    (line.*Setter)(field.AsString() == "Y");
-}
-
-// A NULL time leaves the line's "no time" (-1.0).
-template <void (TServicePClaim::*Setter)(TDateTime)> void ReadAnesthesia(TServicePClaim &line, const TField &field)
-{
-    if (!field.IsNull()) (line.*Setter)(field.AsDateTime());
-}
-
-void ReadServiceDate(TServicePClaim &line, const TField &field)
-{
-    line.SetServiceDate(field.IsNull() ? UnsetDate : field.AsDateTime());
-}
-
-const TColumnMap<TServicePClaim> LineColumns[] = {
-    {"Servicepclaim.Pclaimpk", "PCLAIMPK", ReadInt<&TServicePClaim::SetPClaimPK>},
-    {"Servicepclaim.Serviceeventpk", "SERVICEEVENTPK", ReadInt<&TServicePClaim::SetServiceEventPK>},
-    {"Servicepclaim.Servicedate", "SERVICEDATE", ReadServiceDate},
-    {"Servicepclaim.Amtclaimed", "AMTCLAIMED", ReadMoney<&TServicePClaim::SetAmtClaimed>},
-    {"Servicepclaim.Amtpaid", "AMTPAID", ReadMoney<&TServicePClaim::SetAmtPaid>},
-    {"Servicepclaim.Claimlineno", "CLAIMLINENO", ReadInt<&TServicePClaim::SetClaimLineNo>},
-    {"Servicepclaim.Procedureid", "PROCEDUREID", ReadText<&TServicePClaim::SetProcedureID>},
-    {"Servicepclaim.Quantity", "QUANTITY", ReadInt<&TServicePClaim::SetQuantity>},
-    {"Servicepclaim.Taxamount", "TAXAMOUNT", ReadMoney<&TServicePClaim::SetTaxAmount>},
-    {"Servicepclaim.Unitcost", "UNITCOST", ReadMoney<&TServicePClaim::SetUnitCost>},
-    {"Servicepclaim.Measurementcode", "MEASUREMENTCODE", ReadText<&TServicePClaim::SetMeasurementCode>},
-    {"Servicepclaim.Facilitycode", "FACILITYCODE", ReadText<&TServicePClaim::SetFacilityCode>},
-    {"Servicepclaim.Diagcodepointer", "DIAGCODEPOINTER", ReadText<&TServicePClaim::SetDiagCodePointer>},
-    {"Servicepclaim.Emergency", "EMERGENCY", ReadIndicator<&TServicePClaim::SetEmergency>},
-    {"Servicepclaim.Epsdt", "EPSDT", ReadIndicator<&TServicePClaim::SetEPSDT>},
-    {"Servicepclaim.Familyplanning", "FAMILYPLANNING", ReadIndicator<&TServicePClaim::SetFamilyPlanning>},
-    {"Servicepclaim.Copaystatus", "COPAYSTATUS", ReadText<&TServicePClaim::SetCopayStatus>},
-    {"Servicepclaim.Anesthesiamodunits", "ANESTHESIAMODUNITS", ReadText<&TServicePClaim::SetAnesthesiaModUnits>},
-    {"Servicepclaim.Refp_nm1", "REFP_NM1", ReadText<&TServicePClaim::SetRefp_NM1>},
-    {"Servicepclaim.Refp_prv", "REFP_PRV", ReadText<&TServicePClaim::SetRefp_Prv>},
-    {"Servicepclaim.Refp_ref", "REFP_REF", ReadText<&TServicePClaim::SetRefp_Ref>},
-    {"Servicepclaim.Renp_nm1", "RENP_NM1", ReadText<&TServicePClaim::SetRenp_NM1>},
-    {"Servicepclaim.Renp_prv", "RENP_PRV", ReadText<&TServicePClaim::SetRenp_Prv>},
-    {"Servicepclaim.Renp_ref", "RENP_REF", ReadText<&TServicePClaim::SetRenp_Ref>},
-    {"Servicepclaim.Psp_nm1", "PSP_NM1", ReadText<&TServicePClaim::SetPsp_NM1>},
-    {"Servicepclaim.Psp_ref", "PSP_REF", ReadText<&TServicePClaim::SetPsp_Ref>},
-    {"Servicepclaim.Sfl_nm1", "SFL_NM1", ReadText<&TServicePClaim::SetSfl_NM1>},
-    {"Servicepclaim.Sfl_n3", "SFL_N3", ReadText<&TServicePClaim::SetSfl_N3>},
-    {"Servicepclaim.Sfl_n4", "SFL_N4", ReadText<&TServicePClaim::SetSfl_N4>},
-    {"Servicepclaim.Sfl_ref", "SFL_REF", ReadText<&TServicePClaim::SetSfl_Ref>},
-    {"Servicepclaim.Supp_nm1", "SUPP_NM1", ReadText<&TServicePClaim::SetSupp_NM1>},
-    {"Servicepclaim.Supp_ref", "SUPP_REF", ReadText<&TServicePClaim::SetSupp_Ref>},
-    {"Servicepclaim.Diagprecedence", "DIAGPRECEDENCE", ReadText<&TServicePClaim::SetDiagPrecedence>},
-    {"Servicepclaim.Linenote", "LINENOTE", ReadText<&TServicePClaim::SetLineNote>},
-    {"Servicepclaim.Linenoterefcode", "LINENOTEREFCODE", ReadText<&TServicePClaim::SetLineNoteRefCode>},
-    {"Servicepclaim.Patdisc", "PATDISC", ReadMoney<&TServicePClaim::SetPatDisc>},
-    {"Servicepclaim.Revenuecode", "REVENUECODE", ReadText<&TServicePClaim::SetRevenueCode>},
-    {"Servicepclaim.Bundleditem", "BUNDLEDITEM", ReadText<&TServicePClaim::SetBundledItem>},
-    {"Servicepclaim.Bundledesc", "BUNDLEDESC", ReadText<&TServicePClaim::SetBundleDesc>},
-    {"Servicepclaim.Oldid", "OLDID", ReadText<&TServicePClaim::SetOldID>},
-    {"Servicepclaim.Hcpcs", "HCPCS", ReadText<&TServicePClaim::SetHCPCS>},
-    {"Servicepclaim.Tos", "TOS", ReadText<&TServicePClaim::SetTOS>},
-    {"Servicepclaim.Pos", "POS", ReadText<&TServicePClaim::SetPOS>},
-    {"Servicepclaim.Servicepclaimpk", "SERVICEPCLAIMPK", ReadInt<&TServicePClaim::SetServicePClaimPK>},
-    {"Servicepclaim.Hcfapointer", "HCFAPOINTER", ReadText<&TServicePClaim::SetHCFAPointer>},
-    {"Servicepclaim.Anesthesiastart", "ANESTHESIASTART", ReadAnesthesia<&TServicePClaim::SetAnesthesiaStart>},
-    {"Servicepclaim.Anesthesiaend", "ANESTHESIAEND", ReadAnesthesia<&TServicePClaim::SetAnesthesiaEnd>},
-};
-
+// The stored indicators and anesthesia times in their normal forms.
 std::unique_ptr<TServicePClaim> ReadLine(TSQLQuery &query)
 {
-    auto line = std::make_unique<TServicePClaim>();
-    ReadColumns(*line, query, LineColumns);
+    auto line = ReadObject<TServicePClaim>(query);
+    line->SetEmergency(line->EmergencyText() == "Y");
+    line->SetEPSDT(line->EPSDTText() == "Y");
+    line->SetFamilyPlanning(line->FamilyPlanningText() == "Y");
+    line->SetAnesthesiaStart(line->AnesthesiaStart());
+    line->SetAnesthesiaEnd(line->AnesthesiaEnd());
     return line;
 }
 
@@ -100,9 +39,6 @@ TValue AmountAboveHalfCent(Currency value, const TValue &otherwise)
     return value > HalfCent ? TValue(value) : otherwise;
 }
 
-// Text that is never NULL: an empty value is stored as empty text.
-TValue PlainText(const QString &value) { return TValue(value.isNull() ? QString("") : value); }
-
 // An unset service date is stored NULL, never as a made-up day.
 TValue ServiceDateValue(TDateTime value) { return IsDateSet(value) ? DateTimeValue(DateOf(value)) : NullValue(ftDateTime); }
 
@@ -112,13 +48,66 @@ TValue AnesthesiaText(TDateTime value)
     return value < 0 ? NullValue(ftString) : TValue(FormatDateTime("yyyy-mm-dd hh:nn:ss", value));
 }
 
-TValue AnesthesiaDateTime(TDateTime value) { return value < 0 ? NullValue(ftDateTime) : DateTimeValue(value); }
-
 } // namespace
 
 // ---- TServicePClaim
 
-TServicePClaim::TServicePClaim() { FServiceDate = UnsetDate; }
+const TDataColumns<TServicePClaim> &TServicePClaim::Columns()
+{
+    using L = TServicePClaim;
+    // The single save sends every text as held, an empty one as empty text.
+    static const TDataColumns<L> columns = {
+        {"PClaimPK", ftInteger, &L::FPClaimPK},
+        {"ServiceEventPK", ftInteger, &L::FServiceEventPK},
+        {.Name = "ServiceDate", .Type = ftDateTime, .Field = &L::FServiceDate, .Rule = TSendRule::TimeOrNull,
+         .Send = [](const L &l) { return ServiceDateValue(l.FServiceDate); }},
+        {"AmtClaimed", ftCurrency, &L::FAmtClaimed},
+        {"AmtPaid", ftCurrency, &L::FAmtPaid},
+        {"ClaimLineNo", ftInteger, &L::FClaimLineNo},
+        {"ProcedureID", ftString, &L::FProcedureID, TSendRule::Value, 60},
+        {"Quantity", ftInteger, &L::FQuantity},
+        {"TaxAmount", ftCurrency, &L::FTaxAmount},
+        {"UnitCost", ftCurrency, &L::FUnitCost},
+        {"MeasurementCode", ftString, &L::FMeasurementCode, TSendRule::Value, 2},
+        {"FacilityCode", ftString, &L::FFacilityCode, TSendRule::Value, 2},
+        {"DiagCodePointer", ftString, &L::FDiagCodePointer, TSendRule::Value, 10},
+        {"Emergency", ftString, &L::FEmergency, TSendRule::Value, 1},
+        {"EPSDT", ftString, &L::FEPSDT, TSendRule::Value, 1},
+        {"FamilyPlanning", ftString, &L::FFamilyPlanning, TSendRule::Value, 1},
+        {"CopayStatus", ftString, &L::FCopayStatus, TSendRule::Value, 1},
+        {"AnesthesiaModUnits", ftString, &L::FAnesthesiaModUnits, TSendRule::Value, 25},
+        {"Refp_NM1", ftString, &L::FRefp_NM1, TSendRule::Value, 254},
+        {"Refp_Prv", ftString, &L::FRefp_Prv, TSendRule::Value, 50},
+        {"Refp_Ref", ftString, &L::FRefp_Ref, TSendRule::Value, 150},
+        {"Renp_NM1", ftString, &L::FRenp_NM1, TSendRule::Value, 254},
+        {"Renp_Prv", ftString, &L::FRenp_Prv, TSendRule::Value, 50},
+        {"Renp_Ref", ftString, &L::FRenp_Ref, TSendRule::Value, 150},
+        {"Psp_NM1", ftString, &L::FPsp_NM1, TSendRule::Value, 254},
+        {"Psp_Ref", ftString, &L::FPsp_Ref, TSendRule::Value, 150},
+        {"Sfl_NM1", ftString, &L::FSfl_NM1, TSendRule::Value, 254},
+        {"Sfl_N3", ftString, &L::FSfl_N3, TSendRule::Value, 150},
+        {"Sfl_N4", ftString, &L::FSfl_N4, TSendRule::Value, 150},
+        {"Sfl_Ref", ftString, &L::FSfl_Ref, TSendRule::Value, 150},
+        {"Supp_NM1", ftString, &L::FSupp_NM1, TSendRule::Value, 150},
+        {"Supp_Ref", ftString, &L::FSupp_Ref, TSendRule::Value, 150},
+        {"DiagPrecedence", ftString, &L::FDiagPrecedence, TSendRule::Value, 50},
+        {"LineNote", ftString, &L::FLineNote, TSendRule::Value, 80},
+        {"LineNoteRefCode", ftString, &L::FLineNoteRefCode, TSendRule::Value, 3},
+        {"PatDisc", ftCurrency, &L::FPatDisc},
+        {"RevenueCode", ftString, &L::FRevenueCode, TSendRule::Value, 46},
+        {"BundledItem", ftString, &L::FBundledItem, TSendRule::Value, 1},
+        {"BundleDesc", ftString, &L::FBundleDesc, TSendRule::Value, 30},
+        {"OldID", ftString, &L::FOldID, TSendRule::Value, 60},
+        {"HCPCS", ftString, &L::FHCPCS, TSendRule::Value, 25},
+        {"TOS", ftString, &L::FTOS, TSendRule::Value, 2},
+        {"POS", ftString, &L::FPOS, TSendRule::Value, 2},
+        {"ServicePClaimPK", ftInteger, &L::FServicePClaimPK},
+        {"HCFAPointer", ftString, &L::FHCFAPointer, TSendRule::Value, 10},
+        {"AnesthesiaStart", ftDateTime, &L::FAnesthesiaStart, TSendRule::TimeOrNull},
+        {"AnesthesiaEnd", ftDateTime, &L::FAnesthesiaEnd, TSendRule::TimeOrNull},
+    };
+    return columns;
+}
 
 TDateTime TServicePClaim::AnesthesiaTime(TDateTime Value)
 {
@@ -181,53 +170,7 @@ QString TServicePClaim::TypeOfService() const
 void TServicePClaim::Save()
 {
     TProcedureCall call("PatientData_UpdateServicePClaim");
-    call.Add("@Pclaimpk", FPClaimPK)
-        .Add("@Serviceeventpk", FServiceEventPK)
-        .Add("@Servicedate", ServiceDateValue(FServiceDate))
-        .Add("@Amtclaimed", FAmtClaimed)
-        .Add("@Amtpaid", FAmtPaid)
-        .Add("@Claimlineno", FClaimLineNo)
-        .Add("@Procedureid", PlainText(FProcedureID), 60)
-        .Add("@Quantity", FQuantity)
-        .Add("@Taxamount", FTaxAmount)
-        .Add("@Unitcost", FUnitCost)
-        .Add("@Measurementcode", PlainText(FMeasurementCode), 2)
-        .Add("@Facilitycode", PlainText(FFacilityCode), 2)
-        .Add("@Diagcodepointer", PlainText(FDiagCodePointer), 10)
-        .Add("@Emergency", PlainText(FEmergency), 1)
-        .Add("@Epsdt", PlainText(FEPSDT), 1)
-        .Add("@Familyplanning", PlainText(FFamilyPlanning), 1)
-        .Add("@Copaystatus", PlainText(FCopayStatus), 1)
-        .Add("@Anesthesiamodunits", PlainText(FAnesthesiaModUnits), 25)
-        .Add("@Refp_nm1", PlainText(FRefp_NM1), 254)
-        .Add("@Refp_prv", PlainText(FRefp_Prv), 50)
-        .Add("@Refp_ref", PlainText(FRefp_Ref), 150)
-        .Add("@Renp_nm1", PlainText(FRenp_NM1), 254)
-        .Add("@Renp_prv", PlainText(FRenp_Prv), 50)
-        .Add("@Renp_ref", PlainText(FRenp_Ref), 150)
-        .Add("@Psp_nm1", PlainText(FPsp_NM1), 254)
-        .Add("@Psp_ref", PlainText(FPsp_Ref), 150)
-        .Add("@Sfl_nm1", PlainText(FSfl_NM1), 254)
-        .Add("@Sfl_n3", PlainText(FSfl_N3), 150)
-        .Add("@Sfl_n4", PlainText(FSfl_N4), 150)
-        .Add("@Sfl_ref", PlainText(FSfl_Ref), 150)
-        .Add("@Supp_nm1", PlainText(FSupp_NM1), 150)
-        .Add("@Supp_ref", PlainText(FSupp_Ref), 150)
-        .Add("@Diagprecedence", PlainText(FDiagPrecedence), 50)
-        .Add("@Linenote", PlainText(FLineNote), 80)
-        .Add("@Linenoterefcode", PlainText(FLineNoteRefCode), 3)
-        .Add("@Patdisc", FPatDisc)
-        .Add("@Revenuecode", PlainText(FRevenueCode), 46)
-        .Add("@Bundleditem", PlainText(FBundledItem), 1)
-        .Add("@Bundledesc", PlainText(FBundleDesc), 30)
-        .Add("@Oldid", PlainText(FOldID), 60)
-        .Add("@Hcpcs", PlainText(FHCPCS), 25)
-        .Add("@Tos", PlainText(FTOS), 2)
-        .Add("@Pos", PlainText(FPOS), 2)
-        .Add("@Servicepclaimpk", FServicePClaimPK)
-        .Add("@Hcfapointer", PlainText(FHCFAPointer), 10)
-        .Add("@Anesthesiastart", AnesthesiaDateTime(FAnesthesiaStart))
-        .Add("@Anesthesiaend", AnesthesiaDateTime(FAnesthesiaEnd));
+    AddColumnParams(call, *this, Columns());
     FServicePClaimPK = call.Execute("@NextServicepclaimPK");
 }
 
@@ -301,7 +244,7 @@ void TServicePClaimList::Save() const
             TValue(l.FQuantity),
             AmountAboveHalfCent(l.FTaxAmount, TValue(Currency())),
             TValue(l.FUnitCost),
-            PlainText(l.FMeasurementCode),
+            TValue(l.FMeasurementCode),
             TextOrNull(l.FFacilityCode),
             TextOrNull(l.FDiagCodePointer),
             l.Emergency() ? TValue("Y") : NullValue(ftString),
@@ -344,9 +287,10 @@ void TServicePClaimList::Save() const
 
 std::unique_ptr<TServicePClaimList> TServicePClaimList::Load(const QString &condition, int key)
 {
-    const QStringList sql = {"Select " + SelectItems(LineColumns).join(", "), "From Servicepclaim", condition,
-                             // the order the lines were stored in, on every engine
-                             "Order By Servicepclaim.Servicepclaimpk"};
+    const QStringList sql = SelectColumns("Servicepclaim", TServicePClaim::Columns())
+                            << condition
+                            // the order the lines were stored in, on every engine
+                            << "Order By Servicepclaim.Servicepclaimpk";
     return LoadList<TServicePClaimList>(sql, {{"PK", key}}, &ReadLine);
 }
 

@@ -14,7 +14,7 @@
 // errors to the caller; nothing shows a message.
 
 #include "Currency.h"
-#include "DataProperty.h"
+#include "DataObjects.h"
 #include "TDateTime.h"
 
 #include <QString>
@@ -28,54 +28,53 @@ class TServicePClaim
 {
 public:
     // An empty line: numbers 0, texts empty, the service date and the anesthesia times -1.0 (unset).
-    TServicePClaim();
+    TServicePClaim() = default;
     // A copy of every field, key included.
     TServicePClaim(const TServicePClaim &AServicepclaim) = default;
     TServicePClaim &operator=(const TServicePClaim &) = default;
 
-    DATA_PROPERTY(int, ServicePClaimPK)
-    DATA_PROPERTY(int, PClaimPK)
-    DATA_PROPERTY(int, ServiceEventPK)
-    DATA_PROPERTY(TDateTime, ServiceDate)
-    DATA_PROPERTY(Currency, AmtClaimed)
-    DATA_PROPERTY(Currency, AmtPaid)
-    DATA_PROPERTY(int, ClaimLineNo)
-    DATA_PROPERTY(QString, ProcedureID)
-    DATA_PROPERTY(int, Quantity)
-    DATA_PROPERTY(Currency, TaxAmount)
-    DATA_PROPERTY(Currency, UnitCost)
-    DATA_PROPERTY(QString, MeasurementCode)
-    DATA_PROPERTY(QString, FacilityCode)
-    DATA_PROPERTY(QString, DiagCodePointer)
-    DATA_PROPERTY(QString, CopayStatus)
-    DATA_PROPERTY(QString, AnesthesiaModUnits)
-    DATA_PROPERTY(QString, Refp_NM1)
-    DATA_PROPERTY(QString, Refp_Prv)
-    DATA_PROPERTY(QString, Refp_Ref)
-    DATA_PROPERTY(QString, Renp_NM1)
-    DATA_PROPERTY(QString, Renp_Prv)
-    DATA_PROPERTY(QString, Renp_Ref)
-    DATA_PROPERTY(QString, Psp_NM1)
-    DATA_PROPERTY(QString, Psp_Ref)
-    DATA_PROPERTY(QString, Sfl_NM1)
-    DATA_PROPERTY(QString, Sfl_N3)
-    DATA_PROPERTY(QString, Sfl_N4)
-    DATA_PROPERTY(QString, Sfl_Ref)
-    DATA_PROPERTY(QString, Supp_NM1)
-    DATA_PROPERTY(QString, Supp_Ref)
-    DATA_PROPERTY(QString, DiagPrecedence)
-    DATA_PROPERTY(QString, LineNote)
-    DATA_PROPERTY(QString, LineNoteRefCode)
-    DATA_PROPERTY(Currency, PatDisc)
-    DATA_PROPERTY(QString, RevenueCode)
-    DATA_PROPERTY(QString, BundledItem)
-    DATA_PROPERTY(QString, BundleDesc)
-    DATA_PROPERTY(QString, OldID)
-    DATA_PROPERTY(QString, HCPCS)
-    DATA_PROPERTY(QString, TOS)
-    DATA_PROPERTY(QString, POS)
-    DATA_PROPERTY(QString, HCFAPointer)
-
+    DATA_PROPERTY(int, ServicePClaimPK);
+    DATA_PROPERTY(int, PClaimPK);
+    DATA_PROPERTY(int, ServiceEventPK);
+    DATA_PROPERTY(TDateTime, ServiceDate, UnsetDate);
+    DATA_PROPERTY(Currency, AmtClaimed);
+    DATA_PROPERTY(Currency, AmtPaid);
+    DATA_PROPERTY(int, ClaimLineNo);
+    DATA_PROPERTY(QString, ProcedureID);
+    DATA_PROPERTY(int, Quantity);
+    DATA_PROPERTY(Currency, TaxAmount);
+    DATA_PROPERTY(Currency, UnitCost);
+    DATA_PROPERTY(QString, MeasurementCode);
+    DATA_PROPERTY(QString, FacilityCode);
+    DATA_PROPERTY(QString, DiagCodePointer);
+    DATA_PROPERTY(QString, CopayStatus);
+    DATA_PROPERTY(QString, AnesthesiaModUnits);
+    DATA_PROPERTY(QString, Refp_NM1);
+    DATA_PROPERTY(QString, Refp_Prv);
+    DATA_PROPERTY(QString, Refp_Ref);
+    DATA_PROPERTY(QString, Renp_NM1);
+    DATA_PROPERTY(QString, Renp_Prv);
+    DATA_PROPERTY(QString, Renp_Ref);
+    DATA_PROPERTY(QString, Psp_NM1);
+    DATA_PROPERTY(QString, Psp_Ref);
+    DATA_PROPERTY(QString, Sfl_NM1);
+    DATA_PROPERTY(QString, Sfl_N3);
+    DATA_PROPERTY(QString, Sfl_N4);
+    DATA_PROPERTY(QString, Sfl_Ref);
+    DATA_PROPERTY(QString, Supp_NM1);
+    DATA_PROPERTY(QString, Supp_Ref);
+    DATA_PROPERTY(QString, DiagPrecedence);
+    DATA_PROPERTY(QString, LineNote);
+    DATA_PROPERTY(QString, LineNoteRefCode);
+    DATA_PROPERTY(Currency, PatDisc);
+    DATA_PROPERTY(QString, RevenueCode);
+    DATA_PROPERTY(QString, BundledItem);
+    DATA_PROPERTY(QString, BundleDesc);
+    DATA_PROPERTY(QString, OldID);
+    DATA_PROPERTY(QString, HCPCS);
+    DATA_PROPERTY(QString, TOS);
+    DATA_PROPERTY(QString, POS);
+    DATA_PROPERTY(QString, HCFAPointer);
 public:
     // The three indicators read true exactly when the field holds "Y"; writing stores "Y" or "N". A new line
     // holds empty text.
@@ -119,6 +118,8 @@ public:
 
     // Writes the line through PatientData_UpdateServicePClaim and takes its key back.
     void Save();
+    // Select list, row reader and the single save's parameters, in one order.
+    static const TDataColumns<TServicePClaim> &Columns();
     // Deletes the stored row of ServicePClaimPK; the object itself is not changed.
     void Delete() const;
 

@@ -7,6 +7,7 @@
 #include "PlatformFacts.h"
 #include "Preferences.h"
 #include "ProgramLauncher.h"
+#include "RegistrationServices.h"
 #include "SharedLibrary.h"
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
@@ -277,9 +278,25 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(miCodes, [this] { miCodesClick(); });
     OnCommand(ICD9Codes1, [this] { ICD9Codes1Click(); });
     OnCommand(miReceivers, [this] { miReceiversClick(); });
-    for (QAction *a : {DrugCodes1, miHospitalItems, miBillingProviders, miInsurance, miInsurancePlans, miInvoiceTypes,
-                       miLocations})
+    for (QAction *a : {DrugCodes1, miHospitalItems, miLocations})
         OnCommand(a, [] { CheckAccess(BillingModuleLevel(), anEdit); });
+    // The master data of the registration windows, opened in browse mode.
+    const auto billingEditor = [this](QAction *AItem, std::function<void()> AOpen) {
+        OnCommand(AItem, [AOpen] {
+            if (CheckAccess(BillingModuleLevel(), anEdit)) AOpen();
+        });
+    };
+    billingEditor(miBillingProviders, [] { SelectBillingProvider(1); });
+    billingEditor(miInsurance, [] { SelectPayer(1, true); });
+    billingEditor(miInsurancePlans, [] { SelectInsuranceCoPlan(1); });
+    billingEditor(miInvoiceTypes, [] { ShowInvoiceTypes(1); });
+    OnCommand(miProviders, [] {
+        int show = 0;   // the filter starts at "All"; what the user leaves is not kept
+        SelectProvider(1, show);
+    });
+    OnCommand(miPhysicians, [] { SelectPhysician(1, false); });
+    OnCommand(miServiceFacilities, [] { SelectServiceFacility(1); });
+    OnCommand(miSpecialty, [] { ShowSpecialties(1); });
 
     // Views and Help
     OnCommand(menFilteredTransactions, [this] { ShowFilteredTransactions(); });

@@ -2,43 +2,47 @@
 
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
-#include "TRecordEditDialog.h"
+#include "FormRoutines.h"
+#include "TDBGrid.h"
+#include "TDataServices.h"
+#include "TFormKeys.h"
 #include "TfmReceivers.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 const char *const ApplyChangesFirstText = "You must apply changes to then record set.";
 const char *const AlreadyLinkedText = "This receiver is already linked to the payer.";
 
 TfmInsuranceReceiver::TfmInsuranceReceiver(QWidget *AOwner, int AInsuranceCo, int ASecurity)
-    : TListWindow(AOwner), FInsuranceCo(AInsuranceCo), FSecurity(ASecurity),
-      FLinks(std::make_unique<TClientDataSet>(&ScreenConnection()))
+    : QDialog(AOwner, FixedDialogFlags), FInsuranceCo(AInsuranceCo), FSecurity(ASecurity),
+      FLinks(new TClientDataSet(MainConnection, this))
 {
+    ApplyDesignedFont(this);
     setWindowTitle("Insurance Receivers");
-    auto *layout = new QVBoxLayout(this);
     gbReceivers = new QGroupBox("Receivers", this);
     gbReceivers->setObjectName("gbReceivers");
-    auto *grid = new QVBoxLayout(gbReceivers);
-    tvLinks = AddGrid("tvLinks", gbReceivers);
-    grid->addWidget(tvLinks);
-    layout->addWidget(gbReceivers);
-
-    auto *buttons = new QHBoxLayout;
-    btnNew = AddButton(buttons, "btnNew", "&New");
-    btnEdit = AddButton(buttons, "btnEdit", "&Edit");
-    btnDelete = AddButton(buttons, "btnDelete", "&Delete");
-    buttons->addStretch();
-    btnClose = AddButton(buttons, "btnClose", "&Close");
-    layout->addLayout(buttons);
+    tvLinks = new TDBGrid(gbReceivers);
+    tvLinks->setObjectName("tvLinks");
+    (new QVBoxLayout(gbReceivers))->addWidget(tvLinks);
+    btnNew = DialogButton("&New", this);
+    btnEdit = DialogButton("&Edit", this);
+    btnDelete = DialogButton("&Delete", this);
+    btnClose = DialogButton("&Close", this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(gbReceivers, 1);
+    layout->addLayout(ButtonRow({btnNew, btnEdit, btnDelete}, {btnClose}));
     connect(btnNew, &QPushButton::clicked, this, &TfmInsuranceReceiver::btnNewClick);
     connect(btnEdit, &QPushButton::clicked, this, &TfmInsuranceReceiver::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfmInsuranceReceiver::btnDeleteClick);
     connect(btnClose, &QPushButton::clicked, this, &TfmInsuranceReceiver::btnCloseClick);
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Escape, btnClose);
+    keys->Bind(Qt::Key_Insert, btnNew);
+    keys->Bind(Qt::Key_Delete, btnDelete);
+    keys->Bind(Qt::Key_F2, btnEdit);
 
     FLinks->SetCommandText("SELECT INSURANCERECEIVER.INSURANCERECEIVERPK INSURANCERECEIVERPK,\n"
                            "INSURANCERECEIVER.RECEIVERPK RECEIVERPK,\n"
@@ -56,12 +60,8 @@ TfmInsuranceReceiver::TfmInsuranceReceiver(QWidget *AOwner, int AInsuranceCo, in
     name.Visible = true;
     name.DisplayLabel = "Receiver Name";
     name.InUpdate = false;
-
-    FModel = std::make_unique<TDataSetModel>(FLinks.get());
-    Attach(tvLinks, FModel.get());
+    tvLinks->SetDataSet(FLinks);
 }
-
-TfmInsuranceReceiver::~TfmInsuranceReceiver() { tvLinks->setModel(nullptr); }
 
 bool TfmInsuranceReceiver::CanChange()
 {
@@ -141,26 +141,6 @@ void TfmInsuranceReceiver::done(int r)
     TCloseAction action = caFree;
     if (ConfirmCancelChanges(*FLinks, action)) return;
     QDialog::done(r);
-}
-
-bool TfmInsuranceReceiver::FormKeyDown(int AKey)
-{
-    switch (AKey) {
-    case Qt::Key_Escape:
-        btnCloseClick();
-        return true;
-    case Qt::Key_Insert:
-        btnNewClick();
-        return true;
-    case Qt::Key_Delete:
-        btnDeleteClick();
-        return true;
-    case Qt::Key_F2:
-        btnEditClick();
-        return true;
-    default:
-        return false;
-    }
 }
 
 void ShowInsuranceReceivers(int InsurancePK, int ASecurity)

@@ -3,21 +3,19 @@
 // INSURANCERECEIVER). A receiver is linked to a payer at most once.
 
 #include "ClientDataSet.h"
-#include "TListWindow.h"
 
-#include <memory>
+#include <QDialog>
 
 class QGroupBox;
 class QPushButton;
-class QTableView;
+class TDBGrid;
 
-class TfmInsuranceReceiver : public TListWindow
+class TfmInsuranceReceiver : public QDialog
 {
     Q_OBJECT
 public:
     // AInsuranceCo: the payer; ASecurity: the user's BillingModule level (New, Edit and Delete need 2).
     TfmInsuranceReceiver(QWidget *AOwner, int AInsuranceCo, int ASecurity);
-    ~TfmInsuranceReceiver() override;
 
     int iInsuranceCo() const { return FInsuranceCo; }
     TClientDataSet &cdsLinks() { return *FLinks; }
@@ -29,11 +27,8 @@ public:
     // Closing asks before unapplied changes are dropped.
     void done(int r) override;
 
-    // Escape Close, Insert New, Delete Delete, F2 Edit; true when the key was one of them.
-    bool FormKeyDown(int AKey) override;
-
     QGroupBox *gbReceivers;
-    QTableView *tvLinks;
+    TDBGrid *tvLinks;   // keys, whatever control has the focus: Escape Close, Insert New, Delete Delete, F2 Edit
     QPushButton *btnNew, *btnEdit, *btnDelete, *btnClose;
 
 private:
@@ -49,8 +44,7 @@ private:
 
     int FInsuranceCo;
     int FSecurity;
-    std::unique_ptr<TClientDataSet> FLinks;
-    std::unique_ptr<TDataSetModel> FModel;
+    TClientDataSet *FLinks;
 };
 
 // Opens the payer links window of a payer modally; the payers window calls it for its focused payer.

@@ -1,6 +1,8 @@
 #include "TfmReceiverDetail.h"
 
+#include "ClientDataSet.h"
 #include "CommonRoutines.h"
+#include "DBControls.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
 
@@ -62,92 +64,101 @@ const std::vector<TComboEntry> &TfmReceiverDetail::ContactNumberTypes()
 }
 
 TfmReceiverDetail::TfmReceiverDetail(QWidget *AOwner, int ARecordPK, bool AReadOnly)
-    : TRecordEditDialog(AOwner, ARecordPK, AReadOnly)
+    : TfmSingleRecordEdit(AOwner, ARecordPK, AReadOnly), FRecordPK(ARecordPK)
 {
     setWindowTitle("Edti Receiver Detail");
     gbDetail->setTitle("Receiver Detail");
     pcDetail = new QTabWidget(gbDetail);
     pcDetail->setObjectName("pcDetail");
-    DetailLayout->addWidget(pcDetail);
+    (new QVBoxLayout(gbDetail))->addWidget(pcDetail);
+    cdsRecord->SetCommandText("SELECT * FROM RECEIVER WHERE RECEIVERPK=:PK");
+    cdsRecord->SetUpdateTableName("RECEIVER");
+    auto edit = [this](QFormLayout *form, const char *caption, const QString &field, bool required = false) {
+        AddFieldEdit(form, caption, cdsRecord, field, required);
+    };
+    auto combo = [this](QFormLayout *form, const char *caption, const QString &field,
+                        const std::vector<TComboEntry> &entries, bool required = false) {
+        AddFieldCombo(form, caption, cdsRecord, field, entries, required);
+    };
 
     QFormLayout *main = AddPage(pcDetail, "Main Detail");
-    AddEdit(main, "ID Code", "IDCODE", 80, true);
-    AddCombo(main, "ID Code Qualifier", "IDCODEQUALIFIER", {{"Electronic Transmitter Identification Number", "46"}}, true);
-    AddEdit(main, "Description", "RECEIVERNAME", 35, true);
-    AddEdit(main, "Additional Name", "ADDITIONALNAME", 60);
-    AddCombo(main, "Entity ID", "ENTITYIDCODE", {{"Receiver", "40"}}, true);
-    AddCombo(main, "Entity Type Qualifier", "ENTITYTYPEQUALIFIER", {{"Non Person Entity", "2"}, {"", ""}}, true);
+    edit(main, "ID Code", "IDCODE", true);
+    combo(main, "ID Code Qualifier", "IDCODEQUALIFIER", {{"Electronic Transmitter Identification Number", "46"}}, true);
+    edit(main, "Description", "RECEIVERNAME", true);
+    edit(main, "Additional Name", "ADDITIONALNAME");
+    combo(main, "Entity ID", "ENTITYIDCODE", {{"Receiver", "40"}}, true);
+    combo(main, "Entity Type Qualifier", "ENTITYTYPEQUALIFIER", {{"Non Person Entity", "2"}, {"", ""}}, true);
 
     QFormLayout *submitter = AddPage(pcDetail, "Submitter Details");
-    AddEdit(submitter, "Last/Organization Name", "SBLASTORGNAME", 35, true);
-    AddEdit(submitter, "First Name", "SBFNAME", 25);
-    AddEdit(submitter, "Middle Name", "SBMNAME", 25);
-    AddEdit(submitter, "ID Code", "SBIDCODE", 80, true);
-    AddCombo(submitter, "ID Code Qualifier", "SBIDCODEQUALIFIER", {{"Electronic Transmitter ID Number", "46"}}, true);
-    AddCombo(submitter, "Entity Type", "SBENTITYTYPEQUALIFIER", {{"Person", "1"}, {"Non-Person Entity", "2"}}, true);
-    AddCombo(submitter, "Entity Code", "SBENTITYIDCODE", {{"Submitter", "41"}}, true);
+    edit(submitter, "Last/Organization Name", "SBLASTORGNAME", true);
+    edit(submitter, "First Name", "SBFNAME");
+    edit(submitter, "Middle Name", "SBMNAME");
+    edit(submitter, "ID Code", "SBIDCODE", true);
+    combo(submitter, "ID Code Qualifier", "SBIDCODEQUALIFIER", {{"Electronic Transmitter ID Number", "46"}}, true);
+    combo(submitter, "Entity Type", "SBENTITYTYPEQUALIFIER", {{"Person", "1"}, {"Non-Person Entity", "2"}}, true);
+    combo(submitter, "Entity Code", "SBENTITYIDCODE", {{"Submitter", "41"}}, true);
 
     QFormLayout *contact = AddPage(pcDetail, "Submitter Contact Info");
     QFormLayout *details = AddGroup(contact, "Contact Details");
-    AddCombo(details, "Function", "SBEDICONTACTCODE", {{"Information Contact", "IC"}});
-    AddEdit(details, "Name", "SBEDICONTACTNAME", 60);
+    combo(details, "Function", "SBEDICONTACTCODE", {{"Information Contact", "IC"}});
+    edit(details, "Name", "SBEDICONTACTNAME");
     QFormLayout *methods = AddGroup(contact, "Contact Methods");
     for (int i = 1; i <= 3; ++i) {
-        AddCombo(methods, "Type", QString("SBEDICONTACTQUAL%1").arg(i), ContactNumberTypes());
-        AddEdit(methods, "Info", QString("SBEDICONTACT%1").arg(i), 60);
+        combo(methods, "Type", QString("SBEDICONTACTQUAL%1").arg(i), ContactNumberTypes());
+        edit(methods, "Info", QString("SBEDICONTACT%1").arg(i));
     }
 
     QFormLayout *header = AddPage(pcDetail, "Interchange Header");
-    AddCombo(header, "Auth Info Qualifier", "AUTHINFOQUALIFIER", AuthQualifiers, true);
-    AddEdit(header, "Auth Info", "AUTHINFO", 10);
-    AddCombo(header, "Security Info Qualifier", "SECURITYINFOQUALIFIER", AuthQualifiers, true);
+    combo(header, "Auth Info Qualifier", "AUTHINFOQUALIFIER", AuthQualifiers, true);
+    edit(header, "Auth Info", "AUTHINFO");
+    combo(header, "Security Info Qualifier", "SECURITYINFOQUALIFIER", AuthQualifiers, true);
     edSecurityInfo = new QLineEdit;
     edSecurityInfo->setObjectName("edSECURITYINFO");
     edSecurityInfo->setEchoMode(QLineEdit::Password);
     edSecurityInfo->setMaxLength(10);
     edSecurityInfo->setReadOnly(AReadOnly);
-    header->addRow(Caption("Security Info", false), edSecurityInfo);
-    AddCombo(header, "Sender ID Qualifier", "SENDERIDQUALIFIER", InterchangeIDQualifiers(), true);
-    AddEdit(header, "Sender ID", "SENDERID", 15, true);
-    AddCombo(header, "Receiver ID Qualifier", "RECEIVERIDQUALIFIER", InterchangeIDQualifiers(), true);
-    AddEdit(header, "Receiver ID", "RECEIVERID", 15, true);
-    AddCombo(header, "Standards Identifier", "STANDARDSID", {{"ASC X12", "U"}}, true);
-    AddEdit(header, "Standards Version", "ISAVERSION", 5, true);
-    AddCombo(header, "Element Seperator", "ELEMENTSEPARATOR", {{"*", "*"}}, true);
-    AddCombo(header, "Segment Terminator", "SEGMENTTERMINATOR", {{"~", "~"}}, true);
-    AddCombo(header, "Component Seperator", "DELIMITER", {{":", ":"}, {"|", "|"}}, true);
+    header->addRow(EntryCaption("Security Info", false), edSecurityInfo);
+    combo(header, "Sender ID Qualifier", "SENDERIDQUALIFIER", InterchangeIDQualifiers(), true);
+    edit(header, "Sender ID", "SENDERID", true);
+    combo(header, "Receiver ID Qualifier", "RECEIVERIDQUALIFIER", InterchangeIDQualifiers(), true);
+    edit(header, "Receiver ID", "RECEIVERID", true);
+    combo(header, "Standards Identifier", "STANDARDSID", {{"ASC X12", "U"}}, true);
+    edit(header, "Standards Version", "ISAVERSION", true);
+    combo(header, "Element Seperator", "ELEMENTSEPARATOR", {{"*", "*"}}, true);
+    combo(header, "Segment Terminator", "SEGMENTTERMINATOR", {{"~", "~"}}, true);
+    combo(header, "Component Seperator", "DELIMITER", {{":", ":"}, {"|", "|"}}, true);
+    // Read-only from the start, not only once shown.
+    if (AReadOnly) SetDataControlsReadOnly(this, true);
 
-    LoadRecord("SELECT * FROM RECEIVER WHERE RECEIVERPK=:PK", "RECEIVER");
-    // Says that a value is stored without showing anything of it.
-    if (!FieldEmpty("SECURITYINFO")) edSecurityInfo->setPlaceholderText("**********");
+    LoadRecord();
 }
 
-void TfmReceiverDetail::NewRecordDefaults()
+void TfmReceiverDetail::LoadRecord()
 {
-    TClientDataSet &r = cdsRecord();
-    r.FieldByName("IDCODEQUALIFIER").SetAsString("46");
-    r.FieldByName("ENTITYIDCODE").SetAsString("40");
-    r.FieldByName("ENTITYTYPEQUALIFIER").SetAsString("2");
-    r.FieldByName("SBIDCODEQUALIFIER").SetAsString("46");
-    r.FieldByName("SBENTITYIDCODE").SetAsString("41");
-    r.FieldByName("STANDARDSID").SetAsString("U");
+    OpenRecordForEdit(*cdsRecord, FRecordPK, [this] {
+        for (auto [field, value] : {std::pair{"IDCODEQUALIFIER", "46"}, {"ENTITYIDCODE", "40"}, {"ENTITYTYPEQUALIFIER", "2"},
+                                    {"SBIDCODEQUALIFIER", "46"}, {"SBENTITYIDCODE", "41"}, {"STANDARDSID", "U"}})
+            cdsRecord->FieldByName(field).SetAsString(value);
+    });
+    // Says that a value is stored without showing anything of it.
+    if (!cdsRecord->FieldByName("SECURITYINFO").AsString().trimmed().isEmpty()) edSecurityInfo->setPlaceholderText("**********");
 }
 
 bool TfmReceiverDetail::CheckComponentSeparator()
 {
-    TClientDataSet &r = cdsRecord();
+    TClientDataSet &r = *cdsRecord;
     const QString d = r.FieldByName("DELIMITER").AsString();
     const bool valid = d.size() == 1 && !d[0].isLetterOrNumber() && !d[0].isSpace()
                        && d != r.FieldByName("ELEMENTSEPARATOR").AsString()
                        && d != r.FieldByName("SEGMENTTERMINATOR").AsString();
-    if (!valid) MessageDlg(ComponentSeparatorText, mtError, mbOK, this);
+    if (!valid) MessageDlg(ComponentSeparatorText, mtError, mbOK);
     return valid;
 }
 
 void TfmReceiverDetail::StoreSecurityInfo()
 {
-    TField &stored = cdsRecord().FieldByName("SECURITYINFO");
-    if (cdsRecord().FieldByName("SECURITYINFOQUALIFIER").AsString() == "00") {
+    TField &stored = cdsRecord->FieldByName("SECURITYINFO");
+    if (cdsRecord->FieldByName("SECURITYINFOQUALIFIER").AsString() == "00") {
         if (!stored.IsNull()) stored.Clear();
     } else if (!edSecurityInfo->text().isEmpty()) {
         stored.SetAsString(EncryptValue(edSecurityInfo->text()));
@@ -158,7 +169,7 @@ void TfmReceiverDetail::StoreSecurityInfo()
 
 int TfmReceiverDetail::SaveRecord()
 {
-    if (!CheckRequired({
+    if (!CheckRequiredFields(*cdsRecord, {
             {"IDCODE", "You must enter an ID Code."},
             {"RECEIVERNAME", "You must enter a Description."},
             {"IDCODEQUALIFIER", "You must enter an ID Code Qualifier."},
@@ -179,5 +190,5 @@ int TfmReceiverDetail::SaveRecord()
         return -1;
     if (!CheckComponentSeparator()) return -1;
     StoreSecurityInfo();
-    return ConfirmApplyUpdates(cdsRecord()) ? 1 : -1;
+    return ConfirmApplyUpdates(*cdsRecord) ? 1 : -1;
 }

@@ -3,17 +3,24 @@
 // 837 need. The ISA04 security information is stored encrypted: the dialog never shows it, a value typed in
 // replaces it, an empty box keeps it, and the qualifier "00" (no information) clears it.
 
-#include "TRecordEditDialog.h"
+#include "FormRoutines.h"
+#include "TfmSingleRecordEdit.h"
+
+#include <vector>
 
 class QLineEdit;
 class QTabWidget;
 
-class TfmReceiverDetail : public TRecordEditDialog
+class TfmReceiverDetail : public TfmSingleRecordEdit
 {
     Q_OBJECT
 public:
     TfmReceiverDetail(QWidget *AOwner, int ARecordPK, bool AReadOnly);
 
+    // The key handed in (-1: a new receiver).
+    int RecordPK() const { return FRecordPK; }
+
+    // 1 when the row was saved, -1 otherwise (the user was told why).
     int SaveRecord() override;
 
     QTabWidget *pcDetail;
@@ -23,12 +30,12 @@ public:
     static const std::vector<TComboEntry> &InterchangeIDQualifiers();
     static const std::vector<TComboEntry> &ContactNumberTypes();
 
-protected:
-    void NewRecordDefaults() override;
-
 private:
+    void LoadRecord();
     bool CheckComponentSeparator();
     void StoreSecurityInfo();
+
+    int FRecordPK;
 };
 
 extern const char *const ComponentSeparatorText;   // the component separator check's message

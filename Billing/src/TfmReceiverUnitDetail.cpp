@@ -1,6 +1,9 @@
 #include "TfmReceiverUnitDetail.h"
 
+#include "ClientDataSet.h"
+#include "DBControls.h"
 #include "DatasetRoutines.h"
+#include "FormRoutines.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,34 +26,39 @@ QString StandardsVersionName(const QString &AVersionCode)
 }
 
 TfmReceiverUnitDetail::TfmReceiverUnitDetail(QWidget *AOwner, int ARecordPK, bool AReadOnly, int AReceiverPK)
-    : TRecordEditDialog(AOwner, ARecordPK, AReadOnly), FReceiverPK(AReceiverPK)
+    : TfmSingleRecordEdit(AOwner, ARecordPK, AReadOnly), FRecordPK(ARecordPK), FReceiverPK(AReceiverPK)
 {
     setWindowTitle("Edit Receiver Unit");
     gbDetail->setTitle("Receiver Unit Detail");
-    auto *form = new QFormLayout;
-    DetailLayout->addLayout(form);
+    auto *form = new QFormLayout(gbDetail);
+    cdsRecord->SetCommandText("SELECT * FROM RECEIVERUNIT WHERE RECEIVERUNITPK=:PK");
+    cdsRecord->SetUpdateTableName("RECEIVERUNIT");
     std::vector<TComboEntry> versions;
     for (const auto &v : VersionCodes) versions.push_back({v.Entry, v.Code});
-    AddCombo(form, "Functional ID Code", "FIDCODE", {{"Health Care Claim (837)", "HC"}});
-    AddEdit(form, "Sender Unit Code", "SENDERUNITCODE", 15, true);
-    AddEdit(form, "Receiver Unit Code", "RECEIVERUNITCODE", 15, true);
-    AddCombo(form, "Version ID", "VERSIONCODE", versions, true);
-    AddCombo(form, "Responsible Agency", "RESPONSIBLEAGENCY", {{"ASC X12", "X"}});
-    LoadRecord("SELECT * FROM RECEIVERUNIT WHERE RECEIVERUNITPK=:PK", "RECEIVERUNIT");
+    AddFieldCombo(form, "Functional ID Code", cdsRecord, "FIDCODE", {{"Health Care Claim (837)", "HC"}});
+    AddFieldEdit(form, "Sender Unit Code", cdsRecord, "SENDERUNITCODE", true);
+    AddFieldEdit(form, "Receiver Unit Code", cdsRecord, "RECEIVERUNITCODE", true);
+    AddFieldCombo(form, "Version ID", cdsRecord, "VERSIONCODE", versions, true);
+    AddFieldCombo(form, "Responsible Agency", cdsRecord, "RESPONSIBLEAGENCY", {{"ASC X12", "X"}});
+    // Read-only from the start, not only once shown.
+    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    LoadRecord();
 }
 
-void TfmReceiverUnitDetail::NewRecordDefaults()
+void TfmReceiverUnitDetail::LoadRecord()
 {
-    cdsRecord().FieldByName("RECEIVERPK").SetAsInteger(FReceiverPK);
-    cdsRecord().FieldByName("FIDCODE").SetAsString("HC");
-    cdsRecord().FieldByName("RESPONSIBLEAGENCY").SetAsString("X");
+    OpenRecordForEdit(*cdsRecord, FRecordPK, [this] {
+        cdsRecord->FieldByName("RECEIVERPK").SetAsInteger(FReceiverPK);
+        cdsRecord->FieldByName("FIDCODE").SetAsString("HC");
+        cdsRecord->FieldByName("RESPONSIBLEAGENCY").SetAsString("X");
+    });
 }
 
 int TfmReceiverUnitDetail::SaveRecord()
 {
-    if (!CheckRequired({{"SENDERUNITCODE", "You must enter a Sending Unit Code."},
-                        {"RECEIVERUNITCODE", "You must enter a Receiving Unit Code."},
-                        {"VERSIONCODE", "You must select a Version ID."}}))
+    if (!CheckRequiredFields(*cdsRecord, {{"SENDERUNITCODE", "You must enter a Sending Unit Code."},
+                                          {"RECEIVERUNITCODE", "You must enter a Receiving Unit Code."},
+                                          {"VERSIONCODE", "You must select a Version ID."}}))
         return -1;
-    return ConfirmApplyUpdates(cdsRecord()) ? 1 : -1;
+    return ConfirmApplyUpdates(*cdsRecord) ? 1 : -1;
 }

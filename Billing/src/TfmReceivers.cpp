@@ -1,17 +1,16 @@
 #include "TfmReceivers.h"
 
+#include "ClientDataSet.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
-#include "TRecordEditDialog.h"
+#include "TDBGrid.h"
+#include "TDataServices.h"
 #include "TfmReceiverDetail.h"
 #include "TfmReceiverUnitDetail.h"
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,36 +32,19 @@ void HideAll(TClientDataSet &ds)
 } // namespace
 
 TfmReceivers::TfmReceivers(QWidget *AOwner, bool AEditing, int ASecurity)
-    : TListWindow(AOwner), FSecurity(ASecurity), FReceivers(std::make_unique<TClientDataSet>(&ScreenConnection())),
-      FUnits(std::make_unique<TClientDataSet>(&ScreenConnection()))
+    : TfmSingleRecordSelect(AOwner, AEditing, ASecurity), FUnits(new TClientDataSet(MainConnection, this))
 {
     setWindowTitle("Claim Transmission Receivers");
-    auto *layout = new QVBoxLayout(this);
-    gbRecords = new QGroupBox("Receivers", this);
-    gbRecords->setObjectName("gbRecords");
-    auto *grids = new QVBoxLayout(gbRecords);
-    tvRecords = AddGrid("tvRecords", gbRecords);
-    tvUnits = AddGrid("tvUnits", gbRecords);
-    grids->addWidget(tvRecords, 2);
+    gbRecords->setTitle("Receivers");
+    tvUnits = new TDBGrid(gbRecords);
+    tvUnits->setObjectName("tvUnits");
+    auto *grids = static_cast<QVBoxLayout *>(gbRecords->layout());
+    grids->setStretchFactor(gRecords, 2);
     grids->addWidget(new QLabel("Units", gbRecords));
     grids->addWidget(tvUnits, 1);
-    layout->addWidget(gbRecords);
-
-    auto *buttons = new QHBoxLayout;
-    btnNew = AddButton(buttons, "btnNew", "&New");
-    btnEdit = AddButton(buttons, "btnEdit", "&Edit");
-    btnDelete = AddButton(buttons, "btnDelete", "&Delete");
-    buttons->addStretch();
-    btnOK = AddButton(buttons, "btnOK", "&OK");
-    btnCancel = AddButton(buttons, "btnCancel", "&Cancel");
-    btnOK->setDefault(true);
-    for (QPushButton *b : {btnNew, btnEdit, btnDelete}) b->setVisible(AEditing);
-    layout->addLayout(buttons);
-    connect(btnNew, &QPushButton::clicked, this, &TfmReceivers::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfmReceivers::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfmReceivers::btnDeleteClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfmReceivers::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfmReceivers::btnCancelClick);
+    // The focus decides the level the commands act on.
+    tvRecords->installEventFilter(this);
+    tvUnits->installEventFilter(this);
 
     FUnits->SetCommandText("SELECT RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE,\n"
                            "RECEIVERUNITCODE, VERSIONCODE\n"
@@ -79,81 +61,64 @@ TfmReceivers::TfmReceivers(QWidget *AOwner, bool AEditing, int ASecurity)
     FUnits->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("StandardsVersion").SetAsString(StandardsVersionName(ds.FieldByName("VERSIONCODE").AsString()));
     };
-    FUnits->SetMasterSource(FReceivers.get(), "RECEIVERPK");
+    FUnits->SetMasterSource(cdsRecords, "RECEIVERPK");
     FUnits->Open();
-    FReceivers->SetCommandText("SELECT RECEIVERPK, IDCODE, RECEIVERNAME\nFROM RECEIVER");
-    FReceivers->SetUpdateTableName("RECEIVER");
-    FReceivers->Open();
+    cdsRecords->SetCommandText("SELECT RECEIVERPK, IDCODE, RECEIVERNAME\nFROM RECEIVER");
+    cdsRecords->SetUpdateTableName("RECEIVER");
+    cdsRecords->Open();
 
-    HideAll(*FReceivers);
-    Show(*FReceivers, "IDCODE", "ID");
-    Show(*FReceivers, "RECEIVERNAME", "Name");
+    HideAll(*cdsRecords);
+    Show(*cdsRecords, "IDCODE", "ID");
+    Show(*cdsRecords, "RECEIVERNAME", "Name");
     HideAll(*FUnits);
     Show(*FUnits, "FIDCODE", "ID Code");
     Show(*FUnits, "SENDERUNITCODE", "Sender Code");
     Show(*FUnits, "RECEIVERUNITCODE", "Receiver Code");
     Show(*FUnits, "StandardsVersion", "Version Code");
-    FReceiverModel = std::make_unique<TDataSetModel>(FReceivers.get());
-    FUnitModel = std::make_unique<TDataSetModel>(FUnits.get());
-    Attach(tvRecords, FReceiverModel.get());
-    Attach(tvUnits, FUnitModel.get());
+    // Bound again: a grid takes the fields that are visible when it is bound.
+    gRecords->SetDataSet(cdsRecords);
+    tvUnits->SetDataSet(FUnits);
 }
 
-TfmReceivers::~TfmReceivers()
-{
-    // the views let go of the models before the models and datasets go
-    tvRecords->setModel(nullptr);
-    tvUnits->setModel(nullptr);
-}
-
-bool TfmReceivers::HasReceiver() const { return !FReceivers->IsEmpty() && FReceivers->RecNo() > 0; }
+bool TfmReceivers::HasReceiver() const { return !cdsRecords->IsEmpty() && cdsRecords->RecNo() > 0; }
 
 int TfmReceivers::CurrentReceiverPK() const
 {
-    return HasReceiver() ? FReceivers->FieldByName("RECEIVERPK").AsInteger() : -1;
+    return HasReceiver() ? cdsRecords->FieldByName("RECEIVERPK").AsInteger() : -1;
 }
 
-bool TfmReceivers::CanChange()
+void TfmReceivers::NewRecord()
 {
-    if (FSecurity >= 2) return true;
-    ShowPermissionDenied(this);
-    return false;
-}
-
-void TfmReceivers::btnNewClick()
-{
-    if (!CanChange()) return;
     if (FLevel == lvUnits) NewReceiverUnit(CurrentReceiverPK());
     else NewReceiver();
 }
 
-void TfmReceivers::btnEditClick()
+void TfmReceivers::EditRecord()
 {
     if (FLevel == lvUnits) EditReceiverUnit(CurrentReceiverPK());
     else EditReceiver();
 }
 
-void TfmReceivers::btnDeleteClick()
+void TfmReceivers::DeleteRecord()
 {
-    if (!CanChange()) return;
-    TClientDataSet &list = FLevel == lvUnits ? *FUnits : *FReceivers;
+    TClientDataSet &list = FLevel == lvUnits ? *FUnits : *cdsRecords;
     if (ConfirmDeleteRecord(list)) list.Refresh();
 }
 
-void TfmReceivers::btnOKClick()
+bool TfmReceivers::AcceptRecord()
 {
     if (!HasReceiver()) {
         MessageDlg("You must select a Receiver.", mtError, mbOK, this);
-        return;
+        return false;
     }
-    FRecordPK = CurrentReceiverPK();
-    accept();
+    FPK = CurrentReceiverPK();
+    return true;
 }
 
 void TfmReceivers::NewReceiver()
 {
     TfmReceiverDetail dialog(nullptr, -1, false);
-    if (ShowModal(dialog) == mrOk) FReceivers->Refresh();
+    if (ShowModal(dialog) == mrOk) cdsRecords->Refresh();
 }
 
 void TfmReceivers::EditReceiver()
@@ -164,7 +129,7 @@ void TfmReceivers::EditReceiver()
     }
     // below the editing level the receiver is shown, not changed
     TfmReceiverDetail dialog(nullptr, CurrentReceiverPK(), FSecurity < 2);
-    if (ShowModal(dialog) == mrOk) FReceivers->Refresh();
+    if (ShowModal(dialog) == mrOk) cdsRecords->Refresh();
 }
 
 void TfmReceivers::NewReceiverUnit(int AReceiverPK)
@@ -189,33 +154,8 @@ void TfmReceivers::EditReceiverUnit(int AReceiverPK)
     if (ShowModal(dialog) == mrOk) FUnits->Refresh();
 }
 
-bool TfmReceivers::FormKeyDown(int AKey)
-{
-    const bool editing = btnNew->isVisibleTo(this);
-    switch (AKey) {
-    case Qt::Key_Insert:
-        if (editing) btnNewClick();
-        return true;
-    case Qt::Key_Delete:
-        if (editing) btnDeleteClick();
-        return true;
-    case Qt::Key_F2:
-        if (editing) btnEditClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btnOKClick();
-        return true;
-    case Qt::Key_Escape:
-        btnCancelClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TfmReceivers::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) FLevel = watched == tvUnits ? lvUnits : lvReceivers;
-    return TListWindow::eventFilter(watched, event);
+    return TfmSingleRecordSelect::eventFilter(watched, event);
 }

@@ -1,18 +1,15 @@
 #pragma once
 // The receivers list "Claim Transmission Receivers": the EDI receivers with their units beneath, maintained here
-// and picked from here (the payer links window). Commands act on the level that holds the focus. It stands in
-// for the UI kit's TfmSingleRecordSelect (same component names and steps) until the kit is on main.
+// and picked from here (the payer links window). New, Edit and Delete act on the level that holds the focus.
+//
+//   TfmReceivers picker(nullptr, true, security);
+//   if (ShowModal(picker) == mrOk) receiverPK = picker.RecordPK();
 
-#include "ClientDataSet.h"
-#include "TListWindow.h"
+#include "TfmSingleRecordSelect.h"
 
-#include <memory>
+class QEvent;
 
-class QGroupBox;
-class QPushButton;
-class QTableView;
-
-class TfmReceivers : public TListWindow
+class TfmReceivers : public TfmSingleRecordSelect
 {
     Q_OBJECT
 public:
@@ -20,49 +17,31 @@ public:
 
     // AEditing shows New, Edit and Delete; ASecurity is the user's BillingModule level.
     TfmReceivers(QWidget *AOwner, bool AEditing, int ASecurity);
-    ~TfmReceivers() override;
 
-    // The chosen receiver after OK; -1 until then.
-    int RecordPK() const { return FRecordPK; }
-    TClientDataSet &cdsRecords() { return *FReceivers; }
+    // The units of every receiver; the grid shows those of the current receiver.
     TClientDataSet &cdsUnits() { return *FUnits; }
+    TDBGrid *tvUnits;
 
     TLevel FocusedLevel() const { return FLevel; }
     void SetFocusedLevel(TLevel ALevel) { FLevel = ALevel; }
-
-    // The commands on the focused level.
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnOKClick();
-    void btnCancelClick() { reject(); }
 
     void NewReceiver();
     void EditReceiver();
     void NewReceiverUnit(int AReceiverPK);
     void EditReceiverUnit(int AReceiverPK);
 
-    // Insert New, Delete Delete, F2 Edit, Enter OK, Escape Cancel; true when the key was one of them.
-    bool FormKeyDown(int AKey) override;
-
-    QGroupBox *gbRecords;
-    QTableView *tvRecords;
-    QTableView *tvUnits;
-    QPushButton *btnNew, *btnEdit, *btnDelete, *btnOK, *btnCancel;
-
 protected:
+    // The base's New, Edit and Delete, on the focused level; OK takes the current receiver.
+    void NewRecord() override;
+    void EditRecord() override;
+    void DeleteRecord() override;
+    bool AcceptRecord() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool CanChange();
     int CurrentReceiverPK() const;
     bool HasReceiver() const;
 
-    int FSecurity;
-    int FRecordPK = -1;
     TLevel FLevel = lvReceivers;
-    std::unique_ptr<TClientDataSet> FReceivers;
-    std::unique_ptr<TClientDataSet> FUnits;
-    std::unique_ptr<TDataSetModel> FReceiverModel;
-    std::unique_ptr<TDataSetModel> FUnitModel;
+    TClientDataSet *FUnits;
 };

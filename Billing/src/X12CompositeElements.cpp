@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace {
-QString Ccyymmdd(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
-} // namespace
+using x12::Ccyymmdd;
 
 // ---------------------------------------------------------------- THealthCareServiceLocation
 

@@ -115,7 +115,7 @@ TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TGS::SetGroupCreationDateTime(TDateTime Value)
 {
     FGroupCreationDateTime = Value;
-    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[4] = Ccyymmdd(Value);
     FElements[5] = FormatDateTime("hhnn", Value);
 }
 
@@ -173,7 +173,7 @@ void TGE::SetDataSegment(const QString &Value)
 TST::TST(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("ST", 3, 3);
+    InitSegment("ST", 3, 4);
 }
 
 void TST::SetTSNumber(int Value)
@@ -190,6 +190,7 @@ void TST::SetDataSegment(const QString &Value)
         return;
     }
     FTSIDCode = FElements[1];
+    FImplementationConvention = FElements[3];
     FTSNumber = ElementAsInt(2, -1);
     if (FTSNumber < 0) {
         Fail("Invalid Transaction Set Number");
@@ -241,7 +242,7 @@ TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TBHT::SetTransactionDateTime(TDateTime Value)
 {
     FTransactionDateTime = Value;
-    FElements[4] = FormatDateTime("yyyymmdd", Value);
+    FElements[4] = Ccyymmdd(Value);
     FElements[5] = FormatDateTime("hhnn", Value);
 }
 

@@ -134,7 +134,8 @@ private:
     QString FGroupCtlNumber;
 };
 
-// ST: transaction set header.
+// ST: transaction set header. ST03, the implementation convention (the GS08 version, "005010X222A1"), is what
+// a 5010 set carries in place of the 4010 REF*87; a 4010 set leaves it empty.
 class TST : public TX12DataSegment
 {
 public:
@@ -144,12 +145,15 @@ public:
     void SetTSIDCode(const QString &Value) { SetTextElement(1, FTSIDCode, Value, 3); }
     int TSNumber() const { return FTSNumber; }
     void SetTSNumber(int Value);
+    QString ImplementationConvention() const { return FImplementationConvention; }
+    void SetImplementationConvention(const QString &Value) { SetTextElement(3, FImplementationConvention, Value, 35); }
 
     void SetDataSegment(const QString &Value) override;
 
 private:
     QString FTSIDCode;
     int FTSNumber = 0;
+    QString FImplementationConvention;
 };
 
 // SE: transaction set trailer.

@@ -1,6 +1,5 @@
 #include "X12PatientSegments.h"
 
-#include "Format.h"
 
 using namespace x12;
 
@@ -36,7 +35,7 @@ void TPAT::SetDateOfDeath(TDateTime Value)
 {
     FDateOfDeath = Value;
     FElements[5] = "D8";
-    FElements[6] = FormatDateTime("yyyymmdd", Value);
+    FElements[6] = Ccyymmdd(Value);
     FDateOfDeathSet = true;
 }
 
@@ -96,7 +95,7 @@ void TDMG::SetDateOfBirth(TDateTime Value)
 {
     FDateOfBirth = Value;
     FElements[1] = "D8";
-    FElements[2] = FormatDateTime("yyyymmdd", Value);
+    FElements[2] = Ccyymmdd(Value);
 }
 
 void TDMG::SetGender(const QString &Value)

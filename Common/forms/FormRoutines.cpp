@@ -4,10 +4,16 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Preferences.h"
+#include "DBControls.h"
 #include "TDBGrid.h"
+#include "TFormKeys.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -91,6 +97,9 @@ TBoxDialogFrame BuildBoxDialog(QDialog *dialog)
     layout->addWidget(f.Panel, 1);
     layout->addWidget(f.Bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    f.Keys = new TFormKeys(dialog);
+    f.Keys->Bind(Qt::Key_Return, f.OK);   // a disabled OK ignores it
+    f.Keys->Bind(Qt::Key_Escape, f.Cancel);
     return f;
 }
 
@@ -132,4 +141,83 @@ void SaveGridSort(const TDBGrid &grid, const QString &section)
     grid.GetSortSettings(columns, orders);
     WriteSetting(section, "LastSort", columns);
     WriteSetting(section, "LastSortOrder", orders);
+}
+
+namespace {
+
+class TArrowKeysToGrid : public QObject
+{
+public:
+    TArrowKeysToGrid(QLineEdit *box, TDBGrid *grid) : QObject(box), FGrid(grid) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                RunGuarded([&] { FGrid->MoveFocus(key == Qt::Key_Up ? -1 : 1); });
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TDBGrid *FGrid;
+};
+
+} // namespace
+
+void MoveGridWithArrowKeys(QLineEdit *searchBox, TDBGrid *grid) { new TArrowKeysToGrid(searchBox, grid); }
+
+void OpenRecordForEdit(TClientDataSet &dataSet, int key, const std::function<void()> &defaults)
+{
+    dataSet.Close();
+    dataSet.ParamByName("PK").SetAsInteger(key);
+    dataSet.Open();
+    if (!dataSet.IsEmpty()) {
+        dataSet.Edit();
+        return;
+    }
+    dataSet.Append();
+    if (defaults) defaults();
+}
+
+QLabel *EntryCaption(const QString &text, bool required)
+{
+    auto *label = new QLabel(text);
+    if (required) label->setStyleSheet("color: blue");
+    return label;
+}
+
+TDBEdit *AddFieldEdit(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                      bool required)
+{
+    auto *edit = new TDBEdit;
+    edit->setObjectName("ed" + field);
+    edit->Bind(dataSet, field);
+    form->addRow(EntryCaption(caption, required), edit);
+    return edit;
+}
+
+TDBLookupComboBox *AddFieldCombo(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                                 const std::vector<TComboEntry> &entries, bool required)
+{
+    auto *combo = new TDBLookupComboBox;
+    combo->setObjectName("cb" + field);
+    for (const auto &e : entries) combo->AddItem(e.Shown, *e.Stored ? QVariant(QString(e.Stored)) : QVariant());
+    combo->Bind(dataSet, field);
+    form->addRow(EntryCaption(caption, required), combo);
+    return combo;
+}
+
+bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::pair<const char *, const char *>> &fields)
+{
+    for (const auto &[field, message] : fields)
+        if (dataSet.FieldByName(field).AsString().trimmed().isEmpty()) {
+            MessageDlg(message, mtError, mbOK);
+            return false;
+        }
+    return true;
 }

@@ -1,19 +1,28 @@
 #pragma once
 // What the suite's dialogs share: the designed look, the user's font size, centring, the closing question for
-// unsaved edits, guarded button handlers and the saved sort of a grid.
+// unsaved edits, guarded button handlers, the saved sort of a grid, search boxes that browse a grid, and the
+// labelled entries of the editors of one row.
 
 #include <QList>
 #include <QString>
 #include <Qt>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QDialog;
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class TClientDataSet;
+class TDBEdit;
 class TDBGrid;
+class TDBLookupComboBox;
+class TFormKeys;
 
 // The designed font of the forms: "Calibri" at 15 pixels (11.25 points at 96 dots per inch).
 void ApplyDesignedFont(QWidget *form);
@@ -36,7 +45,8 @@ QPushButton *DialogButton(const QString &caption, QWidget *parent);
 QHBoxLayout *ButtonRow(const QList<QWidget *> &left, const QList<QWidget *> &right);
 
 // The frame of the one-box dialogs: a panel holding a group box, over a panel with "&OK" and "&Cancel" on the
-// right; the dialog keeps the size its contents need.
+// right; the dialog keeps the size its contents need. Enter clicks OK (unless it is disabled) and Esc clicks
+// Cancel, whatever control has the focus; the buttons' handlers are the dialog's.
 struct TBoxDialogFrame
 {
     QWidget *Panel;
@@ -44,6 +54,7 @@ struct TBoxDialogFrame
     QWidget *Bottom;
     QPushButton *OK;
     QPushButton *Cancel;
+    TFormKeys *Keys;
 };
 TBoxDialogFrame BuildBoxDialog(QDialog *dialog);
 
@@ -59,3 +70,30 @@ void RunGuarded(const std::function<void()> &handler);
 // The grid's sort in the preferences: keys "LastSort" and "LastSortOrder" of the section.
 void RestoreGridSort(TDBGrid &grid, const QString &section);
 void SaveGridSort(const TDBGrid &grid, const QString &section);
+
+// Up and Down in a search box move the grid's focused row, so the user types and picks without leaving the box;
+// a move past either end does nothing.
+void MoveGridWithArrowKeys(QLineEdit *searchBox, TDBGrid *grid);
+
+// ---- the editors of one row (descendants of TfmSingleRecordEdit)
+
+// Opens the row of `key` (the query's parameter PK) and puts it in edit state; without a row, appends one and runs
+// `defaults` on it.
+void OpenRecordForEdit(TClientDataSet &dataSet, int key, const std::function<void()> &defaults);
+
+// An entry's caption; the captions of the entries a save checks are drawn in blue.
+QLabel *EntryCaption(const QString &text, bool required);
+// A labelled edit of a field of the row, named "ed" + the field.
+TDBEdit *AddFieldEdit(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                      bool required = false);
+// A drop-down entry: the text shown and the value stored (an empty one stores NULL).
+struct TComboEntry
+{
+    const char *Shown;
+    const char *Stored;
+};
+// A labelled drop-down list of fixed entries over a field of the row, named "cb" + the field.
+TDBLookupComboBox *AddFieldCombo(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                                 const std::vector<TComboEntry> &entries, bool required = false);
+// The first field of the list whose trimmed text is empty shows its message in an error box; false then.
+bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::pair<const char *, const char *>> &fields);

@@ -11,14 +11,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLabel>
 #include <QTextDocument>
-
-const TSecurityControl &UserRights()
-{
-    static const TSecurityControl none{};
-    return dmMain ? dmMain->MySecurity : none;
-}
 
 TBusyCursor::TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 TBusyCursor::~TBusyCursor() { QApplication::restoreOverrideCursor(); }
@@ -104,11 +97,4 @@ QString NoteText(const QByteArray &ANote)
     QTextDocument doc;
     doc.setHtml(text);
     return doc.toPlainText();
-}
-
-QLabel *RequiredLabel(const QString &ACaption, QWidget *AParent)
-{
-    auto *label = new QLabel(ACaption, AParent);
-    label->setStyleSheet("color: blue");
-    return label;
 }

@@ -4,18 +4,14 @@
 
 #include "Params.h"
 #include "TDateTime.h"
+#include "UserRights.h"
 
 #include <QByteArray>
 #include <QString>
 
 class QDateEdit;
-class QLabel;
 class QWidget;
 class TClientDataSet;
-struct TSecurityControl;
-
-// The signed-in user's rights record (the main data module's); every right 0 when there is no module.
-const TSecurityControl &UserRights();
 
 // The busy cursor for the length of a scope, whatever happens in it.
 struct TBusyCursor
@@ -52,9 +48,6 @@ QDateEdit *NewOptionalDateEdit(QWidget *AParent);
 bool OptionalDate(const QDateEdit *AEdit, TDateTime &ADate);
 // Shows the date, or empty when it is not set (2.0 or less).
 void SetOptionalDate(QDateEdit *AEdit, TDateTime ADate);
-
-// The label of a field the dialog cannot save without, drawn in blue.
-QLabel *RequiredLabel(const QString &ACaption, QWidget *AParent = nullptr);
 
 // Plain text of a rich-text (HTML) note as the grids and printouts show it.
 QString NoteText(const QByteArray &ANote);

@@ -1,26 +1,20 @@
 #include "TCaregiverType.h"
 
-namespace {
-QStringList SelectText()
+const TDataColumns<TCaregiverType> &TCaregiverType::Columns()
 {
-    return {"SELECT CaregiverType.CaregiverTypePK, CaregiverType.Code, CaregiverType.Descript FROM CaregiverType "};
-}
-} // namespace
-
-std::unique_ptr<TCaregiverType> TCaregiverType::Read(TSQLQuery &q)
-{
-    auto t = std::make_unique<TCaregiverType>();
-    TColumnCursor columns(q);
-    t->FCaregiverTypePK = columns.Next().AsInteger();
-    t->FCode = columns.Next().AsString();
-    t->FDescript = columns.Next().AsString();
-    return t;
+    using T = TCaregiverType;
+    static const TDataColumns<T> columns = {
+        {"CaregiverTypePK", ftInteger, &T::FCaregiverTypePK},
+        {"Code", ftString, &T::FCode, TSendRule::TextOrNull, 10},
+        {"Descript", ftString, &T::FDescript, TSendRule::TextOrNull, 50},
+    };
+    return columns;
 }
 
 void TCaregiverType::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateCaregiverType");
-    call.Add("@CaregiverTypePK", FCaregiverTypePK).Add("@Code", TextOrNull(FCode), 10).Add("@Descript", TextOrNull(FDescript), 50);
+    AddColumnParams(call, *this, Columns());
     FCaregiverTypePK = call.Execute("@NextCaregiverTypePK");
 }
 
@@ -38,11 +32,12 @@ std::unique_ptr<TCaregiverType> TCaregiverTypeList::Extract(int ACaregiverTypePK
 
 std::unique_ptr<TCaregiverType> TCaregiverTypeList::GetSingleRecord(int ACaregiverTypePK)
 {
-    return LoadSingle(SelectText() << "WHERE CaregiverType.CaregiverTypePK = :PK", {{"PK", ACaregiverTypePK}},
-                      &TCaregiverType::Read);
+    return LoadSingle(SelectColumns("CaregiverType", TCaregiverType::Columns()) << "WHERE CaregiverType.CaregiverTypePK = :PK",
+                      {{"PK", ACaregiverTypePK}}, &ReadObject<TCaregiverType>);
 }
 
 std::unique_ptr<TCaregiverTypeList> TCaregiverTypeList::GetAll()
 {
-    return LoadList<TCaregiverTypeList>(SelectText() << "ORDER BY CaregiverType.Descript", {}, &TCaregiverType::Read);
+    return LoadList<TCaregiverTypeList>(SelectColumns("CaregiverType", TCaregiverType::Columns()) << "ORDER BY CaregiverType.Descript",
+                                        {}, &ReadObject<TCaregiverType>);
 }

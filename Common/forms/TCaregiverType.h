@@ -13,25 +13,17 @@
 class TCaregiverType
 {
 public:
-    int CaregiverTypePK() const { return FCaregiverTypePK; }
-    void SetCaregiverTypePK(int Value) { FCaregiverTypePK = Value; }
-    QString Code() const { return FCode; }
-    void SetCode(const QString &Value) { FCode = Value; }
-    QString Descript() const { return FDescript; }
-    void SetDescript(const QString &Value) { FDescript = Value; }
+    DATA_PROPERTY(int, CaregiverTypePK);
+    DATA_PROPERTY(QString, Code);
+    DATA_PROPERTY(QString, Descript);
 
+public:
     // Writes the type (key 0: a new one) and takes the key that comes back.
     void Save();
     // Removes the row; an error when contacts still use the type.
     void Delete();
-
-private:
-    friend class TCaregiverTypeList;
-    static std::unique_ptr<TCaregiverType> Read(TSQLQuery &q);
-
-    int FCaregiverTypePK = 0;
-    QString FCode;
-    QString FDescript;
+    // Select list, row reader and save parameters, in one order.
+    static const TDataColumns<TCaregiverType> &Columns();
 };
 
 class TCaregiverTypeList : public TObjectList<TCaregiverType>

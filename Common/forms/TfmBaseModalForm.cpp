@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
-#include "TFormKeys.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -17,12 +16,10 @@ TfmBaseModalForm::TfmBaseModalForm(QWidget *AOwner) : QDialog(AOwner, FixedDialo
     pnBottom = frame.Bottom;
     btnOK = frame.OK;
     btnCancel = frame.Cancel;
+    FKeys = frame.Keys;
 
     connect(btnOK, &QPushButton::clicked, this, &TfmBaseModalForm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmBaseModalForm::btnCancelClick);
-    FKeys = new TFormKeys(this);
-    FKeys->Bind(Qt::Key_Return, btnOK);
-    FKeys->Bind(Qt::Key_Escape, btnCancel);
 }
 
 void TfmBaseModalForm::btnOKClick()

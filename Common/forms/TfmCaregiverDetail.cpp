@@ -97,10 +97,10 @@ void TfmCaregiverDetail::Build()
     type->addWidget(cbType, 1);
     type->addWidget(btnAddType);
     auto *person = new QFormLayout;
-    person->addRow(RequiredLabel("Last Name"), ebLName);
-    person->addRow(RequiredLabel("First Name"), ebFName);
-    person->addRow(RequiredLabel("Type"), type);
-    person->addRow(RequiredLabel("Relationship"), cbRelationship);
+    person->addRow(EntryCaption("Last Name", true), ebLName);
+    person->addRow(EntryCaption("First Name", true), ebFName);
+    person->addRow(EntryCaption("Type", true), type);
+    person->addRow(EntryCaption("Relationship", true), cbRelationship);
     person->addRow(cbEmergencyContact);
     person->addRow(cbCanDiscuss);
     person->addRow("SSN", ebSSN);

@@ -1,6 +1,7 @@
 #include "TfmCaregiverTypeDetail.h"
 
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "PatientFormRoutines.h"
 #include "TCaregiverType.h"
 
@@ -21,7 +22,7 @@ TfmCaregiverTypeDetail::TfmCaregiverTypeDetail(QWidget *AOwner, int ACaregiverTy
     ebDescription->setMaxLength(50);
     ebDescription->setMinimumWidth(300);
     auto *form = new QFormLayout(gbModal);
-    form->addRow(RequiredLabel("Code"), ebCode);
+    form->addRow(EntryCaption("Code", true), ebCode);
     form->addRow("Description", ebDescription);
 }
 

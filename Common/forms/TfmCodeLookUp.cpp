@@ -3,28 +3,29 @@
 #include "DbError.h"
 #include "Dialect.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "Preferences.h"
+#include "TDBGrid.h"
 #include "TDataServices.h"
-#include "TDataSetTableView.h"
+#include "TFormKeys.h"
+#include "TRadioGroup.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &AKind) : TKeyPreviewDialog(AOwner), FKind(AKind)
+TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &AKind) : QDialog(AOwner), FKind(AKind)
 {
     if (!MainConnection) throw EDatabaseError("The program is not connected to its database");
+    ApplyDesignedFont(this);
     setWindowTitle(AKind.Caption);
 
-    rgOrderBy = new QGroupBox("Order By", this);
-    rbOrderByCode = new QRadioButton("Code", rgOrderBy);
-    rbOrderByDescription = new QRadioButton("Description", rgOrderBy);
-    auto *orderLayout = new QHBoxLayout(rgOrderBy);
-    orderLayout->addWidget(rbOrderByCode);
-    orderLayout->addWidget(rbOrderByDescription);
+    rgOrderBy = new TRadioGroup("Order By", {"Code", "Description"}, this);
+    rgOrderBy->SetColumns(2);
+    rbOrderByCode = rgOrderBy->Button(0);
+    rbOrderByDescription = rgOrderBy->Button(1);
     ebCode = new QLineEdit(this);
     ebDescription = new QLineEdit(this);
     auto *searchLayout = new QHBoxLayout;
@@ -32,7 +33,11 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     searchLayout->addWidget(ebCode, 1);
     searchLayout->addWidget(ebDescription, 1);
 
+    // Declared in the order the grid shows them: the code first, then the description.
     cdsCodes = new TClientDataSet(MainConnection, this);
+    TField &code = cdsCodes->AddCalcField("CODEDISPLAY", ftString);
+    code.DisplayLabel = "Code";
+    code.DisplayWidth = 15;
     cdsCodes->AddField("CODESETPK", ftInteger);
     cdsCodes->AddField("CODEID", ftString, 15);
     cdsCodes->AddField("MEASUREMENTCODE", ftString, 2);
@@ -51,7 +56,6 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     cdsCodes->AddField("CLAIMCHARGE", ftString, 1);
     cdsCodes->AddField("CODETYPEPK", ftInteger);
     cdsCodes->AddField("MODSEPARATOR", ftString, 1);
-    cdsCodes->AddCalcField("CODEDISPLAY", ftString).DisplayLabel = "Code";
     for (int i = 0; i < cdsCodes->FieldCount(); ++i)
         cdsCodes->Fields(i).Visible = cdsCodes->Fields(i).FieldName() == "CODEDISPLAY" || cdsCodes->Fields(i).FieldName() == "SHORTDESC";
     cdsCodes->OnCalcFields = [display = AKind.DisplayForm](TClientDataSet &ds) {
@@ -64,55 +68,53 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     }
     FBaseQuery = "SELECT " + columns.join(", ")
                + " FROM CODESET INNER JOIN CODETYPE ON CODESET.CODETYPEPK = CODETYPE.CODETYPEPK WHERE " + AKind.Condition;
-    FModel = std::make_unique<TDataSetModel>(cdsCodes);
-    gCodes = new TDataSetTableView(FModel.get(), this);
-    gCodes->SetColumnLayout({{"CODEDISPLAY", 120}, {"SHORTDESC", 0}});
+    gCodes = new TDBGrid(this);
+    gCodes->SetAllowSorting(false);   // the order is the radio group's
+    gCodes->SetDataSet(cdsCodes);
+    MoveGridWithArrowKeys(ebCode, gCodes);
+    MoveGridWithArrowKeys(ebDescription, gCodes);
 
-    btnOK = new QPushButton("&OK", this);
-    btnClose = new QPushButton(AFormMode == 1 ? "&Close" : "&Cancel", this);
+    btnOK = DialogButton("&OK", this);
+    btnClose = DialogButton(AFormMode == 1 ? "&Close" : "&Cancel", this);
     btnOK->setVisible(AFormMode != 1);
-    FButtons = new QHBoxLayout;
-    FButtons->addStretch();
-    FButtons->addWidget(btnOK);
-    FButtons->addWidget(btnClose);
-    FLayout = new QVBoxLayout(this);
-    FLayout->addLayout(searchLayout);
-    FLayout->addWidget(gCodes, 1);
-    FLayout->addLayout(FButtons);
+    FButtons = ButtonRow({}, {btnOK, btnClose});
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(searchLayout);
+    layout->addWidget(gCodes, 1);
+    layout->addLayout(FButtons);
     resize(520, 480);
 
     connect(btnOK, &QPushButton::clicked, this, &TfmCodeLookUp::SelectCurrent);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(gCodes, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(gCodes, &TDBGrid::RecordActivated, this, [this] {
         if (!btnOK->isHidden()) btnOK->click();
     });
-    connect(rbOrderByCode, &QRadioButton::clicked, this, [this] { SetOrderBy(0); });
-    connect(rbOrderByDescription, &QRadioButton::clicked, this, [this] { SetOrderBy(1); });
+    connect(rgOrderBy, &TRadioGroup::Clicked, this, &TfmCodeLookUp::SetOrderBy);
     connect(ebCode, &QLineEdit::textChanged, this, &TfmCodeLookUp::Search);
     connect(ebDescription, &QLineEdit::textChanged, this, &TfmCodeLookUp::Search);
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, btnOK, TFormKeys::WhileShown(btnOK));
+    keys->Bind(Qt::Key_Escape, btnClose);
 
     bool ok = false;
     const int stored = ReadSetting(AKind.PreferenceSection, "OrderBy").toInt(&ok);
     SetOrderBy(ok && stored == 1 ? 1 : 0);
     Search();
-
-    PreviewKeys();
 }
 
 TfmCodeLookUp::~TfmCodeLookUp()
 {
     WriteSetting(FKind.PreferenceSection, "OrderBy", QString::number(OrderBy()));
-    // The grid's model goes before the dataset it shows.
+    // The grid lets go of the dataset before it goes.
     delete gCodes;
-    FModel.reset();
 }
 
-int TfmCodeLookUp::OrderBy() const { return rbOrderByDescription->isChecked() ? 1 : 0; }
+int TfmCodeLookUp::OrderBy() const { return rgOrderBy->ItemIndex() == 1 ? 1 : 0; }
 
 void TfmCodeLookUp::SetOrderBy(int AIndex)
 {
     const bool byDescription = AIndex == 1;
-    (byDescription ? rbOrderByDescription : rbOrderByCode)->setChecked(true);
+    rgOrderBy->SetItemIndex(byDescription ? 1 : 0);
     cdsCodes->SetIndexFieldNames(byDescription ? "SHORTDESC" : "CODEID");
     ebCode->setHidden(byDescription);
     ebDescription->setHidden(!byDescription);
@@ -139,26 +141,5 @@ void TfmCodeLookUp::SelectCurrent()
     FFormattedCode = FKind.DisplayForm(*cdsCodes);
     Accept(cdsCodes->FieldByName("CODESETPK").AsInteger());
 }
-
-bool TfmCodeLookUp::KeyDown(int AKey, QObject *ATarget)
-{
-    switch (AKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!btnOK->isHidden()) btnOK->click();
-        return true;
-    case Qt::Key_Escape:
-        btnClose->click();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (ATarget != ebCode && ATarget != ebDescription) return false;
-        if (cdsCodes->Active()) AKey == Qt::Key_Up ? cdsCodes->Prior() : cdsCodes->Next();
-        return true;
-    default:
-        return false;
-    }
-}
-
 
 void TfmCodeLookUp::reject() { btnClose->click(); }

@@ -8,25 +8,21 @@
 //   if (ShowModal(dlg) == mrOk) use(dlg.CodeSetPK(), dlg.FormattedCode(), dlg.Description());
 
 #include "ClientDataSet.h"
-#include "DataSetModel.h"
 
-#include "TKeyPreviewDialog.h"
+#include <QDialog>
 
-#include <memory>
-
-class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QVBoxLayout;
-class TDataSetTableView;
+class TDBGrid;
+class TRadioGroup;
 
-class TfmCodeLookUp : public TKeyPreviewDialog
+class TfmCodeLookUp : public QDialog
 {
     Q_OBJECT
 public:
-    ~TfmCodeLookUp() override;
+    ~TfmCodeLookUp() override;   // keeps the order in the user's preferences
 
     // The chosen row, set by OK: the key (-1 until then), the code as stored, its display form, the description.
     int CodeSetPK() const { return FCodeSetPK; }
@@ -41,15 +37,15 @@ public:
     void Search();
     // OK: takes the current row and closes with OK; does nothing without a row.
     void SelectCurrent();
-    // The window's keys, seen before its controls: true when the key was used.
-    bool KeyDown(int AKey, QObject *ATarget) override;
 
-    QGroupBox *rgOrderBy;
-    QRadioButton *rbOrderByCode;
+    // Keys, whatever control has the focus: Enter clicks OK while it is shown, Esc the closing button; Up and
+    // Down in a search box move through the list.
+    TRadioGroup *rgOrderBy;
+    QRadioButton *rbOrderByCode;          // the group's two buttons
     QRadioButton *rbOrderByDescription;
     QLineEdit *ebCode;
     QLineEdit *ebDescription;
-    TDataSetTableView *gCodes;
+    TDBGrid *gCodes;
     QPushButton *btnOK;
     QPushButton *btnClose;
     TClientDataSet *cdsCodes;
@@ -67,14 +63,11 @@ protected:
 
     void reject() override;
     void Accept(int ACodeSetPK) { FCodeSetPK = ACodeSetPK; done(1); }
-    QVBoxLayout *MainLayout() const { return FLayout; }
     QHBoxLayout *ButtonLayout() const { return FButtons; }
 
 private:
     TLookUpKind FKind;
     QString FBaseQuery;
-    std::unique_ptr<TDataSetModel> FModel;
-    QVBoxLayout *FLayout;
     QHBoxLayout *FButtons;
     int FCodeSetPK = -1;
     QString FCode;

@@ -2,12 +2,11 @@
 // Asks which code set a billing document uses: CPT/ICD-9 or ICD-10. The last choice is remembered
 // ("CodesetSelection"/"LastSelection").
 
-#include <QDialog>
+#include "TfmBaseModalForm.h"
 
-class QPushButton;
 class QRadioButton;
 
-class TfmCodesetSelection : public QDialog
+class TfmCodesetSelection : public TfmBaseModalForm
 {
     Q_OBJECT
 public:
@@ -15,14 +14,12 @@ public:
 
     QRadioButton *rbCPT;
     QRadioButton *rbICD10;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
 
     bool ICD9() const { return FICD9; }
     bool ICD10() const { return FICD10; }
 
     // OK: takes the choice and remembers it.
-    bool ValidateAndSave();
+    bool ValidateAndSave() override;
 
 private:
     bool FICD9 = false;

@@ -1,43 +1,42 @@
 #include "TfmDBParams.h"
 
-#include "DialogButtons.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
+#include <QShowEvent>
 
-TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner)
+TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
 {
+    ApplyDesignedFont(this);
     setWindowTitle("Database Server Login");
-    auto *group = new QGroupBox("Database Parameters", this);
-    auto *form = new QFormLayout(group);
-    ebUserName = new QLineEdit(group);
-    ebPassword = new QLineEdit(group);
+    const TBoxDialogFrame frame = BuildBoxDialog(this);
+    frame.Box->setTitle("Database Parameters");
+    auto *form = new QFormLayout(frame.Box);
+    ebUserName = new QLineEdit(frame.Box);
+    ebPassword = new QLineEdit(frame.Box);
     ebPassword->setEchoMode(QLineEdit::Password);
     ebPassword->setStyleSheet("lineedit-password-character: 42");   // "*"
-    ebDatabase = new QLineEdit(group);
-    ebHost = new QLineEdit(group);
+    ebDatabase = new QLineEdit(frame.Box);
+    ebHost = new QLineEdit(frame.Box);
     form->addRow("User Name", ebUserName);
     form->addRow("Password", ebPassword);
     form->addRow("Database", ebDatabase);
     form->addRow("Host", ebHost);
-
-    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
-    btnOK->setDefault(true);
+    btnOK = frame.OK;
+    btnCancel = frame.Cancel;
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    adjustSize();
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+void TfmDBParams::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreOnWindow(this, nullptr);   // on the screen
 }
 
 bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost)

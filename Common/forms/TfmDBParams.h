@@ -18,6 +18,9 @@ public:
     QLineEdit *ebHost;
     QPushButton *btnOK;
     QPushButton *btnCancel;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 // Shows the dialog filled with the four values; on OK the values as typed are copied back and the result is

@@ -23,7 +23,7 @@ TfmDrugAlergyDetail::TfmDrugAlergyDetail(QWidget *AOwner, const QString &AAlergy
     ebReaction = new TDBEdit(gbModal);
     ebAllergy->setMinimumWidth(320);
     auto *form = new QFormLayout(gbModal);
-    form->addRow(RequiredLabel("Alergy"), ebAllergy);
+    form->addRow(EntryCaption("Alergy", true), ebAllergy);
     form->addRow("Reaction", ebReaction);
 
     cdsRecord->SetUpdateTableName("TBL_ALLERGY");

@@ -4,6 +4,7 @@
 #include "DBControls.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "PatientFormRoutines.h"
 
 #include <QFormLayout>
@@ -18,7 +19,7 @@ TfmEncounterTypeDetail::TfmEncounterTypeDetail(QWidget *AOwner, int ARecordPK, b
     ebDescription = new TDBEdit(gbDetail);
     ebDescription->setMinimumWidth(300);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow(RequiredLabel("Code"), ebCode);
+    form->addRow(EntryCaption("Code", true), ebCode);
     form->addRow("Description", ebDescription);
     cdsRecord->SetUpdateTableName("ENCOUNTERTYPE");
     OpenWith(*cdsRecord, "SELECT * FROM ENCOUNTERTYPE WHERE ENCOUNTERTYPEPK=:PK", {{"PK", ARecordPK}});

@@ -6,21 +6,16 @@
 //   ShowModal(dlg);
 
 #include "TICD10Link.h"
-#include "TKeyPreviewDialog.h"
+#include "TfmSingleRecordLookupUnbound.h"
 
 #include <QAbstractTableModel>
 #include <memory>
 
 class QAction;
-class QGroupBox;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QSortFilterProxyModel;
-class QTableView;
 
 // The grid's rows: the links of one ICD-10 code, loaded at creation and by Refresh. Columns: 0 the link's key
-// (hidden), 1 "Code", 2 "Description", 3 "Fee", 4 "Minute Charge".
+// (hidden), 1 "Code", 2 "Description", 3 "Fee", 4 "Minute Charge"; the fees sort by their amounts.
 class TGridDataSource : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,7 +37,7 @@ private:
     std::unique_ptr<TICD10LinkList> FCPTCodes;
 };
 
-class TfmICD10ToCPT : public TKeyPreviewDialog
+class TfmICD10ToCPT : public TfmSingleRecordLookupUnbound
 {
     Q_OBJECT
 public:
@@ -50,42 +45,20 @@ public:
     TfmICD10ToCPT(QWidget *AOwner, int AFormMode, bool AShowNewEditDelete, int ASecurity, int ACodesetPK);
     ~TfmICD10ToCPT() override;
 
-    // The link chosen with OK (-1 until then).
-    int PrimaryKey() const { return FPrimaryKey; }
     TGridDataSource *DataSource() const { return FDataSource; }
 
     // The focused record's link key; without one, tells "You must select a record." and gives -1.
-    int GetSelectedPK();
+    int GetSelectedPK() override;
     // Moves the focused link's fee onto the ICD-10 code; refused without the pricing level.
     void MigrateFee();
-    // Focuses the first row after the first whose text in the sorted column begins with the text.
-    void SearchString(const QString &AText);
-    bool KeyDown(int AKey, QObject *ATarget) override;
 
-    QGroupBox *gbSearchString;
-    QLineEdit *ebSearchString;
-    QGroupBox *gbGrid;
-    QTableView *gLookUp;
-    QWidget *pnNewEditDelete;
-    QPushButton *btnNew;
-    QPushButton *btnEdit;
-    QPushButton *btnDelete;
-    QPushButton *btnOK;
-    QPushButton *btnClose;
     QMenu *pmGrid;
     QAction *miMigrateFee;
 
-protected:
-    void reject() override;
-
 private:
     void LoadGrid();
-    void RestoreGridSort();
-    void SaveGridSort();
 
     int FSecurity;
     int FCodesetPK;
-    int FPrimaryKey = -1;
     TGridDataSource *FDataSource = nullptr;
-    QSortFilterProxyModel *FSorted;
 };

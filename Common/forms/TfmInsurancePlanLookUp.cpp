@@ -1,16 +1,15 @@
 #include "TfmInsurancePlanLookUp.h"
 
 #include "Dialogs.h"
+#include "FormRoutines.h"
+#include "TDBGrid.h"
 #include "TDataServices.h"
+#include "TFormKeys.h"
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,24 +27,21 @@ QString TrimControls(const QString &AText)
 
 TfmInsurancePlanLookUp::TfmInsurancePlanLookUp(QWidget *AOwner) : QDialog(AOwner)
 {
+    ApplyDesignedFont(this);
     setWindowTitle("Insurance Plan");
     gbSearch = new QGroupBox("Enter Search String", this);
     edSearch = new QLineEdit(gbSearch);
     (new QVBoxLayout(gbSearch))->addWidget(edSearch);
     gbPlans = new QGroupBox("Insurance Plans", this);
-    grdPlans = new QTableView(gbPlans);
+    grdPlans = new TDBGrid(gbPlans);
+    grdPlans->SetAllowSorting(false);   // by payer, then plan
     (new QVBoxLayout(gbPlans))->addWidget(grdPlans);
-    btnOK = new QPushButton("&OK", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnOK->setDefault(true);   // Enter anywhere clicks OK; Escape rejects, as Cancel does
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = DialogButton("&OK", this);
+    btnCancel = DialogButton("&Cancel", this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gbSearch);
     layout->addWidget(gbPlans, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
 
     FConnection = TDataServices::GetConnection("VELDACORE");
     FPlans = std::make_unique<TClientDataSet>(FConnection.get());
@@ -60,32 +56,21 @@ TfmInsurancePlanLookUp::TfmInsurancePlanLookUp(QWidget *AOwner) : QDialog(AOwner
     FPlans->FieldByName("PAYERNAME").DisplayLabel = "Insurance Co";
     FPlans->FieldByName("PLANNAME").DisplayLabel = "Plan";
     FPlans->First();
-
-    FModel = std::make_unique<TDataSetModel>(FPlans.get());
-    grdPlans->setModel(FModel.get());
-    grdPlans->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPlans->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdPlans->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPlans->horizontalHeader()->setStretchLastSection(true);
-    grdPlans->verticalHeader()->hide();
-    auto showCurrent = [this](int row) {
-        if (row >= 0) grdPlans->selectRow(row);
-    };
-    connect(FModel.get(), &TDataSetModel::CurrentRowChanged, this, showCurrent);
-    connect(grdPlans->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &index) { FModel->SetCurrentRow(index.row()); });
-    showCurrent(FPlans->CurrentRow());
+    grdPlans->SetDataSet(FPlans.get());
+    MoveGridWithArrowKeys(edSearch, grdPlans);
 
     connect(edSearch, &QLineEdit::textChanged, this, &TfmInsurancePlanLookUp::LocatePayer);
-    edSearch->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &TfmInsurancePlanLookUp::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmInsurancePlanLookUp::reject);
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, btnOK);
+    keys->Bind(Qt::Key_Escape, btnCancel);
     resize(480, 420);
 }
 
 TfmInsurancePlanLookUp::~TfmInsurancePlanLookUp()
 {
-    grdPlans->setModel(nullptr);
+    grdPlans->SetDataSet(nullptr);   // before the plans go
 }
 
 void TfmInsurancePlanLookUp::LocatePayer(const QString &AText)
@@ -102,20 +87,6 @@ void TfmInsurancePlanLookUp::btnOKClick()
         FInsurancePK = FPlans->FieldByName("INSURANCEPK").AsInteger();
     }
     done(mrOk);
-}
-
-bool TfmInsurancePlanLookUp::eventFilter(QObject *AObject, QEvent *AEvent)
-{
-    // Up and Down in the search box walk the list.
-    if (AObject == edSearch && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            if (key == Qt::Key_Up) FPlans->Prior();
-            else FPlans->Next();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(AObject, AEvent);
 }
 
 int SelectInsurancePlan()

@@ -5,7 +5,6 @@
 //   const int planPK = SelectInsurancePlan();   // -1 when nothing was chosen
 
 #include "ClientDataSet.h"
-#include "DataSetModel.h"
 
 #include <QDialog>
 #include <memory>
@@ -13,7 +12,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TDBGrid;
 
 class TfmInsurancePlanLookUp : public QDialog
 {
@@ -30,27 +29,23 @@ public:
     TClientDataSet &Plans() { return *FPlans; }
 
     // Moves to the first plan whose payer name begins with the text (trimmed, any letter case); stays put when
-    // no payer name does.
+    // no payer name does. Up and Down in the search box move through the list.
     void LocatePayer(const QString &AText);
     // Takes the current plan (if any) and closes with OK.
     void btnOKClick();
-    // Cancel and Escape: closes without a choice.
+    // Cancel and Escape: closes without a choice. Enter anywhere clicks OK.
     void reject() override;
 
     QGroupBox *gbSearch;
     QLineEdit *edSearch;
     QGroupBox *gbPlans;
-    QTableView *grdPlans;
+    TDBGrid *grdPlans;
     QPushButton *btnOK;
     QPushButton *btnCancel;
-
-protected:
-    bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
     std::unique_ptr<TSQLConnection> FConnection;
     std::unique_ptr<TClientDataSet> FPlans;
-    std::unique_ptr<TDataSetModel> FModel;
     int FPlanPK = -1;
     int FInsurancePK = -1;
 };

@@ -4,10 +4,13 @@
 #include "DbError.h"
 #include "Dialect.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "Preferences.h"
 #include "TCodeSet.h"
+#include "TDBGrid.h"
 #include "TDataServices.h"
-#include "TDataSetTableView.h"
+#include "TFormKeys.h"
+#include "TdmMain.h"
 
 #include <QColor>
 #include <QGroupBox>
@@ -18,7 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-void (*TfmInventorySearchBasic::StartupLog)(const QString &) = nullptr;
+void (*TfmInventorySearchBasic::StartupLog)(const QString &) = &WriteStartupLog;
 
 namespace {
 
@@ -44,27 +47,13 @@ QString UpperAscii(QString AText)
     return AText;
 }
 
-// The result rows, with rows that have no base fee drawn lime.
-class TResultModel : public TDataSetModel
-{
-public:
-    TResultModel(TClientDataSet *ADataSet, const TfmInventorySearchBasic &AWindow) : TDataSetModel(ADataSet), FWindow(AWindow) {}
-    QVariant data(const QModelIndex &AIndex, int ARole) const override
-    {
-        if (ARole == Qt::BackgroundRole) return FWindow.RowHasNoPricing(AIndex.row()) ? QVariant(NoPricingColor) : QVariant();
-        return TDataSetModel::data(AIndex, ARole);
-    }
-
-private:
-    const TfmInventorySearchBasic &FWindow;
-};
-
 } // namespace
 
 TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType ASearchType)
-    : TKeyPreviewDialog(AOwner), FSearchType(ASearchType)
+    : QDialog(AOwner), FSearchType(ASearchType)
 {
     if (!MainConnection) throw EDatabaseError("The program is not connected to its database");
+    ApplyDesignedFont(this);
     const auto &kind = SearchTypes[ASearchType];
     setWindowTitle(kind.Caption);
 
@@ -80,26 +69,30 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
     searchLayout->addLayout(radios);
     for (QRadioButton *rb : {rbDescription, rbCode, rbBarcode}) radios->addWidget(rb);
 
+    // Declared in the order the grid shows them.
     cdsResults = new TClientDataSet(MainConnection, this);
+    cdsResults->AddCalcField("CodeDisplay", ftString).DisplayLabel = "Code";
+    cdsResults->FieldByName("CodeDisplay").DisplayWidth = 15;
     cdsResults->AddField("CodeSetPK", ftInteger).Required = true;
     cdsResults->AddField("CodeTypePk", ftInteger);
     cdsResults->AddField("Code", ftString, 15);
-    cdsResults->AddField("ShortDesc", ftString, 60).DisplayLabel = "Description";
+    TField &description = cdsResults->AddField("ShortDesc", ftString, 60);
+    description.DisplayLabel = "Description";
+    description.DisplayWidth = 30;
+    cdsResults->AddField("BarCode", ftString, 256).DisplayWidth = 17;
+    cdsResults->AddField("RevCode", ftString, 10).DisplayLabel = "Rev Code";
+    cdsResults->AddField("ICD9Proc", ftString, 10).DisplayLabel = "ICD9";
     cdsResults->AddField("QuantityOnHand", ftInteger);
     cdsResults->AddField("NonDiminish", ftString, 1);
     cdsResults->AddField("Awp", ftCurrency);
-    cdsResults->AddField("BarCode", ftString, 256);
     cdsResults->AddField("InvPar", ftInteger);
     cdsResults->AddField("UnitOfMeasure", ftString, 15);
     cdsResults->AddField("ItemsPerUnit", ftInteger);
     cdsResults->AddField("Manufacturer", ftString, 100);
     for (const char *mod : {"Mod1", "Mod2", "Mod3", "Mod4"}) cdsResults->AddField(mod, ftString, 2);
-    cdsResults->AddField("ICD9Proc", ftString, 10).DisplayLabel = "ICD9";
     cdsResults->AddField("CodeTypeDesc", ftString, 100);
     cdsResults->AddField("ModSeperator", ftString, 1);
-    cdsResults->AddField("RevCode", ftString, 10).DisplayLabel = "Rev Code";
     cdsResults->AddField("BaseFee", ftCurrency);
-    cdsResults->AddCalcField("CodeDisplay", ftString).DisplayLabel = "Code";
     const QStringList shown{"CodeDisplay", "ShortDesc", "BarCode", "RevCode", "ICD9Proc"};
     for (int i = 0; i < cdsResults->FieldCount(); ++i)
         cdsResults->Fields(i).Visible = shown.contains(cdsResults->Fields(i).FieldName());
@@ -116,9 +109,11 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
     cdsResults->AfterScroll = [this](TClientDataSet &) {
         if (!FSearching) ResultRowChanged();
     };
-    FResultModel = std::make_unique<TResultModel>(cdsResults, *this);
-    gResults = new TDataSetTableView(FResultModel.get(), this);
-    gResults->SetColumnLayout({{"CodeDisplay", 120}, {"ShortDesc", 239}, {"BarCode", 140}, {"RevCode", 0}, {"ICD9Proc", 0}});
+    gResults = new TDBGrid(this);
+    gResults->SetAllowSorting(false);   // the order is the search field's
+    gResults->SetDataSet(cdsResults);
+    gResults->SetRowStyle([this](int ARecord) { return RowHasNoPricing(ARecord) ? TRowStyle{NoPricingColor} : TRowStyle{}; });
+    MoveGridWithArrowKeys(ebSearch, gResults);
 
     pnNoPricing = new QWidget(this);
     pnNoPricing->setAutoFillBackground(true);
@@ -127,25 +122,21 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
     pnNoPricing->setPalette(lime);
     pnNoPricing->setFixedSize(24, 16);
     lblNoPricing = new QLabel("No Pricing Assigned", this);
-    btnOK = new QPushButton("&OK", this);
-    btnCancel = new QPushButton("&Cancel", this);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(pnNoPricing);
-    bottom->addWidget(lblNoPricing);
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
+    btnOK = DialogButton("&OK", this);
+    btnCancel = DialogButton("&Cancel", this);
+    QHBoxLayout *bottom = ButtonRow({pnNoPricing, lblNoPricing}, {btnOK, btnCancel});
 
     cdsStockLevels = new TClientDataSet(MainConnection, this);
+    TField &room = cdsStockLevels->AddField("DESCRIPT", ftString, 50);
+    room.DisplayLabel = "Stock Room";
+    room.DisplayWidth = 19;
     cdsStockLevels->AddField("Quantity", ftInteger).DisplayLabel = "Qty";
-    cdsStockLevels->AddField("DESCRIPT", ftString, 50).DisplayLabel = "Stock Room";
     cdsStockLevels->SetCommandText("SELECT StockRoomLevel.Quantity, STOCKROOM.DESCRIPT FROM StockRoomLevel "
                                    "INNER JOIN STOCKROOM ON StockRoomLevel.StockRoomPK = STOCKROOM.STOCKROOMPK "
                                    "WHERE StockRoomLevel.CodesetPK = :PK");
-    FStockModel = std::make_unique<TDataSetModel>(cdsStockLevels);
     pnStockLevels = new QGroupBox("Stock Levels", this);
-    gStockLevels = new TDataSetTableView(FStockModel.get(), pnStockLevels);
-    gStockLevels->SetColumnLayout({{"DESCRIPT", 151}, {"Quantity", 0}});
+    gStockLevels = new TDBGrid(pnStockLevels);
+    gStockLevels->SetDataSet(cdsStockLevels);
     (new QVBoxLayout(pnStockLevels))->addWidget(gStockLevels);
 
     auto *left = new QVBoxLayout;
@@ -176,7 +167,9 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
     connect(btnOK, &QPushButton::clicked, this, &TfmInventorySearchBasic::SelectCurrent);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(ebSearch, &QLineEdit::textChanged, this, [this](const QString &text) { Search(text, -1); });
-    PreviewKeys();
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, btnOK);
+    keys->Bind(Qt::Key_Escape, btnCancel);
 
     Search(QString(), -1);
 }
@@ -184,6 +177,7 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
 TfmInventorySearchBasic::~TfmInventorySearchBasic()
 {
     WriteSetting(SearchTypes[FSearchType].Section, "Selected", QString::number(SelectedField()));
+    // The grids let go of the datasets before they go.
     delete gResults;
     delete gStockLevels;
 }
@@ -268,26 +262,5 @@ void TfmInventorySearchBasic::SelectCurrent()
     FNonDiminishing = cdsResults->FieldByName("NonDiminish").AsString().trimmed() == "T";
     done(mrOk);
 }
-
-bool TfmInventorySearchBasic::KeyDown(int AKey, QObject *ATarget)
-{
-    switch (AKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btnOK->click();
-        return true;
-    case Qt::Key_Escape:
-        btnCancel->click();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (ATarget != ebSearch) return false;
-        if (cdsResults->Active()) AKey == Qt::Key_Up ? cdsResults->Prior() : cdsResults->Next();
-        return true;
-    default:
-        return false;
-    }
-}
-
 
 void TfmInventorySearchBasic::reject() { btnCancel->click(); }

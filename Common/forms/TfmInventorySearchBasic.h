@@ -8,11 +8,8 @@
 //   if (ShowModal(dlg) == mrOk) addLine(dlg.CodesetPK(), dlg.Code(), dlg.Description());
 
 #include "ClientDataSet.h"
-#include "DataSetModel.h"
 
-#include "TKeyPreviewDialog.h"
-
-#include <memory>
+#include <QDialog>
 
 class QGroupBox;
 class QLabel;
@@ -20,11 +17,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-class TDataSetTableView;
+class TDBGrid;
 
 enum TSearchType { stInventory = 0, stDrug = 1, stProcedure = 2, stNonConsumable = 3 };
 
-class TfmInventorySearchBasic : public TKeyPreviewDialog
+class TfmInventorySearchBasic : public QDialog
 {
     Q_OBJECT
 public:
@@ -38,28 +35,28 @@ public:
     QString Barcode() const { return FBarcode; }
     bool NonDiminishing() const { return FNonDiminishing; }
 
-    // Where each search's SQL text is written (the user's start-up log); nothing when unset.
+    // Where each search's SQL text is written: the user's start-up log (WriteStartupLog); nothing when null.
     static void (*StartupLog)(const QString &AText);
 
     // OK: refuses without a row ("You must select an item."), else takes the current row and closes with OK.
     void SelectCurrent();
-    // The window's keys, seen before its controls: true when the key was used.
-    bool KeyDown(int AKey, QObject *ATarget) override;
     // True when the result row (0-based) has no base fee: it is drawn lime.
     bool RowHasNoPricing(int ARow) const;
 
+    // Keys, whatever control has the focus: Enter clicks OK, Esc clicks Cancel; Up and Down in the search box
+    // move through the results.
     QGroupBox *gbSearchBy;
     QLineEdit *ebSearch;
     QRadioButton *rbDescription;
     QRadioButton *rbCode;
     QRadioButton *rbBarcode;
-    TDataSetTableView *gResults;
+    TDBGrid *gResults;
     QWidget *pnNoPricing;
     QLabel *lblNoPricing;
     QPushButton *btnOK;
     QPushButton *btnCancel;
     QGroupBox *pnStockLevels;
-    TDataSetTableView *gStockLevels;
+    TDBGrid *gStockLevels;
     TClientDataSet *cdsResults;
     TClientDataSet *cdsStockLevels;
 
@@ -76,8 +73,6 @@ private:
     int SelectedField() const;   // 0 description, 1 code, 2 barcode
 
     TSearchType FSearchType;
-    std::unique_ptr<TDataSetModel> FResultModel;
-    std::unique_ptr<TDataSetModel> FStockModel;
     int FCodesetPK = -1;
     QString FCode;
     QString FDescription;

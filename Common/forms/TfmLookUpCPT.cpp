@@ -1,6 +1,7 @@
 #include "TfmLookUpCPT.h"
 
 #include "CommonRoutines.h"
+#include "FormRoutines.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,10 +28,9 @@ TfmLookUpCPT::TfmLookUpCPT(QWidget *AOwner, int AFormMode, bool ACanSelectAll, b
                                          : ""),
                      true, &CPTDisplay})
 {
-    btnAll = new QPushButton("&All", this);
+    btnAll = DialogButton("&All", this);
     btnAll->setVisible(ACanSelectAll);
     ButtonLayout()->insertWidget(1, btnAll);
-    PreviewKeys();
     connect(btnAll, &QPushButton::clicked, this, [this] {
         FUseAll = true;
         Accept(0);

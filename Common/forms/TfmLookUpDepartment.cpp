@@ -1,36 +1,27 @@
 #include "TfmLookUpDepartment.h"
 
 #include "DatasetRoutines.h"
-#include "DialogButtons.h"
 #include "Dialogs.h"
 #include "Format.h"
+#include "FormRoutines.h"
 #include "Preferences.h"
+#include "TDBGrid.h"
 #include "TDataServices.h"
+#include "TFormKeys.h"
+#include "TRadioGroup.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TfmLookUpDepartment::TfmLookUpDepartment(QWidget *AOwner) : QDialog(AOwner)
 {
+    ApplyDesignedFont(this);
     setWindowTitle("Departments");
-    rgSearch = new QGroupBox("Order By", this);
-    FOrder = new QButtonGroup(this);
-    auto *orderLayout = new QVBoxLayout(rgSearch);
-    int index = 0;
-    for (const char *item : {"Code", "Description"}) {
-        auto *button = new QRadioButton(item, rgSearch);
-        FOrder->addButton(button, index++);
-        orderLayout->addWidget(button);
-    }
+    rgSearch = new TRadioGroup("Order By", {"Code", "Description"}, this);
     auto *searchGroup = new QGroupBox("Enter Search String", this);
     auto *searchLayout = new QVBoxLayout(searchGroup);
     ebCode = new QLineEdit(searchGroup);
@@ -43,20 +34,18 @@ TfmLookUpDepartment::TfmLookUpDepartment(QWidget *AOwner) : QDialog(AOwner)
 
     auto *gridGroup = new QGroupBox("Departments", this);
     auto *gridLayout = new QVBoxLayout(gridGroup);
-    grdDepartments = new QTableView(gridGroup);
-    grdDepartments->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDepartments->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDepartments->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDepartments->verticalHeader()->hide();
+    grdDepartments = new TDBGrid(gridGroup);
+    grdDepartments->SetAllowSorting(false);   // the order is the radio group's
     gridLayout->addWidget(grdDepartments);
 
-    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
+    btnOK = DialogButton("&OK", this);
+    btnCancel = DialogButton("&Cancel", this);
     connect(btnOK, &QPushButton::clicked, this, &TfmLookUpDepartment::btnOKClick);
-
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(gridGroup, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
     resize(520, 420);
 
     cdsDepartments.SetConnection(MainConnection);
@@ -70,33 +59,31 @@ TfmLookUpDepartment::TfmLookUpDepartment(QWidget *AOwner) : QDialog(AOwner)
     cdsDepartments.FieldByName("DESCRIPT").DisplayLabel = "Description";
     cdsDepartments.FieldByName("DEPARTMENTPK").Visible = false;
     cdsDepartments.FieldByName("LOCATIONPK").Visible = false;
-    FModel = new TDataSetModel(&cdsDepartments, this);
-    grdDepartments->setModel(FModel);
-    grdDepartments->horizontalHeader()->setStretchLastSection(true);
-    connect(grdDepartments->selectionModel(), &QItemSelectionModel::currentRowChanged, FModel,
-            [this](const QModelIndex &i) { FModel->SetCurrentRow(i.row()); });
-    connect(FModel, &TDataSetModel::CurrentRowChanged, grdDepartments, [this](int row) {
-        if (row >= 0 && grdDepartments->currentIndex().row() != row) grdDepartments->selectRow(row);
-    });
+    grdDepartments->SetDataSet(&cdsDepartments);
 
-    for (QLineEdit *edit : {ebCode, ebDescript}) edit->installEventFilter(this);
+    MoveGridWithArrowKeys(ebCode, grdDepartments);
+    MoveGridWithArrowKeys(ebDescript, grdDepartments);
     connect(ebCode, &QLineEdit::textChanged, this, [this](const QString &t) { Search("CODE", t); });
     connect(ebDescript, &QLineEdit::textChanged, this, [this](const QString &t) { Search("DESCRIPT", t); });
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, btnOK, TFormKeys::WhileShown(btnOK));
+    keys->Bind(Qt::Key_Escape, btnCancel);
 
     SetOrderIndex(StrToIntDef(ReadSetting("DepartmentLookUp", "OrderBy"), 0));
-    connect(FOrder, &QButtonGroup::idClicked, this, [this] { ApplyOrder(); });
+    connect(rgSearch, &TRadioGroup::Clicked, this, [this] { ApplyOrder(); });
 }
 
 TfmLookUpDepartment::~TfmLookUpDepartment()
 {
     WriteSetting("DepartmentLookUp", "OrderBy", QString::number(OrderIndex()));
+    grdDepartments->SetDataSet(nullptr);   // before the dataset goes
 }
 
-int TfmLookUpDepartment::OrderIndex() const { return FOrder->checkedId() == 1 ? 1 : 0; }
+int TfmLookUpDepartment::OrderIndex() const { return rgSearch->ItemIndex() == 1 ? 1 : 0; }
 
 void TfmLookUpDepartment::SetOrderIndex(int AIndex)
 {
-    FOrder->button(AIndex == 1 ? 1 : 0)->setChecked(true);
+    rgSearch->SetItemIndex(AIndex == 1 ? 1 : 0);
     ApplyOrder();
 }
 
@@ -114,33 +101,6 @@ void TfmLookUpDepartment::ApplyOrder()
 void TfmLookUpDepartment::Search(const QString &AField, const QString &AText)
 {
     IncrementalLocate(AField, AText.trimmed(), cdsDepartments);
-}
-
-bool TfmLookUpDepartment::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == ebCode || watched == ebDescript) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up) {
-            cdsDepartments.Prior();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            cdsDepartments.Next();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfmLookUpDepartment::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (btnOK->isVisibleTo(this)) btnOK->click();
-    } else if (event->key() == Qt::Key_Escape) {
-        btnCancel->click();
-    } else {
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TfmLookUpDepartment::btnOKClick()

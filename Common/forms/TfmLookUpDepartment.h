@@ -1,16 +1,17 @@
 #pragma once
 // The department look-up: every department with its location, ordered and searched by code or description.
+//
+// Keys, whatever control has the focus: Enter clicks OK while it is shown, Esc clicks Cancel; Up and Down in a
+// search box move through the list.
 
 #include "ClientDataSet.h"
-#include "DataSetModel.h"
 
 #include <QDialog>
 
-class QButtonGroup;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TDBGrid;
+class TRadioGroup;
 
 class TfmLookUpDepartment : public QDialog
 {
@@ -19,10 +20,10 @@ public:
     explicit TfmLookUpDepartment(QWidget *AOwner = nullptr);
     ~TfmLookUpDepartment() override;   // remembers the order ("DepartmentLookUp"/"OrderBy")
 
-    QGroupBox *rgSearch;   // "Order By": "Code", "Description"
+    TRadioGroup *rgSearch;   // "Order By": "Code", "Description"
     QLineEdit *ebCode;
     QLineEdit *ebDescript;
-    QTableView *grdDepartments;
+    TDBGrid *grdDepartments;
     QPushButton *btnOK;
     QPushButton *btnCancel;
     TClientDataSet cdsDepartments;
@@ -33,16 +34,10 @@ public:
     void SetOrderIndex(int AIndex);
     void btnOKClick();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void ApplyOrder();
     void Search(const QString &AField, const QString &AText);
 
-    QButtonGroup *FOrder;
-    TDataSetModel *FModel = nullptr;
     int FDepartmentPK = -1;
 };
 

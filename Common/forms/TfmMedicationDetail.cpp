@@ -30,9 +30,9 @@ TfmMedicationDetail::TfmMedicationDetail(QWidget *AOwner, int ARecordPK, int APA
     cbStatus->AddItem("Historically Taken", "HT");
     deDiscontinued = new TDBDateEdit(gbDetail);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow(RequiredLabel("Drug"), ebDrug);
+    form->addRow(EntryCaption("Drug", true), ebDrug);
     form->addRow("Note", ebNote);
-    form->addRow(RequiredLabel("Status"), cbStatus);
+    form->addRow(EntryCaption("Status", true), cbStatus);
     form->addRow("Discontinued", deDiscontinued);
     cdsRecord->SetUpdateTableName("MEDICATION");
 }

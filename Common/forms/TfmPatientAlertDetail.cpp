@@ -5,6 +5,7 @@
 #include "DBControls.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "PatientFormRoutines.h"
 #include "TSecurityControl.h"
 
@@ -24,8 +25,8 @@ TfmPatientAlertDetail::TfmPatientAlertDetail(QWidget *AOwner, int ARecordPK, int
     ebDescription = new TDBEdit(gbDetail);
     ebDescription->setMinimumWidth(320);
     auto *form = new QFormLayout(gbDetail);
-    form->addRow(RequiredLabel("Code"), cbCode);
-    form->addRow(RequiredLabel("Description"), ebDescription);
+    form->addRow(EntryCaption("Code", true), cbCode);
+    form->addRow(EntryCaption("Description", true), ebDescription);
 
     cdsRecord->SetUpdateTableName("PATIENTALERT");
     OpenWith(*cdsRecord, "SELECT * FROM PATIENTALERT WHERE PATIENTALERTPK=:PK", {{"PK", ARecordPK}});

@@ -51,9 +51,9 @@ TfmPatientEncounterDetail::TfmPatientEncounterDetail(QWidget *AOwner, int APatie
     reNote->setMinimumSize(420, 180);
     cbPhysician = new TDBLookupComboBox(gbModal);
     auto *form = new QFormLayout(gbModal);
-    form->addRow(RequiredLabel("Date"), deDate);
-    form->addRow(RequiredLabel("Contact Method"), cbContactMethod);
-    form->addRow(RequiredLabel("Encounter Type"), type);
+    form->addRow(EntryCaption("Date", true), deDate);
+    form->addRow(EntryCaption("Contact Method", true), cbContactMethod);
+    form->addRow(EntryCaption("Encounter Type", true), type);
     form->addRow("Note", reNote);
     form->addRow("Physician", cbPhysician);
     connect(btnAddType, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnAddTypeClick(); }); });

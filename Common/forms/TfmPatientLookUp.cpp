@@ -12,6 +12,7 @@
 #include "SQLQuery.h"
 #include "TDBGrid.h"
 #include "TDataServices.h"
+#include "TFormKeys.h"
 #include "TRadioGroup.h"
 #include "TSecurityControl.h"
 
@@ -59,7 +60,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
 
 TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew,
                                    const TReportExplorerLookUp *AExplorer)
-    : TKeyPreviewDialog(AOwner, FixedDialogFlags), FUserID(AUserID),
+    : QDialog(AOwner, FixedDialogFlags), FUserID(AUserID),
       FConnection(AExplorer && AExplorer->Connection ? AExplorer->Connection : MainConnection), FExplorer(AExplorer != nullptr),
       FLog(AExplorer ? AExplorer->Log : nullptr), FRecent(SettingsSection, "MostRecent")
 {
@@ -182,7 +183,15 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     connect(rgSearch, &TRadioGroup::Clicked, this, &TfmPatientLookUp::rgSearchClick);
     connect(cbIncludeCandidates, &QCheckBox::clicked, this, [this] { RunGuarded([this] { RunSearch(FInitialising); }); });
     connect(cbPreviousLastName, &QCheckBox::toggled, this, &TfmPatientLookUp::PreviousLastNameClick);
-    PreviewKeys();
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, [this] {
+        if (btnOK->isVisibleTo(this)) btnOK->click();
+    });
+    keys->Bind(Qt::Key_Escape, btnClose);
+    // Shift+Enter (the form keys take no modified key) is watched wherever the focus is.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
+    for (QLineEdit *box : {ebCode, ebLast, ebFirst, ebSSN}) MoveGridWithArrowKeys(box, tvPatient);
 
     FSQL = BaseQuery;
     if (FExplorer) {
@@ -578,34 +587,15 @@ void TfmPatientLookUp::reject() { btnCloseClick(); }
 
 bool TfmPatientLookUp::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::KeyPress) FModifiers = static_cast<QKeyEvent *>(AEvent)->modifiers();
-    // The caret goes to the end of the text once a key is let go in a search box.
-    if (AEvent->type() == QEvent::KeyRelease)
-        if (auto *box = qobject_cast<QLineEdit *>(AWatched); box && box == SearchBox()) box->end(false);
-    return TKeyPreviewDialog::eventFilter(AWatched, AEvent);
-}
-
-bool TfmPatientLookUp::KeyDown(int AKey, QObject *ATarget)
-{
-    if (AKey == Qt::Key_Return || AKey == Qt::Key_Enter) {
-        if (FModifiers & Qt::ShiftModifier) {
+    if (AEvent->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
             if (rbClickLookUp->isChecked()) LookUp();
             return true;
         }
-        if (btnOK->isVisibleTo(this)) btnOK->click();
-        return true;
     }
-    if (AKey == Qt::Key_Escape) {
-        btnClose->click();
-        return true;
-    }
-    if ((AKey == Qt::Key_Up || AKey == Qt::Key_Down) && ATarget == SearchBox()) {
-        RunGuarded([&] {
-            if (!cdsPatient->Active()) return;
-            if (AKey == Qt::Key_Up) cdsPatient->Prior();
-            else cdsPatient->Next();
-        });
-        return true;
-    }
-    return false;
+    // The caret goes to the end of the text once a key is let go in a search box.
+    if (AEvent->type() == QEvent::KeyRelease)
+        if (auto *box = qobject_cast<QLineEdit *>(AWatched); box && box == SearchBox()) box->end(false);
+    return QDialog::eventFilter(AWatched, AEvent);
 }

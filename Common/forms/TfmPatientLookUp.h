@@ -14,9 +14,9 @@
 // patients without a caseload.
 
 #include "Params.h"
-#include "TKeyPreviewDialog.h"
 #include "TSearchList.h"
 
+#include <QDialog>
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -43,7 +43,7 @@ struct TReportExplorerLookUp
     std::function<void(const QString &)> Log;
 };
 
-class TfmPatientLookUp : public TKeyPreviewDialog
+class TfmPatientLookUp : public QDialog
 {
     Q_OBJECT
 public:
@@ -104,8 +104,6 @@ public:
     // "Last, First": the part before the first comma as typed, and the trimmed part after it.
     static void SplitLastFirst(const QString &AText, QString &ALast, QString &AFirst);
 
-    bool KeyDown(int AKey, QObject *ATarget) override;
-
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void reject() override;
@@ -133,7 +131,6 @@ private:
     bool FInitialising = true;
     bool FRestricted = false, FCollections = false, FLawsuit = false;
     bool FSearching = false;            // the after-scroll handler is detached while a search runs
-    Qt::KeyboardModifiers FModifiers;   // of the key being previewed
     QMap<QString, QString> FDetail;     // the focused patient's detail row, by field
     QMap<QString, QTreeWidgetItem *> FDetailItems;
 };

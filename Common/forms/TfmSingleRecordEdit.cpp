@@ -5,7 +5,6 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "TDataServices.h"
-#include "TFormKeys.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -29,13 +28,11 @@ TfmSingleRecordEdit::TfmSingleRecordEdit(QWidget *AOwner, int ARecordPK, bool AR
     pnBottom = frame.Bottom;
     btnOK = frame.OK;
     btnCancel = frame.Cancel;
+    FKeys = frame.Keys;
     btnOK->setEnabled(!FReadOnly);
 
     connect(btnOK, &QPushButton::clicked, this, &TfmSingleRecordEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmSingleRecordEdit::btnCancelClick);
-    FKeys = new TFormKeys(this);
-    FKeys->Bind(Qt::Key_Return, btnOK);   // a disabled OK ignores it
-    FKeys->Bind(Qt::Key_Escape, btnCancel);
 }
 
 void TfmSingleRecordEdit::btnOKClick()

@@ -7,7 +7,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -26,10 +25,10 @@ TfmSingleRecordLookupUnbound::TfmSingleRecordLookupUnbound(QWidget *AOwner, int 
     ebSearchString = new QLineEdit(gbSearchString);
     auto *search = new QVBoxLayout(gbSearchString);
     search->addWidget(ebSearchString);   // as wide as the group box
-    ebSearchString->installEventFilter(this);
 
     gbGrid = new QGroupBox(this);
     gLookUp = tvData = new TDBGrid(gbGrid);
+    MoveGridWithArrowKeys(ebSearchString, tvData);
     auto *grid = new QVBoxLayout(gbGrid);
     grid->addWidget(gLookUp);
 
@@ -79,17 +78,6 @@ void TfmSingleRecordLookupUnbound::ebSearchStringChange() { tvData->IncrementalS
 void TfmSingleRecordLookupUnbound::RestoreGridSort(TDBGrid *view, const QString &section) { ::RestoreGridSort(*view, section); }
 
 void TfmSingleRecordLookupUnbound::SaveGridSort(TDBGrid *view, const QString &section) { ::SaveGridSort(*view, section); }
-
-bool TfmSingleRecordLookupUnbound::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ebSearchString && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        // A move that cannot be made is no error.
-        if (key == Qt::Key_Up) tvData->MoveFocus(-1);
-        else if (key == Qt::Key_Down) tvData->MoveFocus(1);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TfmSingleRecordLookupUnbound::showEvent(QShowEvent *event)
 {

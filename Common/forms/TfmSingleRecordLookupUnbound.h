@@ -58,7 +58,6 @@ protected:
     virtual int GetSelectedPK() = 0;
     void reject() override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int FPrimaryKey = -1;
     TFormKeys *FKeys;

@@ -11,7 +11,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -81,8 +80,8 @@ TfmSingleTableLookup::TfmSingleTableLookup(QWidget *AOwner, int AFormMode, const
     connect(ebID, &QLineEdit::textChanged, this, &TfmSingleTableLookup::ebIDChange);
     connect(ebDescription, &QLineEdit::textChanged, this, &TfmSingleTableLookup::ebDescriptionChange);
     connect(rgSearch, &TRadioGroup::Clicked, this, &TfmSingleTableLookup::rgSearchClick);
-    ebID->installEventFilter(this);
-    ebDescription->installEventFilter(this);
+    MoveGridWithArrowKeys(ebID, gLookUp);
+    MoveGridWithArrowKeys(ebDescription, gLookUp);
 
     FKeys = new TFormKeys(this);
     FKeys->Bind(Qt::Key_Return, btnOK, TFormKeys::WhileShown(btnOK));
@@ -147,18 +146,6 @@ void TfmSingleTableLookup::rgSearchClick()
         if (byCode) ebIDChange();
         else ebDescriptionChange();
     });
-}
-
-bool TfmSingleTableLookup::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == ebID || watched == ebDescription) && event->type() == QEvent::KeyPress && cdsLookUp->Active()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        RunGuarded([&] {
-            if (key == Qt::Key_Up) cdsLookUp->Prior();
-            else if (key == Qt::Key_Down) cdsLookUp->Next();
-        });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfmSingleTableLookup::showEvent(QShowEvent *event)

@@ -78,7 +78,6 @@ protected:
     virtual void DeleteRecord() = 0;
     void reject() override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QString FCodeField;
     QString FDescriptField;

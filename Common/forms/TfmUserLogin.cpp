@@ -1,8 +1,8 @@
 #include "TfmUserLogin.h"
 
 #include "DbError.h"
-#include "DialogButtons.h"
 #include "Dialogs.h"
+#include "FormRoutines.h"
 #include "PasswordHash.h"
 #include "Preferences.h"
 #include "TDBParamsFactory.h"
@@ -10,57 +10,34 @@
 #include "TRegistry.h"
 #include "TdmMain.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
+#include <QShowEvent>
 
 const char *const InvalidLoginText = "Invalid UserID/Password";
 
-namespace {
-
-// The dialog font follows the preference "AllForms"/"FontSize" when it holds a whole number.
-void ApplyFontSizePreference(QWidget &AForm)
+TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner, FixedDialogFlags), FSaveInfo(ASaveInfo)
 {
-    bool ok = false;
-    const int size = ReadSetting("AllForms", "FontSize").trimmed().toInt(&ok);
-    if (!ok || size <= 0) return;
-    QFont font = AForm.font();
-    font.setPointSize(size);
-    AForm.setFont(font);
-}
-
-} // namespace
-
-TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner), FSaveInfo(ASaveInfo)
-{
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ApplyFontSizePreference(*this);
+    ApplyDesignedFont(this);
+    ApplyFontSizeSetting(this);
     setWindowTitle("User Login (" + (dmMain ? dmMain->HostName() : QString()) + ":"
                    + (dmMain ? dmMain->DatabaseName() : QString()) + ")");
 
-    auto *group = new QGroupBox("Enter ID Name And Password", this);
-    auto *form = new QFormLayout(group);
-    ebUserID = new QLineEdit(group);
-    ebPassword = new QLineEdit(group);
+    const TBoxDialogFrame frame = BuildBoxDialog(this);
+    frame.Box->setTitle("Enter ID Name And Password");
+    auto *form = new QFormLayout(frame.Box);
+    ebUserID = new QLineEdit(frame.Box);
+    ebPassword = new QLineEdit(frame.Box);
     ebPassword->setEchoMode(QLineEdit::Password);
     ebPassword->setStyleSheet("lineedit-password-character: 42");   // "*"
     form->addRow("User ID", ebUserID);
     form->addRow("Password", ebPassword);
-    QHBoxLayout *buttons = AddOkCancelButtons(*this, btnOK, btnCancel);
+    btnOK = frame.OK;
+    btnCancel = frame.Cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfmUserLogin::btnOKClick);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    adjustSize();
-    setFixedSize(size());
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     cdsSystemUsers.SetConnection(MainConnection);
     cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UPPER(UserName) = :USERNAME");
@@ -77,16 +54,10 @@ TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner), F
     }
 }
 
-void TfmUserLogin::keyPressEvent(QKeyEvent *event)
+void TfmUserLogin::showEvent(QShowEvent *event)
 {
-    // The form sees the keys first, whatever control has focus.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnOK->click();
-    } else if (event->key() == Qt::Key_Escape) {
-        btnCancel->click();
-    } else {
-        QDialog::keyPressEvent(event);
-    }
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) CentreOnWindow(this, nullptr);   // on the screen
 }
 
 int TfmUserLogin::DefaultUserLogin()

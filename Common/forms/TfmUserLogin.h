@@ -37,11 +37,12 @@ public:
     // UserName of that user; empty when no row has its id.
     QString DefaultUserName();
 
-    // OK: checks the password; closes with OK, or shows "Invalid UserID/Password" and stays open.
+    // OK: checks the password; closes with OK, or shows "Invalid UserID/Password" and stays open. Enter clicks OK
+    // and Esc Cancel, whatever control has the focus.
     void btnOKClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int CheckUserPassword(const QString &AUserName, const QString &APassword);

@@ -5,6 +5,7 @@
 #include "TDataServices.h"
 
 #include <QGuiApplication>
+#include <optional>
 
 const char *const ConfirmDeleteText = "Are you sure you wish to delete this record?";
 const char *const RecordInUseText = "The record is in use by the database or has been deleted by another user.";
@@ -56,7 +57,9 @@ bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action)
     return false;
 }
 
-bool ConfirmApplyUpdates(TClientDataSet &dataSet)
+bool ConfirmApplyUpdates(TClientDataSet &dataSet) { return ConfirmApplyUpdates(dataSet, {}); }
+
+bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &alsoWrite)
 {
     CheckConnection();
     dataSet.CheckBrowseMode();
@@ -65,7 +68,18 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet)
         return false;
     }
     try {
-        if (dataSet.ApplyUpdates(0) == 0) return true;
+        std::optional<TDBTransaction> tx;
+        if (alsoWrite) {
+            if (!dataSet.Connection()) throw EDatabaseError("The dataset has no connection");
+            tx.emplace(*dataSet.Connection());
+        }
+        if (dataSet.ApplyUpdates(0) == 0) {
+            if (alsoWrite) {
+                alsoWrite();
+                tx->Commit();
+            }
+            return true;
+        }
     } catch (...) {
         DefaultCursor();
         BackToEdit(dataSet);

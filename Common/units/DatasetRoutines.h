@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 
 #include <QString>
+#include <functional>
 
 // What a window does when its close event ends (the window's close action).
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -19,6 +20,9 @@ bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action);
 // Asks "Apply Updates?" when there are changes and writes them: true when all were written. A refused write is
 // shown and leaves the dataset in edit mode; an exception passes on after the same.
 bool ConfirmApplyUpdates(TClientDataSet &dataSet);
+// The same, and `alsoWrite` runs after the rows were written, in their transaction: both land or neither. It runs
+// only after a Yes (no transaction is held while the question is open).
+bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &alsoWrite);
 // Moves to the first row whose field begins with the text, without regard to case; stays put when none does.
 void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet);
 

@@ -1,18 +1,29 @@
 #include "TAddlProc.h"
 
-#include "Format.h"
 #include "X12Text.h"
+
+const TDataColumns<TAddlProc> &TAddlProc::Columns()
+{
+    using P = TAddlProc;
+    static const TDataColumns<P> columns = {
+        {"AddlProcPK", ftInteger, &P::FAddlProcPK, TSendRule::KeyOrNull},
+        {"AdmissionPK", ftInteger, &P::FAdmissionPK},
+        {"CodesetPK", ftInteger, &P::FCodesetPK},
+        {"CodeQualifier", ftString, &P::FCodeQualifier, TSendRule::Value, 3},   // sent also when blank
+        {"ProcDate", ftDateTime, &P::FProcedureDate, TSendRule::DateOrNull},
+        {"DoneBy", ftInteger, &P::FDoneBy},
+        JoinedColumn("Codeset.CodeID", "CodeID", &P::FCode, ftString),
+        JoinedColumn("Codeset.ICD9Proc", "ICD9ProcCode", &P::FICD9ProcCode, ftString),
+        JoinedColumn("Codeset.ShortDesc", "ShortDesc", &P::FDescription, ftString),
+        {"ProcNote", ftString, &P::FProcedureNote, TSendRule::TextOrNull, 255},
+    };
+    return columns;
+}
 
 void TAddlProc::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateAddlProc");
-    call.Add("@AddlProcPK", KeyOrNull(FAddlProcPK))
-        .Add("@AdmissionPK", FAdmissionPK)
-        .Add("@CodesetPK", FCodesetPK)
-        .Add("@ProcDate", DateOrNull(FProcedureDate))
-        .Add("@CodeQualifier", TextValue(FCodeQualifier), 3)   // sent also when blank
-        .Add("@ProcNote", TextOrNull(FProcedureNote), 255)
-        .Add("@DoneBy", FDoneBy);
+    AddColumnParams(call, *this, Columns());
     FAddlProcPK = call.Execute("@NextAddlProcPK");
 }
 
@@ -28,7 +39,7 @@ QString TAddlProc::X12Composite() const
 {
     if (!IsDateSet(FProcedureDate)) throw EX12Error(MissingDateMessage({FCode}));
     return x12::JoinComponents({x12::StoredElement(FCodeQualifier), x12::StoredElement(FCode), "D8",
-                                FormatDateTime("yyyymmdd", FProcedureDate)},
+                                x12::Ccyymmdd(FProcedureDate)},
                                ":");
 }
 
@@ -53,33 +64,8 @@ namespace {
 
 QStringList SelectText()
 {
-    return {"Select AddlProc.AddlProcPK AddlProcPK, ",
-            "AddlProc.AdmissionPK AdmissionPK, ",
-            "AddlProc.CodesetPK CodesetPK, ",
-            "AddlProc.CodeQualifier CodeQualifier, ",
-            "AddlProc.ProcDate ProcDate, ",
-            "AddlProc.DoneBy DoneBy, ",
-            "Codeset.CodeID CodeID, ",
-            "Codeset.ICD9Proc ICD9ProcCode, ",
-            "Codeset.ShortDesc ShortDesc, ",
-            "AddlProc.ProcNote ProcNote ",
-            "From AddlProc Inner Join Codeset On AddlProc.CodesetPK=Codeset.CodesetPK "};
-}
-
-std::unique_ptr<TAddlProc> ReadProc(TSQLQuery &q)
-{
-    auto p = std::make_unique<TAddlProc>();
-    p->SetAddlProcPK(q.Fields(0).AsInteger());
-    p->SetAdmissionPK(q.Fields(1).AsInteger());
-    p->SetCodesetPK(q.Fields(2).AsInteger());
-    p->SetCodeQualifier(q.Fields(3).AsString());
-    p->SetProcedureDate(q.Fields(4).AsDateTime());
-    p->SetDoneBy(q.Fields(5).AsInteger());
-    p->SetCode(q.Fields(6).AsString());
-    p->SetICD9ProcCode(q.Fields(7).AsString());
-    p->SetDescription(q.Fields(8).AsString());
-    p->SetProcedureNote(q.Fields(9).AsString());
-    return p;
+    return SelectList("AddlProc", TAddlProc::Columns())
+           << "From AddlProc Inner Join Codeset On AddlProc.CodesetPK=Codeset.CodesetPK ";
 }
 
 } // namespace
@@ -87,7 +73,7 @@ std::unique_ptr<TAddlProc> ReadProc(TSQLQuery &q)
 std::unique_ptr<TAddlProcList> TAddlProcList::GetAllForAdmission(int AAdmissionPK)
 {
     return LoadList<TAddlProcList>(SelectText() << "Where AddlProc.AdmissionPK = :AdmissionPK",
-                                   {{"AdmissionPK", AAdmissionPK}}, &ReadProc);
+                                   {{"AdmissionPK", AAdmissionPK}}, &ReadObject<TAddlProc>);
 }
 
 std::unique_ptr<TAddlProcList> TAddlProcList::GetAllForAdmisisonDateRangeAndTypes(TDateTime AAdmitDateFrom,
@@ -98,5 +84,5 @@ std::unique_ptr<TAddlProcList> TAddlProcList::GetAllForAdmisisonDateRangeAndType
     QStringList sql = SelectText() << "Inner Join Admission On AddlProc.AdmissionPK=Admission.AdmissionPK ";
     sql << DayRangeCondition("Admission.AdmitDate", AAdmitDateFrom, AAdmitDateTo, params);
     if (!ATypes.empty()) sql << "And Admission.AdmitType In " + KeyListParams("Type", ATypes, params);
-    return LoadList<TAddlProcList>(sql, params, &ReadProc);
+    return LoadList<TAddlProcList>(sql, params, &ReadObject<TAddlProc>);
 }

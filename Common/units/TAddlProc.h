@@ -6,7 +6,7 @@
 //   if (auto procs = TAddlProcList::GetAllForAdmission(admissionPK))
 //       claim.SetOtherProcedure(procs->GetX12());   // "HI*BBQ:0DTJ4ZZ:D8:20250114~"
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -19,15 +19,17 @@ public:
     // The composite of this procedure in an HI segment: qualifier, code, "D8" and the procedure date.
     // A procedure without a date has none: EX12Error names it.
     QString X12Composite() const;
+    // Select list (with the code's texts joined in), row reader and save parameters, in one order.
+    static const TDataColumns<TAddlProc> &Columns();
 
-    DATA_PROPERTY(int, AddlProcPK) = -1;
-    DATA_PROPERTY(int, AdmissionPK) = -1;
-    DATA_PROPERTY(int, CodesetPK) = -1;
-    DATA_PROPERTY(int, DoneBy) = 0;                 // the performer's key, passed through as stored
+    DATA_PROPERTY(int, AddlProcPK, -1);
+    DATA_PROPERTY(int, AdmissionPK, -1);
+    DATA_PROPERTY(int, CodesetPK, -1);
+    DATA_PROPERTY(int, DoneBy, 0);                 // the performer's key, passed through as stored
     DATA_PROPERTY(QString, Code);                   // display only: Codeset.CodeID
     DATA_PROPERTY(QString, ICD9ProcCode);           // display only: Codeset.ICD9Proc
     DATA_PROPERTY(QString, Description);            // display only: Codeset.ShortDesc
-    DATA_PROPERTY(TDateTime, ProcedureDate) = UnsetDate;
+    DATA_PROPERTY(TDateTime, ProcedureDate, UnsetDate);
     DATA_PROPERTY(QString, CodeQualifier);          // "BBQ" ICD-10-PCS, "BO" CPT
     DATA_PROPERTY(QString, ProcedureNote);
 };

@@ -2,18 +2,10 @@
 
 namespace {
 
-// Inner joins in the WHERE clause: a caregiver without its relationship and type rows is never read. The columns
-// stand in the order the row reader takes them.
+// Inner joins in the WHERE clause: a caregiver without its relationship and type rows is never read.
 QStringList SelectText()
 {
-    return SelectColumnLines("Caregiver", {"CaregiverPK", "RelationshipPK", "PatientPK", "CaregiverID", "SSN", "PhoneHm",
-                                           "PhoneWk", "Add1", "Add2", "City", "State", "Zip", "Country", "Employer",
-                                           "EmpAdd1", "EmpAdd2", "EmpCity", "EmpState", "EmpZip", "EmpCountry", "LName",
-                                           "FName", "PhoneMbl", "Gender", "EmergencyContact", "CanDiscuss",
-                                           "CaregiverTypePK", "DOB"},
-                             true)
-           << "Relationship.Descript Realtionship, "
-           << "CaregiverType.Descript CaregiverType "
+    return SelectList("Caregiver", TCaregiver::Columns())
            << "From Caregiver, Relationship, CaregiverType "
            << "Where Caregiver.RelationshipPK=Relationship.RelationshipPK "
            << "And Caregiver.CaregiverTypePK=CaregiverType.CaregiverTypePK ";
@@ -21,74 +13,48 @@ QStringList SelectText()
 
 } // namespace
 
-std::unique_ptr<TCaregiver> TCaregiver::Read(TSQLQuery &q)
+const TDataColumns<TCaregiver> &TCaregiver::Columns()
 {
-    auto c = std::make_unique<TCaregiver>();
-    TColumnCursor columns(q);
-    c->FCaregiverPK = columns.Next().AsInteger();
-    c->FRelationshipPK = columns.Next().AsInteger();
-    c->FPatientPK = columns.Next().AsInteger();
-    c->FCaregiverID = columns.Next().AsString();
-    c->FSsn.Load(columns.Next().AsString());
-    c->FPhoneHm = columns.Next().AsString();
-    c->FPhoneWk = columns.Next().AsString();
-    c->FAdd1 = columns.Next().AsString();
-    c->FAdd2 = columns.Next().AsString();
-    c->FCity = columns.Next().AsString();
-    c->FState = columns.Next().AsString();
-    c->FZip = columns.Next().AsString();
-    c->FCountry = columns.Next().AsString();
-    c->FEmployer = columns.Next().AsString();
-    c->FEmpAdd1 = columns.Next().AsString();
-    c->FEmpAdd2 = columns.Next().AsString();
-    c->FEmpCity = columns.Next().AsString();
-    c->FEmpState = columns.Next().AsString();
-    c->FEmpZip = columns.Next().AsString();
-    c->FEmpCountry = columns.Next().AsString();
-    c->FLName = columns.Next().AsString();
-    c->FFName = columns.Next().AsString();
-    c->FPhoneMbl = columns.Next().AsString();
-    c->FGender = columns.Next().AsString();
-    c->FEmergencyContact = columns.Next().AsInteger();
-    c->FCanDiscuss = columns.Next().AsString();
-    c->FCaregiverTypePK = columns.Next().AsInteger();
-    c->FDOB = columns.Next().AsDateTime();
-    c->FRealtionship = columns.Next().AsString();
-    c->FCaregiverType = columns.Next().AsString();
-    return c;
+    using C = TCaregiver;
+    static const TDataColumns<C> columns = {
+        {"CaregiverPK", ftInteger, &C::FCaregiverPK},
+        {"RelationshipPK", ftInteger, &C::FRelationshipPK},
+        {"PatientPK", ftInteger, &C::FPatientPK},
+        {"CaregiverID", ftString, &C::FCaregiverID, TSendRule::Value, 10},
+        {"SSN", ftString, &C::FSsn, TSendRule::Encrypted, 25},
+        {"PhoneHm", ftString, &C::FPhoneHm, TSendRule::TextOrNull, 25},
+        {"PhoneWk", ftString, &C::FPhoneWk, TSendRule::TextOrNull, 25},
+        {"Add1", ftString, &C::FAdd1, TSendRule::TextOrNull, 100},
+        {"Add2", ftString, &C::FAdd2, TSendRule::TextOrNull, 100},
+        {"City", ftString, &C::FCity, TSendRule::TextOrNull, 25},
+        {"State", ftString, &C::FState, TSendRule::TextOrNull, 4},
+        {"Zip", ftString, &C::FZip, TSendRule::TextOrNull, 20},
+        {"Country", ftString, &C::FCountry, TSendRule::TextOrNull, 100},
+        {"Employer", ftString, &C::FEmployer, TSendRule::TextOrNull, 100},
+        {"EmpAdd1", ftString, &C::FEmpAdd1, TSendRule::Value, 50},
+        {"EmpAdd2", ftString, &C::FEmpAdd2, TSendRule::Value, 50},
+        {"EmpCity", ftString, &C::FEmpCity, TSendRule::Value, 25},
+        {"EmpState", ftString, &C::FEmpState, TSendRule::Value, 4},
+        {"EmpZip", ftString, &C::FEmpZip, TSendRule::Value, 20},
+        {"EmpCountry", ftString, &C::FEmpCountry, TSendRule::Value, 100},
+        {"LName", ftString, &C::FLName, TSendRule::Value, 50},
+        {"FName", ftString, &C::FFName, TSendRule::Value, 50},
+        {"PhoneMbl", ftString, &C::FPhoneMbl, TSendRule::TextOrNull, 25},
+        {"Gender", ftString, &C::FGender, TSendRule::Value, 1},
+        {"EmergencyContact", ftInteger, &C::FEmergencyContact},
+        {"CanDiscuss", ftString, &C::FCanDiscuss, TSendRule::Value, 1},
+        {"CaregiverTypePK", ftInteger, &C::FCaregiverTypePK},
+        {"DOB", ftDateTime, &C::FDOB, TSendRule::DateOrNull},
+        JoinedColumn("Relationship.Descript", "Realtionship", &C::FRealtionship, ftString),
+        JoinedColumn("CaregiverType.Descript", "CaregiverType", &C::FCaregiverType, ftString),
+    };
+    return columns;
 }
 
 void TCaregiver::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateCaregiver");
-    call.Add("@CaregiverPK", FCaregiverPK)
-        .Add("@RelationshipPK", FRelationshipPK)
-        .Add("@PatientPK", FPatientPK)
-        .Add("@CaregiverID", FCaregiverID, 10)
-        .Add("@SSN", FSsn.StoredValue(false), 25)
-        .Add("@PhoneHm", TextOrNull(FPhoneHm), 25)
-        .Add("@PhoneWk", TextOrNull(FPhoneWk), 25)
-        .Add("@Add1", TextOrNull(FAdd1), 100)
-        .Add("@Add2", TextOrNull(FAdd2), 100)
-        .Add("@City", TextOrNull(FCity), 25)
-        .Add("@State", TextOrNull(FState), 4)
-        .Add("@Zip", TextOrNull(FZip), 20)
-        .Add("@Country", TextOrNull(FCountry), 100)
-        .Add("@Employer", TextOrNull(FEmployer), 100)
-        .Add("@EmpAdd1", FEmpAdd1, 50)
-        .Add("@EmpAdd2", FEmpAdd2, 50)
-        .Add("@EmpCity", FEmpCity, 25)
-        .Add("@EmpState", FEmpState, 4)
-        .Add("@EmpZip", FEmpZip, 20)
-        .Add("@EmpCountry", FEmpCountry, 100)
-        .Add("@LName", FLName, 50)
-        .Add("@FName", FFName, 50)
-        .Add("@PhoneMbl", TextOrNull(FPhoneMbl), 25)
-        .Add("@Gender", FGender, 1)
-        .Add("@EmergencyContact", FEmergencyContact)
-        .Add("@CanDiscuss", FCanDiscuss, 1)
-        .Add("@CaregiverTypePK", FCaregiverTypePK)
-        .Add("@DOB", DateOrNull(FDOB));
+    AddColumnParams(call, *this, Columns());
     FCaregiverPK = call.Execute("@NextCaregiverPK");
 }
 
@@ -104,16 +70,16 @@ std::unique_ptr<TCaregiver> TCaregiverList::Extract(int ACaregiverPK)
 
 std::unique_ptr<TCaregiver> TCaregiverList::GetSingleRecord(int ACaregiverPK)
 {
-    return LoadSingle(SelectText() << "And Caregiver.CaregiverPK=:PK", {{"PK", ACaregiverPK}}, &TCaregiver::Read);
+    return LoadSingle(SelectText() << "And Caregiver.CaregiverPK=:PK", {{"PK", ACaregiverPK}}, &ReadObject<TCaregiver>);
 }
 
 std::unique_ptr<TCaregiverList> TCaregiverList::GetAllForPatient(int APatientPK)
 {
-    return LoadList<TCaregiverList>(SelectText() << "And Caregiver.PatientPK=:PK", {{"PK", APatientPK}}, &TCaregiver::Read);
+    return LoadList<TCaregiverList>(SelectText() << "And Caregiver.PatientPK=:PK", {{"PK", APatientPK}}, &ReadObject<TCaregiver>);
 }
 
 std::unique_ptr<TCaregiver> TCaregiverList::GetPrimaryEmergencyContactForPatient(int APatientPK)
 {
     return LoadSingle(SelectText() << "And Caregiver.PatientPK=:PK " << "And Caregiver.EmergencyContact=-1 ",
-                      {{"PK", APatientPK}}, &TCaregiver::Read);
+                      {{"PK", APatientPK}}, &ReadObject<TCaregiver>);
 }

@@ -5,26 +5,71 @@
 
 
 TCodeSet::TCodeSet(const TCodeSet &ACodeset)
-    : FCodeSetPK(ACodeset.FCodeSetPK), FCodeTypePK(ACodeset.FCodeTypePK), FCodeID(ACodeset.FCodeID),
-      FShortDesc(ACodeset.FShortDesc), FLongDesc(ACodeset.FLongDesc), FProcedureTypePK(ACodeset.FProcedureTypePK),
-      FMod1(ACodeset.FMod1), FMod2(ACodeset.FMod2), FMod3(ACodeset.FMod3), FMod4(ACodeset.FMod4),
-      FTaxRate(ACodeset.FTaxRate), FBillingCode(ACodeset.FBillingCode), FRevenueCode(ACodeset.FRevenueCode),
-      FMeasurementCode(ACodeset.FMeasurementCode), FChargeCode(ACodeset.FChargeCode), FPIDQual(ACodeset.FPIDQual),
-      FIIDQual(ACodeset.FIIDQual), FCodeRequired(ACodeset.FCodeRequired), FAWP(ACodeset.FAWP), FXW(ACodeset.FXW),
-      FExportRate(ACodeset.FExportRate), FCombineRate(ACodeset.FCombineRate), FUB92Desc(ACodeset.FUB92Desc),
-      FICD9Proc(ACodeset.FICD9Proc), FRevenueCodePK(ACodeset.FRevenueCodePK), FNonDiminish(ACodeset.FNonDiminish),
-      FQuantityOnHand(ACodeset.FQuantityOnHand), FInvPar(ACodeset.FInvPar), FPrefVendPK(ACodeset.FPrefVendPK),
-      FBarcode(ACodeset.FBarcode), FUnitOfMeasure(ACodeset.FUnitOfMeasure), FItemsPerUnit(ACodeset.FItemsPerUnit),
-      FManufacturer(ACodeset.FManufacturer), FLastVendorPrice(ACodeset.FLastVendorPrice),
-      FMainRoomLocation(ACodeset.FMainRoomLocation), FNonRoutine(ACodeset.FNonRoutine), FBoxcode(ACodeset.FBoxcode),
-      FVendorItem(ACodeset.FVendorItem), FSpecialOrder(ACodeset.FSpecialOrder), FShelf(ACodeset.FShelf),
-      FIncidental(ACodeset.FIncidental), FHCPCS(ACodeset.FHCPCS), FCPTEquivalent(ACodeset.FCPTEquivalent),
-      FICD9Equivalent(ACodeset.FICD9Equivalent), FNewRecord(ACodeset.FNewRecord), FHasLinks(ACodeset.FHasLinks),
-      FAdmissionCount(ACodeset.FAdmissionCount)
 {
+    *this = ACodeset;
     SetTaxable(ACodeset.Taxable());
     SetClaimCharge(ACodeset.ClaimCharge());
     SetInstrument(ACodeset.Instrument());
+}
+
+const TDataColumns<TCodeSet> &TCodeSet::Columns()
+{
+    using C = TCodeSet;
+    // The single save sends Taxable and ClaimCharge as held; the bulk save (below) their "T"/"F" forms.
+    static const TDataColumns<C> columns = {
+        {"CodeTypePK", ftInteger, &C::FCodeTypePK},
+        {"CodeID", ftString, &C::FCodeID, TSendRule::Value, 15},
+        {"ShortDesc", ftString, &C::FShortDesc, TSendRule::Value, 60},
+        {"LongDesc", ftString, &C::FLongDesc, TSendRule::TrimmedOrNull, 200},
+        {"ProcedureTypePK", ftInteger, &C::FProcedureTypePK, TSendRule::KeyOrNull},
+        {"Mod1", ftString, &C::FMod1, TSendRule::TrimmedOrNull, 2},
+        {"Mod2", ftString, &C::FMod2, TSendRule::TrimmedOrNull, 2},
+        {"Mod3", ftString, &C::FMod3, TSendRule::TrimmedOrNull, 2},
+        {"Mod4", ftString, &C::FMod4, TSendRule::TrimmedOrNull, 2},
+        {"BillingCode", ftString, &C::FBillingCode, TSendRule::TrimmedOrNull, 15},
+        {"Taxable", ftString, &C::FTaxable, TSendRule::Value, 1},
+        {.Name = "RevenueCode", .Type = ftString, .Field = &C::FRevenueCode, .Rule = TSendRule::TextOrNull, .Width = 48,
+         .Expression = "RevenueCode.Code"},
+        {"MeasurementCode", ftString, &C::FMeasurementCode, TSendRule::TrimmedOrNull, 2},
+        {"ChargeCode", ftString, &C::FChargeCode, TSendRule::TrimmedOrNull, 15},
+        {"PIDQual", ftString, &C::FPIDQual, TSendRule::TrimmedOrNull, 2},
+        {"IIDQual", ftString, &C::FIIDQual, TSendRule::TrimmedOrNull, 2},
+        {"CodeRequired", ftString, &C::FCodeRequired, TSendRule::TrimmedOrNull, 1},
+        {"AWP", ftCurrency, &C::FAWP, TSendRule::CentsOrNull},
+        {"XW", ftString, &C::FXW, TSendRule::TrimmedOrNull, 1},
+        {"ExportRate", ftString, &C::FExportRate, TSendRule::TrimmedOrNull, 1},
+        {"CombineRate", ftString, &C::FCombineRate, TSendRule::TrimmedOrNull, 1},
+        {"UB92Desc", ftString, &C::FUB92Desc, TSendRule::TrimmedOrNull, 30},
+        {"ICD9Proc", ftString, &C::FICD9Proc, TSendRule::TrimmedOrNull, 10},
+        {"ClaimCharge", ftString, &C::FClaimCharge, TSendRule::TrimmedOrNull, 1},
+        {"RevenueCodePK", ftInteger, &C::FRevenueCodePK, TSendRule::KeyOrNull},
+        {"CodeSetPK", ftInteger, &C::FCodeSetPK},
+        {"NonDiminish", ftString, &C::FNonDiminish, TSendRule::TrimmedOrNull, 1},
+        {"QuantityOnHand", ftInteger, &C::FQuantityOnHand, TSendRule::CountOrNull},
+        {"InvPar", ftInteger, &C::FInvPar, TSendRule::CountOrNull},
+        {"PrefVendPK", ftInteger, &C::FPrefVendPK, TSendRule::KeyOrNull},
+        {"Barcode", ftString, &C::FBarcode, TSendRule::TrimmedOrNull, 256},
+        {"UnitOfMeasure", ftString, &C::FUnitOfMeasure, TSendRule::TrimmedOrNull, 15},
+        {"ItemsPerUnit", ftInteger, &C::FItemsPerUnit, TSendRule::KeyOrNull},
+        {"LastVendorPrice", ftCurrency, &C::FLastVendorPrice, TSendRule::CentsOrNull},
+        {"Manufacturer", ftString, &C::FManufacturer, TSendRule::TrimmedOrNull, 100},
+        {"MainRoomLocation", ftString, &C::FMainRoomLocation, TSendRule::TrimmedOrNull, 100},
+        {"NonRoutine", ftInteger, &C::FNonRoutine},
+        {"Boxcode", ftString, &C::FBoxcode, TSendRule::TrimmedOrNull, 200},
+        {"VendorItem", ftInteger, &C::FVendorItem},
+        {"SpecialOrder", ftInteger, &C::FSpecialOrder},
+        {"Instrument", ftInteger, &C::FInstrument},
+        {"Shelf", ftString, &C::FShelf, TSendRule::TrimmedOrNull, 255},
+        {"Incidental", ftString, &C::FIncidental, TSendRule::TrimmedOrNull, 1},
+        {"HCPCS", ftString, &C::FHCPCS, TSendRule::TrimmedOrNull, 15},
+        {"TaxRate", ftFloat, &C::FTaxRate, TSendRule::FloatOrNull},
+        {"CPTEquivalent", ftMemo, &C::FCPTEquivalent, TSendRule::TrimmedOrNull},
+        {"ICD9Equivalent", ftMemo, &C::FICD9Equivalent, TSendRule::TrimmedOrNull},
+        // The admissions that name the code as their principal procedure.
+        JoinedColumn("(Select Count(*) From Admission Where Admission.PrincipalProcedurePK = Codeset.CodesetPK)",
+                     "AdmissionCount", &C::FAdmissionCount, ftInteger),
+    };
+    return columns;
 }
 
 QString TCodeSet::FormattedDiagnosisCode() const
@@ -44,101 +89,10 @@ QString TCodeSet::FormattedICD9Equivalent() const
     return parts.join(' ');
 }
 
-// ---- the values of a save
-
-namespace {
-
-TValue TrimmedOrNull(const QString &AText)
-{
-    const QString t = AText.trimmed();
-    return t.isEmpty() ? NullValue(ftString) : TValue(t);
-}
-
-TValue MemoOrNull(const QString &AText)
-{
-    const QString t = AText.trimmed();
-    return t.isEmpty() ? NullValue(ftMemo) : MemoValue(t);
-}
-
-// Amounts of a cent or more are sent; anything below is no amount.
-bool IsAmount(Currency AValue) { return AValue.Raw() > 90; }
-
-TValue CountOrNull(int AValue) { return AValue < 0 ? NullValue(ftInteger) : TValue(AValue); }
-
-struct TCodesetValue
-{
-    const char *Param;    // of the single-row procedure
-    const char *Column;   // of CodesetTable_Type
-    TFieldType Type;
-    int Size;
-    TValue Value;
-};
-
-// The 47 values both saves send, in the order of the procedure's inputs and the table type's columns. The two
-// differ only in Taxable, ClaimCharge and the type of LastVendorPrice.
-std::vector<TCodesetValue> CodesetValues(const TCodeSet &c, bool ABulk)
-{
-    const Currency lastVendorPrice = c.LastVendorPrice();
-    TValue lastPrice = IsAmount(lastVendorPrice) ? (ABulk ? TValue(lastVendorPrice.ToDouble()) : TValue(lastVendorPrice))
-                                                 : NullValue(ABulk ? ftFloat : ftCurrency);
-    return {
-        {"@CodesetPK", "CodesetPK", ftInteger, 0, c.CodeSetPK()},
-        {"@CodeTypePK", "CodeTypePK", ftInteger, 0, c.CodeTypePK()},
-        {"@CodeID", "CodeID", ftString, 15, c.CodeID()},
-        {"@ShortDesc", "ShortDesc", ftString, 60, c.ShortDesc()},
-        {"@LongDesc", "LongDesc", ftString, 200, TrimmedOrNull(c.LongDesc())},
-        {"@ProcedureTypePK", "ProcedureTypePK", ftInteger, 0, KeyOrNull(c.ProcedureTypePK())},
-        {"@Mod1", "Mod1", ftString, 2, TrimmedOrNull(c.Mod1())},
-        {"@Mod2", "Mod2", ftString, 2, TrimmedOrNull(c.Mod2())},
-        {"@Mod3", "Mod3", ftString, 2, TrimmedOrNull(c.Mod3())},
-        {"@Mod4", "Mod4", ftString, 2, TrimmedOrNull(c.Mod4())},
-        {"@BillingCode", "BillingCode", ftString, 15, TrimmedOrNull(c.BillingCode())},
-        {"@TaxRate", "TaxRate", ftFloat, 0, AmountOrNull(c.TaxRate())},
-        {"@Taxable", "Taxable", ftString, 1, ABulk ? TValue(c.Taxable() ? "T" : "F") : TValue(c.TaxableText())},
-        {"@RevenueCode", "RevenueCode", ftString, 48, TextOrNull(c.RevenueCode())},
-        {"@MeasurementCode", "MeasurementCode", ftString, 2, TrimmedOrNull(c.MeasurementCode())},
-        {"@ChargeCode", "ChargeCode", ftString, 15, TrimmedOrNull(c.ChargeCode())},
-        {"@PIDQual", "PIDQual", ftString, 2, TrimmedOrNull(c.PIDQual())},
-        {"@IIDQual", "IIDQual", ftString, 2, TrimmedOrNull(c.IIDQual())},
-        {"@CodeRequired", "CodeRequired", ftString, 1, TrimmedOrNull(c.CodeRequired())},
-        {"@AWP", "AWP", ftCurrency, 0, IsAmount(c.AWP()) ? TValue(c.AWP()) : NullValue(ftCurrency)},
-        {"@XW", "XW", ftString, 1, TrimmedOrNull(c.XW())},
-        {"@ExportRate", "ExportRate", ftString, 1, TrimmedOrNull(c.ExportRate())},
-        {"@CombineRate", "CombineRate", ftString, 1, TrimmedOrNull(c.CombineRate())},
-        {"@UB92Desc", "UB92Desc", ftString, 30, TrimmedOrNull(c.UB92Desc())},
-        {"@ICD9Proc", "ICD9Proc", ftString, 10, TrimmedOrNull(c.ICD9Proc())},
-        {"@ClaimCharge", "ClaimCharge", ftString, 1,
-         ABulk ? TValue(c.ClaimCharge() ? "T" : "F") : TrimmedOrNull(c.ClaimChargeText())},
-        {"@RevenueCodePK", "RevenueCodePK", ftInteger, 0, KeyOrNull(c.RevenueCodePK())},
-        {"@NonDiminish", "NonDiminish", ftString, 1, TrimmedOrNull(c.NonDiminish())},
-        {"@QuantityOnHand", "QuantityOnHand", ftInteger, 0, CountOrNull(c.QuantityOnHand())},
-        {"@InvPar", "InvPar", ftInteger, 0, CountOrNull(c.InvPar())},
-        {"@PrefVendPK", "PrefVendPK", ftInteger, 0, KeyOrNull(c.PrefVendPK())},
-        {"@Barcode", "BarCode", ftString, 256, TrimmedOrNull(c.Barcode())},
-        {"@UnitOfMeasure", "UnitOfMeasure", ftString, 15, TrimmedOrNull(c.UnitOfMeasure())},
-        {"@ItemsPerUnit", "ItemsPerUnit", ftInteger, 0, KeyOrNull(c.ItemsPerUnit())},
-        {"@LastVendorPrice", "LastVendorPrice", ABulk ? ftFloat : ftCurrency, 0, lastPrice},
-        {"@Manufacturer", "Manufacturer", ftString, 100, TrimmedOrNull(c.Manufacturer())},
-        {"@MainRoomLocation", "MainRoomLocation", ftString, 100, TrimmedOrNull(c.MainRoomLocation())},
-        {"@NonRoutine", "NonRoutine", ftInteger, 0, c.NonRoutine()},
-        {"@Boxcode", "BoxCode", ftString, 200, TrimmedOrNull(c.Boxcode())},
-        {"@VendorItem", "VendorItem", ftInteger, 0, c.VendorItem()},
-        {"@SpecialOrder", "SpecialOrder", ftInteger, 0, c.SpecialOrder()},
-        {"@Instrument", "Instrument", ftInteger, 0, c.Instrument() ? -1 : 0},
-        {"@Shelf", "Shelf", ftString, 255, TrimmedOrNull(c.Shelf())},
-        {"@Incidental", "Incidental", ftString, 1, TrimmedOrNull(c.Incidental())},
-        {"@HCPCS", "HCPCS", ftString, 15, TrimmedOrNull(c.HCPCS())},
-        {"@CPTEquivalent", "CPTEquivalent", ftMemo, 0, MemoOrNull(c.CPTEquivalent())},
-        {"@ICD9Equivalent", "ICD9Equivalent", ftMemo, 0, MemoOrNull(c.ICD9Equivalent())},
-    };
-}
-
-} // namespace
-
 void TCodeSet::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateCodeset");
-    for (const TCodesetValue &v : CodesetValues(*this, false)) call.Add(v.Param, v.Type, v.Value, v.Size);
+    AddColumnParams(call, *this, Columns());
     FCodeSetPK = call.Execute("@NextCodesetPK");
 }
 
@@ -151,12 +105,8 @@ void TCodeSet::Delete()
 
 std::unique_ptr<TCodeSet> TCodesetList::Extract(int ACodesetPK)
 {
-    for (int i = 0; i < Count(); ++i)
-        if (Get(i)->CodeSetPK() == ACodesetPK) {
-            const std::unique_ptr<TCodeSet> item = TObjectList::Extract(i);
-            return std::make_unique<TCodeSet>(*item);
-        }
-    return nullptr;
+    const auto item = ExtractFirst([&](const TCodeSet &c) { return c.CodeSetPK() == ACodesetPK; });
+    return item ? std::make_unique<TCodeSet>(*item) : nullptr;
 }
 
 TCodeSet *TCodesetList::GetCode(const QString &ACode) const
@@ -196,13 +146,23 @@ void TCodesetList::Save()
         }
     }
 
-    QStringList columns;
-    for (const TCodesetValue &v : CodesetValues(TCodeSet(), true)) columns << v.Column;
-    columns << "NewRecord";
-    TTableValue table("CodesetTable_Type", columns);
+    const TDataColumns<TCodeSet> &columns = TCodeSet::Columns();
+    QStringList names;
+    for (const auto &c : columns)
+        if (c.Rule != TSendRule::NotSent) names << c.Name;
+    TTableValue table("CodesetTable_Type", names << "NewRecord");
     for (const auto &c : *this) {
         std::vector<TValue> row;
-        for (TCodesetValue &v : CodesetValues(*c, true)) row.push_back(std::move(v.Value));
+        for (const auto &column : columns) {
+            if (column.Rule == TSendRule::NotSent) continue;
+            // The table type takes the flags as "T"/"F" and the last vendor price as a double.
+            if (column.Name == "Taxable") row.push_back(c->Taxable() ? "T" : "F");
+            else if (column.Name == "ClaimCharge") row.push_back(c->ClaimCharge() ? "T" : "F");
+            else if (column.Name == "LastVendorPrice")
+                row.push_back(CentsOrNull(c->LastVendorPrice()).IsNull() ? NullValue(ftFloat)
+                                                                         : TValue(c->LastVendorPrice().ToDouble()));
+            else row.push_back(ColumnValue(*c, column));
+        }
         row.push_back(c->NewRecord());
         table.AddRow(std::move(row));
     }
@@ -226,80 +186,20 @@ void TCodesetList::SaveICD9Procs()
 
 namespace {
 
-// The shared select text; the row reader takes the columns by these positions.
 QStringList SelectText()
 {
-    return {
-        "Select Codeset.CodeTypePK, Codeset.CodeID, Codeset.ShortDesc, Codeset.LongDesc, Codeset.ProcedureTypePK,",
-        "  Codeset.Mod1, Codeset.Mod2, Codeset.Mod3, Codeset.Mod4, Codeset.BillingCode, Codeset.Taxable,",
-        "  RevenueCode.Code As RevenueCode, Codeset.MeasurementCode, Codeset.ChargeCode, Codeset.PIDQual,",
-        "  Codeset.IIDQual, Codeset.CodeRequired, Codeset.AWP, Codeset.XW, Codeset.ExportRate, Codeset.CombineRate,",
-        "  Codeset.UB92Desc, Codeset.ICD9Proc, Codeset.ClaimCharge, Codeset.RevenueCodePK, Codeset.CodeSetPK,",
-        "  Codeset.NonDiminish, Codeset.QuantityOnHand, Codeset.InvPar, Codeset.PrefVendPK, Codeset.Barcode,",
-        "  Codeset.UnitOfMeasure, Codeset.ItemsPerUnit, Codeset.LastVendorPrice, Codeset.Manufacturer,",
-        "  Codeset.MainRoomLocation, Codeset.NonRoutine, Codeset.Boxcode, Codeset.VendorItem, Codeset.SpecialOrder,",
-        "  Codeset.Instrument, Codeset.Shelf, Codeset.Incidental, Codeset.HCPCS, Codeset.TaxRate,",
-        "  Codeset.CPTEquivalent, Codeset.ICD9Equivalent, CodeType.ModSeparator,",
-        "  (Select Count(*) From Admission Where Admission.PrincipalProcedurePK = Codeset.CodesetPK) As AdmissionCount",
-        "From Codeset ",
-        "Inner Join CodeType On Codeset.CodeTypePK=CodeType.CodeTypePK",
-        "Left Join RevenueCode On Codeset.RevenueCodePK=RevenueCode.RevenueCodePK",
-    };
+    return SelectList("Codeset", TCodeSet::Columns()) << "From Codeset "
+                                                        << "Inner Join CodeType On Codeset.CodeTypePK=CodeType.CodeTypePK"
+                                                        << "Left Join RevenueCode On Codeset.RevenueCodePK=RevenueCode.RevenueCodePK";
 }
 
+// The stored flags in their Boolean forms.
 std::unique_ptr<TCodeSet> ReadCodeset(TSQLQuery &q)
 {
-    auto c = std::make_unique<TCodeSet>();
-    auto text = [&](int i) { return q.Fields(i).AsString(); };
-    auto integer = [&](int i) { return q.Fields(i).AsInteger(); };
-    c->SetCodeTypePK(integer(0));
-    c->SetCodeID(text(1));
-    c->SetShortDesc(text(2));
-    c->SetLongDesc(text(3));
-    c->SetProcedureTypePK(integer(4));
-    c->SetMod1(text(5));
-    c->SetMod2(text(6));
-    c->SetMod3(text(7));
-    c->SetMod4(text(8));
-    c->SetBillingCode(text(9));
-    c->SetTaxable(text(10) == "T");
-    c->SetRevenueCode(text(11));
-    c->SetMeasurementCode(text(12));
-    c->SetChargeCode(text(13));
-    c->SetPIDQual(text(14));
-    c->SetIIDQual(text(15));
-    c->SetCodeRequired(text(16));
-    c->SetAWP(q.Fields(17).AsCurrency());
-    c->SetXW(text(18));
-    c->SetExportRate(text(19));
-    c->SetCombineRate(text(20));
-    c->SetUB92Desc(text(21));
-    c->SetICD9Proc(text(22));
-    c->SetClaimCharge(text(23) == "T");
-    c->SetRevenueCodePK(integer(24));
-    c->SetCodeSetPK(integer(25));
-    c->SetNonDiminish(text(26));
-    c->SetQuantityOnHand(integer(27));
-    c->SetInvPar(integer(28));
-    c->SetPrefVendPK(integer(29));
-    c->SetBarcode(text(30));
-    c->SetUnitOfMeasure(text(31));
-    c->SetItemsPerUnit(integer(32));
-    c->SetLastVendorPrice(q.Fields(33).AsCurrency());
-    c->SetManufacturer(text(34));
-    c->SetMainRoomLocation(text(35));
-    c->SetNonRoutine(integer(36));
-    c->SetBoxcode(text(37));
-    c->SetVendorItem(integer(38));
-    c->SetSpecialOrder(integer(39));
-    c->SetInstrument(integer(40) != 0);
-    c->SetShelf(text(41));
-    c->SetIncidental(text(42));
-    c->SetHCPCS(text(43));
-    c->SetTaxRate(q.Fields(44).AsFloat());
-    c->SetCPTEquivalent(text(45));
-    c->SetICD9Equivalent(text(46));
-    c->SetAdmissionCount(integer(48));
+    auto c = ReadObject<TCodeSet>(q);
+    c->SetTaxable(c->TaxableText() == "T");
+    c->SetClaimCharge(c->ClaimChargeText() == "T");
+    c->SetInstrument(c->InstrumentValue() != 0);
     c->SetHasLinks(c->AdmissionCount() > 0);
     return c;
 }

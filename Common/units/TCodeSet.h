@@ -26,15 +26,6 @@ enum TCodeTypeKey : int {
     ctICD10PCS = 11,       // ICD-10-PCS procedure
 };
 
-// A field F<NAME> with its read accessor NAME() and write accessor SetNAME(), for the code-set data classes.
-#define CODESET_PROPERTY(TYPE, NAME, DEFAULT)                                                                           \
-public:                                                                                                                \
-    const TYPE &NAME() const { return F##NAME; }                                                                       \
-    void Set##NAME(const TYPE &AValue) { F##NAME = AValue; }                                                           \
-                                                                                                                       \
-private:                                                                                                               \
-    TYPE F##NAME = DEFAULT;
-
 class TCodeSet
 {
 public:
@@ -42,57 +33,59 @@ public:
     // A copy of every field. Taxable and ClaimCharge pass through their Boolean form (any text but "T" becomes
     // "F"), Instrument through its Boolean form (-1 or 0).
     TCodeSet(const TCodeSet &ACodeset);
-    TCodeSet &operator=(const TCodeSet &) = delete;
 
-    CODESET_PROPERTY(int, CodeSetPK, 0)
-    CODESET_PROPERTY(int, CodeTypePK, -1)
-    CODESET_PROPERTY(QString, CodeID, {})
-    CODESET_PROPERTY(QString, ShortDesc, {})
-    CODESET_PROPERTY(QString, LongDesc, {})
-    CODESET_PROPERTY(int, ProcedureTypePK, -1)
-    CODESET_PROPERTY(QString, Mod1, {})
-    CODESET_PROPERTY(QString, Mod2, {})
-    CODESET_PROPERTY(QString, Mod3, {})
-    CODESET_PROPERTY(QString, Mod4, {})
-    CODESET_PROPERTY(double, TaxRate, 0)
-    CODESET_PROPERTY(QString, BillingCode, {})
-    CODESET_PROPERTY(QString, RevenueCode, {})
-    CODESET_PROPERTY(QString, MeasurementCode, {})
-    CODESET_PROPERTY(QString, ChargeCode, {})
-    CODESET_PROPERTY(QString, PIDQual, {})
-    CODESET_PROPERTY(QString, IIDQual, {})
-    CODESET_PROPERTY(QString, CodeRequired, {})
-    CODESET_PROPERTY(Currency, AWP, {})
-    CODESET_PROPERTY(QString, XW, {})
-    CODESET_PROPERTY(QString, ExportRate, {})
-    CODESET_PROPERTY(QString, CombineRate, {})
-    CODESET_PROPERTY(QString, UB92Desc, {})
-    CODESET_PROPERTY(QString, ICD9Proc, {})
-    CODESET_PROPERTY(int, RevenueCodePK, 0)
-    CODESET_PROPERTY(QString, NonDiminish, {})
-    CODESET_PROPERTY(int, QuantityOnHand, -1)
-    CODESET_PROPERTY(int, InvPar, -1)
-    CODESET_PROPERTY(int, PrefVendPK, 0)
-    CODESET_PROPERTY(QString, Barcode, {})
-    CODESET_PROPERTY(QString, UnitOfMeasure, {})
-    CODESET_PROPERTY(int, ItemsPerUnit, -1)
-    CODESET_PROPERTY(QString, Manufacturer, {})
-    CODESET_PROPERTY(Currency, LastVendorPrice, {})
-    CODESET_PROPERTY(QString, MainRoomLocation, {})
-    CODESET_PROPERTY(int, NonRoutine, 0)
-    CODESET_PROPERTY(QString, Boxcode, {})
-    CODESET_PROPERTY(int, VendorItem, 0)
-    CODESET_PROPERTY(int, SpecialOrder, 0)
-    CODESET_PROPERTY(QString, Shelf, {})
-    CODESET_PROPERTY(QString, Incidental, {})
-    CODESET_PROPERTY(QString, HCPCS, {})
-    CODESET_PROPERTY(QString, CPTEquivalent, {})
-    CODESET_PROPERTY(QString, ICD9Equivalent, {})
+    // Select list, row reader and the values of both saves, in one order.
+    static const TDataColumns<TCodeSet> &Columns();
+
+    DATA_PROPERTY(int, CodeSetPK, 0);
+    DATA_PROPERTY(int, CodeTypePK, -1);
+    DATA_PROPERTY(QString, CodeID);
+    DATA_PROPERTY(QString, ShortDesc);
+    DATA_PROPERTY(QString, LongDesc);
+    DATA_PROPERTY(int, ProcedureTypePK, -1);
+    DATA_PROPERTY(QString, Mod1);
+    DATA_PROPERTY(QString, Mod2);
+    DATA_PROPERTY(QString, Mod3);
+    DATA_PROPERTY(QString, Mod4);
+    DATA_PROPERTY(double, TaxRate, 0);
+    DATA_PROPERTY(QString, BillingCode);
+    DATA_PROPERTY(QString, RevenueCode);
+    DATA_PROPERTY(QString, MeasurementCode);
+    DATA_PROPERTY(QString, ChargeCode);
+    DATA_PROPERTY(QString, PIDQual);
+    DATA_PROPERTY(QString, IIDQual);
+    DATA_PROPERTY(QString, CodeRequired);
+    DATA_PROPERTY(Currency, AWP);
+    DATA_PROPERTY(QString, XW);
+    DATA_PROPERTY(QString, ExportRate);
+    DATA_PROPERTY(QString, CombineRate);
+    DATA_PROPERTY(QString, UB92Desc);
+    DATA_PROPERTY(QString, ICD9Proc);
+    DATA_PROPERTY(int, RevenueCodePK, 0);
+    DATA_PROPERTY(QString, NonDiminish);
+    DATA_PROPERTY(int, QuantityOnHand, -1);
+    DATA_PROPERTY(int, InvPar, -1);
+    DATA_PROPERTY(int, PrefVendPK, 0);
+    DATA_PROPERTY(QString, Barcode);
+    DATA_PROPERTY(QString, UnitOfMeasure);
+    DATA_PROPERTY(int, ItemsPerUnit, -1);
+    DATA_PROPERTY(QString, Manufacturer);
+    DATA_PROPERTY(Currency, LastVendorPrice);
+    DATA_PROPERTY(QString, MainRoomLocation);
+    DATA_PROPERTY(int, NonRoutine, 0);
+    DATA_PROPERTY(QString, Boxcode);
+    DATA_PROPERTY(int, VendorItem, 0);
+    DATA_PROPERTY(int, SpecialOrder, 0);
+    DATA_PROPERTY(QString, Shelf);
+    DATA_PROPERTY(QString, Incidental);
+    DATA_PROPERTY(QString, HCPCS);
+    DATA_PROPERTY(QString, CPTEquivalent);
+    DATA_PROPERTY(QString, ICD9Equivalent);
     // Set by the bulk save on the entries it gives a new key; no column of CODESET.
-    CODESET_PROPERTY(bool, NewRecord, false)
+    DATA_PROPERTY(bool, NewRecord, false);
     // Filled at load: the admissions that name this code as their principal procedure.
-    CODESET_PROPERTY(bool, HasLinks, false)
-    CODESET_PROPERTY(int, AdmissionCount, 0)
+    DATA_PROPERTY(bool, HasLinks, false);
+    DATA_PROPERTY(int, AdmissionCount, 0);
 
 public:
     // Flags over their stored forms: "T"/"F" texts and an integer -1/0.
@@ -118,6 +111,8 @@ public:
 
 private:
     friend class TCodesetList;
+    TCodeSet &operator=(const TCodeSet &) = default;   // for the copy only
+
     QString FTaxable;
     QString FClaimCharge;
     int FInstrument = 0;

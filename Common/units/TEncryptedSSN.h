@@ -25,6 +25,8 @@ public:
     // EDatabaseError, and nothing is saved.
     TValue StoredValue(bool ATrim) const;
 
+    bool operator==(const TEncryptedSSN &) const = default;
+
 private:
     QString FPlain;
     QString FUnreadable;   // the stored text that did not decrypt

@@ -8,7 +8,7 @@
 //   claim->SetRelatedCauses("AA", "", "", "NY", "");              // "AA:::NY:"
 //   claim->Save();                                                 // the new key is in HealthcareClaimPK()
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -42,17 +42,17 @@ public:
 
     // Not persisted: the separators of the render operations (X12ElementSeperator is kept and copied only,
     // and removed from rendered values like the other two).
-    DATA_PROPERTY(QString, X12Seperator) = "*";
-    DATA_PROPERTY(QString, X12ElementSeperator) = "|";
-    DATA_PROPERTY(QString, X12SegmentTerminator) = "~";
+    DATA_PROPERTY(QString, X12Seperator, "*");
+    DATA_PROPERTY(QString, X12ElementSeperator, "|");
+    DATA_PROPERTY(QString, X12SegmentTerminator, "~");
 
     // Keys, kind and date of the claim
-    DATA_PROPERTY(int, HealthcareClaimPK) = 0;
-    DATA_PROPERTY(int, TransactionPK) = 0;
-    DATA_PROPERTY(int, InsurancePK) = 0;
-    DATA_PROPERTY(int, X12Type) = -1;
+    DATA_PROPERTY(int, HealthcareClaimPK, 0);
+    DATA_PROPERTY(int, TransactionPK, 0);
+    DATA_PROPERTY(int, InsurancePK, 0);
+    DATA_PROPERTY(int, X12Type, -1);
     DATA_PROPERTY(QString, ClaimType);
-    DATA_PROPERTY(TDateTime, ClaimDate) = UnsetDate;
+    DATA_PROPERTY(TDateTime, ClaimDate, UnsetDate);
 
     // Subscriber
     DATA_PROPERTY(QString, SbrPayerResposibilitySequence);
@@ -114,7 +114,7 @@ public:
     DATA_PROPERTY(QString, PropertyCaualtyPatientIDCode);
 
     // Claim information
-    DATA_PROPERTY(double, ClaimTotal) = -1.0;
+    DATA_PROPERTY(double, ClaimTotal, -1.0);
     DATA_PROPERTY(QString, FacilityCode);
     DATA_PROPERTY(QString, FacilityCodeQualifier);
     DATA_PROPERTY(QString, ClaimFrequency);
@@ -122,10 +122,10 @@ public:
     DATA_PROPERTY(QString, BenifitsAssignment);
     DATA_PROPERTY(QString, DelayReason);
     DATA_PROPERTY(QString, ReleaseOfInformation);
-    DATA_PROPERTY(TDateTime, AdmitDate) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DischargeDate) = UnsetDate;
-    DATA_PROPERTY(TDateTime, StatementDateFrom) = UnsetDate;
-    DATA_PROPERTY(TDateTime, StatementDateTo) = UnsetDate;
+    DATA_PROPERTY(TDateTime, AdmitDate, UnsetDate);
+    DATA_PROPERTY(TDateTime, DischargeDate, UnsetDate);
+    DATA_PROPERTY(TDateTime, StatementDateFrom, UnsetDate);
+    DATA_PROPERTY(TDateTime, StatementDateTo, UnsetDate);
     DATA_PROPERTY(QString, AdmissionType);
     DATA_PROPERTY(QString, AdmissionSource);
     DATA_PROPERTY(QString, PatientStatus);
@@ -134,11 +134,11 @@ public:
     DATA_PROPERTY(QString, ReportCodeQualifier);
     DATA_PROPERTY(QString, ReportIDCode);
     DATA_PROPERTY(QString, RelatedCauses);
-    DATA_PROPERTY(double, PatientAmountDue) = -1.0;
+    DATA_PROPERTY(double, PatientAmountDue, -1.0);
     DATA_PROPERTY(QString, AuthExceptionCode);
     DATA_PROPERTY(QString, ReferralNumber);
     DATA_PROPERTY(QString, PriorAuthorisation);
-    DATA_PROPERTY(int, PreviousClaim) = 0;
+    DATA_PROPERTY(int, PreviousClaim, 0);
     DATA_PROPERTY(QString, MRN);
     DATA_PROPERTY(QString, ClaimNoteRefCode);
     DATA_PROPERTY(QString, ClaimNote);
@@ -221,20 +221,20 @@ public:
     DATA_PROPERTY(QString, OtherSbrFilingIndicator);
 
     // Event dates
-    DATA_PROPERTY(TDateTime, DateAccident) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateLastPeriod) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateDeliveryDue) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateAssumedCare) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateRelinquishedCare) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateOnsetCurrentIllnes) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateOnsetSimilarIllnes) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateAcuteManifestation) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateDisabilityStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateDisabilityEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateLastXRay) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateLastWorked) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateCanReturnToWork) = UnsetDate;
-    DATA_PROPERTY(TDateTime, DateSubmitted) = UnsetDate;
+    DATA_PROPERTY(TDateTime, DateAccident, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateLastPeriod, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateDeliveryDue, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateAssumedCare, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateRelinquishedCare, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateOnsetCurrentIllnes, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateOnsetSimilarIllnes, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateAcuteManifestation, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateDisabilityStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateDisabilityEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateLastXRay, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateLastWorked, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateCanReturnToWork, UnsetDate);
+    DATA_PROPERTY(TDateTime, DateSubmitted, UnsetDate);
 
 public:
     // Select list, row reader and save parameters, in their one order.

@@ -4,7 +4,7 @@
 //   auto lines = THealthcareClaimLineList::GetAllForClaim(claim.HealthcareClaimPK());   // null when none
 //   if (!lines) lines = std::make_unique<THealthcareClaimLineList>();
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -14,12 +14,12 @@ public:
     // Writes every property through dbo.Demographics_UpdateHealthcareClaimLine; the key changes only on success.
     void Save();
 
-    DATA_PROPERTY(int, HealthcareClaimLinePK) = 0;
-    DATA_PROPERTY(int, HealthcareClaimPK) = 0;
-    DATA_PROPERTY(int, HealthcareClaimLineNo) = 0;
+    DATA_PROPERTY(int, HealthcareClaimLinePK, 0);
+    DATA_PROPERTY(int, HealthcareClaimPK, 0);
+    DATA_PROPERTY(int, HealthcareClaimLineNo, 0);
     DATA_PROPERTY(QString, RevenueCode);
-    DATA_PROPERTY(double, Units) = 0.0;
-    DATA_PROPERTY(double, TotalCharge) = 0.0;
+    DATA_PROPERTY(double, Units, 0.0);
+    DATA_PROPERTY(double, TotalCharge, 0.0);
     DATA_PROPERTY(QString, ProcedureIDQualifier);
     DATA_PROPERTY(QString, ProcedureID);
     DATA_PROPERTY(QString, Modifier01);
@@ -27,7 +27,7 @@ public:
     DATA_PROPERTY(QString, Modifier03);
     DATA_PROPERTY(QString, Modifier04);
     DATA_PROPERTY(QString, BasisOfMeasurement);
-    DATA_PROPERTY(double, NonCoveredAmount) = 0.0;
+    DATA_PROPERTY(double, NonCoveredAmount, 0.0);
     DATA_PROPERTY(QString, FacilityCode);
     DATA_PROPERTY(QString, DiagCodePinter);
 

@@ -13,19 +13,19 @@ public:
     // The mark of a fee that is not set (no price row, or a NULL column).
     static constexpr Currency NoFee = Currency::FromRaw(-10000);
 
-    CODESET_PROPERTY(int, ICD10LinkPK, 0)
-    CODESET_PROPERTY(int, ICD10PK, 0)   // CODESET key of the ICD-10 code
-    CODESET_PROPERTY(int, CPTPK, 0)     // CODESET key of the linked older code
-    CODESET_PROPERTY(QString, CodeID, {})
-    CODESET_PROPERTY(QString, ShortDesc, {})
-    CODESET_PROPERTY(QString, Mod1, {})
-    CODESET_PROPERTY(QString, Mod2, {})
-    CODESET_PROPERTY(QString, Mod3, {})
-    CODESET_PROPERTY(QString, Mod4, {})
-    CODESET_PROPERTY(Currency, BaseFee, NoFee)
-    CODESET_PROPERTY(Currency, MinuteCharge, NoFee)
-    CODESET_PROPERTY(Currency, InsuranceFee, NoFee)
-    CODESET_PROPERTY(Currency, InsuranceMinuteCharge, NoFee)
+    DATA_PROPERTY(int, ICD10LinkPK, 0);
+    DATA_PROPERTY(int, ICD10PK, 0);   // CODESET key of the ICD-10 code
+    DATA_PROPERTY(int, CPTPK, 0);     // CODESET key of the linked older code
+    DATA_PROPERTY(QString, CodeID);
+    DATA_PROPERTY(QString, ShortDesc);
+    DATA_PROPERTY(QString, Mod1);
+    DATA_PROPERTY(QString, Mod2);
+    DATA_PROPERTY(QString, Mod3);
+    DATA_PROPERTY(QString, Mod4);
+    DATA_PROPERTY(Currency, BaseFee, NoFee);
+    DATA_PROPERTY(Currency, MinuteCharge, NoFee);
+    DATA_PROPERTY(Currency, InsuranceFee, NoFee);
+    DATA_PROPERTY(Currency, InsuranceMinuteCharge, NoFee);
 
 public:
     // The code as stored, then "-" and each modifier that is not blank, trimmed.

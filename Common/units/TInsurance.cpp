@@ -2,102 +2,63 @@
 
 namespace {
 
-// The columns of INSURANCE in the order the row reader takes them.
-QStringList SelectText()
-{
-    return SelectColumnLines("INSURANCE", {
-        "InsurancePK", "InsuranceID", "BillingAdd1", "BillingAdd2", "BillingCity", "BillingZip",
-        "BillingCountry", "Billingstate", "EntityIDCode", "BillingPhone", "EntityTypeQualifier", "IDCode",
-        "IDCodeQualifier", "AdditionalName", "Medicare", "Medicaid", "BillingContact", "Descript", "FilingCode",
-        "BundleDrugs", "BundleItems", "BundleCPT", "ItemMultiplier", "DrugMultiplier", "ServiceMultiplier",
-        "ItemMin", "DrugMin", "ServiceMin", "PaperOnly", "InvoicePayer", "ProviderIDType", "SelfPay",
-        "InsuranceGroup",
-    }, false) << "FROM INSURANCE ";
-}
+QStringList SelectText() { return SelectColumns("INSURANCE", TInsurance::Columns()); }
 
 } // namespace
 
-void TClaimDefaults::ReadClaimDefaults(TColumnCursor &AColumns)
+const TDataColumns<TInsurance> &TInsurance::Columns()
 {
-    FFilingCode = AColumns.Next().AsString();
-    FBundleDrugs = AColumns.Next().AsString();
-    FBundleItems = AColumns.Next().AsString();
-    FBundleCPT = AColumns.Next().AsString();
-    FItemMultiplier = AColumns.Next().AsFloat();
-    FDrugMultiplier = AColumns.Next().AsFloat();
-    FServiceMultiplier = AColumns.Next().AsFloat();
-    FItemMin = AColumns.Next().AsFloat();
-    FDrugMin = AColumns.Next().AsFloat();
-    FServiceMin = AColumns.Next().AsFloat();
-}
-
-std::unique_ptr<TInsurance> TInsurance::Read(TSQLQuery &q)
-{
-    auto p = std::make_unique<TInsurance>();
-    TColumnCursor c(q);
-    p->FInsurancePK = c.Next().AsInteger();
-    p->FInsuranceID = c.Next().AsString();
-    p->FBillingAdd1 = c.Next().AsString();
-    p->FBillingAdd2 = c.Next().AsString();
-    p->FBillingCity = c.Next().AsString();
-    p->FBillingZip = c.Next().AsString();
-    p->FBillingCountry = c.Next().AsString();
-    p->FBillingstate = c.Next().AsString();
-    p->FEntityIDCode = c.Next().AsString();
-    p->FBillingPhone = c.Next().AsString();
-    p->FEntityTypeQualifier = c.Next().AsString();
-    p->FIDCode = c.Next().AsString();
-    p->FIDCodeQualifier = c.Next().AsString();
-    p->FAdditionalName = c.Next().AsString();
-    p->FMedicare = c.Next().AsString();
-    p->FMedicaid = c.Next().AsString();
-    p->FBillingContact = c.Next().AsString();
-    p->FDescript = c.Next().AsString();
-    p->ReadClaimDefaults(c);
-    p->FPaperOnly = c.Next().AsString();
-    p->FInvoicePayer = c.Next().AsString();
-    p->FProviderIDType = c.Next().AsString();
-    p->FSelfPay = c.Next().AsString();
-    p->FInsuranceGroup = c.Next().AsString();
-    return p;
+    using I = TInsurance;
+    // Every text is sent as held (an empty one as empty text); the six pricing defaults are not sent.
+    static const TDataColumns<I> columns = [] {
+        TDataColumns<I> c = {
+            {"InsurancePK", ftInteger, &I::FInsurancePK},
+            {"InsuranceID", ftString, &I::FInsuranceID, TSendRule::Value, 10},
+            {"BillingAdd1", ftString, &I::FBillingAdd1, TSendRule::Value, 50},
+            {"BillingAdd2", ftString, &I::FBillingAdd2, TSendRule::Value, 50},
+            {"BillingCity", ftString, &I::FBillingCity, TSendRule::Value, 25},
+            {"BillingZip", ftString, &I::FBillingZip, TSendRule::Value, 10},
+            {"BillingCountry", ftString, &I::FBillingCountry, TSendRule::Value, 75},
+            {"Billingstate", ftString, &I::FBillingstate, TSendRule::Value, 2},
+            {"EntityIDCode", ftString, &I::FEntityIDCode, TSendRule::Value, 3},
+            {"BillingPhone", ftString, &I::FBillingPhone, TSendRule::Value, 20},
+            {"EntityTypeQualifier", ftString, &I::FEntityTypeQualifier, TSendRule::Value, 1},
+            {"IDCode", ftString, &I::FIDCode, TSendRule::Value, 80},
+            {"IDCodeQualifier", ftString, &I::FIDCodeQualifier, TSendRule::Value, 2},
+            {"AdditionalName", ftString, &I::FAdditionalName, TSendRule::Value, 60},
+            {"Medicare", ftString, &I::FMedicare, TSendRule::Value, 1},
+            {"Medicaid", ftString, &I::FMedicaid, TSendRule::Value, 1},
+            {"BillingContact", ftString, &I::FBillingContact, TSendRule::Value, 100},
+            {"Descript", ftString, &I::FDescript, TSendRule::Value, 50},
+        };
+        const TDataColumns<I> defaults = ClaimDefaultColumns<I>(TSendRule::NotSent);
+        c.insert(c.end(), defaults.begin(), defaults.end());
+        c.insert(c.end(), {
+            {"PaperOnly", ftString, &I::FPaperOnly, TSendRule::Value, 1},
+            {"InvoicePayer", ftString, &I::FInvoicePayer, TSendRule::Value, 1},
+            {"ProviderIDType", ftString, &I::FProviderIDType, TSendRule::Value, 2},
+            {"SelfPay", ftString, &I::FSelfPay, TSendRule::Value, 1},
+            {"InsuranceGroup", ftString, &I::FInsuranceGroup, TSendRule::Value, 25},
+        });
+        return c;
+    }();
+    return columns;
 }
 
 void TInsurance::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateInsurance");
-    call.Add("@InsurancePK", FInsurancePK)
-        .Add("@InsuranceID", FInsuranceID, 10)
-        .Add("@BillingAdd1", FBillingAdd1, 50)
-        .Add("@BillingAdd2", FBillingAdd2, 50)
-        .Add("@BillingCity", FBillingCity, 25)
-        .Add("@BillingZip", FBillingZip, 10)
-        .Add("@BillingCountry", FBillingCountry, 75)
-        .Add("@Billingstate", FBillingstate, 2)
-        .Add("@EntityIDCode", FEntityIDCode, 3)
-        .Add("@BillingPhone", FBillingPhone, 20)
-        .Add("@EntityTypeQualifier", FEntityTypeQualifier, 1)
-        .Add("@IDCode", FIDCode, 80)
-        .Add("@IDCodeQualifier", FIDCodeQualifier, 2)
-        .Add("@AdditionalName", FAdditionalName, 60)
-        .Add("@Medicare", FMedicare, 1)
-        .Add("@Medicaid", FMedicaid, 1)
-        .Add("@BillingContact", FBillingContact, 100)
-        .Add("@Descript", FDescript, 50)
-        .Add("@FilingCode", FFilingCode, 2)
-        .Add("@BundleDrugs", FBundleDrugs, 1)
-        .Add("@BundleItems", FBundleItems, 1)
-        .Add("@BundleCPT", FBundleCPT, 1)
-        .Add("@PaperOnly", FPaperOnly, 1)
-        .Add("@InvoicePayer", FInvoicePayer, 1)
-        .Add("@ProviderIDType", FProviderIDType, 2)
-        .Add("@SelfPay", FSelfPay, 1)
-        .Add("@InsuranceGroup", FInsuranceGroup, 25);
+    AddColumnParams(call, *this, Columns());
     FInsurancePK = call.Execute("@NextInsurancePK");
 }
 
 std::unique_ptr<TInsurance> TInsuranceList::GetSingleRecord(int AInsurancePK)
 {
-    return LoadSingle(SelectText() << "WHERE INSURANCE.InsurancePK = :PK", {{"PK", AInsurancePK}}, &TInsurance::Read);
+    return LoadSingle(SelectText() << "WHERE INSURANCE.InsurancePK = :PK", {{"PK", AInsurancePK}},
+                      &ReadObject<TInsurance>);
 }
 
-std::unique_ptr<TInsuranceList> TInsuranceList::GetAll() { return LoadList<TInsuranceList>(SelectText(), {}, &TInsurance::Read); }
+std::unique_ptr<TInsuranceList> TInsuranceList::GetAll()
+{
+    return LoadList<TInsuranceList>(SelectText(), {}, &ReadObject<TInsurance>);
+}

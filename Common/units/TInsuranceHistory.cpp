@@ -4,27 +4,22 @@
 
 namespace {
 
-// The columns of INSURANCEHISTORY in the order the row reader takes them, then the plan's payer key, the
-// plan's name and the payer's name.
+// Only coverages whose plan and payer rows exist.
 QStringList SelectText()
 {
-    QStringList sql = SelectColumnLines("INSURANCEHISTORY", {
-        "InsuranceHistoryPK", "PatientPK", "StartDate", "EndDate", "GroupNo", "GroupName", "PatientNo",
-        "PrimaryLast", "PrimaryFirst", "PrimaryAdd1", "PrimaryID", "PrimaryIDQualifier", "PrimaryAdd2",
-        "PrimaryCity", "InsuranceSequence", "PrimaryState", "InsuranceType", "FilingCode", "PrimaryZip",
-        "PrimaryCountry", "AssignBenefits", "RelationshipPK", "DeductableType", "Deductable", "Contribution",
-        "InfoReleaseCode", "SignatureSource", "EntityTypeQualifier", "EntityIDCode", "InsurancePreference",
-        "InsurancePlanPK", "PreCertPh", "CustSrvPh", "PrimaryDOB", "HCFA1500Type", "PrimaryGender",
-        "HowAcquired", "Copay", "PrimarySSN",
-    }, true);
-    return sql << "INSURANCEPLAN.InsurancePK, " << "INSURANCEPLAN.Descript PlanName, " << "INSURANCE.Descript Payer "
-               << "FROM INSURANCEHISTORY, INSURANCEPLAN, INSURANCE "
-               << "WHERE INSURANCEHISTORY.InsurancePlanPK = INSURANCEPLAN.InsurancePlanPK "
-               << "AND INSURANCEPLAN.InsurancePK = INSURANCE.InsurancePK ";
+    return SelectList("INSURANCEHISTORY", TInsuranceHistory::Columns())
+           << "FROM INSURANCEHISTORY, INSURANCEPLAN, INSURANCE "
+           << "WHERE INSURANCEHISTORY.InsurancePlanPK = INSURANCEPLAN.InsurancePlanPK "
+           << "AND INSURANCEPLAN.InsurancePK = INSURANCE.InsurancePK ";
 }
 
-// A code: trimmed, NULL when nothing is left.
-TValue CodedOrNull(const QString &AValue) { return TextOrNull(AValue.trimmed()); }
+// The benefit flag in its "Y"/"N" form.
+std::unique_ptr<TInsuranceHistory> ReadCoverage(TSQLQuery &q)
+{
+    auto h = ReadObject<TInsuranceHistory>(q);
+    h->SetAssignBenefits(h->GetAssignBenefits());
+    return h;
+}
 
 } // namespace
 
@@ -36,53 +31,55 @@ TInsuranceHistory::TInsuranceHistory(const TInsuranceHistory &AInsuranceHistory)
 
 void TInsuranceHistory::Clear() { *this = TInsuranceHistory(); }
 
-std::unique_ptr<TInsuranceHistory> TInsuranceHistory::Read(TSQLQuery &q)
+const TDataColumns<TInsuranceHistory> &TInsuranceHistory::Columns()
 {
-    auto h = std::make_unique<TInsuranceHistory>();
-    TColumnCursor c(q);
-    h->FInsuranceHistoryPK = c.Next().AsInteger();
-    h->FPatientPK = c.Next().AsInteger();
-    h->FStartDate = c.Next().AsDateTime();
-    h->FEndDate = c.Next().AsDateTime();
-    h->FGroupNo = c.Next().AsString();
-    h->FGroupName = c.Next().AsString();
-    h->FPatientNo = c.Next().AsString();
-    h->FPrimaryLast = c.Next().AsString();
-    h->FPrimaryFirst = c.Next().AsString();
-    h->FPrimaryAdd1 = c.Next().AsString();
-    h->FPrimaryID = c.Next().AsString();
-    h->FPrimaryIDQualifier = c.Next().AsString();
-    h->FPrimaryAdd2 = c.Next().AsString();
-    h->FPrimaryCity = c.Next().AsString();
-    h->FInsuranceSequence = c.Next().AsString();
-    h->FPrimaryState = c.Next().AsString();
-    h->FInsuranceType = c.Next().AsString();
-    h->FFilingCode = c.Next().AsString();
-    h->FPrimaryZip = c.Next().AsString();
-    h->FPrimaryCountry = c.Next().AsString();
-    h->SetAssignBenefits(c.Next().AsString() == "Y");
-    h->FRelationshipPK = c.Next().AsInteger();
-    h->FDeductableType = c.Next().AsString();
-    h->FDeductable = c.Next().AsCurrency();
-    h->FContribution = c.Next().AsInteger();
-    h->FInfoReleaseCode = c.Next().AsString();
-    h->FSignatureSource = c.Next().AsString();
-    h->FEntityTypeQualifier = c.Next().AsString();
-    h->FEntityIDCode = c.Next().AsString();
-    h->FInsurancePreference = c.Next().AsString();
-    h->FInsurancePlanPK = c.Next().AsInteger();
-    h->FPreCertPh = c.Next().AsString();
-    h->FCustSrvPh = c.Next().AsString();
-    h->FPrimaryDOB = c.Next().AsDateTime();
-    h->FHCFA1500Type = c.Next().AsInteger();
-    h->FPrimaryGender = c.Next().AsString();
-    h->FHowAcquired = c.Next().AsInteger();
-    h->FCopay = c.Next().AsCurrency();
-    h->FPrimarySSN.Load(c.Next().AsString());
-    h->FInsurancePK = c.Next().AsInteger();
-    h->FPlanName = c.Next().AsString();
-    h->FPayer = c.Next().AsString();
-    return h;
+    using H = TInsuranceHistory;
+    // The three codes are sent trimmed, NULL when blank; the subscriber SSN trimmed, checked and encrypted.
+    static const TDataColumns<H> columns = {
+        {"InsuranceHistoryPK", ftInteger, &H::FInsuranceHistoryPK},
+        {"PatientPK", ftInteger, &H::FPatientPK},
+        {"StartDate", ftDateTime, &H::FStartDate, TSendRule::DateOrNull},
+        {"EndDate", ftDateTime, &H::FEndDate, TSendRule::DateOrNull},
+        {"GroupNo", ftString, &H::FGroupNo, TSendRule::Value, 30},
+        {"GroupName", ftString, &H::FGroupName, TSendRule::Value, 60},
+        {"PatientNo", ftString, &H::FPatientNo, TSendRule::Value, 80},
+        {"PrimaryLast", ftString, &H::FPrimaryLast, TSendRule::Value, 60},
+        {"PrimaryFirst", ftString, &H::FPrimaryFirst, TSendRule::Value, 60},
+        {"PrimaryAdd1", ftString, &H::FPrimaryAdd1, TSendRule::Value, 50},
+        {"PrimaryID", ftString, &H::FPrimaryID, TSendRule::Value, 80},
+        {"PrimaryIDQualifier", ftString, &H::FPrimaryIDQualifier, TSendRule::Value, 2},
+        {"PrimaryAdd2", ftString, &H::FPrimaryAdd2, TSendRule::Value, 50},
+        {"PrimaryCity", ftString, &H::FPrimaryCity, TSendRule::Value, 25},
+        {"InsuranceSequence", ftString, &H::FInsuranceSequence, TSendRule::TrimmedOrNull, 2},
+        {"PrimaryState", ftString, &H::FPrimaryState, TSendRule::Value, 10},
+        {"InsuranceType", ftString, &H::FInsuranceType, TSendRule::TrimmedOrNull, 2},
+        {"FilingCode", ftString, &H::FFilingCode, TSendRule::TrimmedOrNull, 2},
+        {"PrimaryZip", ftString, &H::FPrimaryZip, TSendRule::Value, 10},
+        {"PrimaryCountry", ftString, &H::FPrimaryCountry, TSendRule::Value, 100},
+        {"AssignBenefits", ftString, &H::FAssignBenefits, TSendRule::Value, 1},
+        {"RelationshipPK", ftInteger, &H::FRelationshipPK},
+        {"DeductableType", ftString, &H::FDeductableType, TSendRule::Value, 2},
+        {"Deductable", ftCurrency, &H::FDeductable, TSendRule::CentsOrNull},
+        {"Contribution", ftInteger, &H::FContribution},
+        {"InfoReleaseCode", ftString, &H::FInfoReleaseCode, TSendRule::Value, 1},
+        {"SignatureSource", ftString, &H::FSignatureSource, TSendRule::Value, 1},
+        {"EntityTypeQualifier", ftString, &H::FEntityTypeQualifier, TSendRule::Value, 1},
+        {"EntityIDCode", ftString, &H::FEntityIDCode, TSendRule::Value, 3},
+        {"InsurancePreference", ftString, &H::FInsurancePreference, TSendRule::Value, 1},
+        {"InsurancePlanPK", ftInteger, &H::FInsurancePlanPK},
+        {"PreCertPh", ftString, &H::FPreCertPh, TSendRule::Value, 25},
+        {"CustSrvPh", ftString, &H::FCustSrvPh, TSendRule::Value, 25},
+        {"PrimaryDOB", ftDateTime, &H::FPrimaryDOB, TSendRule::DateOrNull},
+        {"HCFA1500Type", ftInteger, &H::FHCFA1500Type, TSendRule::CountOrNull},
+        {"PrimaryGender", ftString, &H::FPrimaryGender, TSendRule::Value, 1},
+        {"HowAcquired", ftInteger, &H::FHowAcquired},
+        {"Copay", ftCurrency, &H::FCopay, TSendRule::CentsOrNull},
+        {"PrimarySSN", ftString, &H::FPrimarySSN, TSendRule::TrimmedOrNull, 25},
+        JoinedColumn("INSURANCEPLAN.InsurancePK", "InsurancePK", &H::FInsurancePK, ftInteger),
+        JoinedColumn("INSURANCEPLAN.Descript", "PlanName", &H::FPlanName, ftString),
+        JoinedColumn("INSURANCE.Descript", "Payer", &H::FPayer, ftString),
+    };
+    return columns;
 }
 
 QString TInsuranceHistory::FindConflict(bool AWithEndDate) const
@@ -114,45 +111,7 @@ QString TInsuranceHistory::HasConflict() const { return FindConflict(true); }
 void TInsuranceHistory::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateInsuranceHistory");
-    call.Add("@InsuranceHistoryPK", FInsuranceHistoryPK)
-        .Add("@PatientPK", FPatientPK)
-        .Add("@StartDate", DateOrNull(FStartDate))
-        .Add("@EndDate", DateOrNull(FEndDate))
-        .Add("@GroupNo", FGroupNo, 30)
-        .Add("@GroupName", FGroupName, 60)
-        .Add("@PatientNo", FPatientNo, 80)
-        .Add("@PrimaryLast", FPrimaryLast, 60)
-        .Add("@PrimaryFirst", FPrimaryFirst, 60)
-        .Add("@PrimaryAdd1", FPrimaryAdd1, 50)
-        .Add("@PrimaryID", FPrimaryID, 80)
-        .Add("@PrimaryIDQualifier", FPrimaryIDQualifier, 2)
-        .Add("@PrimaryAdd2", FPrimaryAdd2, 50)
-        .Add("@PrimaryCity", FPrimaryCity, 25)
-        .Add("@InsuranceSequence", CodedOrNull(FInsuranceSequence), 2)
-        .Add("@PrimaryState", FPrimaryState, 10)
-        .Add("@InsuranceType", CodedOrNull(FInsuranceType), 2)
-        .Add("@FilingCode", CodedOrNull(FFilingCode), 2)
-        .Add("@PrimaryZip", FPrimaryZip, 10)
-        .Add("@PrimaryCountry", FPrimaryCountry, 100)
-        .Add("@AssignBenefits", FAssignBenefits, 1)
-        .Add("@RelationshipPK", FRelationshipPK)
-        .Add("@DeductableType", FDeductableType, 2)
-        .Add("@Deductable", CentsOrNull(FDeductable))
-        .Add("@Contribution", FContribution)
-        .Add("@InfoReleaseCode", FInfoReleaseCode, 1)
-        .Add("@SignatureSource", FSignatureSource, 1)
-        .Add("@EntityTypeQualifier", FEntityTypeQualifier, 1)
-        .Add("@EntityIDCode", FEntityIDCode, 3)
-        .Add("@InsurancePreference", FInsurancePreference, 1)
-        .Add("@InsurancePlanPK", FInsurancePlanPK)
-        .Add("@PreCertPh", FPreCertPh, 25)
-        .Add("@CustSrvPh", FCustSrvPh, 25)
-        .Add("@PrimaryDOB", DateOrNull(FPrimaryDOB))
-        .Add("@HCFA1500Type", FHCFA1500Type < 0 ? NullValue(ftInteger) : TValue(FHCFA1500Type))
-        .Add("@PrimaryGender", FPrimaryGender, 1)
-        .Add("@HowAcquired", FHowAcquired)
-        .Add("@Copay", CentsOrNull(FCopay))
-        .Add("@PrimarySSN", FPrimarySSN.StoredValue(true), 25);
+    AddColumnParams(call, *this, Columns());
     FInsuranceHistoryPK = call.Execute("@NextInsuranceHistoryPK");
 }
 
@@ -169,11 +128,11 @@ std::unique_ptr<TInsuranceHistory> TInsuranceHistoryList::Extract(int AInsurance
 std::unique_ptr<TInsuranceHistory> TInsuranceHistoryList::GetSingleRecord(int AInsuranceHistoryPK)
 {
     return LoadSingle(SelectText() << "AND INSURANCEHISTORY.InsuranceHistoryPK = :PK", {{"PK", AInsuranceHistoryPK}},
-                      &TInsuranceHistory::Read);
+                      &ReadCoverage);
 }
 
 std::unique_ptr<TInsuranceHistoryList> TInsuranceHistoryList::GetAllForPatient(int APatientPK)
 {
     return LoadList<TInsuranceHistoryList>(SelectText() << "AND INSURANCEHISTORY.PatientPK = :PK", {{"PK", APatientPK}},
-                                           &TInsuranceHistory::Read);
+                                           &ReadCoverage);
 }

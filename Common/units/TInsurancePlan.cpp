@@ -1,80 +1,56 @@
 #include "TInsurancePlan.h"
 
-namespace {
-
-QString TOrF(const QString &AFlag) { return AFlag == "T" ? "T" : "F"; }
-
-} // namespace
-
 TInsurancePlan::TInsurancePlan(const TInsurancePlan &AInsurancePlan)
 {
     *this = AInsurancePlan;
     SetMedicare(AInsurancePlan.GetMedicare());
 }
 
-std::unique_ptr<TInsurancePlan> TInsurancePlan::Read(TSQLQuery &q)
+const TDataColumns<TInsurancePlan> &TInsurancePlan::Columns()
 {
-    auto p = std::make_unique<TInsurancePlan>();
-    TColumnCursor c(q);
-    p->FInsurancePlanPK = c.Next().AsInteger();
-    p->FInsurancePK = c.Next().AsInteger();
-    p->FCode = c.Next().AsString();
-    p->FDescript = c.Next().AsString();
-    p->FIDCode = c.Next().AsString();
-    p->FIDCodeQualifier = c.Next().AsString();
-    p->FEntityIDCode = c.Next().AsString();
-    p->FEntityTypeQualifier = c.Next().AsString();
-    p->FAdd1 = c.Next().AsString();
-    p->FAdd2 = c.Next().AsString();
-    p->FCity = c.Next().AsString();
-    p->FState = c.Next().AsString();
-    p->FPostCode = c.Next().AsString();
-    p->FCountry = c.Next().AsString();
-    p->FPhone = c.Next().AsString();
-    p->FContactPerson = c.Next().AsString();
-    p->ReadClaimDefaults(c);
-    p->FPaperOnly = c.Next().AsString();
-    p->FProviderIDType = c.Next().AsString();
-    p->FSelfPay = c.Next().AsString();
-    p->FPlanNo = c.Next().AsString();
-    p->FPayer = c.Next().AsString();
-    p->SetMedicare(c.Next().AsString() == "T");
-    return p;
+    using P = TInsurancePlan;
+    // PaperOnly and SelfPay are sent as "T" when they hold "T", else as "F".
+    static const auto flag = [](const QString &AFlag) { return TValue(AFlag == "T" ? "T" : "F"); };
+    static const TDataColumns<P> columns = [] {
+        TDataColumns<P> c = {
+            {"InsurancePlanPK", ftInteger, &P::FInsurancePlanPK},
+            {"InsurancePK", ftInteger, &P::FInsurancePK},
+            {"Code", ftString, &P::FCode, TSendRule::Value, 10},
+            {"Descript", ftString, &P::FDescript, TSendRule::Value, 50},
+            {"IDCode", ftString, &P::FIDCode, TSendRule::Value, 80},
+            {"IDCodeQualifier", ftString, &P::FIDCodeQualifier, TSendRule::Value, 2},
+            {"EntityIDCode", ftString, &P::FEntityIDCode, TSendRule::Value, 3},
+            {"EntityTypeQualifier", ftString, &P::FEntityTypeQualifier, TSendRule::Value, 1},
+            {"Add1", ftString, &P::FAdd1, TSendRule::Value, 50},
+            {"Add2", ftString, &P::FAdd2, TSendRule::Value, 50},
+            {"City", ftString, &P::FCity, TSendRule::Value, 25},
+            {"State", ftString, &P::FState, TSendRule::Value, 2},
+            {"PostCode", ftString, &P::FPostCode, TSendRule::Value, 9},
+            {"Country", ftString, &P::FCountry, TSendRule::Value, 3},
+            {"Phone", ftString, &P::FPhone, TSendRule::Value, 25},
+            {"ContactPerson", ftString, &P::FContactPerson, TSendRule::Value, 100},
+        };
+        const TDataColumns<P> defaults = ClaimDefaultColumns<P>(TSendRule::CentsOrNull);
+        c.insert(c.end(), defaults.begin(), defaults.end());
+        c.insert(c.end(), {
+            {.Name = "PaperOnly", .Type = ftString, .Field = &P::FPaperOnly, .Width = 1,
+             .Send = [](const P &p) { return flag(p.FPaperOnly); }},
+            {"ProviderIDType", ftString, &P::FProviderIDType, TSendRule::Value, 2},
+            {.Name = "SelfPay", .Type = ftString, .Field = &P::FSelfPay, .Width = 1,
+             .Send = [](const P &p) { return flag(p.FSelfPay); }},
+            {"PlanNo", ftString, &P::FPlanNo, TSendRule::Value, 50},
+            JoinedColumn("INSURANCE.Descript", "Payer", &P::FPayer, ftString),
+            JoinedColumn("INSURANCE.Medicare", "PayerMedicare", &P::FMedicare, ftString),
+        });
+        return c;
+    }();
+    return columns;
 }
 
 void TInsurancePlan::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateInsurancePlan");
-    call.Add("@InsurancePlanPK", FInsurancePlanPK)
-        .Add("@InsurancePK", FInsurancePK)
-        .Add("@Code", FCode, 10)
-        .Add("@Descript", FDescript, 50)
-        .Add("@IDCode", FIDCode, 80)
-        .Add("@IDCodeQualifier", FIDCodeQualifier, 2)
-        .Add("@EntityIDCode", FEntityIDCode, 3)
-        .Add("@EntityTypeQualifier", FEntityTypeQualifier, 1)
-        .Add("@Add1", FAdd1, 50)
-        .Add("@Add2", FAdd2, 50)
-        .Add("@City", FCity, 25)
-        .Add("@State", FState, 2)
-        .Add("@PostCode", FPostCode, 9)
-        .Add("@Country", FCountry, 3)
-        .Add("@Phone", FPhone, 25)
-        .Add("@ContactPerson", FContactPerson, 100)
-        .Add("@FilingCode", FFilingCode, 2)
-        .Add("@BundleDrugs", FBundleDrugs, 1)
-        .Add("@BundleItems", FBundleItems, 1)
-        .Add("@BundleCPT", FBundleCPT, 1)
-        .Add("@ItemMultiplier", CentsOrNull(FItemMultiplier))
-        .Add("@DrugMultiplier", CentsOrNull(FDrugMultiplier))
-        .Add("@ServiceMultiplier", CentsOrNull(FServiceMultiplier))
-        .Add("@ItemMin", CentsOrNull(FItemMin))
-        .Add("@DrugMin", CentsOrNull(FDrugMin))
-        .Add("@ServiceMin", CentsOrNull(FServiceMin))
-        .Add("@PaperOnly", TOrF(FPaperOnly), 1)
-        .Add("@ProviderIDType", FProviderIDType, 2)
-        .Add("@SelfPay", TOrF(FSelfPay), 1)
-        .Add("@PlanNo", FPlanNo, 50);
+    AddColumnParams(call, *this, Columns());
     FInsurancePlanPK = call.Execute("@NextInsurancePlanPK");
 }
 
@@ -85,16 +61,9 @@ std::unique_ptr<TInsurancePlan> TInsurancePlanList::Extract(int AInsurancePlanPK
 
 std::unique_ptr<TInsurancePlan> TInsurancePlanList::GetSingleRecord(int AInsurancePlanPK)
 {
-    QStringList sql = SelectColumnLines("INSURANCEPLAN", {
-        "InsurancePlanPK", "InsurancePK", "Code", "Descript", "IDCode", "IDCodeQualifier", "EntityIDCode",
-        "EntityTypeQualifier", "Add1", "Add2", "City", "State", "PostCode", "Country", "Phone", "ContactPerson",
-        "FilingCode", "BundleDrugs", "BundleItems", "BundleCPT", "ItemMultiplier", "DrugMultiplier",
-        "ServiceMultiplier", "ItemMin", "DrugMin", "ServiceMin", "PaperOnly", "ProviderIDType", "SelfPay",
-        "PlanNo",
-    }, true);
-    sql << "INSURANCE.Descript Payer, " << "INSURANCE.Medicare PayerMedicare "
-        << "FROM INSURANCEPLAN, INSURANCE "
+    QStringList sql = SelectList("INSURANCEPLAN", TInsurancePlan::Columns());
+    sql << "FROM INSURANCEPLAN, INSURANCE "
         << "WHERE INSURANCEPLAN.InsurancePK = INSURANCE.InsurancePK "
         << "AND INSURANCEPLAN.InsurancePlanPK = :PK";
-    return LoadSingle(sql, {{"PK", AInsurancePlanPK}}, &TInsurancePlan::Read);
+    return LoadSingle(sql, {{"PK", AInsurancePlanPK}}, &ReadObject<TInsurancePlan>);
 }

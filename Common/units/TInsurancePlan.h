@@ -14,82 +14,41 @@ public:
     TInsurancePlan(const TInsurancePlan &AInsurancePlan);   // the Medicare text normalised to "T" or "F"
     TInsurancePlan &operator=(const TInsurancePlan &) = default;
 
-    int InsurancePlanPK() const { return FInsurancePlanPK; }
-    void SetInsurancePlanPK(int Value) { FInsurancePlanPK = Value; }
-    int InsurancePK() const { return FInsurancePK; }
-    void SetInsurancePK(int Value) { FInsurancePK = Value; }
-    QString Code() const { return FCode; }
-    void SetCode(const QString &Value) { FCode = Value; }
-    QString Descript() const { return FDescript; }
-    void SetDescript(const QString &Value) { FDescript = Value; }
-    QString IDCode() const { return FIDCode; }
-    void SetIDCode(const QString &Value) { FIDCode = Value; }
-    QString IDCodeQualifier() const { return FIDCodeQualifier; }
-    void SetIDCodeQualifier(const QString &Value) { FIDCodeQualifier = Value; }
-    QString EntityIDCode() const { return FEntityIDCode; }
-    void SetEntityIDCode(const QString &Value) { FEntityIDCode = Value; }
-    QString EntityTypeQualifier() const { return FEntityTypeQualifier; }
-    void SetEntityTypeQualifier(const QString &Value) { FEntityTypeQualifier = Value; }
-    QString Add1() const { return FAdd1; }
-    void SetAdd1(const QString &Value) { FAdd1 = Value; }
-    QString Add2() const { return FAdd2; }
-    void SetAdd2(const QString &Value) { FAdd2 = Value; }
-    QString City() const { return FCity; }
-    void SetCity(const QString &Value) { FCity = Value; }
-    QString State() const { return FState; }
-    void SetState(const QString &Value) { FState = Value; }
-    QString PostCode() const { return FPostCode; }
-    void SetPostCode(const QString &Value) { FPostCode = Value; }
-    QString Country() const { return FCountry; }
-    void SetCountry(const QString &Value) { FCountry = Value; }
-    QString Phone() const { return FPhone; }
-    void SetPhone(const QString &Value) { FPhone = Value; }
-    QString ContactPerson() const { return FContactPerson; }
-    void SetContactPerson(const QString &Value) { FContactPerson = Value; }
-    QString PaperOnly() const { return FPaperOnly; }
-    void SetPaperOnly(const QString &Value) { FPaperOnly = Value; }
-    QString ProviderIDType() const { return FProviderIDType; }
-    void SetProviderIDType(const QString &Value) { FProviderIDType = Value; }
-    QString SelfPay() const { return FSelfPay; }
-    void SetSelfPay(const QString &Value) { FSelfPay = Value; }
-    QString PlanNo() const { return FPlanNo; }
-    void SetPlanNo(const QString &Value) { FPlanNo = Value; }
+    DATA_PROPERTY(int, InsurancePlanPK);
+    DATA_PROPERTY(int, InsurancePK);
+    DATA_PROPERTY(QString, Code);
+    DATA_PROPERTY(QString, Descript);
+    DATA_PROPERTY(QString, IDCode);
+    DATA_PROPERTY(QString, IDCodeQualifier);
+    DATA_PROPERTY(QString, EntityIDCode);
+    DATA_PROPERTY(QString, EntityTypeQualifier);
+    DATA_PROPERTY(QString, Add1);
+    DATA_PROPERTY(QString, Add2);
+    DATA_PROPERTY(QString, City);
+    DATA_PROPERTY(QString, State);
+    DATA_PROPERTY(QString, PostCode);
+    DATA_PROPERTY(QString, Country);
+    DATA_PROPERTY(QString, Phone);
+    DATA_PROPERTY(QString, ContactPerson);
+    DATA_PROPERTY(QString, PaperOnly);
+    DATA_PROPERTY(QString, ProviderIDType);
+    DATA_PROPERTY(QString, SelfPay);
+    DATA_PROPERTY(QString, PlanNo);
 
     // The payer's name and Medicare flag: read with the plan, never saved.
-    QString Payer() const { return FPayer; }
-    void SetPayer(const QString &Value) { FPayer = Value; }
+    DATA_PROPERTY(QString, Payer);
+
+public:
     bool Medicare() const { return GetMedicare(); }
     bool GetMedicare() const { return FMedicare == "T"; }
     void SetMedicare(bool Value) { FMedicare = Value ? "T" : "F"; }
 
     // Writes the plan and takes the key that comes back.
     void Save();
+    // The 30 columns of INSURANCEPLAN and the payer's two: select list, row reader and save parameters.
+    static const TDataColumns<TInsurancePlan> &Columns();
 
 private:
-    friend class TInsurancePlanList;
-    static std::unique_ptr<TInsurancePlan> Read(TSQLQuery &q);
-
-    int FInsurancePlanPK = 0;
-    int FInsurancePK = 0;
-    QString FCode;
-    QString FDescript;
-    QString FIDCode;
-    QString FIDCodeQualifier;
-    QString FEntityIDCode;
-    QString FEntityTypeQualifier;
-    QString FAdd1;
-    QString FAdd2;
-    QString FCity;
-    QString FState;
-    QString FPostCode;
-    QString FCountry;
-    QString FPhone;
-    QString FContactPerson;
-    QString FPaperOnly;
-    QString FProviderIDType;
-    QString FSelfPay;
-    QString FPlanNo;
-    QString FPayer;
     QString FMedicare;
 };
 

@@ -4,38 +4,33 @@
 
 namespace {
 
-QStringList SelectText()
-{
-    return {"SELECT PATIENT.PATIENTPK PATIENTPK, ", "PATIENT.PATIENTID PATIENTID, ", "PATIENT.SSN SSN, ",
-            "PATIENT.LNAME LNAME, ", "PATIENT.FNAME FNAME, ", "PATIENT.MNAME MNAME, ", "PATIENT.GENDER GENDER, ",
-            "PATIENT.PreviousLName PreviousLName, ", "PATIENT.DOB DOB, ", "PATIENT.ADD1 ADD1, ", "PATIENT.ADD2 ADD2, ",
-            "PATIENT.CITY CITY, ", "PATIENT.STATE STATE, ", "PATIENT.POSTCODE POSTCODE, ",
-            "PATIENT.INITIALWT INITIALWT, ", "PATIENT.HEIGHT HEIGHT ", "FROM PATIENT "};
-}
-
-std::unique_ptr<TPatient> ReadPatient(TSQLQuery &q)
-{
-    auto p = std::make_unique<TPatient>();
-    p->SetPatientPK(q.FieldByName("PATIENTPK").AsInteger());
-    p->SetPatientID(q.FieldByName("PATIENTID").AsString());
-    p->SetSSN(DecryptValue(q.FieldByName("SSN").AsString()));   // read only: an unreadable SSN shows blank
-    p->SetLastName(q.FieldByName("LNAME").AsString());
-    p->SetFirstName(q.FieldByName("FNAME").AsString());
-    p->SetMiddleName(q.FieldByName("MNAME").AsString());
-    p->SetGender(q.FieldByName("GENDER").AsString());
-    p->SetPreviousLastName(q.FieldByName("PreviousLName").AsString());
-    p->SetDOB(q.FieldByName("DOB").AsDateTime());
-    p->SetAddressline1(q.FieldByName("ADD1").AsString());
-    p->SetAddressline2(q.FieldByName("ADD2").AsString());
-    p->SetCity(q.FieldByName("CITY").AsString());
-    p->SetState(q.FieldByName("STATE").AsString());
-    p->SetPostalCode(q.FieldByName("POSTCODE").AsString());
-    p->SetInitialWeight(q.FieldByName("INITIALWT").AsInteger());
-    p->SetHeight(q.FieldByName("HEIGHT").AsInteger());
-    return p;
-}
+QStringList SelectText() { return SelectColumns("PATIENT", TPatient::Columns()); }
 
 } // namespace
+
+const TDataColumns<TPatient> &TPatient::Columns()
+{
+    using P = TPatient;
+    static const TDataColumns<P> columns = {
+        {"PATIENTPK", ftInteger, &P::FPatientPK},
+        {"PATIENTID", ftString, &P::FPatientID},
+        {"SSN", ftString, &P::FSSN},
+        {"LNAME", ftString, &P::FLastName},
+        {"FNAME", ftString, &P::FFirstName},
+        {"MNAME", ftString, &P::FMiddleName},
+        {"GENDER", ftString, &P::FGender},
+        {"PreviousLName", ftString, &P::FPreviousLastName},
+        {"DOB", ftDateTime, &P::FDOB},
+        {"ADD1", ftString, &P::FAddressline1},
+        {"ADD2", ftString, &P::FAddressline2},
+        {"CITY", ftString, &P::FCity},
+        {"STATE", ftString, &P::FState},
+        {"POSTCODE", ftString, &P::FPostalCode},
+        {"INITIALWT", ftInteger, &P::FInitialWeight},
+        {"HEIGHT", ftInteger, &P::FHeight},
+    };
+    return columns;
+}
 
 QString FormatPatientName(const QString &ALastName, const QString &AFirstName)
 {
@@ -83,18 +78,18 @@ TPatient *TPatientList::GetPatientByName(const QString &ALastName, const QString
 
 std::unique_ptr<TPatient> TPatientList::GetSinglePatient(int APatientPK)
 {
-    return LoadSingle(SelectText() << "WHERE PATIENTPK = :PK", {{"PK", APatientPK}}, &ReadPatient);
+    return LoadSingle(SelectText() << "WHERE PATIENTPK = :PK", {{"PK", APatientPK}}, &ReadObject<TPatient>);
 }
 
 std::unique_ptr<TPatient> TPatientList::GetSinglePatient(const QString &APatientID)
 {
-    return LoadSingle(SelectText() << "WHERE PATIENTID = :ID", {{"ID", APatientID.trimmed()}}, &ReadPatient);
+    return LoadSingle(SelectText() << "WHERE PATIENTID = :ID", {{"ID", APatientID.trimmed()}}, &ReadObject<TPatient>);
 }
 
 std::unique_ptr<TPatient> TPatientList::GetPatientFromName(const QString &ALastName, const QString &AFirstName)
 {
     return LoadSingle(SelectText() << "WHERE UPPER(TRIM(LNAME)) = :LNAME AND UPPER(TRIM(FNAME)) = :FNAME",
-                      {{"LNAME", ALastName.toUpper()}, {"FNAME", AFirstName.toUpper()}}, &ReadPatient);
+                      {{"LNAME", ALastName.toUpper()}, {"FNAME", AFirstName.toUpper()}}, &ReadObject<TPatient>);
 }
 
-std::unique_ptr<TPatientList> TPatientList::GetAll() { return LoadList<TPatientList>(SelectText(), {}, &ReadPatient); }
+std::unique_ptr<TPatientList> TPatientList::GetAll() { return LoadList<TPatientList>(SelectText(), {}, &ReadObject<TPatient>); }

@@ -20,38 +20,26 @@ class TPatient
 public:
     TPatient() = default;   // every number 0 (DOB 0.0 too), empty texts
 
-    int PatientPK() const { return FPatientPK; }
-    void SetPatientPK(int Value) { FPatientPK = Value; }
-    QString PatientID() const { return FPatientID; }
-    void SetPatientID(const QString &Value) { FPatientID = Value; }
-    QString SSN() const { return FSSN; }
-    void SetSSN(const QString &Value) { FSSN = Value; }
-    QString LastName() const { return FLastName; }
-    void SetLastName(const QString &Value) { FLastName = Value; }
-    QString FirstName() const { return FFirstName; }
-    void SetFirstName(const QString &Value) { FFirstName = Value; }
-    QString MiddleName() const { return FMiddleName; }
-    void SetMiddleName(const QString &Value) { FMiddleName = Value; }
-    QString PreviousLastName() const { return FPreviousLastName; }
-    void SetPreviousLastName(const QString &Value) { FPreviousLastName = Value; }
-    QString Gender() const { return FGender; }
-    void SetGender(const QString &Value) { FGender = Value; }
-    TDateTime DOB() const { return FDOB; }
-    void SetDOB(TDateTime Value) { FDOB = Value; }
-    QString Addressline1() const { return FAddressline1; }
-    void SetAddressline1(const QString &Value) { FAddressline1 = Value; }
-    QString Addressline2() const { return FAddressline2; }
-    void SetAddressline2(const QString &Value) { FAddressline2 = Value; }
-    QString City() const { return FCity; }
-    void SetCity(const QString &Value) { FCity = Value; }
-    QString State() const { return FState; }
-    void SetState(const QString &Value) { FState = Value; }
-    QString PostalCode() const { return FPostalCode; }
-    void SetPostalCode(const QString &Value) { FPostalCode = Value; }
-    int InitialWeight() const { return FInitialWeight; }
-    void SetInitialWeight(int Value) { FInitialWeight = Value; }
-    int Height() const { return FHeight; }
-    void SetHeight(int Value) { FHeight = Value; }
+    DATA_PROPERTY(int, PatientPK);
+    DATA_PROPERTY(QString, PatientID);
+    DATA_PROPERTY(QString, LastName);
+    DATA_PROPERTY(QString, FirstName);
+    DATA_PROPERTY(QString, MiddleName);
+    DATA_PROPERTY(QString, PreviousLastName);
+    DATA_PROPERTY(QString, Gender);
+    DATA_PROPERTY(TDateTime, DOB);
+    DATA_PROPERTY(QString, Addressline1);
+    DATA_PROPERTY(QString, Addressline2);
+    DATA_PROPERTY(QString, City);
+    DATA_PROPERTY(QString, State);
+    DATA_PROPERTY(QString, PostalCode);
+    DATA_PROPERTY(int, InitialWeight);
+    DATA_PROPERTY(int, Height);
+
+public:
+    // Plain in memory, encrypted in the column; read only here (an unreadable one reads blank).
+    QString SSN() const { return FSSN.Plain(); }
+    void SetSSN(const QString &Value) { FSSN.SetPlain(Value); }
 
     QString PatientName() const { return FormatPatientName(FLastName, FFirstName); }
     QString PreviousName() const { return FormatPreviousName(FPreviousLastName, FLastName, FFirstName); }
@@ -61,24 +49,11 @@ public:
     bool UpdateHeightAndWeight();
     // Whole years on ADate (0 when DOB is not before ADate).
     int GetAgeOnDate(TDateTime ADate) const;
+    // The columns of PATIENT the loaders read, in the order the row reader takes them.
+    static const TDataColumns<TPatient> &Columns();
 
 private:
-    int FPatientPK = 0;
-    QString FPatientID;
-    QString FSSN;
-    QString FLastName;
-    QString FFirstName;
-    QString FMiddleName;
-    QString FPreviousLastName;
-    QString FGender;
-    TDateTime FDOB = 0.0;
-    QString FAddressline1;
-    QString FAddressline2;
-    QString FCity;
-    QString FState;
-    QString FPostalCode;
-    int FInitialWeight = 0;
-    int FHeight = 0;
+    TEncryptedSSN FSSN;
 };
 
 class TPatientList : public TObjectList<TPatient>

@@ -6,7 +6,7 @@
 //   auto provider = TProviderDataObjectList::GetSingleProvider(pk);    // null when there is none
 //   auto physicians = TProviderDataObjectList::GetAllInternal(true);     // active in-house providers, or null
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -21,13 +21,13 @@ public:
     QByteArray &Signature() { return FSignature; }
 
     // The fourteen availability times are times of day: 0.0 (midnight) is a time, -1.0 means unset.
-    DATA_PROPERTY(int, ProviderPK) = 0;
+    DATA_PROPERTY(int, ProviderPK, 0);
     DATA_PROPERTY(QString, ProviderID);
-    DATA_PROPERTY(int, SpecialtyPK) = 0;
+    DATA_PROPERTY(int, SpecialtyPK, 0);
     DATA_PROPERTY(QString, ProviderType);
     DATA_PROPERTY(QString, LastOrgName);
-    DATA_PROPERTY(bool, HasTemplate) = false;
-    DATA_PROPERTY(bool, WBPrint) = false;
+    DATA_PROPERTY(bool, HasTemplate, false);
+    DATA_PROPERTY(bool, WBPrint, false);
     DATA_PROPERTY(QString, NameSuffix);
     DATA_PROPERTY(QString, AdditionalName);
     DATA_PROPERTY(QString, IDCodeQualifier);
@@ -48,43 +48,43 @@ public:
     DATA_PROPERTY(QString, PhoneMbl);
     DATA_PROPERTY(QString, PhonePgr);
     DATA_PROPERTY(QString, Email);
-    DATA_PROPERTY(TDateTime, MonStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, MonEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, TueStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, TueEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, WedStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, WedEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, ThuStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, ThuEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, FriStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, FriEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, SatStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, SatEnd) = UnsetDate;
-    DATA_PROPERTY(TDateTime, SunStart) = UnsetDate;
-    DATA_PROPERTY(TDateTime, SunEnd) = UnsetDate;
+    DATA_PROPERTY(TDateTime, MonStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, MonEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, TueStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, TueEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, WedStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, WedEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, ThuStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, ThuEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, FriStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, FriEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, SatStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, SatEnd, UnsetDate);
+    DATA_PROPERTY(TDateTime, SunStart, UnsetDate);
+    DATA_PROPERTY(TDateTime, SunEnd, UnsetDate);
     DATA_PROPERTY(QString, CLIANo);
     DATA_PROPERTY(QString, UPIN);
-    DATA_PROPERTY(int, ScheduleColor) = 0;
+    DATA_PROPERTY(int, ScheduleColor, 0);
     DATA_PROPERTY(QString, IsActive);
     DATA_PROPERTY(QString, MedicareNumber);
     DATA_PROPERTY(QString, MedicaidNumber);
     DATA_PROPERTY(QString, CHAMPUSNumber);
     DATA_PROPERTY(QString, BCNumber);
     DATA_PROPERTY(QString, BSNumber);
-    DATA_PROPERTY(double, AprCash) = -1.0;
-    DATA_PROPERTY(double, AprIns) = -1.0;
-    DATA_PROPERTY(double, OprCash) = -1.0;
-    DATA_PROPERTY(double, OprIns) = -1.0;
+    DATA_PROPERTY(double, AprCash, -1.0);
+    DATA_PROPERTY(double, AprIns, -1.0);
+    DATA_PROPERTY(double, OprCash, -1.0);
+    DATA_PROPERTY(double, OprIns, -1.0);
     DATA_PROPERTY(QString, Letters);
-    DATA_PROPERTY(int, ProviderGroupPK) = 0;
-    DATA_PROPERTY(double, Percentage) = -1.0;
-    DATA_PROPERTY(double, PercentAdmOnly) = -1.0;
-    DATA_PROPERTY(double, PercentOprOnly) = -1.0;
+    DATA_PROPERTY(int, ProviderGroupPK, 0);
+    DATA_PROPERTY(double, Percentage, -1.0);
+    DATA_PROPERTY(double, PercentAdmOnly, -1.0);
+    DATA_PROPERTY(double, PercentOprOnly, -1.0);
     DATA_PROPERTY(QString, NPI);
     DATA_PROPERTY(QString, OhioBWCID);
     DATA_PROPERTY(QString, PA);
     DATA_PROPERTY(QString, OnSchedule);
-    DATA_PROPERTY(TDateTime, StartDate) = UnsetDate;
+    DATA_PROPERTY(TDateTime, StartDate, UnsetDate);
 
 public:
     // Select list, row reader and save parameters, in their one order.

@@ -4,7 +4,7 @@
 //
 //   auto referral = TReferralList::GetSingleRecord(pk);   // null when there is none
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -14,11 +14,11 @@ public:
     // Writes every property through dbo.Demographics_UpdateReferral; the key changes only on success.
     void Save();
 
-    DATA_PROPERTY(int, ReferralPK) = 0;
-    DATA_PROPERTY(int, InsurancePK) = 0;
-    DATA_PROPERTY(int, PatientPK) = 0;
-    DATA_PROPERTY(int, ProviderPK) = 0;
-    DATA_PROPERTY(TDateTime, ReferralDate) = UnsetDate;
+    DATA_PROPERTY(int, ReferralPK, 0);
+    DATA_PROPERTY(int, InsurancePK, 0);
+    DATA_PROPERTY(int, PatientPK, 0);
+    DATA_PROPERTY(int, ProviderPK, 0);
+    DATA_PROPERTY(TDateTime, ReferralDate, UnsetDate);
     DATA_PROPERTY(QString, ReferralType);
     DATA_PROPERTY(QString, ReferralNumber);
 

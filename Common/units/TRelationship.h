@@ -10,23 +10,16 @@
 class TRelationship
 {
 public:
-    int RelationshipPK() const { return FRelationshipPK; }
-    void SetRelationshipPK(int Value) { FRelationshipPK = Value; }
-    QString RelationshipID() const { return FRelationshipID; }
-    void SetRelationshipID(const QString &Value) { FRelationshipID = Value; }
-    QString EDIID() const { return FEDIID; }
-    void SetEDIID(const QString &Value) { FEDIID = Value; }
-    QString Descript() const { return FDescript; }
-    void SetDescript(const QString &Value) { FDescript = Value; }
+    DATA_PROPERTY(int, RelationshipPK);
+    DATA_PROPERTY(QString, RelationshipID);
+    DATA_PROPERTY(QString, EDIID);
+    DATA_PROPERTY(QString, Descript);
 
+public:
     // Writes every field as held and takes the key that comes back.
     void Save();
-
-private:
-    int FRelationshipPK = 0;
-    QString FRelationshipID;
-    QString FEDIID;
-    QString FDescript;
+    // Select list, row reader and save parameters, in one order.
+    static const TDataColumns<TRelationship> &Columns();
 };
 
 class TRelationshipList : public TObjectList<TRelationship>

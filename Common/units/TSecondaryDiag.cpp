@@ -2,14 +2,25 @@
 
 #include "X12Text.h"
 
+const TDataColumns<TSecondaryDiag> &TSecondaryDiag::Columns()
+{
+    using D = TSecondaryDiag;
+    static const TDataColumns<D> columns = {
+        {"SecondaryDiagPK", ftInteger, &D::FSecondaryDiagPK, TSendRule::KeyOrNull},
+        {"AdmissionPK", ftInteger, &D::FAdmissionPK},
+        {"CodeSetPK", ftInteger, &D::FCodeSetPK},
+        JoinedColumn("CodeSet.CodeID", "CodeID", &D::FCode, ftString),
+        JoinedColumn("CodeSet.ShortDesc", "ShortDesc", &D::FDescription, ftString),
+        {"DiagType", ftString, &D::FDiagType, TSendRule::TextOrNull, 3},
+        {"POA", ftString, &D::FPOA, TSendRule::TextOrNull, 1},
+    };
+    return columns;
+}
+
 void TSecondaryDiag::Save()
 {
     TProcedureCall call("dbo.Demographics_UpdateSecondaryDiag");
-    call.Add("@SecondaryDiagPK", KeyOrNull(FSecondaryDiagPK))
-        .Add("@AdmissionPK", FAdmissionPK)
-        .Add("@CodesetPK", FCodeSetPK)
-        .Add("@Diagtype", TextOrNull(FDiagType), 3)
-        .Add("@POA", TextOrNull(FPOA), 1);
+    AddColumnParams(call, *this, Columns());
     FSecondaryDiagPK = call.Execute("@NextSecondaryDiagPK");
 }
 
@@ -36,27 +47,8 @@ namespace {
 
 QStringList SelectText()
 {
-    return {"Select SecondaryDiag.SecondaryDiagPK SecondaryDiagPK, ",
-            "SecondaryDiag.AdmissionPK AdmissionPK, ",
-            "SecondaryDiag.CodeSetPK CodeSetPK, ",
-            "CodeSet.CodeID CodeID, ",
-            "CodeSet.ShortDesc ShortDesc, ",
-            "SecondaryDiag.DiagType DiagType, ",
-            "SecondaryDiag.POA POA ",
-            "From SecondaryDiag Inner Join CodeSet on SecondaryDiag.CodeSetPK=CodeSet.CodeSetPK "};
-}
-
-std::unique_ptr<TSecondaryDiag> ReadDiag(TSQLQuery &q)
-{
-    auto d = std::make_unique<TSecondaryDiag>();
-    d->SetSecondaryDiagPK(q.Fields(0).AsInteger());
-    d->SetAdmissionPK(q.Fields(1).AsInteger());
-    d->SetCodeSetPK(q.Fields(2).AsInteger());
-    d->SetCode(q.Fields(3).AsString());
-    d->SetDescription(q.Fields(4).AsString());
-    d->SetDiagType(q.Fields(5).AsString());
-    d->SetPOA(q.Fields(6).AsString());
-    return d;
+    return SelectList("SecondaryDiag", TSecondaryDiag::Columns())
+           << "From SecondaryDiag Inner Join CodeSet on SecondaryDiag.CodeSetPK=CodeSet.CodeSetPK ";
 }
 
 } // namespace
@@ -64,7 +56,7 @@ std::unique_ptr<TSecondaryDiag> ReadDiag(TSQLQuery &q)
 std::unique_ptr<TSecondaryDiagList> TSecondaryDiagList::GetAllForAdmission(int AAdmissionPK)
 {
     return LoadList<TSecondaryDiagList>(SelectText() << "Where SecondaryDiag.AdmissionPK = :AdmissionPK",
-                                        {{"AdmissionPK", AAdmissionPK}}, &ReadDiag);
+                                        {{"AdmissionPK", AAdmissionPK}}, &ReadObject<TSecondaryDiag>);
 }
 
 std::unique_ptr<TSecondaryDiagList> TSecondaryDiagList::GetAllForAdmisisonDateRangeAndTypes(TDateTime AAdmitDateFrom,
@@ -75,5 +67,5 @@ std::unique_ptr<TSecondaryDiagList> TSecondaryDiagList::GetAllForAdmisisonDateRa
     QStringList sql = SelectText() << "Inner Join Admission ON SecondaryDiag.AdmissionPK=Admission.AdmissionPK ";
     sql << DayRangeCondition("Admission.AdmitDate", AAdmitDateFrom, AAdmitDateTo, params);
     if (!ATypes.empty()) sql << "AND Admission.AdmitType in " + KeyListParams("Type", ATypes, params);
-    return LoadList<TSecondaryDiagList>(sql, params, &ReadDiag);
+    return LoadList<TSecondaryDiagList>(sql, params, &ReadObject<TSecondaryDiag>);
 }

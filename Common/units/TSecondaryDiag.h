@@ -5,7 +5,7 @@
 //   if (auto diags = TSecondaryDiagList::GetAllForAdmission(admissionPK))
 //       claim.SetOtherDiagnosis(diags->GetX12());   // "HI*ABF:E119:::::::Y~"
 
-#include "DataColumns.h"
+#include "DataObjects.h"
 
 #include <memory>
 
@@ -22,16 +22,18 @@ public:
     // The composite of this diagnosis in an HI segment: qualifier, code, and the POA code as the ninth
     // component (left out for the exempt "1" or no code).
     QString X12Composite() const;
+    // Select list (with the code's texts joined in), row reader and save parameters, in one order.
+    static const TDataColumns<TSecondaryDiag> &Columns();
 
-    DATA_PROPERTY(int, SecondaryDiagPK) = -1;
-    DATA_PROPERTY(int, AdmissionPK) = -1;
-    DATA_PROPERTY(int, CodeSetPK) = -1;
+    DATA_PROPERTY(int, SecondaryDiagPK, -1);
+    DATA_PROPERTY(int, AdmissionPK, -1);
+    DATA_PROPERTY(int, CodeSetPK, -1);
     DATA_PROPERTY(QString, Code);           // display only: CodeSet.CodeID
     DATA_PROPERTY(QString, Description);    // display only: CodeSet.ShortDesc
     DATA_PROPERTY(QString, DiagType);       // "ABF" ICD-10-CM, "BF" ICD-9-CM
     // The present-on-admission code as stored: "Y", "N", "U", "W" or "1" (exempt). It is saved and rendered as
     // held, so a "U" or "W" is not lost to a yes or no.
-    DATA_PROPERTY(QString, POA) = "N";
+    DATA_PROPERTY(QString, POA, "N");
 };
 
 class TSecondaryDiagList : public TObjectList<TSecondaryDiag>

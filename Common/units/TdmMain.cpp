@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "PlatformFacts.h"
+#include "ProgramLauncher.h"
 #include "Procedures.h"
 #include "TDBParamsFactory.h"
 #include "TSettings.h"
@@ -57,6 +58,11 @@ void TDictionaryList::Add(int ADictionaryType, const QString &ASpellingFile, con
 TCommandLine ParseCommandLine(const QStringList &AArguments)
 {
     TCommandLine cl;
+    // A parent program of the suite hands its connection switches over in the environment; typed switches win.
+    cl.UserName = qEnvironmentVariable(ConnectionUserVariable).trimmed();
+    cl.Password = qEnvironmentVariable(ConnectionPasswordVariable).trimmed();
+    cl.Database = qEnvironmentVariable(ConnectionDatabaseVariable).trimmed();
+    cl.Host = qEnvironmentVariable(ConnectionHostVariable).trimmed();
     for (int i = 0; i < AArguments.size(); ++i) {
         const QString arg = AArguments[i].trimmed();
         QString *target = nullptr;

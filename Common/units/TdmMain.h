@@ -58,7 +58,8 @@ struct TCommandLine
     QString SettingsFile;
     bool HasSettingsFile = false;
 };
-// AArguments without the program itself.
+// AArguments without the program itself. Connection values a parent program put in the environment
+// (ProgramLauncher.h) come first; switches on the command line replace them.
 TCommandLine ParseCommandLine(const QStringList &AArguments);
 
 // The connection profile of the main database from a parameter set of TDBParamsFactory (the lines TdmMain

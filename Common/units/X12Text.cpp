@@ -1,6 +1,10 @@
 #include "X12Text.h"
 
+#include "Format.h"
+
 namespace x12 {
+
+QString Ccyymmdd(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
 
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator)

@@ -5,6 +5,8 @@
 //   x12::WithoutSeparators("O*BRIEN~", "*", ":", "~")          // "OBRIEN": a value cannot break the segment
 //   x12::JoinComponents({"ABF", "E119", "", ""}, ":")          // "ABF:E119": no trailing empty components
 
+#include "TDateTime.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -38,6 +40,9 @@ template <typename Test> QString TrimIf(const QString &value, Test test)
 
 // Removes blanks and control characters (anything up to the space) at both ends.
 inline QString TrimControls(const QString &value) { return TrimIf(value, IsBlank); }
+
+// A date as X12 sends it (date format "D8"): CCYYMMDD.
+QString Ccyymmdd(TDateTime value);
 
 // The value without any of the three separator texts (an empty one removes nothing); blanks are kept.
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,

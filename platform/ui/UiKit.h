@@ -27,4 +27,5 @@
 #include "MDIFrame.h"
 #include "TDBGrid.h"
 #include "TFormKeys.h"
+#include "TDBRadioGroup.h"
 #include "TRadioGroup.h"

@@ -1,3 +1,4 @@
+#include "TDBGrid.h"
 #include "BillingProgram.h"
 #include "BillingTestHelpers.h"
 #include "Preferences.h"

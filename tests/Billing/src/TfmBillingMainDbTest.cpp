@@ -1,4 +1,5 @@
 #include "BillingTestHelpers.h"
+#include "TDBGrid.h"
 #include "FakeLedgerprint.h"
 #include "MDIFrame.h"
 #include "Preferences.h"
@@ -14,7 +15,15 @@
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
 #include "TfmPayerTransactions.h"
+#include "RegistrationServices.h"
+#include "RegistrationTestHelpers.h"
+#include "RegistrationWindows.h"
+#include "TfmBillingProviders.h"
+#include "TfmInsuranceCo.h"
+#include "TfmInvoiceType.h"
+#include "TfmPayers.h"
 #include "TfmReceivers.h"
+#include "TfmReferrals.h"
 #include "TfmUserLogin.h"
 
 #include <QCloseEvent>
@@ -137,6 +146,13 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
         {&TfmBillingMain::miSelected, "BillingReports", 1},
     };
     const QString loadError = QString::fromLocal8Bit(strerror(ENOENT));
+    // The program's own master-data windows, as its start installs them.
+    TServiceScope payer(SelectPayer, SelectPayer);
+    TServiceScope plan(SelectInsuranceCoPlan, SelectInsuranceCoPlan);
+    TServiceScope billing(SelectBillingProvider, SelectBillingProvider);
+    TServiceScope invoiceTypes(ShowInvoiceTypes, ShowInvoiceTypes);
+    TServiceScope referral(SelectReferral, SelectReferral);
+    InstallBillingRegistrationWindows();
     for (const TCase &c : cases) {
         QAction *item = Form().*(c.Item);
         for (int level = 0; level <= 3; ++level) {
@@ -147,6 +163,14 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
             const bool allowed = level >= c.Needed;
             if (allowed && item == Form().miCodes) ExpectModal<TfmLookUpCPT>([](TfmLookUpCPT &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
             if (allowed && item == Form().ICD9Codes1) ExpectModal<TfmLookUpICD9>([](TfmLookUpICD9 &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().miBillingProviders)
+                ExpectModal<TfmBillingProviders>([](TfmBillingProviders &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().miInsurance)
+                ExpectModal<TfmPayers>([](TfmPayers &f) { EXPECT_TRUE(f.btnOK->isHidden() && !f.btnNew->isHidden()); });
+            if (allowed && item == Form().miInsurancePlans)
+                ExpectModal<TfmInsuranceCo>([](TfmInsuranceCo &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().miInvoiceTypes)
+                ExpectModal<TfmInvoiceType>([](TfmInvoiceType &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
             if (allowed && item == Form().miReceivers)
                 ExpectModal<TfmReceivers>([](TfmReceivers &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
             item->trigger();
@@ -165,14 +189,81 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     for (QAction *item : {Form().Rollover1, Form().miPatientAccountInquiry, Form().miSetFont,
                           Form().miPreferencesINIFolder, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miNonClaimableItems,
-                          Form().miPriceAdjustment, Form().miProviders, Form().miPhysicians, Form().miServiceFacilities,
-                          Form().miSpecialty, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
+                          Form().miPriceAdjustment, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
                           Form().BtnPending, Form().BtnTransmissions, Form().miDatabaseDetails,
                           Form().miEnvironmentDetail}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
     }
     EXPECT_TRUE(FLaunches.empty());
+}
+
+TEST_F(TfmBillingMainDbTest, MasterDataItemsOpenTheRegistrationWindowsInBrowseMode)
+{
+    QStringList calls;
+    TServiceScope provider(SelectProvider, std::function<int(int, int &)>([&](int mode, int &show) {
+                               calls << QString("provider %1 show %2").arg(mode).arg(show);
+                               show = 2;
+                               return 7;
+                           }));
+    TServiceScope facility(SelectServiceFacility, TPickByMode([&](int mode) {
+                               calls << QString("facility %1").arg(mode);
+                               return 7;
+                           }));
+    TServiceScope physician(SelectPhysician, std::function<int(int, bool)>([&](int mode, bool readOnly) {
+                                calls << QString("physician %1 %2").arg(mode).arg(readOnly);
+                                return 7;
+                            }));
+    TServiceScope specialty(ShowSpecialties, std::function<void(int)>([&](int mode) { calls << QString("specialty %1").arg(mode); }));
+    TServiceScope billing(SelectBillingProvider, TPickByMode([&](int mode) {
+                              calls << QString("billing %1").arg(mode);
+                              return 7;
+                          }));
+    TServiceScope payer(SelectPayer, std::function<int(int, bool)>([&](int mode, bool edit) {
+                            calls << QString("payer %1 %2").arg(mode).arg(edit);
+                            return 7;
+                        }));
+    TServiceScope plan(SelectInsuranceCoPlan, TPickByMode([&](int mode) {
+                           calls << QString("plan %1").arg(mode);
+                           return 7;
+                       }));
+    TServiceScope invoiceTypes(ShowInvoiceTypes, std::function<void(int)>([&](int mode) { calls << QString("invoice types %1").arg(mode); }));
+
+    // Providers, physicians, service facilities and specialties are open to every user of the program.
+    Rights() = TSecurityControl{};
+    Rights().BillingModule = 1;
+    for (QAction *item : {Form().miProviders, Form().miProviders, Form().miPhysicians, Form().miServiceFacilities,
+                          Form().miSpecialty, Form().miBillingProviders, Form().miInsurance, Form().miInsurancePlans,
+                          Form().miInvoiceTypes})
+        item->trigger();
+    EXPECT_EQ(calls, QStringList({"provider 1 show 0", "provider 1 show 0", "physician 1 0", "facility 1", "specialty 1"}));
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList(4, Denied));
+
+    calls.clear();
+    Rights().BillingModule = 2;
+    for (QAction *item : {Form().miBillingProviders, Form().miInsurance, Form().miInsurancePlans, Form().miInvoiceTypes})
+        item->trigger();
+    EXPECT_EQ(calls, QStringList({"billing 1", "payer 1 1", "plan 1", "invoice types 1"}));
+}
+
+TEST_F(TfmBillingMainDbTest, TheProgramInstallsItsRegistrationWindows)
+{
+    TServiceScope payer(SelectPayer, std::function<int(int, bool)>([](int, bool) { return -1; }));
+    TServiceScope plan(SelectInsuranceCoPlan, TPickByMode([](int) { return -1; }));
+    TServiceScope billing(SelectBillingProvider, TPickByMode([](int) { return -1; }));
+    TServiceScope invoiceTypes(ShowInvoiceTypes, std::function<void(int)>([](int) {}));
+    TServiceScope referral(SelectReferral, std::function<int(bool, int, int)>([](bool, int, int) { return -1; }));
+    InstallBillingRegistrationWindows();
+    ExpectModal<TfmPayers>([](TfmPayers &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
+    EXPECT_EQ(SelectPayer(1, true), -1);
+    ExpectModal<TfmInsuranceCo>();
+    EXPECT_EQ(SelectInsuranceCoPlan(1), -1);
+    ExpectModal<TfmBillingProviders>();
+    EXPECT_EQ(SelectBillingProvider(1), -1);
+    ExpectModal<TfmInvoiceType>();
+    ShowInvoiceTypes(1);
+    ExpectModal<TfmReferrals>();
+    EXPECT_EQ(SelectReferral(true, 2, 1), -1);
 }
 
 TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)

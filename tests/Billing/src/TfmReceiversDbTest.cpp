@@ -10,12 +10,14 @@
 #include "DbError.h"
 #include "TDataServices.h"
 #include "TestDatabase.h"
+#include "DataSetModel.h"
+#include "TDBGrid.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QTest>
 
 using testsupport::TDbTest;
 
@@ -65,20 +67,27 @@ protected:
     {
         auto *edit = d.findChild<QLineEdit *>("ed" + field);
         ASSERT_TRUE(edit) << field.toStdString();
-        edit->setText(text);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);   // as the user types
     }
     static void Pick(QDialog &d, const QString &field, const QString &stored)
     {
         auto *combo = d.findChild<QComboBox *>("cb" + field);
         ASSERT_TRUE(combo) << field.toStdString();
-        combo->setCurrentIndex(stored.isNull() ? -1 : combo->findData(stored));
+        if (stored.isNull()) {   // the user clears the choice
+            QTest::keyClick(combo, Qt::Key_Delete);
+            return;
+        }
+        const int index = stored.isEmpty() ? combo->findText(QString()) : combo->findData(stored);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);   // as the user chooses
     }
     // The user picks the receiver of that key in the receivers list and presses OK.
     static std::function<int(QDialog &)> PickInList(int receiverPK)
     {
         return [receiverPK](QDialog &d) {
             auto &list = dynamic_cast<TfmReceivers &>(d);
-            EXPECT_TRUE(list.cdsRecords().Locate("RECEIVERPK", TValue(receiverPK)));
+            EXPECT_TRUE(list.cdsRecords->Locate("RECEIVERPK", TValue(receiverPK)));
             list.btnOKClick();
             return list.result();
         };
@@ -91,7 +100,7 @@ TEST_F(TReceiversDbTest, NewReceiverChecksItsEntriesInOrderAndStoresIsa04Encrypt
 {
     TfmReceiverDetail d(nullptr, -1, false);
     EXPECT_EQ(d.windowTitle(), "Edti Receiver Detail");
-    TClientDataSet &r = d.cdsRecord();
+    TClientDataSet &r = *d.cdsRecord;
     EXPECT_EQ(r.State(), dsInsert);
     for (auto [field, value] : {std::pair{"IDCODEQUALIFIER", "46"}, {"ENTITYIDCODE", "40"}, {"ENTITYTYPEQUALIFIER", "2"},
                                 {"SBIDCODEQUALIFIER", "46"}, {"SBENTITYIDCODE", "41"}, {"STANDARDSID", "U"}})
@@ -158,7 +167,7 @@ TEST_F(TReceiversDbTest, StoredIsa04IsNeverShownAndOnlyReplacedOrCleared)
     const QString stored = ReceiverColumn(pk, "SECURITYINFO");
     {
         TfmReceiverDetail d(nullptr, pk, false);
-        EXPECT_EQ(d.cdsRecord().State(), dsEdit);
+        EXPECT_EQ(d.cdsRecord->State(), dsEdit);
         EXPECT_TRUE(d.edSecurityInfo->text().isEmpty());
         EXPECT_FALSE(d.edSecurityInfo->placeholderText().isEmpty());   // says that one is stored
         Edit(d, "AUTHINFO", "A1");
@@ -199,10 +208,10 @@ TEST_F(TReceiversDbTest, ClosingWithChangesAsksFirst)
     testsupport::Answer(mrNo);
     d.btnCancelClick();
     EXPECT_EQ(d.result(), -1);   // still open
-    EXPECT_EQ(d.cdsRecord().FieldByName("RECEIVERNAME").AsString(), "Renamed");
+    EXPECT_EQ(d.cdsRecord->FieldByName("RECEIVERNAME").AsString(), "Renamed");
     testsupport::Answer(mrYes);
     d.btnCancelClick();
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(d.result(), mrCancel);
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{DiscardChangesText, DiscardChangesText}));
     EXPECT_EQ(ReceiverColumn(pk, "RECEIVERNAME"), "Clearinghouse A");
 
@@ -247,8 +256,8 @@ TEST_F(TReceiversDbTest, ReceiversListShowsUnitsUnderTheirReceiver)
 
     TfmReceivers list(nullptr, true, 2);
     EXPECT_EQ(list.windowTitle(), "Claim Transmission Receivers");
-    auto *receivers = static_cast<TDataSetModel *>(list.tvRecords->model());
-    auto *units = static_cast<TDataSetModel *>(list.tvUnits->model());
+    TDataSetModel *receivers = list.tvRecords->DataSetModel();
+    TDataSetModel *units = list.tvUnits->DataSetModel();
     ASSERT_EQ(receivers->columnCount(), 2);
     EXPECT_EQ(receivers->headerData(0, Qt::Horizontal).toString(), "ID");
     EXPECT_EQ(receivers->headerData(1, Qt::Horizontal).toString(), "Name");
@@ -257,14 +266,14 @@ TEST_F(TReceiversDbTest, ReceiversListShowsUnitsUnderTheirReceiver)
     for (int c = 0; c < 4; ++c) headers << units->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(headers, (QStringList{"ID Code", "Sender Code", "Receiver Code", "Version Code"}));
 
-    ASSERT_TRUE(list.cdsRecords().Locate("RECEIVERPK", TValue(a)));
+    ASSERT_TRUE(list.cdsRecords->Locate("RECEIVERPK", TValue(a)));
     ASSERT_EQ(units->rowCount(), 2);
     QStringList shown;
     for (int row = 0; row < 2; ++row)
         shown << units->index(row, 2).data().toString() + "|" + units->index(row, 3).data().toString();
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"RECV-A1|Institutional (5010), June 2014", "RECV-A2|"}));
-    ASSERT_TRUE(list.cdsRecords().Locate("RECEIVERPK", TValue(b)));
+    ASSERT_TRUE(list.cdsRecords->Locate("RECEIVERPK", TValue(b)));
     ASSERT_EQ(units->rowCount(), 1);
     EXPECT_EQ(units->index(0, 3).data().toString(), "Professional (4010)");
 
@@ -283,22 +292,22 @@ TEST_F(TReceiversDbTest, ReceiversListCommandsWorkOnTheFocusedLevel)
     testsupport::OnModal([](QDialog &dialog) {
         auto &d = dynamic_cast<TfmReceiverDetail &>(dialog);
         EXPECT_EQ(d.RecordPK(), -1);
-        d.cdsRecord().FieldByName("IDCODE").SetAsString("PD01");
-        d.cdsRecord().FieldByName("RECEIVERNAME").SetAsString("Prairie Direct");
+        d.cdsRecord->FieldByName("IDCODE").SetAsString("PD01");
+        d.cdsRecord->FieldByName("RECEIVERNAME").SetAsString("Prairie Direct");
         for (auto [field, value] : {std::pair{"AUTHINFOQUALIFIER", "00"}, {"SECURITYINFOQUALIFIER", "00"},
                                     {"SENDERIDQUALIFIER", "ZZ"}, {"SENDERID", "VDSC"}, {"RECEIVERIDQUALIFIER", "ZZ"},
                                     {"RECEIVERID", "PD01"}, {"ISAVERSION", "00401"}, {"ELEMENTSEPARATOR", "*"},
                                     {"SEGMENTTERMINATOR", "~"}, {"DELIMITER", ":"}})
-            d.cdsRecord().FieldByName(field).SetAsString(value);
+            d.cdsRecord->FieldByName(field).SetAsString(value);
         testsupport::Answer(mrYes);
         d.btnOKClick();
         return d.result();
     });
     list.btnNewClick();
-    EXPECT_EQ(list.cdsRecords().RecordCount(), 2);
+    EXPECT_EQ(list.cdsRecords->RecordCount(), 2);
 
     // the unit level edits the focused unit
-    ASSERT_TRUE(list.cdsRecords().Locate("RECEIVERPK", TValue(a)));
+    ASSERT_TRUE(list.cdsRecords->Locate("RECEIVERPK", TValue(a)));
     list.SetFocusedLevel(TfmReceivers::lvUnits);
     testsupport::OnModal([unit](QDialog &dialog) {
         auto &d = dynamic_cast<TfmReceiverUnitDetail &>(dialog);
@@ -321,7 +330,7 @@ TEST_F(TReceiversDbTest, ReceiversListCommandsWorkOnTheFocusedLevel)
     testsupport::Answer(mrYes);
     list.btnDeleteClick();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RECEIVER").toInt(), 1);
-    EXPECT_EQ(list.cdsRecords().RecordCount(), 1);
+    EXPECT_EQ(list.cdsRecords->RecordCount(), 1);
 }
 
 TEST_F(TReceiversDbTest, ReceiversListRefusesChangesBelowLevelTwoAndNeedsAReceiver)
@@ -418,7 +427,7 @@ TEST_F(TReceiversDbTest, PayerLinksNeedLevelTwoAndOpenForTheirPayer)
         links.btnNewClick();
         links.btnEditClick();
         links.btnDeleteClick();
-        EXPECT_TRUE(links.FormKeyDown(Qt::Key_Insert));
+        QTest::keyClick(&links, Qt::Key_Insert);
         return int(mrCancel);
     });
     ShowInsuranceReceivers(4, 1);

@@ -68,6 +68,18 @@ TEST(X12EnvelopeSegments, TrailersAndHeaders)
     st.SetDataSegment("ST*837*X~");
     EXPECT_EQ(st.DecodedError(), "Invalid Transaction Set Number");
 
+    // ST03 of a 5010 set reads back; a 4010 set renders without it.
+    TST st5010(X12_SEPARATORS);
+    st5010.SetTSIDCode("837");
+    st5010.SetTSNumber(2);
+    st5010.SetImplementationConvention(" 005010X223A2* ");
+    EXPECT_EQ(st5010.DataSegment(), "ST*837*0002*005010X223A2~");
+    TST parsed(X12_SEPARATORS);
+    parsed.SetDataSegment(st5010.DataSegment());
+    EXPECT_TRUE(parsed.SegmentDecoded());
+    EXPECT_EQ(parsed.ImplementationConvention(), "005010X223A2");
+    EXPECT_EQ(parsed.TSNumber(), 2);
+
     TIEA iea(X12_SEPARATORS);
     iea.SetDataSegment("IEA*X*000000001~");
     EXPECT_EQ(iea.DecodedError(), "Functional Groups Incorrect");

@@ -4,7 +4,8 @@
 
 #include "../units/CodeSetFixtures.h"
 #include "TDataServices.h"
-#include "TDataSetTableView.h"
+#include "DataSetModel.h"
+#include "TDBGrid.h"
 #include "TestDatabase.h"
 
 #include <QStringList>
@@ -27,10 +28,10 @@ protected:
 };
 
 // The texts of one field's column, top to bottom.
-inline QStringList GridColumn(const TDataSetTableView &AGrid, const QString &AField)
+inline QStringList GridColumn(const TDBGrid &AGrid, const QString &AField)
 {
     QStringList texts;
-    const TDataSetModel *m = AGrid.Model();
+    const TDataSetModel *m = AGrid.DataSetModel();
     const int column = m->ColumnOf(AField);
     for (int r = 0; r < m->rowCount(); ++r) texts << m->data(m->index(r, column)).toString();
     return texts;

@@ -11,8 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QTest>
 
 using namespace codesetfixtures;
@@ -120,7 +118,7 @@ TEST_F(TICD10ToCPTDbTest, TheSortIsKeptAndTypingFindsInTheSortedColumn)
         TfmICD10ToCPT f(nullptr, 0, false, 2, Pcs);
         f.ebSearchString->setText("G0");                          // no column sorted: nothing moves
         EXPECT_FALSE(f.gLookUp->currentIndex().isValid());
-        f.gLookUp->sortByColumn(1, Qt::DescendingOrder);
+        f.gLookUp->SetColumnSortOrder(1, soDescending);
         EXPECT_EQ(Column(f, 1), (QStringList{"G0121", "G0105-59", "G0104"}));
         f.ebSearchString->setText("g010");                        // the first match after the first row
         EXPECT_EQ(f.gLookUp->currentIndex().row(), 1);
@@ -139,5 +137,5 @@ TEST_F(TICD10ToCPTDbTest, TheSortIsKeptAndTypingFindsInTheSortedColumn)
     }
     WriteSetting("ICD10ToCPT", "LastSort", "9");                  // no such column: nothing applied
     TfmICD10ToCPT f(nullptr, 0, false, 2, Pcs);
-    EXPECT_EQ(static_cast<QSortFilterProxyModel *>(f.gLookUp->model())->sortColumn(), -1);
+    EXPECT_TRUE(f.gLookUp->SortColumns().isEmpty());
 }

@@ -1,6 +1,7 @@
 // The plan look-up: payers and plans listed by name, typing moves to a payer, OK and Cancel.
 
 #include "TestDatabase.h"
+#include "TDBGrid.h"
 #include "TestSupport.h"
 #include "TfmInsurancePlanLookUp.h"
 

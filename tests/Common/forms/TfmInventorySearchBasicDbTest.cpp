@@ -4,6 +4,7 @@
 #include "CodeLookUpFixture.h"
 #include "Preferences.h"
 #include "TCodeSet.h"
+#include "TdmMain.h"
 #include "TestSupport.h"
 #include "TfmInventorySearchBasic.h"
 
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        TfmInventorySearchBasic::StartupLog = nullptr;
+        TfmInventorySearchBasic::StartupLog = &WriteStartupLog;
         TCodeWindowDbTest::TearDown();
     }
     int Gauze = 0, Gown = 0, Drug = 0, Visit = 0;
@@ -59,7 +60,7 @@ TEST_F(TInventorySearchDbTest, EachKindListsItsOwnCodesOrderedByTheSelectedField
     TfmInventorySearchBasic items(nullptr, stInventory);
     EXPECT_EQ(items.windowTitle(), "Item Search");
     EXPECT_EQ(GridColumn(*items.gResults, "ShortDesc"), (QStringList{"Gauze 4x4", "Gown, O'Neil pattern", "Oneil clamp 10 mm"}));
-    EXPECT_EQ(items.gResults->Model()->ColumnOf("ICD9Proc"), -1);   // the ICD9 column is the procedures'
+    EXPECT_EQ(items.gResults->ColumnOf("ICD9Proc"), -1);   // the ICD9 column is the procedures'
     ASSERT_FALSE(Logged.isEmpty());
     EXPECT_TRUE(Logged.last().contains("\nAND CODETYPE.CODETYPEPK = :CODETYPE\nORDER BY CODESET.SHORTDESC"));
 
@@ -125,7 +126,7 @@ TEST_F(TInventorySearchDbTest, TheStockPanelAndThePricingMarkFollowTheRows)
     EXPECT_FALSE(dlg.RowHasNoPricing(0));                    // priced
     EXPECT_TRUE(dlg.RowHasNoPricing(1));                     // no price row
     EXPECT_TRUE(dlg.RowHasNoPricing(2));                     // a price row without a base fee
-    EXPECT_TRUE(dlg.gResults->Model()->data(dlg.gResults->Model()->index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(dlg.gResults->model()->data(dlg.gResults->model()->index(1, 0), Qt::BackgroundRole).isValid());
 }
 
 TEST_F(TInventorySearchDbTest, TheProcedureSearchShowsModifiersAndHasNoBarcodeField)
@@ -138,7 +139,7 @@ TEST_F(TInventorySearchDbTest, TheProcedureSearchShowsModifiersAndHasNoBarcodeFi
         EXPECT_TRUE(dlg.rbDescription->isChecked());
         EXPECT_TRUE(dlg.pnStockLevels->isHidden());
         EXPECT_EQ(GridColumn(*dlg.gResults, "CodeDisplay"), QStringList{"99213-25-59"});
-        EXPECT_EQ(dlg.gResults->Model()->headerData(dlg.gResults->Model()->ColumnOf("ICD9Proc"), Qt::Horizontal), "ICD9");
+        EXPECT_EQ(dlg.gResults->model()->headerData(dlg.gResults->ColumnOf("ICD9Proc"), Qt::Horizontal), "ICD9");
         QTest::keyClick(dlg.ebSearch, Qt::Key_Return);
         EXPECT_EQ(dlg.result(), mrOk);
         EXPECT_EQ(dlg.CodesetPK(), Visit);

@@ -1,5 +1,7 @@
 #include "FormsTestHelpers.h"
 #include "Preferences.h"
+#include "TDBGrid.h"
+#include "TRadioGroup.h"
 #include "TestSupport.h"
 #include "TfmLookUpDepartment.h"
 

@@ -34,6 +34,8 @@ template <class T> void FillColumns(T &object)
                     else if (c.Type == ftDateTime) object.*member = EncodeDateTime(2024, 3, 1 + i % 28, 10, i % 60, 0, 0);
                     else object.*member = 12.5 + i;
                 } else if constexpr (std::is_same_v<V, bool>) object.*member = true;
+                else if constexpr (std::is_same_v<V, Currency>) object.*member = Currency::FromDouble(12.5 + i);
+                else if constexpr (std::is_same_v<V, TEncryptedSSN>) (object.*member).SetPlain("123456789");
                 else object.*member = QByteArray("\x00\x01sig", 5);
             },
             c.Field);

@@ -4,6 +4,7 @@
 #include "TdmBilling.h"
 #include "TdmMain.h"
 #include "TestDatabase.h"
+#include "TDBGrid.h"
 #include "TestSupport.h"
 #include "TfmCodesetSelection.h"
 #include "TfmLookUpDepartment.h"

@@ -69,6 +69,23 @@ TEST(CommandLine, SwitchesTakeTheNextArgument)
     }
 }
 
+TEST(CommandLine, ConnectionValuesFromAParentProgramYieldToTypedSwitches)
+{
+    qputenv("VELMORA_DB_USER", "clerk");
+    qputenv("VELMORA_DB_PASSWORD", "s3cret");
+    qputenv("VELMORA_DB_HOST", "db1");
+    const TCommandLine inherited = ParseCommandLine({"-i", "/tmp/a.ini"});
+    const TCommandLine typed = ParseCommandLine({"-u", "nurse", "-p", ""});
+    for (const char *name : {"VELMORA_DB_USER", "VELMORA_DB_PASSWORD", "VELMORA_DB_HOST"}) qunsetenv(name);
+    EXPECT_EQ(inherited.UserName, "clerk");
+    EXPECT_EQ(inherited.Password, "s3cret");
+    EXPECT_EQ(inherited.Host, "db1");
+    EXPECT_EQ(inherited.Database, "");
+    EXPECT_EQ(typed.UserName, "nurse");
+    EXPECT_EQ(typed.Password, "");
+    EXPECT_EQ(typed.Host, "db1");
+}
+
 TEST_F(StartupTest, ProfileFromTheParameterLines)
 {
     const QStringList mssql = {"SchemaOverride=sa.dbo", "DriverName=MSSQL", "HostName=db1:5433", "DataBase=velmora",

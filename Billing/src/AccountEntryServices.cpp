@@ -1,0 +1,5 @@
+#include "AccountEntryServices.h"
+
+std::function<void(bool, int, int)> ShowTransNotes = [](bool, int, int) {};
+std::function<void(int)> ShowDepositTo = [](int) {};
+std::function<bool(int, int, TFoundTransaction &)> SearchTransaction = [](int, int, TFoundTransaction &) { return false; };

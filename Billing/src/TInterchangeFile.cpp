@@ -1,0 +1,159 @@
+#include "TInterchangeFile.h"
+
+#include "CommonRoutines.h"
+#include "X12EnvelopeSegments.h"
+
+#include "SQLQuery.h"
+
+#include <QSaveFile>
+
+const char *const CreateFileErrorText = "Error creating file for exclusive use.";
+
+QStringList TransmissionListQueryText()
+{
+    return {"SELECT TRANSMISSION.TRANSMISSIONPK, TRANSMISSION.RECEIVERUNITPK, TRANSMISSION.AUTHINFOQUALIFIER, "
+            "TRANSMISSION.AUTHINFO, TRANSMISSION.SECURITYINFOQUALIFIER, TRANSMISSION.SECURITYINFO, "
+            "TRANSMISSION.SENDERIDQUALIFIER, TRANSMISSION.SENDERID, TRANSMISSION.RECEIVERIDQUALIFIER, "
+            "TRANSMISSION.RECEIVERID, TRANSMISSION.ISAVERSION, TRANSMISSION.INT_GROUP_TIME, "
+            "TRANSMISSION.CONTROLSTANDARDSID, TRANSMISSION.TRANSCONTROLNO, TRANSMISSION.ACKREQUESTED, "
+            "TRANSMISSION.USAGE, TRANSMISSION.ELEMENTSEPARATOR, TRANSMISSION.SEGMENTTERMINATOR, "
+            "TRANSMISSION.DELIMITER, TRANSMISSION.GROUPCONTROLNO, TRANSMISSION.FIDCODE, TRANSMISSION.SENDERUNITCODE, "
+            "TRANSMISSION.RESPONSIBLEAGENCY, TRANSMISSION.VERSIONCODE, TRANSMISSION.SEGMENTCOUNT, "
+            "TRANSMISSION.TRANSCONTENT, TRANSMISSION.USENPI, TRANSMISSION.ADDSSN,",
+            "RECEIVERUNIT.RECEIVERUNITCODE, RECEIVER.RECEIVERNAME",
+            "FROM TRANSMISSION, RECEIVERUNIT, RECEIVER",
+            "WHERE TRANSMISSION.RECEIVERUNITPK=RECEIVERUNIT.RECEIVERUNITPK",
+            "AND RECEIVERUNIT.RECEIVERPK=RECEIVER.RECEIVERPK",
+            "AND TRANSMISSION.INT_GROUP_TIME<=:ENDFILTERDATE",
+            "AND TRANSMISSION.INT_GROUP_TIME>:STARTFILTERDATE",
+            "AND RECEIVER.RECEIVERPK=:RECEIVERPK",
+            "ORDER BY INT_GROUP_TIME DESC"};
+}
+
+TDataRow ReadTransmission(TSQLConnection &AConnection, int ATransmissionPK)
+{
+    TSQLQuery q(AConnection);
+    q.SQL() = TransmissionListQueryText().mid(0, 5);
+    q.SQL() << "AND TRANSMISSION.TRANSMISSIONPK=:TRANSMISSIONPK";
+    q.ParamByName("TRANSMISSIONPK").SetAsInteger(ATransmissionPK);
+    q.Open();
+    return q.Eof() ? TDataRow() : TDataRow::Current(q);
+}
+
+TInterchangeFile::TInterchangeFile(TDataRow ATransmission) : FRow(std::move(ATransmission)) {}
+
+QString TInterchangeFile::Separator() const { return FRow.Text("ELEMENTSEPARATOR"); }
+QString TInterchangeFile::Terminator() const { return FRow.Text("SEGMENTTERMINATOR"); }
+QString TInterchangeFile::Delimiter() const { return FRow.Text("DELIMITER"); }
+
+QString TInterchangeFile::ControlNumber() const
+{
+    return FRow.Text("TRANSCONTROLNO").trimmed().rightJustified(9, '0');
+}
+
+QString TInterchangeFile::GetISASegment() const
+{
+    // Made with the interchange's own separators: ISA16 is the component separator itself.
+    TISA isa(Separator(), Terminator(), Delimiter());
+    isa.SetAuthorInfoQualifier(FRow.Text("AUTHINFOQUALIFIER"));
+    isa.SetAuthorInformation(FRow.Text("AUTHINFO"));
+    isa.SetSecurityInfoQualifier(FRow.Text("SECURITYINFOQUALIFIER"));
+    // The security information is kept encrypted and read in the clear only here.
+    bool ok = true;
+    const QString security = DecryptValue(FRow.Text("SECURITYINFO"), &ok);
+    if (!ok)
+        throw ETransmissionError(
+            "The security information (ISA04) of this transmission cannot be decrypted; enter it again in the "
+            "transmission's detail.");
+    isa.SetSecurityInformation(security);
+    isa.SetSenderIDQualifier(FRow.Text("SENDERIDQUALIFIER"));
+    isa.SetSenderID(FRow.Text("SENDERID"));
+    isa.SetReceiverIDQualifier(FRow.Text("RECEIVERIDQUALIFIER"));
+    isa.SetReceiverID(FRow.Text("RECEIVERID"));
+    isa.SetInterchangeDateTime(FRow.Date("INT_GROUP_TIME"));
+    isa.SetInterCtlStandIdent(FRow.Text("CONTROLSTANDARDSID"));
+    isa.SetInterCtlVersionNum(FRow.Text("ISAVERSION").left(5));
+    isa.SetInterCtlNumber(ControlNumber());
+    isa.SetAckRequested(FRow.Text("ACKREQUESTED"));
+    isa.SetUsageIndicator(FRow.Text("USAGE"));
+    isa.SetCompoundElementSeperator(Delimiter());
+    return isa.DataSegment();
+}
+
+QString TInterchangeFile::GetGSSegment() const
+{
+    TGS gs(Separator(), Terminator(), Delimiter());
+    gs.SetFunctionalIDCode(FRow.Text("FIDCODE"));
+    gs.SetApplicationSendersCode(FRow.Text("SENDERUNITCODE"));
+    // The receiver unit's code as it is now, not a copy kept in the transmission.
+    gs.SetApplicationReceiversCode(FRow.Text("RECEIVERUNITCODE"));
+    gs.SetGroupCreationDateTime(FRow.Date("INT_GROUP_TIME"));
+    gs.SetGroupCtlNumber(FRow.Text("GROUPCONTROLNO"));
+    gs.SetRespAgencyCode(FRow.Text("RESPONSIBLEAGENCY"));
+    gs.SetVersionIDCode(FRow.Text("VERSIONCODE"));
+    return gs.DataSegment();
+}
+
+QString TInterchangeFile::GetGESegment() const
+{
+    TGE ge(Separator(), Terminator(), Delimiter());
+    ge.SetNumberOfTS(FRow.Int("SEGMENTCOUNT"));   // the number of transaction sets
+    ge.SetGroupCtlNumber(FRow.Text("GROUPCONTROLNO"));
+    return ge.DataSegment();
+}
+
+QString TInterchangeFile::GetIEASegment() const
+{
+    TIEA iea(Separator(), Terminator(), Delimiter());
+    iea.SetFunctionalGroups(1);
+    iea.SetInterchangeCtlNumber(ControlNumber());
+    return iea.DataSegment();
+}
+
+QByteArray TInterchangeFile::Contents(bool ALineBreaks) const
+{
+    const QByteArray lineBreak = ALineBreaks ? QByteArray("\r\n") : QByteArray();
+    const QByteArray body = FRow.Bytes("TRANSCONTENT");
+    const QString terminator = Terminator();
+    const char trigger = terminator.isEmpty() ? '\0' : char(terminator[0].unicode() & 0xFF);
+
+    QByteArray out;
+    out.reserve(body.size() / 2 + 512);
+    out += GetISASegment().toLatin1() + lineBreak;
+    out += GetGSSegment().toLatin1() + lineBreak;
+    for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
+        const char16_t unit = char16_t(uchar(body[i]) | (uchar(body[i + 1]) << 8));
+        if (unit == 0) continue;
+        // X12 text is single-byte; a character beyond that range cannot be sent as it is.
+        const char byte = unit < 0x100 ? char(unit) : '?';
+        out += byte;
+        if (ALineBreaks && byte == trigger) out += lineBreak;
+    }
+    out += GetGESegment().toLatin1() + lineBreak;
+    out += GetIEASegment().toLatin1() + lineBreak;
+    return out;
+}
+
+bool TInterchangeFile::Write(const QString &AFileName, bool ALineBreaks)
+{
+    FBytesWritten = 0;
+    FError.clear();
+    QByteArray contents;
+    try {
+        contents = Contents(ALineBreaks);
+    } catch (const ETransmissionError &e) {
+        FError = e.Message();
+        return false;
+    }
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FError = CreateFileErrorText;
+        return false;
+    }
+    if (file.write(contents) != contents.size() || !file.commit()) {
+        FError = QString("%1 could not be written: %2").arg(AFileName, file.errorString());
+        return false;
+    }
+    FBytesWritten = contents.size();
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The interchange file of one stored transmission: the ISA and GS headers built from the TRANSMISSION row, the
+// stored transaction sets copied as they are, and the GE and IEA trailers. The envelope is built afresh from the
+// row each time, so writing a transmission twice gives the same bytes (control numbers and ISA09/ISA10, GS04/GS05
+// come from the row, not from the moment of writing).
+//
+//   TInterchangeFile file(TDataRow::Current(cdsTransmission));   // the row with its unit's RECEIVERUNITCODE
+//   if (!file.Write(path, lineBreaks)) MessageDlg(file.Error(), mtError, mbOK);
+//   else ShowMessage(QString("%1 bytes written to %2").arg(file.BytesWritten()).arg(path));
+//
+// The file is single-byte text. With line breaks, CR LF follows each envelope segment and every body character
+// equal to the segment terminator; without, the file holds no CR or LF at all.
+
+#include "TTransmissionBuilder.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TInterchangeFile
+{
+public:
+    explicit TInterchangeFile(TDataRow ATransmission);
+
+    // The envelope segments. GetISASegment decrypts the stored ISA04 security information; it throws
+    // ETransmissionError when that cannot be decrypted.
+    QString GetISASegment() const;
+    QString GetGSSegment() const;
+    QString GetGESegment() const;
+    QString GetIEASegment() const;
+
+    // The whole file; throws ETransmissionError as GetISASegment.
+    QByteArray Contents(bool ALineBreaks) const;
+    // Replaces the file (written whole, then moved into place). False with Error() set when it cannot be written.
+    bool Write(const QString &AFileName, bool ALineBreaks);
+    qint64 BytesWritten() const { return FBytesWritten; }
+    QString Error() const { return FError; }
+
+private:
+    QString Separator() const;
+    QString Terminator() const;
+    QString Delimiter() const;
+    // TRANSCONTROLNO as ISA13 and IEA02 want it: nine characters, zeros in front.
+    QString ControlNumber() const;
+
+    TDataRow FRow;
+    qint64 FBytesWritten = 0;
+    QString FError;
+};
+
+// The transmissions list's query: every TRANSMISSION column with its unit's RECEIVERUNITCODE and its receiver's
+// RECEIVERNAME, for the receiver :RECEIVERPK, stamped after :STARTFILTERDATE up to :ENDFILTERDATE, newest first.
+QStringList TransmissionListQueryText();
+// One transmission read as the list reads it; empty when there is none.
+TDataRow ReadTransmission(TSQLConnection &AConnection, int ATransmissionPK);
+
+extern const char *const CreateFileErrorText;   // "Error creating file for exclusive use."

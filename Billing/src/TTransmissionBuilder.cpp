@@ -1,0 +1,1056 @@
+#include "TTransmissionBuilder.h"
+
+#include "CommonRoutines.h"
+#include "DbError.h"
+#include "SQLQuery.h"
+#include "TFileLogger.h"
+#include "X12CommonSegments.h"
+#include "X12EnvelopeSegments.h"
+#include "X12NameSegments.h"
+#include "TX12Provider.h"
+#include "X12PatientSegments.h"
+
+#include <algorithm>
+#include <set>
+
+using x12::TrimControls;
+
+// ---------------------------------------------------------------- TDataRow
+
+std::shared_ptr<const TDataRow::TLayout> TDataRow::LayoutOf(const TDataSet &ADataSet)
+{
+    auto layout = std::make_shared<TLayout>();
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+        layout->Index.insert(ADataSet.Fields(i).FieldName().toUpper(), i);
+        layout->Types.push_back(ADataSet.Fields(i).DataType());
+    }
+    return layout;
+}
+
+TDataRow TDataRow::Current(const TDataSet &ADataSet)
+{
+    TDataRow row;
+    row.FLayout = LayoutOf(ADataSet);
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) row.FValues.push_back(ADataSet.Fields(i).Value());
+    return row;
+}
+
+std::vector<TDataRow> TDataRow::ReadAll(TSQLQuery &AQuery)
+{
+    std::vector<TDataRow> rows;
+    if (!AQuery.Active()) return rows;
+    const auto layout = LayoutOf(AQuery);
+    for (; !AQuery.Eof(); AQuery.Next()) {
+        TDataRow row;
+        row.FLayout = layout;
+        row.FValues.reserve(layout->Types.size());
+        for (int i = 0; i < AQuery.FieldCount(); ++i) row.FValues.push_back(AQuery.Fields(i).Value());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int TDataRow::IndexOf(const QString &AColumn) const
+{
+    const int i = FLayout ? FLayout->Index.value(AColumn.toUpper(), -1) : -1;
+    if (i < 0) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn));
+    return i;
+}
+
+bool TDataRow::Has(const QString &AColumn) const { return FLayout && FLayout->Index.contains(AColumn.toUpper()); }
+bool TDataRow::IsNull(const QString &AColumn) const { return !FValues[IndexOf(AColumn)].isValid(); }
+
+QString TDataRow::Text(const QString &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToString(FLayout->Types[i], FValues[i]);
+}
+
+int TDataRow::Int(const QString &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return int(StorageToInt64(FLayout->Types[i], FValues[i]));
+}
+
+TDateTime TDataRow::Date(const QString &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToDateTime(FLayout->Types[i], FValues[i]);
+}
+
+Currency TDataRow::Money(const QString &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToCurrency(FLayout->Types[i], FValues[i]);
+}
+
+QByteArray TDataRow::Bytes(const QString &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToBytes(FLayout->Types[i], FValues[i]);
+}
+
+// ---------------------------------------------------------------- stored content
+
+void AppendSegmentRecord(QByteArray &AContent, const QString &AText)
+{
+    const qsizetype at = AContent.size();
+    AContent.resize(at + 2 * AText.size() + 2);
+    char *p = AContent.data() + at;
+    for (QChar c : AText) {
+        *p++ = char(c.unicode() & 0xFF);
+        *p++ = char(c.unicode() >> 8);
+    }
+    *p++ = 0;
+    *p = 0;
+}
+
+QStringList SegmentRecords(const QByteArray &AContent)
+{
+    QStringList segments;
+    QString current;
+    for (qsizetype i = 0; i + 1 < AContent.size(); i += 2) {
+        const char16_t unit = char16_t(uchar(AContent[i]) | (uchar(AContent[i + 1]) << 8));
+        if (unit == 0) {
+            segments << current;
+            current.clear();
+        } else {
+            current += QChar(unit);
+        }
+    }
+    return segments;
+}
+
+// ---------------------------------------------------------------- the claim query
+
+namespace {
+
+// Source and alias of each column of the claim query.
+const char *const ClaimColumns[][2] = {
+    {"PCLAIM.PCLAIMPK", "PCLAIMPK"}, {"PCLAIM.TRANSACTIONPK", "TRANSACTIONPK"},
+    {"PCLAIM.INSURANCEPLANPK", "INSURANCEPLANPK"}, {"PCLAIM.CLAIMID", "CLAIMID"},
+    {"PCLAIM.CLAIMAMOUNT", "CLAIMAMOUNT"}, {"PCLAIM.SERVICELOCATION", "SERVICELOCATION"},
+    {"PCLAIM.CLAIMTYPE", "CLAIMTYPE"}, {"PCLAIM.PROVIDERSIGNATURE", "PROVIDERSIGNATURE"},
+    {"PCLAIM.PROVIDERACCEPTCODE", "PROVIDERACCEPTCODE"}, {"PCLAIM.CLAIMDATE", "CLAIMDATE"},
+    {"PCLAIM.SUBMITDATE", "SUBMITDATE"}, {"PCLAIM.PANUM", "PANUM"}, {"PCLAIM.PATYPE", "PATYPE"},
+    {"PCLAIM.BENIFITSASSIGNMENT", "BENIFITSASSIGNMENT"}, {"PCLAIM.INFORELEASECODE", "INFORELEASECODE"},
+    {"PCLAIM.PATSIGNATURESOURCE", "PATSIGNATURESOURCE"}, {"PCLAIM.RELATEDCAUSES", "RELATEDCAUSES"},
+    {"PCLAIM.SPECIALPROGRAMCODE", "SPECIALPROGRAMCODE"}, {"PCLAIM.PARTICIPATIONAGREE", "PARTICIPATIONAGREE"},
+    {"PCLAIM.DELAYREASON", "DELAYREASON"}, {"PCLAIM.ORDERDATE", "ORDERDATE"},
+    {"PCLAIM.INITIALTREATDATE", "INITIALTREATDATE"}, {"PCLAIM.REFERRALDATE", "REFERRALDATE"},
+    {"PCLAIM.DATELASTSEEN", "DATELASTSEEN"}, {"PCLAIM.DATEONSET", "DATEONSET"},
+    {"PCLAIM.DATESIMILARONSET", "DATESIMILARONSET"}, {"PCLAIM.DATEACCUTEMANIFEST", "DATEACCUTEMANIFEST"},
+    {"PCLAIM.DATEACCIDENT", "DATEACCIDENT"}, {"PCLAIM.DATELASTPERIOD", "DATELASTPERIOD"},
+    {"PCLAIM.DATELASTXRAY", "DATELASTXRAY"}, {"PCLAIM.DATEESTDOB", "DATEESTDOB"},
+    {"PCLAIM.DATEHEARVISPRESC", "DATEHEARVISPRESC"}, {"PCLAIM.DATEDISBEGIN", "DATEDISBEGIN"},
+    {"PCLAIM.DATEDISEND", "DATEDISEND"}, {"PCLAIM.DATELASTWORK", "DATELASTWORK"},
+    {"PCLAIM.DATECANWORK", "DATECANWORK"}, {"PCLAIM.ADMITDATE", "ADMITDATE"},
+    {"PCLAIM.DISCHARGEDATE", "DISCHARGEDATE"}, {"PCLAIM.DATEASSUMEDCARE", "DATEASSUMEDCARE"},
+    {"PCLAIM.DATERELINQCARE", "DATERELINQCARE"}, {"PCLAIM.REPORTTYPE", "REPORTTYPE"},
+    {"PCLAIM.REPORTTRANS", "REPORTTRANS"}, {"PCLAIM.REPIDCODEQUAL", "REPIDCODEQUAL"},
+    {"PCLAIM.REPORTIDCODE", "REPORTIDCODE"}, {"PCLAIM.REFP_NM1", "REFP_NM1"}, {"PCLAIM.REFP_PRV", "REFP_PRV"},
+    {"PCLAIM.REFP_REF", "REFP_REF"}, {"PCLAIM.REFP_NPI", "REFP_NPI"}, {"PCLAIM.RENP_NM1", "RENP_NM1"},
+    {"PCLAIM.RENP_PRV", "RENP_PRV"}, {"PCLAIM.RENP_REF", "RENP_REF"}, {"PCLAIM.RENP_NPI", "RENP_NPI"},
+    {"PCLAIM.PSP_NM1", "PSP_NM1"}, {"PCLAIM.PSP_REF", "PSP_REF"}, {"PCLAIM.SFL_NM1", "SFL_NM1"},
+    {"PCLAIM.SFL_N3", "SFL_N3"}, {"PCLAIM.SFL_N4", "SFL_N4"}, {"PCLAIM.SFL_REF", "SFL_REF"},
+    {"PCLAIM.SFL_NPI", "SFL_NPI"}, {"PCLAIM.SUPP_NM1", "SUPP_NM1"}, {"PCLAIM.SUPP_REF", "SUPP_REF"},
+    {"PCLAIM.SUPP_NPI", "SUPP_NPI"}, {"PCLAIM.CLAIMNOTEREFCODE", "CLAIMNOTEREFCODE"},
+    {"PCLAIM.CLAIMNOTE", "CLAIMNOTE"}, {"PCLAIM.PATIENTPAID", "PATIENTPAID"},
+    {"PCLAIM.PURCHASEDSERVICEAMOUNT", "PURCHASEDSERVICEAMOUNT"}, {"PCLAIM.DIAGCODES", "DIAGCODES"},
+    {"PCLAIM.CLAIMCODES", "CLAIMCODES"}, {"PCLAIM.OTHERDIAGS", "OTHERDIAGS"},
+    {"PCLAIM.PRINCIPALPROC", "PRINCIPALPROC"}, {"PCLAIM.OTHERPROC", "OTHERPROC"},
+    {"PCLAIM.PRINCIPALPROCDATE", "PRINCIAPALPROCDATE"}, {"PCLAIM.CA", "CA"}, {"PCLAIM.LA", "LA"},
+    {"PCLAIM.CD", "CD"}, {"PCLAIM.NA", "NA"}, {"PCLAIM.OCCURRENCESPAN", "OCCURRENCESPAN"},
+    {"PCLAIM.OCCURRENCEDATE", "OCCURRENCEDATE"}, {"PCLAIM.VALUECODES", "VALUECODES"},
+    {"PCLAIM.CONDITIONCODES", "CONDITIONCODES"}, {"PCLAIM.TREATMENTCODES", "TREATMENTCODES"},
+    {"PCLAIM.STATEMENTFROM", "STATEMENTFROM"}, {"PCLAIM.STATEMENTTO", "STATEMENTTO"},
+    {"PCLAIM.X12TYPE", "X12TYPE"}, {"PCLAIM.ExportPrimaryDiagWithAdditional", "ExportPrimaryDiagWithAdditional"},
+    {"PCLAIM.OutpatientProcedureAsLineItem", "OutpatientProcedureAsLineItem"},
+    {"PCLAIM.ExportHCPCS", "ExportHCPCS"}, {"PCLAIM.PayerControlNumber", "PayerControlNumber"},
+    {"TX.ADMISSIONPK", "ADMISSIONPK"}, {"TX.BILLINGPROVIDERPK", "BILLINGPROVIDERPK"},
+    {"TX.PAYTOPROVIDERPK", "PAYTOPROVIDERPK"}, {"BILLINGPROVIDER.BILLINGPROVIDERID", "BILLINGPROVIDERID"},
+    {"BILLINGPROVIDER.LASTORGNAME", "BPLASTORGNAME"}, {"BILLINGPROVIDER.FNAME", "BPFNAME"},
+    {"BILLINGPROVIDER.MNAME", "BPPROVMNAME"}, {"BILLINGPROVIDER.ENTITYTYPEQUALIFIER", "BPENTITYTYPEQUALIFIER"},
+    {"BILLINGPROVIDER.ENTITYIDCODE", "BPENTITYIDCODE"}, {"BILLINGPROVIDER.IDCODE", "BPIDCODE"},
+    {"BILLINGPROVIDER.IDCODEQUALIFIER", "BPIDCODEQUALIFIER"}, {"BILLINGPROVIDER.ADD1", "BPADD1"},
+    {"BILLINGPROVIDER.ADD2", "BPADD2"}, {"BILLINGPROVIDER.CITY", "BPCITY"}, {"BILLINGPROVIDER.STATE", "BPSTATE"},
+    {"BILLINGPROVIDER.POSTALCODE", "BPPOSTALCODE"}, {"BILLINGPROVIDER.COUNTRYCODE", "BPCOUNTRYCODE"},
+    {"BILLINGPROVIDER.MEDICARENUMBER", "MEDICARENUMBER"}, {"BILLINGPROVIDER.MEDICAIDNUMBER", "MEDICAIDNUMBER"},
+    {"BILLINGPROVIDER.BSNUMBER", "BSNUMBER"}, {"BILLINGPROVIDER.BCNUMBER", "BCNUMBER"},
+    {"BILLINGPROVIDER.UPIN", "UPIN"}, {"BILLINGPROVIDER.CHAMPUSNUMBER", "CHAMPUSNUMBER"},
+    {"BILLINGPROVIDER.NPI", "BILLPROVNPI"}, {"ADMISSION.INSURANCEHISTORYPK", "INSURANCEHISTORYPK"},
+    {"ADMISSION.PREGNENT", "PREGNENT"}, {"ADMISSION.WEIGHT", "WEIGHT"}, {"ADMISSION.InPatient", "InPatient"},
+    {"INSURANCEHISTORY.PATIENTPK", "PATIENTPK"}, {"INSURANCEHISTORY.GROUPNO", "GROUPNO"},
+    {"INSURANCEHISTORY.GROUPNAME", "GROUPNAME"}, {"INSURANCEHISTORY.INSURANCESEQUENCE", "INSURANCESEQUENCE"},
+    {"INSURANCEHISTORY.FILINGCODE", "FILINGCODE"}, {"INSURANCEHISTORY.INSURANCETYPE", "INSURANCETYPE"},
+    {"INSURANCEHISTORY.PATIENTNO", "PATIENTNO"}, {"INSURANCEHISTORY.PRIMARYIDQUALIFIER", "PRIMARYIDQUALIFIER"},
+    {"INSURANCEHISTORY.PRIMARYID", "PRIMARYID"},
+    {"INSURANCEHISTORY.ENTITYTYPEQUALIFIER", "SBRENTITYTYPEQUALIFIER"},
+    {"INSURANCEHISTORY.ENTITYIDCODE", "SBRENTITYIDCODE"}, {"INSURANCEHISTORY.PRIMARYLAST", "PRIMARYLAST"},
+    {"INSURANCEHISTORY.PRIMARYFIRST", "PRIMARYFIRST"}, {"INSURANCEHISTORY.PRIMARYADD1", "PRIMARYADD1"},
+    {"INSURANCEHISTORY.PRIMARYADD2", "PRIMARYADD2"}, {"INSURANCEHISTORY.PRIMARYCITY", "PRIMARYCITY"},
+    {"INSURANCEHISTORY.PRIMARYSTATE", "PRIMARYSTATE"}, {"INSURANCEHISTORY.PRIMARYZIP", "PRIMARYZIP"},
+    {"INSURANCEHISTORY.PRIMARYCOUNTRY", "PRIMARYCOUNTRY"}, {"INSURANCEHISTORY.RELATIONSHIPPK", "RELATIONSHIPPK"},
+    {"INSURANCEHISTORY.INSURANCEPLANPK", "HIST_INSURANCEPLANPK"}, {"RELATIONSHIP.EDIID", "RELATIONSHIPID"},
+    {"PATIENT.LNAME", "PATIENTLNAME"}, {"PATIENT.FNAME", "PATIENTFNAME"}, {"PATIENT.MNAME", "PATIENTMNAME"},
+    {"PATIENT.GENDER", "PATIENTGENDER"}, {"PATIENT.ADD1", "PATIENTADD1"}, {"PATIENT.ADD2", "PATIENTADD2"},
+    {"PATIENT.CITY", "PATIENTCITY"}, {"PATIENT.STATE", "PATIENTSTATE"}, {"PATIENT.POSTCODE", "PATIENTZIP"},
+    {"PATIENT.COUNTRY", "PATIENTCOUNTRY"}, {"PATIENT.DOB", "PATIENTDOB"}, {"PATIENT.DOD", "PATIENTDOD"},
+    {"INSURANCEPLAN.DESCRIPT", "INS_LASTORGNAME"}, {"INSURANCEPLAN.ENTITYTYPEQUALIFIER", "INS_ENTITYTYPEQUALIFIER"},
+    {"INSURANCEPLAN.ENTITYIDCODE", "INS_ENTITYIDCODE"}, {"INSURANCEPLAN.IDCODEQUALIFIER", "INS_IDCODEQUALIFIER"},
+    {"INSURANCEPLAN.IDCODE", "INS_IDCODE"}, {"INSURANCEPLAN.INSURANCEPK", "INSURANCEPK"},
+    {"INSURANCE.BILLINGADD1", "BILLINGADD1"}, {"INSURANCE.BILLINGADD2", "BILLINGADD2"},
+    {"INSURANCE.BILLINGCITY", "BILLINGCITY"}, {"INSURANCE.BILLINGSTATE", "BILLINGSTATE"},
+    {"INSURANCE.BILLINGZIP", "BILLINGZIP"}, {"INSURANCE.BILLINGCOUNTRY", "BILLINGCOUNTRY"},
+    {"INSURANCE.PROVIDERIDTYPE", "PROVIDERIDTYPE"}, {"INSURANCERECEIVER.INSURANCERECEIVERPK", "INSURANCERECEIVERPK"},
+    {"INSURANCERECEIVER.RECEIVERPK", "RECEIVERPK"}, {"RECEIVER.ENTITYTYPEQUALIFIER", "REC_ENTITYTYPEQULIFIER"},
+    {"RECEIVER.ENTITYIDCODE", "REC_ENTITYIDCODE"}, {"RECEIVER.IDCODEQUALIFIER", "REC_IDCODEQUALIFIER"},
+    {"RECEIVER.IDCODE", "REC_IDCODE"}, {"RECEIVER.RECEIVERNAME", "RECEIVERNAME"},
+    // the stored reference of the billing provider for the payer, behind INSPROVIDERID
+    {"BILLINGREF.X12REF", "BILLINGREF_X12REF"},
+};
+
+const char *const LineColumns[][2] = {
+    {"SERVICEPCLAIM.PCLAIMPK", "PCLAIMPK"}, {"SERVICEPCLAIM.SERVICEPCLAIMPK", "SERVICEPCLAIMPK"},
+    {"SERVICEPCLAIM.SERVICEDATE", "SERVICEDATE"}, {"SERVICEPCLAIM.PROCEDUREID", "PROCEDUREID"},
+    {"SERVICEPCLAIM.QUANTITY", "QUANTITY"}, {"SERVICEPCLAIM.UNITCOST", "UNITCOST"},
+    {"SERVICEPCLAIM.AMTCLAIMED", "AMTCLAIMED"}, {"SERVICEPCLAIM.AMTPAID", "AMTPAID"},
+    {"SERVICEPCLAIM.TAXAMOUNT", "TAXAMOUNT"}, {"SERVICEPCLAIM.CLAIMLINENO", "CLAIMLINENO"},
+    {"SERVICEPCLAIM.MEASUREMENTCODE", "MEASUREMENTCODE"}, {"SERVICEPCLAIM.FACILITYCODE", "SERVICEFACILITYCODE"},
+    {"SERVICEPCLAIM.DIAGCODEPOINTER", "DIAGCODEPOINTER"}, {"SERVICEPCLAIM.EMERGENCY", "EMERGENCY"},
+    {"SERVICEPCLAIM.EPSDT", "EPSDT"}, {"SERVICEPCLAIM.FAMILYPLANNING", "FAMILYPLANNING"},
+    {"SERVICEPCLAIM.COPAYSTATUS", "COPAYSTATUS"}, {"SERVICEPCLAIM.ANESTHESIAMODUNITS", "ANESTHESIAMODUNITS"},
+    {"SERVICEPCLAIM.DIAGPRECEDENCE", "DIAGPRECEDENCE"}, {"SERVICEPCLAIM.LINENOTEREFCODE", "LINENOTEREFCODE"},
+    {"SERVICEPCLAIM.LINENOTE", "LINENOTE"}, {"SERVICEPCLAIM.REVENUECODE", "REVENUECODE"},
+    {"SERVICEPCLAIM.SERVICEEVENTPK", "SERIVICEEVENTPK"}, {"SERVICEPCLAIM.HCPCS", "HCPCS"},
+    {"SERVICEEVENT.SERVICEEVENTPK", "EVENTPK"}, {"SERVICEEVENT.CODESETPK", "CODESETPK"},
+    {"SERVICEEVENT.LINEITEMTYPE", "LINEITEMTYPE"}, {"SERVICEEVENT.REVENUECODE", "EVENTREVENUECODE"},
+    {"CODESET.CODESETPK", "CODESETROWPK"}, {"CODESET.CODETYPEPK", "CODETYPEPK"}, {"CODESET.CODEID", "CODEID"},
+    {"CODESET.IIDQUAL", "IIDQUAL"}, {"CODESET.PIDQUAL", "PIDQUAL"}, {"CODESET.MOD1", "MOD1"},
+    {"CODESET.MOD2", "MOD2"}, {"CODESET.MOD3", "MOD3"}, {"CODESET.MOD4", "MOD4"},
+    {"CODETYPE.CODETYPEPK", "CODETYPEROWPK"},
+};
+
+template <std::size_t N> QString SelectList(const char *const (&columns)[N][2])
+{
+    QStringList items;
+    for (const auto &c : columns) items << QString("%1 %2").arg(c[0], c[1]);
+    return "SELECT " + items.join(", ");
+}
+
+// ":K0, :K1, ..." with the keys bound to them.
+QString KeyList(const std::vector<int> &keys, std::size_t from, std::size_t count, TParamValues &params)
+{
+    QStringList names;
+    for (std::size_t i = from; i < from + count && i < keys.size(); ++i) {
+        names << QString(":K%1").arg(i - from);
+        params.push_back({QString("K%1").arg(i - from), keys[i]});
+    }
+    return names.join(", ");
+}
+
+// The payer identifier types that name a column of the billing provider; any other type uses the stored
+// reference of the provider and payer.
+const char *const ProviderNumberColumns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
+                                                {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
+
+// The identifier of the billing provider that the claim's payer expects, by the payer's identifier type.
+QString InsuranceProviderID(const TDataRow &row)
+{
+    const QString type = row.Text("PROVIDERIDTYPE");
+    for (const auto &c : ProviderNumberColumns)
+        if (type == QLatin1String(c[0])) return row.Text(c[1]);
+    return row.IsNull("BILLINGREF_X12REF") ? QString("ZZ") : row.Text("BILLINGREF_X12REF");
+}
+
+// NULL before any value, as the database that the queries were written for sorts them.
+int CompareNullFirst(const TDataRow &a, const TDataRow &b, const char *column, bool asText)
+{
+    const bool an = a.IsNull(column), bn = b.IsNull(column);
+    if (an || bn) return int(bn) - int(an);
+    if (asText) return a.Text(column).compare(b.Text(column), Qt::CaseInsensitive);
+    const int x = a.Int(column), y = b.Int(column);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Line order: LINEITEMTYPE, the service event's revenue code, then the claim's own line order.
+bool LineBefore(const TDataRow &a, const TDataRow &b)
+{
+    if (int c = CompareNullFirst(a, b, "LINEITEMTYPE", false)) return c < 0;
+    if (int c = CompareNullFirst(a, b, "EVENTREVENUECODE", true)) return c < 0;
+    if (int c = CompareNullFirst(a, b, "CLAIMLINENO", false)) return c < 0;
+    return a.Int("SERVICEPCLAIMPK") < b.Int("SERVICEPCLAIMPK");
+}
+
+constexpr std::size_t KeysPerQuery = 500;
+
+// Binds every value; the parameter list is read from the statement once, not once per value.
+void BindAll(TSQLQuery &query, const TParamValues &values)
+{
+    TParams &params = query.Params();
+    for (const auto &[name, value] : values) params.ParamByName(name).SetValue(value);
+}
+
+} // namespace
+
+QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+{
+    QStringList sql = {
+        SelectList(ClaimColumns),
+        "FROM PCLAIM",
+        "Inner Join TX On PCLAIM.TRANSACTIONPK=TX.TRANSACTIONPK ",
+        "Inner Join ADMISSION On TX.ADMISSIONPK=ADMISSION.ADMISSIONPK",
+        "Inner Join INSURANCEHISTORY On ADMISSION.INSURANCEHISTORYPK=INSURANCEHISTORY.INSURANCEHISTORYPK",
+        "Inner Join PATIENT On INSURANCEHISTORY.PATIENTPK=PATIENT.PATIENTPK",
+        "Inner Join RELATIONSHIP On INSURANCEHISTORY.RELATIONSHIPPK=RELATIONSHIP.RELATIONSHIPPK ",
+        "Inner Join INSURANCEPLAN On INSURANCEHISTORY.INSURANCEPLANPK=INSURANCEPLAN.INSURANCEPLANPK",
+        "Inner Join INSURANCE On INSURANCEPLAN.INSURANCEPK=INSURANCE.INSURANCEPK ",
+        "Inner Join INSURANCERECEIVER On INSURANCE.INSURANCEPK=INSURANCERECEIVER.INSURANCEPK",
+        "Inner Join RECEIVER On INSURANCERECEIVER.RECEIVERPK=RECEIVER.RECEIVERPK ",
+        "Inner Join BILLINGPROVIDER On TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK",
+        "Left Join INSURANCEBILLINGREF BILLINGREF On BILLINGREF.BILLINGPROVIDERPK=TX.BILLINGPROVIDERPK "
+        "And BILLINGREF.INSURANCEPK=INSURANCE.INSURANCEPK",
+        "Where BILLINGPROVIDER.BILLINGPROVIDERPK=:BILLINGPROVIDERPK",
+        "AND INSURANCERECEIVER.RECEIVERPK=:RECEIVERPK",
+        "AND PCLAIM.X12TYPE=:X12TYPE",
+        "AND INSURANCE.INVOICEPAYER='F'",
+        "AND INSURANCE.SELFPAY<>'T'",
+        // a voided claim is never sent
+        "AND Coalesce(PCLAIM.VOIDED, 'F')<>'T'",
+    };
+    AParams = {{"BILLINGPROVIDERPK", AFilter.BillingProviderPK},
+               {"RECEIVERPK", AFilter.ReceiverPK},
+               {"X12TYPE", AFilter.X12Type}};
+    if (AFilter.TransmissionPK > 0) {
+        sql << " AND PCLAIM.PCLAIMPK IN (SELECT PCLAIMTRANSMISSION.PCLAIMPK FROM PCLAIMTRANSMISSION WHERE "
+               "PCLAIMTRANSMISSION.TRANSMISSIONPK=:TRANSMISSIONPK) ";
+        AParams.push_back({"TRANSMISSIONPK", AFilter.TransmissionPK});
+    } else if (AFilter.AllUnsent) {
+        sql << " AND PCLAIM.SUBMITDATE IS NULL ";
+    } else {
+        // one placeholder per chosen claim
+        QStringList names;
+        for (std::size_t i = 0; i < AFilter.ClaimKeys.size(); ++i) {
+            names << QString(":CLAIM%1").arg(i);
+            AParams.push_back({QString("CLAIM%1").arg(i), AFilter.ClaimKeys[i]});
+        }
+        sql << (names.isEmpty() ? QString(" AND 0=1 ") : " AND PCLAIM.PCLAIMPK IN (" + names.join(", ") + ") ");
+    }
+    if (AFilter.PayerPK > 0 && !AFilter.AllUnsent) {
+        sql << " AND INSURANCE.INSURANCEPK=:INSURANCEPK ";
+        AParams.push_back({"INSURANCEPK", AFilter.PayerPK});
+    }
+    // Texts sort as the original engine sorted them, NULL first, on every engine.
+    sql << " ORDER BY Coalesce(PCLAIM.CLAIMTYPE, ''), Coalesce(INSURANCEPLAN.IDCODE, ''), TX.BILLINGPROVIDERPK, "
+           "INSURANCEPLAN.INSURANCEPK,  INSURANCEHISTORY.INSURANCEHISTORYPK, "
+        << "INSURANCEHISTORY.PATIENTPK,  PCLAIM.PCLAIMPK ";
+    return sql;
+}
+
+QStringList ReceiverUnitQueryText()
+{
+    return {"SELECT RECEIVERUNIT.RECEIVERUNITPK, RECEIVERUNIT.RECEIVERPK, RECEIVERUNIT.FIDCODE, "
+            "RECEIVERUNIT.SENDERUNITCODE, RECEIVERUNIT.RECEIVERUNITCODE, RECEIVERUNIT.RESPONSIBLEAGENCY, "
+            "RECEIVERUNIT.VERSIONCODE,",
+            "RECEIVER.RECEIVERNAME, RECEIVER.IDCODE, RECEIVER.IDCODEQUALIFIER, RECEIVER.ENTITYIDCODE, "
+            "RECEIVER.ENTITYTYPEQUALIFIER, RECEIVER.AUTHINFOQUALIFIER, RECEIVER.AUTHINFO, "
+            "RECEIVER.SECURITYINFOQUALIFIER, RECEIVER.SECURITYINFO, RECEIVER.SENDERIDQUALIFIER, RECEIVER.SENDERID, "
+            "RECEIVER.RECEIVERIDQUALIFIER, RECEIVER.RECEIVERID, RECEIVER.STANDARDSID, RECEIVER.ISAVERSION, "
+            "RECEIVER.ELEMENTSEPARATOR, RECEIVER.SEGMENTTERMINATOR, RECEIVER.DELIMITER, RECEIVER.SBLASTORGNAME, "
+            "RECEIVER.SBFNAME, RECEIVER.SBMNAME, RECEIVER.SBENTITYTYPEQUALIFIER, RECEIVER.SBENTITYIDCODE, "
+            "RECEIVER.SBIDCODEQUALIFIER, RECEIVER.SBIDCODE, RECEIVER.SBEDICONTACTCODE, RECEIVER.SBEDICONTACTNAME, "
+            "RECEIVER.SBEDICONTACTQUAL1, RECEIVER.SBEDICONTACT1, RECEIVER.SBEDICONTACTQUAL2, RECEIVER.SBEDICONTACT2, "
+            "RECEIVER.SBEDICONTACTQUAL3, RECEIVER.SBEDICONTACT3",
+            "FROM RECEIVERUNIT",
+            "INNER JOIN RECEIVER ON RECEIVERUNIT.RECEIVERPK=RECEIVER.RECEIVERPK",
+            "WHERE RECEIVERUNIT.RECEIVERPK=:RECEIVERPK",
+            "ORDER BY RECEIVERUNIT.RECEIVERUNITPK"};
+}
+
+TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK)
+{
+    TSQLQuery q(AConnection);
+    q.SQL() = ReceiverUnitQueryText();
+    q.SQL().replace(4, "WHERE RECEIVERUNIT.RECEIVERUNITPK=:RECEIVERUNITPK");
+    q.ParamByName("RECEIVERUNITPK").SetAsInteger(AReceiverUnitPK);
+    q.Open();
+    return q.Eof() ? TDataRow() : TDataRow::Current(q);
+}
+
+// ---------------------------------------------------------------- builder
+
+TTransmissionBuilder::TTransmissionBuilder(TSQLConnection &AConnection, TDataRow AReceiverUnit)
+    : FConnection(AConnection), FReceiverUnit(std::move(AReceiverUnit))
+{
+}
+
+TTransmissionBuilder::~TTransmissionBuilder() = default;
+
+int TTransmissionBuilder::ClaimKindOf(const QString &AVersionCode)
+{
+    const QString v = AVersionCode.trimmed();
+    if (v == "004010X098A1" || v == "005010X222A1" || v == "005010X222A2") return 0;
+    if (v == "004010X096A1" || v == "005010X223A2" || v == "005010X223A3") return 1;
+    return -1;
+}
+
+QString TTransmissionBuilder::UnitVersionCode() const
+{
+    return FReceiverUnit.Has("VERSIONCODE") ? FReceiverUnit.Text("VERSIONCODE") : QString();
+}
+
+int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
+{
+    TParamValues params;
+    const QStringList sql = ClaimQueryText(AFilter, params);
+    TFileLogger::Info("Retrieved Claims");
+    TFileLogger::Info(sql.join('\n'));
+    TFileLogger::Info(QString("ReceiverPK = %1").arg(AFilter.ReceiverPK));
+    TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
+    TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
+
+    FClaims.clear();
+    TSQLQuery q(FConnection);
+    q.SQL() = sql;
+    BindAll(q, params);
+    q.Open();
+    std::set<int> seen;
+    for (TDataRow &row : TDataRow::ReadAll(q)) {
+        TBatchClaim claim;
+        claim.Row = std::move(row);
+        if (!seen.insert(claim.Key()).second) continue;
+        claim.InsProviderID = InsuranceProviderID(claim.Row);
+        const QString location = claim.Row.Text("SERVICELOCATION");
+        claim.OutPatient = claim.Row.Int("X12TYPE") == 1 && !claim.Row.IsNull("SERVICELOCATION")
+                           && claim.Row.Int("InPatient") == 0 && location.size() >= 2 && location[1] == '3';
+        FClaims.push_back(std::move(claim));
+    }
+    q.Close();
+    LoadLines();
+    return int(FClaims.size());
+}
+
+// Every line of the claims read, a few hundred claims per query, each claim's lines in the line query's order.
+void TTransmissionBuilder::LoadLines()
+{
+    std::vector<int> keys;
+    QHash<int, std::size_t> claimAt;
+    for (std::size_t i = 0; i < FClaims.size(); ++i) {
+        keys.push_back(FClaims[i].Key());
+        claimAt.insert(FClaims[i].Key(), i);
+    }
+    for (std::size_t from = 0; from < keys.size(); from += KeysPerQuery) {
+        TParamValues params;
+        const QString list = KeyList(keys, from, KeysPerQuery, params);
+        TSQLQuery q(FConnection);
+        q.SQL() << SelectList(LineColumns) << "FROM SERVICEPCLAIM"
+                << "LEFT JOIN SERVICEEVENT ON SERVICEPCLAIM.SERVICEEVENTPK=SERVICEEVENT.SERVICEEVENTPK"
+                << "LEFT JOIN CODESET ON SERVICEEVENT.CODESETPK=CODESET.CODESETPK"
+                << "LEFT JOIN CODETYPE ON CODESET.CODETYPEPK=CODETYPE.CODETYPEPK"
+                << "WHERE SERVICEPCLAIM.PCLAIMPK IN (" + list + ")";
+        BindAll(q, params);
+        q.Open();
+        for (TDataRow &line : TDataRow::ReadAll(q)) {
+            const auto at = claimAt.find(line.Int("PCLAIMPK"));
+            if (at != claimAt.end()) FClaims[*at].Lines.push_back(std::move(line));
+        }
+    }
+    for (TBatchClaim &claim : FClaims) std::stable_sort(claim.Lines.begin(), claim.Lines.end(), LineBefore);
+}
+
+void TTransmissionBuilder::ResetOutput()
+{
+    FContent.clear();
+    FLinks.clear();
+    FStamps.clear();
+    FSetCount = 0;
+    FSegmentsInSet = 0;
+    FHLInSet = 0;
+    FLXInClaim = 0;
+}
+
+int TTransmissionBuilder::Build()
+{
+    switch (ClaimKindOf(UnitVersionCode())) {
+    case 0: return BuildProfessionalSets();
+    case 1: return BuildInstitutionalSets();
+    default: ResetOutput(); return 0;
+    }
+}
+
+int TTransmissionBuilder::BuildProfessionalSets() { return Walk(0); }
+int TTransmissionBuilder::BuildInstitutionalSets() { return Walk(1); }
+
+void TTransmissionBuilder::WriteClaimLoops(const TBatchClaim &AClaim, int AClaimKind, int ASetNumber)
+{
+    if (AClaimKind == 0) {
+        WriteProfessionalClaim(AClaim, ASetNumber);
+        WriteProfessionalLines(AClaim);
+    } else {
+        bool billOutpatient = false;
+        WriteInstitutionalClaim(AClaim, ASetNumber, billOutpatient);
+        WriteInstitutionalLines(AClaim, billOutpatient && AClaim.Row.Int("OutpatientProcedureAsLineItem") != 0);
+    }
+}
+
+// One pass over the claims in query order: where sets, billing-provider, subscriber and patient levels start.
+int TTransmissionBuilder::Walk(int AClaimKind)
+{
+    ResetOutput();
+    const TSetOption setOption = Options.SetOption;
+    int S = 1, BP = 0, SUB = 0;
+    QString T, I;
+    int B = 0, P = 0, IH = 0, PT = 0, K = 0;
+
+    // HL "22" under the billing provider, and HL "23" with the patient when the patient is not the subscriber.
+    const auto subscriberLevels = [&](const TBatchClaim &c) {
+        int subscriber = 0;
+        if (WriteSubscriberLoop(c, BP, subscriber)) {
+            SUB = subscriber;
+            WriteHL(SUB, "23", false);
+            WritePatientLoop(c);
+        }
+    };
+    const auto openSet = [&](const TBatchClaim &c) {
+        T = c.Row.Text("CLAIMTYPE");
+        B = c.Row.Int("BILLINGPROVIDERPK");
+        P = c.Row.Int("INSURANCEPK");
+        I = c.InsProviderID;
+        IH = c.Row.Int("INSURANCEHISTORYPK");
+        PT = c.Row.Int("PATIENTPK");
+        K = c.Key();
+        WriteSetHeader(S, AClaimKind, "00", T);
+        BP = WriteHL(0, "20", true);
+        WriteBillingProviderLoop(c);
+        int subscriber = 0;
+        const bool patientFollows = WriteSubscriberLoop(c, BP, subscriber);
+        SUB = subscriber;
+        if (patientFollows) {
+            WriteHL(SUB, "23", false);
+            WritePatientLoop(c);
+        }
+        WriteClaimLoops(c, AClaimKind, S);
+    };
+
+    const int total = int(FClaims.size());
+    for (int n = 0; n < total; ++n) {
+        const TBatchClaim &c = FClaims[n];
+        if (n == 0) {
+            openSet(c);
+        } else if (c.Row.Text("CLAIMTYPE") != T || (setOption == soSetPerPayer && c.Row.Int("INSURANCEPK") != P)
+                   || (setOption == soSetPerClaim && (AClaimKind == 0 || c.Key() != K))) {
+            WriteSetTrailer(S);
+            ++S;
+            openSet(c);
+        } else if (c.InsProviderID != I || c.Row.Int("BILLINGPROVIDERPK") != B) {
+            B = c.Row.Int("BILLINGPROVIDERPK");
+            I = c.InsProviderID;
+            IH = c.Row.Int("INSURANCEHISTORYPK");
+            PT = c.Row.Int("PATIENTPK");
+            K = c.Key();
+            BP = WriteHL(0, "20", true);
+            WriteBillingProviderLoop(c);
+            subscriberLevels(c);
+            WriteClaimLoops(c, AClaimKind, S);
+        } else if (c.Row.Int("INSURANCEHISTORYPK") != IH) {
+            IH = c.Row.Int("INSURANCEHISTORYPK");
+            PT = c.Row.Int("PATIENTPK");
+            K = c.Key();
+            subscriberLevels(c);
+            WriteClaimLoops(c, AClaimKind, S);
+        } else if (c.Row.Int("PATIENTPK") != PT) {
+            if (Options.SubscriberOption == roRepeatPerPatient) {
+                int subscriber = 0;
+                WriteSubscriberLoop(c, BP, subscriber);
+                SUB = subscriber;
+            }
+            PT = c.Row.Int("PATIENTPK");
+            K = c.Key();
+            WriteHL(SUB, "23", false);
+            WritePatientLoop(c);
+            WriteClaimLoops(c, AClaimKind, S);
+        } else if (AClaimKind == 0) {
+            WriteClaimLoops(c, AClaimKind, S);
+        } else if (c.Key() != K) {
+            if (Options.SubscriberOption == roRepeatPerClaim) subscriberLevels(c);
+            K = c.Key();
+            WriteClaimLoops(c, AClaimKind, S);
+        }
+        FStamps.push_back({c.Key(), c.Row.IsNull("SUBMITDATE")});
+        if (OnProgress) OnProgress(n + 1, total);
+    }
+    if (total > 0) WriteSetTrailer(S);
+    if (OnProgress) OnProgress(0, total);
+    return FSetCount;
+}
+
+// ---------------------------------------------------------------- emission
+
+int TTransmissionBuilder::WriteSegment(const QString &AText)
+{
+    AppendSegmentRecord(FContent, AText);
+    // The counts follow what was written.
+    const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
+    const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
+    if (id == u"ST") {
+        FSegmentsInSet = 1;
+        FHLInSet = 0;
+    } else {
+        ++FSegmentsInSet;
+    }
+    if (id == u"HL") ++FHLInSet;
+    else if (id == u"LX") ++FLXInClaim;
+    else if (id == u"SE") ++FSetCount;
+    return int(2 * AText.size());
+}
+
+void TTransmissionBuilder::Emit(TX12DataSegment &ASegment) { WriteSegment(ASegment.DataSegment()); }
+
+void TTransmissionBuilder::EmitIfData(TX12DataSegment &ASegment)
+{
+    if (ASegment.ContainsData()) Emit(ASegment);
+}
+
+void TTransmissionBuilder::UseTransmissionSeparators(TX12DataSegment &ASegment) const
+{
+    ASegment.SetElementSeparator(Options.ElementSeparator);
+    ASegment.SetSegmentTerminator(Options.SegmentTerminator);
+    ASegment.SetDelimiter(Options.Delimiter);
+}
+
+void TTransmissionBuilder::AddClaimLink(int AClaimKey, int ASetNumber, const QString &APurpose,
+                                        const QString &ATransType)
+{
+    FLinks.push_back({AClaimKey, ASetNumber, APurpose, ATransType});
+}
+
+void TTransmissionBuilder::Refuse(const TBatchClaim &AClaim, const QString &AWhat) const
+{
+    throw ETransmissionError(QString("Claim %1 (%2) cannot be transmitted: %3.")
+                                 .arg(AClaim.Key())
+                                 .arg(FormatPersonName(AClaim.Row.Text("PATIENTLNAME"),
+                                                       AClaim.Row.Text("PATIENTFNAME"), QString()),
+                                      AWhat));
+}
+
+void TTransmissionBuilder::RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn,
+                                       const QString &AWhat) const
+{
+    if (ARow.IsNull(AColumn)) Refuse(AClaim, AWhat);
+}
+
+// ---------------------------------------------------------------- set header and trailer
+
+void TTransmissionBuilder::WriteSetHeader(int ASetNumber, int AClaimKind, const QString &APurpose,
+                                          const QString &ATransType)
+{
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    TST st(E, T, D);
+    st.SetTSIDCode("837");
+    st.SetTSNumber(ASetNumber);
+    // A 5010 set names its implementation guide in ST03, as the group does in GS08.
+    if (Options.Version5010) st.SetImplementationConvention(Options.GroupVersionCode.trimmed());
+    Emit(st);
+
+    TBHT bht(E, T, D);
+    bht.SetStructCode("0019");
+    bht.SetPurposeCode(APurpose);
+    bht.SetReferenceIdent(QString::number(ASetNumber));
+    bht.SetTransactionDateTime(Options.IntGroupTime);
+    bht.SetTypeCode(ATransType);
+    Emit(bht);
+
+    if (!Options.Version5010) {
+        TREF ref(E, T, D);
+        ref.SetReferenceIDQaulifier("87");
+        const bool test = Options.Usage == "T";
+        ref.SetReferenceID(AClaimKind == 0 ? (test ? "004010X098DA1" : "004010X098A1")
+                                           : (test ? "004010X096DA1" : "004010X096A1"));
+        Emit(ref);
+    }
+
+    const TDataRow &r = FReceiverUnit;
+    TNM1 submitter(E, T, D);
+    submitter.SetEntityIDCode(r.Text("SBENTITYIDCODE"));
+    submitter.SetEntityTypeQualifier(r.Text("SBENTITYTYPEQUALIFIER"));
+    submitter.SetLastOrgName(r.Text("SBLASTORGNAME").trimmed());
+    submitter.SetFirstName(r.Text("SBFNAME").trimmed());
+    submitter.SetMiddleName(r.Text("SBMNAME").trimmed());
+    submitter.SetIDCodeQualifier(r.Text("SBIDCODEQUALIFIER"));
+    submitter.SetIDCode(r.Text("SBIDCODE"));
+    Emit(submitter);
+
+    TPER per(E, T, D);
+    per.SetContactFunction(r.Text("SBEDICONTACTCODE"));
+    per.SetContactName(r.Text("SBEDICONTACTNAME"));
+    per.SetCommuniciatiosNumberQualifier1(r.Text("SBEDICONTACTQUAL1"));
+    per.SetCommuniciatiosNumber1(r.Text("SBEDICONTACT1"));
+    per.SetCommuniciatiosNumberQualifier2(r.Text("SBEDICONTACTQUAL2"));
+    per.SetCommuniciatiosNumber2(r.Text("SBEDICONTACT2"));
+    per.SetCommuniciatiosNumberQualifier3(r.Text("SBEDICONTACTQUAL3"));
+    per.SetCommuniciatiosNumber3(r.Text("SBEDICONTACT3"));
+    EmitIfData(per);
+
+    TNM1 receiver(E, T, D);
+    receiver.SetEntityIDCode(r.Text("ENTITYIDCODE"));
+    receiver.SetEntityTypeQualifier(r.Text("ENTITYTYPEQUALIFIER"));
+    receiver.SetLastOrgName(r.Text("RECEIVERNAME").trimmed());
+    receiver.SetIDCodeQualifier(r.Text("IDCODEQUALIFIER"));
+    receiver.SetIDCode(r.Text("IDCODE"));
+    Emit(receiver);
+}
+
+void TTransmissionBuilder::WriteSetTrailer(int ASetNumber)
+{
+    TSE se(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    se.SetControlNumber(ASetNumber);
+    se.SetSegments(FSegmentsInSet + 1);   // ST to SE, both included
+    Emit(se);
+}
+
+int TTransmissionBuilder::WriteHL(int AParentID, const QString &ALevelCode, bool AHasChildren)
+{
+    THL hl(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    hl.SetHeirarchalIDNumber(FHLInSet + 1);
+    if (AParentID > 0) hl.SetParentIDNumber(QString::number(AParentID));
+    hl.SetLevelCode(ALevelCode);
+    hl.SetChildCode(AHasChildren ? "1" : "0");
+    Emit(hl);
+    return FHLInSet;
+}
+
+// ---------------------------------------------------------------- billing provider, subscriber, patient
+
+namespace {
+
+void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
+{
+    n3.SetAddressLine1(values[0]);
+    n3.SetAddressLine2(values[1]);
+    n4.SetCity(values[2]);
+    n4.SetState(values[3]);
+    n4.SetPostCode(values[4]);
+    n4.SetCountryCode(values[5]);
+}
+
+QStringList Columns(const TDataRow &row, std::initializer_list<const char *> names)
+{
+    QStringList values;
+    for (const char *n : names) values << row.Text(n);
+    return values;
+}
+
+} // namespace
+
+QString TTransmissionBuilder::GetProviderIDType(int APayerKey)
+{
+    const auto cached = FProviderIDTypes.constFind(APayerKey);
+    if (cached != FProviderIDTypes.constEnd()) return *cached;
+    const QString type = FConnection
+                             .ExecScalar("SELECT PROVIDERIDTYPE FROM INSURANCE\nWHERE INSURANCEPK = :INSURANCEPK",
+                                         {{"INSURANCEPK", APayerKey}})
+                             .toString()
+                             .trimmed();
+    FProviderIDTypes.insert(APayerKey, type);
+    return type;
+}
+
+QString TTransmissionBuilder::BillingReference(int AProviderPK, int APayerKey)
+{
+    const QPair<int, int> key(AProviderPK, APayerKey);
+    const auto cached = FBillingRefs.constFind(key);
+    if (cached != FBillingRefs.constEnd()) return *cached;
+    const QString ref = FConnection
+                            .ExecScalar("SELECT X12REF FROM INSURANCEBILLINGREF\nWHERE BILLINGPROVIDERPK=:BILLINGPROVIDERPK\n"
+                                        "AND INSURANCEPK=:INSURANCEPK",
+                                        {{"BILLINGPROVIDERPK", AProviderPK}, {"INSURANCEPK", APayerKey}})
+                            .toString();
+    FBillingRefs.insert(key, ref);
+    return ref;
+}
+
+void TTransmissionBuilder::FillProviderSecondaryID(TREF &ARef, const TDataRow &AData, int APayerKey, int AProviderKey)
+{
+    const QString type = GetProviderIDType(APayerKey);
+    ARef.Reset();
+    for (const auto &n : ProviderNumberColumns) {
+        if (type == QLatin1String(n[0])) {
+            ARef.SetReferenceIDQaulifier(n[0]);
+            ARef.SetReferenceID(AData.Text(n[1]));
+            return;
+        }
+    }
+    const QString stored = BillingReference(AProviderKey, APayerKey).trimmed();
+    if (!stored.isEmpty()) ARef.SetDataSegment(stored);
+}
+
+const TDataRow *TTransmissionBuilder::PayToProvider(int AProviderPK)
+{
+    auto at = FPayToProviders.find(AProviderPK);
+    if (at == FPayToProviders.end()) {
+        TSQLQuery q(FConnection);
+        q.SQL() << "SELECT BILLINGPROVIDERID, LASTORGNAME, FNAME, MNAME," << "ENTITYTYPEQUALIFIER, ENTITYIDCODE, IDCODEQUALIFIER, IDCODE,"
+                << "ADD1, ADD2, CITY, STATE, POSTALCODE, COUNTRYCODE," << "BCNUMBER, BSNUMBER, "
+                << "MEDICAIDNUMBER, MEDICARENUMBER," << "CHAMPUSNUMBER, UPIN," << "NPI" << "FROM BILLINGPROVIDER"
+                << "WHERE BILLINGPROVIDERPK=:PAYTOPROVIDERPK";
+        q.ParamByName("PAYTOPROVIDERPK").SetAsInteger(AProviderPK);
+        q.Open();
+        std::optional<TDataRow> row;
+        if (!q.Eof()) row = TDataRow::Current(q);
+        at = FPayToProviders.insert(AProviderPK, row);
+    }
+    return at->has_value() ? &**at : nullptr;
+}
+
+void TTransmissionBuilder::WriteBillingProviderLoop(const TBatchClaim &AClaim)
+{
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    const TDataRow &c = AClaim.Row;
+    TX12Provider provider(E, T, D);
+    TNM1 &nm1 = provider.ProviderName;
+    nm1.SetEntityIDCode(c.Text("BPENTITYIDCODE"));
+    nm1.SetEntityTypeQualifier(c.Text("BPENTITYTYPEQUALIFIER"));
+    nm1.SetLastOrgName(c.Text("BPLASTORGNAME"));
+    nm1.SetFirstName(c.Text("BPFNAME"));
+    nm1.SetIDCodeQualifier(c.Text("BPIDCODEQUALIFIER"));
+    nm1.SetIDCode(c.Text("BPIDCODE"));
+    if (Options.UseNPI && !c.Text("BILLPROVNPI").trimmed().isEmpty()) {
+        nm1.SetIDCodeQualifier("XX");
+        nm1.SetIDCode(c.Text("BILLPROVNPI").trimmed());
+    }
+    FillAddress(provider.Address, provider.CityStateZip,
+                Columns(c, {"BPADD1", "BPADD2", "BPCITY", "BPSTATE", "BPPOSTALCODE", "BPCOUNTRYCODE"}));
+    Emit(nm1);
+    Emit(provider.Address);
+    Emit(provider.CityStateZip);
+
+    // The references are made with the stored separators and take the transmission's before they are filled.
+    TREF secondary("*", "~", ":");
+    UseTransmissionSeparators(secondary);
+    FillProviderSecondaryID(secondary, c, c.Int("INSURANCEPK"), c.Int("BILLINGPROVIDERPK"));
+    EmitIfData(secondary);
+    if (Options.AddSSN && !c.Text("BPIDCODE").trimmed().isEmpty()) {
+        TREF ein("*", "~", ":");
+        UseTransmissionSeparators(ein);
+        ein.SetReferenceIDQaulifier("EI");
+        ein.SetReferenceID(c.Text("BPIDCODE"));
+        EmitIfData(ein);
+    }
+
+    // The pay-to provider goes with each claim only when every claim has a set of its own.
+    if (c.IsNull("PAYTOPROVIDERPK") || Options.SetOption != soSetPerClaim) return;
+    const TDataRow *payTo = PayToProvider(c.Int("PAYTOPROVIDERPK"));
+    if (!payTo) return;
+    TX12Provider payee(E, T, D);
+    TNM1 &name = payee.ProviderName;
+    name.SetEntityIDCode(payTo->Text("ENTITYIDCODE"));
+    name.SetEntityTypeQualifier(payTo->Text("ENTITYTYPEQUALIFIER"));
+    name.SetLastOrgName(payTo->Text("LASTORGNAME"));
+    name.SetFirstName(payTo->Text("FNAME"));
+    name.SetIDCodeQualifier(payTo->Text("IDCODEQUALIFIER"));
+    name.SetIDCode(payTo->Text("IDCODE"));
+    const QString npi = payTo->Text("NPI").trimmed();
+    if (Options.UseNPI && !npi.isEmpty()) {
+        name.SetIDCodeQualifier("XX");
+        name.SetIDCode(npi);
+    }
+    FillAddress(payee.Address, payee.CityStateZip,
+                Columns(*payTo, {"ADD1", "ADD2", "CITY", "STATE", "POSTALCODE", "COUNTRYCODE"}));
+    Emit(name);
+    Emit(payee.Address);
+    Emit(payee.CityStateZip);
+    TREF payeeSecondary("*", "~", ":");
+    UseTransmissionSeparators(payeeSecondary);
+    FillProviderSecondaryID(payeeSecondary, *payTo, c.Int("INSURANCEPK"), c.Int("PAYTOPROVIDERPK"));
+    EmitIfData(payeeSecondary);
+    if (Options.AddSSN && !npi.isEmpty()) {
+        TREF payeeNpi("*", "~", ":");
+        UseTransmissionSeparators(payeeNpi);
+        payeeNpi.SetReferenceIDQaulifier("XX");
+        payeeNpi.SetReferenceID(npi);
+        EmitIfData(payeeNpi);
+    }
+}
+
+bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AParentID, int &ASubscriberID)
+{
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    const TDataRow &c = AClaim.Row;
+    const bool patientIsSubscriber = c.Text("RELATIONSHIPID") == "18";
+    TSBR sbr(E, T, D);
+    sbr.SetPayerSequenceNo(c.Text("INSURANCESEQUENCE"));
+    if (patientIsSubscriber) sbr.SetRelationshipCode("18");
+    sbr.SetReferenceIdentifier(c.Text("GROUPNO"));
+    sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
+    sbr.SetClaimFileIndicatorCode(c.Text("FILINGCODE"));
+    ASubscriberID = WriteHL(AParentID, "22", !patientIsSubscriber);
+    Emit(sbr);
+
+    if (patientIsSubscriber && !c.IsNull("PATIENTDOD")) {
+        TPAT pat(E, T, D);
+        pat.SetDateOfDeath(c.Date("PATIENTDOD"));
+        Emit(pat);
+    }
+    TNM1 subscriber(E, T, D);
+    subscriber.SetEntityIDCode(c.Text("SBRENTITYIDCODE"));
+    subscriber.SetEntityTypeQualifier(c.Text("SBRENTITYTYPEQUALIFIER"));
+    subscriber.SetLastOrgName(c.Text("PRIMARYLAST"));
+    subscriber.SetFirstName(c.Text("PRIMARYFIRST"));
+    subscriber.SetIDCodeQualifier(c.Text("PRIMARYIDQUALIFIER"));
+    subscriber.SetIDCode(c.Text("PRIMARYID"));
+    Emit(subscriber);
+    TN3 n3(E, T, D);
+    TN4 n4(E, T, D);
+    FillAddress(n3, n4, Columns(c, {"PRIMARYADD1", "PRIMARYADD2", "PRIMARYCITY", "PRIMARYSTATE", "PRIMARYZIP",
+                                    "PRIMARYCOUNTRY"}));
+    Emit(n3);
+    Emit(n4);
+    if (patientIsSubscriber) {
+        RequireDate(AClaim, c, "PATIENTDOB", "the patient has no date of birth");
+        TDMG dmg(E, T, D);
+        dmg.SetDateOfBirth(c.Date("PATIENTDOB"));
+        dmg.SetGender(c.Text("PATIENTGENDER"));
+        Emit(dmg);
+    }
+
+    TNM1 payer(E, T, D);
+    payer.SetEntityIDCode("PR");
+    payer.SetEntityTypeQualifier(c.Text("INS_ENTITYTYPEQUALIFIER"));
+    payer.SetLastOrgName(c.Text("INS_LASTORGNAME"));
+    payer.SetIDCodeQualifier(c.Text("INS_IDCODEQUALIFIER"));
+    payer.SetIDCode(c.Text("INS_IDCODE"));
+    Emit(payer);
+    TN3 payerN3(E, T, D);
+    TN4 payerN4(E, T, D);
+    FillAddress(payerN3, payerN4, Columns(c, {"BILLINGADD1", "BILLINGADD2", "BILLINGCITY", "BILLINGSTATE",
+                                              "BILLINGZIP", "BILLINGCOUNTRY"}));
+    Emit(payerN3);
+    Emit(payerN4);
+    return !patientIsSubscriber;
+}
+
+void TTransmissionBuilder::WritePatientLoop(const TBatchClaim &AClaim)
+{
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    const TDataRow &c = AClaim.Row;
+    TPAT pat(E, T, D);
+    pat.SetRelationshipCode(c.Text("RELATIONSHIPID"));
+    if (!c.IsNull("PATIENTDOD")) pat.SetDateOfDeath(c.Date("PATIENTDOD"));
+    pat.SetPregnent(c.Text("PREGNENT") == "T");
+    if (!c.IsNull("WEIGHT")) {
+        pat.SetUnitMeasurementCode("01");
+        pat.SetWeight(c.Int("WEIGHT"));
+    }
+    Emit(pat);
+    TNM1 patient(E, T, D);
+    patient.SetEntityIDCode("QC");
+    patient.SetEntityTypeQualifier("1");
+    patient.SetLastOrgName(c.Text("PATIENTLNAME"));
+    patient.SetFirstName(c.Text("PATIENTFNAME"));
+    patient.SetMiddleName(c.Text("PATIENTMNAME"));
+    patient.SetIDCodeQualifier("MI");
+    patient.SetIDCode(c.Text("PATIENTNO"));
+    Emit(patient);
+    TN3 n3(E, T, D);
+    TN4 n4(E, T, D);
+    FillAddress(n3, n4, Columns(c, {"PATIENTADD1", "PATIENTADD2", "PATIENTCITY", "PATIENTSTATE", "PATIENTZIP",
+                                    "PATIENTCOUNTRY"}));
+    Emit(n3);
+    Emit(n4);
+    RequireDate(AClaim, c, "PATIENTDOB", "the patient has no date of birth");
+    TDMG dmg(E, T, D);
+    dmg.SetDateOfBirth(c.Date("PATIENTDOB"));
+    dmg.SetGender(c.Text("PATIENTGENDER"));
+    Emit(dmg);
+}
+
+// ---------------------------------------------------------------- utilities
+
+THCPCS TTransmissionBuilder::SplitHCPCS(const QString &AText)
+{
+    QString digits;
+    for (QChar c : AText)
+        if (c >= '0' && c <= '9') digits += c;
+    THCPCS r;
+    r.Code = digits.left(5);
+    QString *mods[] = {&r.Mod1, &r.Mod2, &r.Mod3, &r.Mod4};
+    for (int i = 0; i < 4 && digits.size() > 5 + 2 * i; ++i) *mods[i] = digits.mid(5 + 2 * i, 2);
+    return r;
+}
+
+QString TTransmissionBuilder::GetFirstHICode(const QString &AText)
+{
+    THI hi("*", "~", ":");
+    hi.SetDataSegment(AText);
+    return hi.Code1.Code();
+}
+
+bool TTransmissionBuilder::ParseREF(const QString &AText, QString &AREF01, QString &AREF02)
+{
+    TREF ref("*", "~", ":");
+    ref.SetDataSegment(AText);
+    AREF01 = ref.ReferenceIDQaulifier();
+    AREF02 = ref.ReferenceID();
+    return ref.ContainsData();
+}
+
+QString TTransmissionBuilder::GetRevenueCode(const QString &ACode)
+{
+    if (!FRevenueCodes) {
+        FRevenueCodes.emplace();
+        TSQLQuery q(FConnection);
+        q.SQL() << "Select CODESET.CODESETPK, CODESET.CODEID, CODESET.SHORTDESC, " << "REVENUECODE.CODE RevCode, "
+                << "CODESET.ICD9PROC Icd9" << "From CODESET, REVENUECODE "
+                << "Where CODESET.REVENUECODEPK=REVENUECODE.REVENUECODEPK" << "AND CODESET.CODETYPEPK=1";
+        for (const char *mod : {"MOD1", "MOD2", "MOD3", "MOD4"})
+            q.SQL() << QString("AND LTrim(RTrim(Coalesce(CODESET.%1, ''))) = ''").arg(mod);
+        q.SQL() << "ORDER BY CODESET.CODEID, CODESET.CODESETPK";
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const QString code = q.FieldByName("CODEID").AsString();
+            if (!FRevenueCodes->contains(code)) FRevenueCodes->insert(code, q.FieldByName("RevCode").AsString());
+        }
+    }
+    return FRevenueCodes->value(ACode);
+}
+
+// ---------------------------------------------------------------- saving
+
+std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TClaimStamp> &AStamps,
+                             TDateTime ASubmitDate)
+{
+    std::vector<int> taken;
+    for (const TClaimStamp &s : AStamps) {
+        const TParamValues params = {{"SUBMITDATE", DateTimeValue(ASubmitDate)}, {"PCLAIMPK", s.PClaimPK}};
+        // A claim read unsent is stamped only while it is still unsent: another build may have sent it since.
+        const int changed =
+            s.WasUnsent
+                ? AConnection.ExecSQL("UPDATE PCLAIM SET SUBMITDATE=:SUBMITDATE\nWHERE PCLAIMPK=:PCLAIMPK "
+                                      "AND SUBMITDATE IS NULL",
+                                      params)
+                : AConnection.ExecSQL("UPDATE PCLAIM SET SUBMITDATE=:SUBMITDATE\nWHERE PCLAIMPK=:PCLAIMPK", params);
+        if (changed == 0) taken.push_back(s.PClaimPK);
+    }
+    return taken;
+}
+
+void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
+{
+    for (const TClaimLink &l : ALinks)
+        AConnection.ExecSQL("INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) "
+                            "VALUES (:TRANSMISSIONPK, :PCLAIMPK, :STSECTLNO, :PURPOSE, :TRANSTYPE)",
+                            {{"TRANSMISSIONPK", ATransmissionPK},
+                             {"PCLAIMPK", l.PClaimPK},
+                             {"STSECTLNO", l.SetNumber},
+                             {"PURPOSE", l.Purpose},
+                             {"TRANSTYPE", l.TransType}});
+}
+
+QString ClaimsTakenText(const std::vector<int> &AClaimKeys)
+{
+    QStringList keys;
+    for (int k : AClaimKeys) keys << QString::number(k);
+    return QString("These claims were sent by another transmission while this one was built: %1. Nothing was "
+                   "saved; build the transmission again.")
+        .arg(keys.join(", "));
+}

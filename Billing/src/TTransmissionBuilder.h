@@ -1,0 +1,260 @@
+#pragma once
+// The 837 batch builder: reads the claims of one billing provider for one EDI receiver unit, walks them in the
+// query's order and writes their transaction sets (ST ... SE, one record per segment) as a transmission's stored
+// content, with one claim link per claim and the list of claims to stamp as sent. It shows nothing and saves
+// nothing: the transmission detail window (TfmTransmissionDetail) asks, saves and stamps; tests and the benchmark
+// run it headless.
+//
+//   TTransmissionBuilder builder(conn, receiverUnit);        // the unit's row joined with its receiver's columns
+//   builder.Options.IntGroupTime = ...;                      // separators, usage, version, options of the window
+//   if (builder.OpenClaims({.ReceiverPK = r, .X12Type = 0, .BillingProviderPK = bp, .AllUnsent = true}) > 0) {
+//       const int sets = builder.Build();                    // throws ETransmissionError for a claim lacking a date
+//       row TRANSCONTENT := builder.Content(), SEGMENTCOUNT := sets;
+//       StampClaims(conn, builder.Stamps(), submitDate) and SaveClaimLinks(conn, key, builder.Links()) in the
+//       save's transaction.
+//   }
+//
+// Counts are taken from what was written: SE01 counts the segments written since ST, HL ids and LX numbers
+// count the HL and LX segments written, and the number of sets is the number of SE segments.
+
+#include "Currency.h"
+#include "SQLConnection.h"
+#include "TDateTime.h"
+#include "Values.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class TDataSet;
+class TNM1;
+class TREF;
+class TSQLQuery;
+class TX12DataSegment;
+
+// One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
+class TDataRow
+{
+public:
+    TDataRow() = default;
+    // The current row of a dataset.
+    static TDataRow Current(const TDataSet &ADataSet);
+    // Every row of an open query, from its current row on.
+    static std::vector<TDataRow> ReadAll(TSQLQuery &AQuery);
+
+    bool Empty() const { return !FLayout; }
+    bool Has(const QString &AColumn) const;
+    bool IsNull(const QString &AColumn) const;
+    QString Text(const QString &AColumn) const;       // NULL reads as empty text
+    int Int(const QString &AColumn) const;            // NULL reads as 0
+    TDateTime Date(const QString &AColumn) const;     // NULL reads as 0
+    Currency Money(const QString &AColumn) const;     // NULL reads as 0
+    QByteArray Bytes(const QString &AColumn) const;
+
+private:
+    struct TLayout
+    {
+        QHash<QString, int> Index;   // upper-cased names
+        std::vector<TFieldType> Types;
+    };
+    static std::shared_ptr<const TLayout> LayoutOf(const TDataSet &ADataSet);
+    int IndexOf(const QString &AColumn) const;        // throws "Field 'X' not found"
+    std::shared_ptr<const TLayout> FLayout;
+    std::vector<QVariant> FValues;
+};
+
+// The build stopped at a claim that cannot be sent as it stands; the message names the claim and what it lacks.
+class ETransmissionError : public std::runtime_error
+{
+public:
+    explicit ETransmissionError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()), FMessage(AMessage) {}
+    const QString &Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+struct THCPCS
+{
+    QString Code, Mod1, Mod2, Mod3, Mod4;
+};
+
+// One claim of the build: its row of the claim query, the values the claim list calculates, and its service
+// lines (every line of the claim, in the line query's order; the professional loop skips those without a coded
+// service event).
+struct TBatchClaim
+{
+    TDataRow Row;
+    QString InsProviderID;    // the billing provider's identifier for the claim's payer
+    bool OutPatient = false;  // an institutional claim with an outpatient bill type, not marked in-patient
+    std::vector<TDataRow> Lines;
+    int Key() const { return Row.Int("PCLAIMPK"); }
+};
+
+// Which claims a build reads, besides the receiver, claim kind and billing provider.
+struct TClaimFilter
+{
+    int ReceiverPK = 0;
+    int X12Type = 0;                 // 0 professional, 1 institutional
+    int BillingProviderPK = 0;
+    int PayerPK = 0;                 // above 0: only that payer's claims (not with AllUnsent)
+    int TransmissionPK = 0;          // above 0: the claims linked to that transmission (a rebuild)
+    bool AllUnsent = false;          // otherwise: every claim without a submit date
+    std::vector<int> ClaimKeys;      // otherwise: these claims
+};
+
+struct TClaimLink
+{
+    int PClaimPK;
+    int SetNumber;                   // STSECTLNO
+    QString Purpose;
+    QString TransType;
+};
+
+struct TClaimStamp
+{
+    int PClaimPK;
+    bool WasUnsent;                  // the claim had no submit date when the build read it
+};
+
+// The window's choices that shape the sets.
+enum TSetOption { soSingleSet, soSetPerPayer, soSetPerClaim };
+enum TSubscriberOption { roNeverRepeat, roRepeatPerPatient, roRepeatPerClaim };
+
+struct TBuildOptions
+{
+    QString ElementSeparator = "*";
+    QString SegmentTerminator = "~";
+    QString Delimiter = ":";
+    TDateTime IntGroupTime = 0;      // BHT04 and BHT05
+    QString Usage;                   // "T": the 4010 test reference
+    bool Version5010 = false;        // ISAVERSION "00501": no REF*87, ST03 instead
+    QString GroupVersionCode;        // the transmission's VERSIONCODE (GS08), ST03 of a 5010 set
+    bool UseNPI = true;
+    bool AddSSN = false;
+    TSetOption SetOption = soSingleSet;
+    TSubscriberOption SubscriberOption = roNeverRepeat;
+};
+
+class TTransmissionBuilder
+{
+public:
+    // AReceiverUnit: the unit's columns (VERSIONCODE ...) with its receiver's (RECEIVERNAME, SB... ).
+    TTransmissionBuilder(TSQLConnection &AConnection, TDataRow AReceiverUnit);
+    ~TTransmissionBuilder();
+
+    TBuildOptions Options;
+    // Told after each claim of a walk: claims done, claims in all.
+    std::function<void(int, int)> OnProgress;
+
+    // The claim kind of an 837 version code: 0 professional, 1 institutional, -1 not an 837 version.
+    static int ClaimKindOf(const QString &AVersionCode);
+    QString UnitVersionCode() const;
+
+    // ---- reading
+    // The claim query's text for a filter, and its parameters (every value bound).
+    static QStringList ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams);
+    // Reads the claims and their lines; the number of claims. A claim met twice (its payer linked twice to the
+    // receiver) is kept once.
+    int OpenClaims(const TClaimFilter &AFilter);
+    const std::vector<TBatchClaim> &Claims() const { return FClaims; }
+
+    // ---- building: each replaces the content, links and stamps of an earlier build
+    // By the receiver unit's claim kind; the number of sets written (0 for a unit without an 837 version).
+    int Build();
+    int BuildProfessionalSets();
+    int BuildInstitutionalSets();
+    const QByteArray &Content() const { return FContent; }
+    int SetCount() const { return FSetCount; }
+    const std::vector<TClaimLink> &Links() const { return FLinks; }
+    const std::vector<TClaimStamp> &Stamps() const { return FStamps; }
+
+    // ---- the writers of the walk (each writes its segments through WriteSegment)
+    void WriteSetHeader(int ASetNumber, int AClaimKind, const QString &APurpose, const QString &ATransType);
+    // One HL; its id (the number of HL segments of the set, this one included). No parent: 0 or less.
+    int WriteHL(int AParentID, const QString &ALevelCode, bool AHasChildren);
+    void WriteBillingProviderLoop(const TBatchClaim &AClaim);
+    void FillProviderSecondaryID(TREF &ARef, const TDataRow &AData, int APayerKey, int AProviderKey);
+    // True when a patient level must follow; ASubscriberID gets the id of the HL "22" written.
+    bool WriteSubscriberLoop(const TBatchClaim &AClaim, int AParentID, int &ASubscriberID);
+    void WritePatientLoop(const TBatchClaim &AClaim);
+    void WriteSetTrailer(int ASetNumber);
+    void WriteProfessionalClaim(const TBatchClaim &AClaim, int ASetNumber);
+    int WriteProfessionalLines(const TBatchClaim &AClaim);
+    void WriteInstitutionalClaim(const TBatchClaim &AClaim, int ASetNumber, bool &ABillOutpatient);
+    int WriteInstitutionalLines(const TBatchClaim &AClaim, bool AWithProcedureLines);
+    // The claim's procedure codes as further service lines, numbered on from the lines written.
+    void WriteProcedureLines(const TBatchClaim &AClaim);
+    QString BuildLineNumberSegment(int ALineNumber) const;
+    QString BuildProcedureServiceLine(const QString &ACode);
+
+    // ---- utilities
+    static THCPCS SplitHCPCS(const QString &AText);
+    static QString GetFirstHICode(const QString &AText);
+    static bool ParseREF(const QString &AText, QString &AREF01, QString &AREF02);
+    // The revenue code of a procedure code without modifiers; empty when it has none.
+    QString GetRevenueCode(const QString &ACode);
+    QString GetProviderIDType(int APayerKey);
+    void AddClaimLink(int AClaimKey, int ASetNumber, const QString &APurpose, const QString &ATransType);
+    // Appends one segment record; the number of text bytes.
+    int WriteSegment(const QString &AText);
+
+private:
+    int Walk(int AClaimKind);
+    void ResetOutput();
+    void WriteClaimLoops(const TBatchClaim &AClaim, int AClaimKind, int ASetNumber);
+    void Emit(TX12DataSegment &ASegment);
+    void EmitIfData(TX12DataSegment &ASegment);
+    // Puts the transmission's separators on a segment made with the stored ones.
+    void UseTransmissionSeparators(TX12DataSegment &ASegment) const;
+    // A stored NM1: read only when it has exactly nine data elements.
+    static void LoadStoredNM1(TNM1 &ANM1, const QString &AText);
+    const TDataRow *PayToProvider(int AProviderPK);
+    QString BillingReference(int AProviderPK, int APayerKey);
+    void LoadLines();
+    [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
+    void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn, const QString &AWhat) const;
+
+    TSQLConnection &FConnection;
+    TDataRow FReceiverUnit;
+    std::vector<TBatchClaim> FClaims;
+    QByteArray FContent;
+    std::vector<TClaimLink> FLinks;
+    std::vector<TClaimStamp> FStamps;
+    int FSetCount = 0;
+    int FSegmentsInSet = 0;
+    int FHLInSet = 0;
+    int FLXInClaim = 0;
+    std::optional<QHash<QString, QString>> FRevenueCodes;
+    QHash<int, QString> FProviderIDTypes;
+    QHash<QPair<int, int>, QString> FBillingRefs;
+    QHash<int, std::optional<TDataRow>> FPayToProviders;
+};
+
+// The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the
+// copy into a new transmission read), by receiver unit key.
+QStringList ReceiverUnitQueryText();
+// One unit so read; empty when there is none.
+TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
+
+// The stored form of one segment: its text as 16-bit little-endian code units, then a 16-bit zero.
+void AppendSegmentRecord(QByteArray &AContent, const QString &AText);
+// The segments of stored content, in order.
+QStringList SegmentRecords(const QByteArray &AContent);
+
+// ---- saving a build, inside the caller's transaction on AConnection
+
+// Stamps each claim with the submit date: a claim read unsent only while it is still unsent. The keys of the
+// claims another build took meanwhile (nothing is stamped for them); empty when all were stamped.
+std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TClaimStamp> &AStamps,
+                             TDateTime ASubmitDate);
+// Inserts the links of a build with the transmission's key.
+void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks);
+// The message for claims another build took.
+QString ClaimsTakenText(const std::vector<int> &AClaimKeys);
