@@ -286,6 +286,11 @@ TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterA
     QTest::keyClick(f.ebLast, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(Keys(f).isEmpty());
     EXPECT_EQ(f.result(), 0);                 // Shift+Enter did not press OK
+    f.ebLast->setText("smi");
+    QTest::keyClick(f.ebLast, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(f.ebLast, Qt::Key_Return);   // Enter alone presses OK
+    EXPECT_EQ(f.result(), int(mrOk));
+    EXPECT_EQ(f.PatientPK(), p);
 }
 
 TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedAndLogsItsQueries)
