@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +34,6 @@ TfmLookUpNDCDrug::TfmLookUpNDCDrug(QWidget *AOwner)
     for (QLineEdit **box : {&ebLabelCode, &ebProductCode, &ebTradeName}) {
         *box = new QLineEdit(gbSearch);
         search->addWidget(*box);
-        (*box)->installEventFilter(this);
         connect(*box, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { Search(); }); });
     }
     auto *top = new QHBoxLayout;
@@ -50,6 +48,7 @@ TfmLookUpNDCDrug::TfmLookUpNDCDrug(QWidget *AOwner)
     cdsDrugs->AddField("PRODUCTCODE", ftString, 4).DisplayLabel = "Product Code";
     cdsDrugs->AddField("TRADENAME", ftString, 100).DisplayLabel = "Trade Name";
     tvDrugs->SetDataSet(cdsDrugs);
+    for (QLineEdit *box : {ebLabelCode, ebProductCode, ebTradeName}) MoveGridWithArrowKeys(box, tvDrugs);
 
     btnOK = DialogButton("&OK", this);
     btnCancel = DialogButton("&Cancel", this);
@@ -113,21 +112,6 @@ void TfmLookUpNDCDrug::btnOKClick()
 }
 
 void TfmLookUpNDCDrug::reject() { done(mrCancel); }
-
-bool TfmLookUpNDCDrug::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AEvent->type() == QEvent::KeyPress && AWatched == SearchBox() && cdsDrugs->Active()) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            RunGuarded([&] {
-                if (key == Qt::Key_Up) cdsDrugs->Prior();
-                else cdsDrugs->Next();
-            });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(AWatched, AEvent);
-}
 
 bool SelectNDCDrug(QString &ALabelCode, QString &AProductCode, QString &ATradeName)
 {

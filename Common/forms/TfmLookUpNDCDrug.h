@@ -39,7 +39,6 @@ public:
     QLineEdit *SearchBox() const;
 
 protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void reject() override;
 
 private:
