@@ -15,6 +15,7 @@ void RegisterDatabaseProcedures()
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
         RegisterRegistrationProcedures();
+        RegisterAdmissionFormProcedures();
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
     });
 }

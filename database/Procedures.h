@@ -25,6 +25,7 @@ void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
 void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
 void RegisterRegistrationProcedures();   // the registration and master-data windows (SHIFTPLAN)
+void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
 void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types
 
 struct TUpsertSpec

@@ -12,11 +12,20 @@
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
 #include "TdmMain.h"
+#include "TfmApplicationFont.h"
+#include "TfmDBConnection.h"
 #include "TfmDBParams.h"
-#include "TfmLookUpCPT.h"
+#include "TfmImproperlyScheduled.h"
+#include "TfmInventorySearchAdvanced.h"
+#include "TfmLocationMaintanence.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
+#include "TfmNonClaimItems.h"
+#include "TfmPCDetail.h"
 #include "TfmPayerTransactions.h"
+#include "TfmPreferencesINIFolder.h"
+#include "TfmRollover.h"
+#include "TfmRolloverOptions.h"
 #include "TfmReceivers.h"
 #include "TfmUserLogin.h"
 
@@ -70,6 +79,14 @@ public:
 QString LibraryFileName(const QString &ABaseName) { return QFileInfo(ProgramLibraryPath(ABaseName)).fileName(); }
 
 int BillingModuleLevel() { return dmMain->MySecurity.BillingModule; }
+
+// The code and item windows of the Database menu are for users who may change codes.
+void ShowCodeSearch(TSearchType AType)
+{
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    TfmInventorySearchAdvanced codes(nullptr, AType);
+    ShowModal(codes);
+}
 
 } // namespace
 
@@ -265,7 +282,13 @@ void TfmBillingMain::AddWindowKey(const QKeySequence &AKey, QAction *AAction)
 void TfmBillingMain::ConnectCommands()
 {
     // File
+    OnCommand(Rollover1, [this] { Rollover1Click(); });
     OnCommand(miStatementRun, [this] { miStatementRunClick(); });
+    OnCommand(miSetFont, [] {
+        TfmApplicationFont font(nullptr);
+        ShowModal(font);
+    });
+    OnCommand(miPreferencesINIFolder, [this] { miPreferencesINIFolderClick(); });
     OnCommand(miDefaultDeprtment, [this] { miDefaultDeprtmentClick(); });
     OnCommand(miAlias, [this] { miAliasClick(); });
     OnCommand(miSwitchUser, [this] { miSwitchUserClick(); });
@@ -276,10 +299,19 @@ void TfmBillingMain::ConnectCommands()
 
     // Database: the code windows that exist open here; the others test their right and stop.
     OnCommand(miCodes, [this] { miCodesClick(); });
+    OnCommand(DrugCodes1, [] { ShowCodeSearch(stDrug); });
+    OnCommand(miHospitalItems, [] { ShowCodeSearch(stInventory); });
+    OnCommand(miNonClaimableItems, [] {
+        TfmNonClaimItems items(nullptr, 1);
+        ShowModal(items);
+    });
+    OnCommand(miLocations, [] {
+        if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+        TfmLocationMaintanence locations(nullptr, 1, true);
+        ShowModal(locations);
+    });
     OnCommand(ICD9Codes1, [this] { ICD9Codes1Click(); });
     OnCommand(miReceivers, [this] { miReceiversClick(); });
-    for (QAction *a : {DrugCodes1, miHospitalItems, miLocations})
-        OnCommand(a, [] { CheckAccess(BillingModuleLevel(), anEdit); });
     // The master data of the registration windows, opened in browse mode.
     const auto billingEditor = [this](QAction *AItem, std::function<void()> AOpen) {
         OnCommand(AItem, [AOpen] {
@@ -304,9 +336,18 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(miPayerTransactions, [this] { ShowPayerTransactions(); });
     OnCommand(ppmiProviderTransactions, [this] { ShowPhysicianTransactions(); });
     OnCommand(miAbout, [this] { miAboutClick(); });
+    OnCommand(miDatabaseDetails, [] {
+        TfmDBConnection details(nullptr);
+        ShowModal(details);
+    });
+    OnCommand(miEnvironmentDetail, [] {
+        TfmPCDetail details(nullptr);
+        ShowModal(details);
+    });
 
     // Toolbar
     OnCommand(BtnStatementrun, [this] { miStatementRunClick(); });
+    OnCommand(BtnPending, [] { ShowPendingAdmissions(); });
     OnCommand(btnStokvar, [this] { btnStokvarClick(); });
     OnCommand(BtnExit, [this] { ApplicationTerminate(); });
 
@@ -428,7 +469,9 @@ void TfmBillingMain::SetStatusBar()
 void TfmBillingMain::tmRemindersTimer()
 {
     tmReminders->stop();
-    // The list of improperly scheduled patients is meant for users with ShowWronglyScheduled = 2 only.
+    if (dmMain->MySecurity.ShowWronglyScheduled != 2) return;
+    TfmImproperlyScheduled list(nullptr);
+    if (list.GetRecords(DateOf(Now())) > 0) ShowModal(list);
 }
 
 // ---------------------------------------------------------------- File
@@ -437,6 +480,25 @@ void TfmBillingMain::miStatementRunClick()
 {
     // The run (billing provider, period, statements) is for users who may change accounts.
     CheckAccess(BillingModuleLevel(), anEdit);
+}
+
+void TfmBillingMain::Rollover1Click()
+{
+    int patient = -1, billingProvider = -1;
+    bool reset = false;
+    TDateTime resetFrom = -1.0, resetTo = -1.0;
+    // Only users who may re-roll narrow the run or reset past months.
+    if (dmMain->MySecurity.ReRoll == 2) {
+        TfmRolloverOptions options(nullptr);
+        if (ShowModal(options) != mrOk) return;
+        patient = options.FPatientPK;
+        billingProvider = options.FBillingProviderPK;
+        reset = options.FReset;
+        resetFrom = options.FResetFrom;
+        resetTo = options.FResetTo;
+    }
+    TfmRollover rollover(nullptr, patient, billingProvider, reset, resetFrom, resetTo);
+    if (ShowModal(rollover) == mrOk) SetStatusBar();
 }
 
 void TfmBillingMain::miDefaultDeprtmentClick()
@@ -453,6 +515,14 @@ void TfmBillingMain::miAliasClick()
     if (!ShowDBParamsDialog(user, password, database, host)) return;
     if (!TDBParamsFactory::SaveConnectionParams(host, database, user, password))
         MessageDlg("The connection values could not be saved.", mtError, mbOK);
+}
+
+void TfmBillingMain::miPreferencesINIFolderClick()
+{
+    TfmPreferencesINIFolder folder(nullptr, PreferencesFolder);
+    if (ShowModal(folder) != mrOk) return;
+    PreferencesFolder = folder.PreferencesINIFolder();
+    dmMain->SetPreferencesINI(CurrentUserName, PreferencesFolder);
 }
 
 void TfmBillingMain::miSwitchUserClick()
@@ -482,12 +552,7 @@ void TfmBillingMain::miTestModeClick()
 
 // ---------------------------------------------------------------- Database
 
-void TfmBillingMain::miCodesClick()
-{
-    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
-    TfmLookUpCPT codes(nullptr, 1);
-    ShowModal(codes);
-}
+void TfmBillingMain::miCodesClick() { ShowCodeSearch(stProcedure); }
 
 void TfmBillingMain::ICD9Codes1Click()
 {

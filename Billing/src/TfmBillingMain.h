@@ -80,9 +80,11 @@ public:
     // Ends the program once every child window agreed to close.
     void ApplicationTerminate();
 
+    void Rollover1Click();
     void miStatementRunClick();
     void miDefaultDeprtmentClick();
     void miAliasClick();
+    void miPreferencesINIFolderClick();
     void miSwitchUserClick();
     void miTestModeClick();
     void miCodesClick();

@@ -212,6 +212,25 @@ TDBLookupComboBox *AddFieldCombo(QFormLayout *form, const QString &caption, TCli
     return combo;
 }
 
+TDBLookupComboBox *AddFieldLookup(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                                  TClientDataSet *list, const QString &listKeyField, const QString &listField, bool required)
+{
+    auto *combo = new TDBLookupComboBox;
+    combo->setObjectName("cb" + field);
+    combo->SetListSource(list, listKeyField, listField);
+    combo->Bind(dataSet, field);
+    form->addRow(EntryCaption(caption, required), combo);
+    return combo;
+}
+
+int ApplyRecordWithNewKey(TClientDataSet &dataSet, const QString &keyField, const std::function<int()> &nextKey)
+{
+    TField &key = dataSet.FieldByName(keyField);
+    if (key.IsNull()) key.SetAsInteger(nextKey());
+    if (!ConfirmApplyUpdates(dataSet)) return -1;
+    return key.AsInteger();
+}
+
 bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::pair<const char *, const char *>> &fields)
 {
     for (const auto &[field, message] : fields)

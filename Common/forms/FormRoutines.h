@@ -95,5 +95,12 @@ struct TComboEntry
 // A labelled drop-down list of fixed entries over a field of the row, named "cb" + the field.
 TDBLookupComboBox *AddFieldCombo(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
                                  const std::vector<TComboEntry> &entries, bool required = false);
+// A labelled drop-down list of the rows of a list dataset over a key field of the row, named "cb" + the field.
+TDBLookupComboBox *AddFieldLookup(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
+                                  TClientDataSet *list, const QString &listKeyField, const QString &listField,
+                                  bool required = false);
+// The save of a row whose new key the window draws: a key from `nextKey` when the key field is empty, then
+// ConfirmApplyUpdates. The row's key, or -1 when the apply was refused or failed.
+int ApplyRecordWithNewKey(TClientDataSet &dataSet, const QString &keyField, const std::function<int()> &nextKey);
 // The first field of the list whose trimmed text is empty shows its message in an error box; false then.
 bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::pair<const char *, const char *>> &fields);

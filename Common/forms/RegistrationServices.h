@@ -6,6 +6,9 @@
 // RegistrationServices.cpp); a service whose window does not exist yet does nothing and returns "nothing chosen"
 // (-1 or false), which keeps its callers' commands inert. Tests may install their own answers.
 
+#include "TDateTime.h"
+
+#include <QString>
 #include <functional>
 
 // Form modes of the pickers: 0 picks (OK shown, close button "&Cancel"), 1 browses (close button "&Close").
@@ -49,3 +52,20 @@ extern std::function<int(int APatientPK)> UncompletedNotificationCount;  // TfmP
 extern std::function<void(int APhysicianPK)> ShowPhysicianGroups;        // TfmPhysicianGroups
 // TfmReferrals: the chosen REFERRALPK after OK, else -1.
 extern std::function<int(bool AEditing, int ASecurity, int APatientPK)> SelectReferral;
+
+// Code pickers and small dialogs of other parts of the suite that the admission windows open; until their
+// windows are part of the program they choose nothing.
+struct TCodeChoice
+{
+    int CodeSetPK = -1;
+    QString Code;            // as stored
+    QString FormattedCode;   // as shown (a diagnosis with its ".")
+    QString Description;
+};
+// The shared ICD-10-CM diagnosis look-up and the shared ICD-10-PCS look-up: true with the chosen code after OK.
+extern std::function<bool(TCodeChoice &AChoice)> PickICD10Diagnosis;
+extern std::function<bool(TCodeChoice &AChoice)> PickICD10Procedure;
+// "Present On Admission": true after OK with the indicator (Y, N, U, W or 1).
+extern std::function<bool(QString &APOA)> AskPresentOnAdmission;
+// "Choose Procedure Date": the caption text and the date in and out (its date part); true after OK.
+extern std::function<bool(const QString &ACaption, TDateTime &ADate)> AskProcedureDate;

@@ -25,7 +25,7 @@ public:
 
     // From BillingConfig.ICD10Settings: 0 no, 2 yes, 1 the user's choice (no when cancelled). Without a row,
     // or with another value, the CPT/ICD-9 codes are used.
-    bool UseICD10();
+    static bool UseICD10();
     // TAX + DISCOUNTAMOUNT + TOTAL of the invoice's header row; 0 when there is none.
     Currency GetInvoiceTotal(const QString &AInvoiceNo);
 

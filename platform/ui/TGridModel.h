@@ -33,7 +33,7 @@ struct TRowStyle
     QColor Background;
     QColor Text;
     bool Bold = false;
-    bool StrikeOut = false;   // a row kept for the record but no longer in force
+    bool StrikeOut = false;
 };
 
 // A summed column's result: Currency sums stay exact.

@@ -7,11 +7,21 @@
 #include "StartupTestHelpers.h"
 #include "TfmBillingMain.h"
 #include "TdmMain.h"
+#include "TfmPending.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "PlatformFacts.h"
 #include "TfmDBParams.h"
-#include "TfmLookUpCPT.h"
+#include "TfmApplicationFont.h"
+#include "TfmDBConnection.h"
+#include "TfmImproperlyScheduled.h"
+#include "TfmInventorySearchAdvanced.h"
+#include "TfmLocationMaintanence.h"
+#include "TfmNonClaimItems.h"
+#include "TfmPCDetail.h"
+#include "TfmPreferencesINIFolder.h"
+#include "TfmRollover.h"
+#include "TfmRolloverOptions.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
 #include "TfmPayerTransactions.h"
@@ -161,7 +171,18 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
             SetLevel(Rights(), c.Right, level);
             testsupport::ClearShown();
             const bool allowed = level >= c.Needed;
-            if (allowed && item == Form().miCodes) ExpectModal<TfmLookUpCPT>([](TfmLookUpCPT &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            const std::pair<QAction *, QString> searches[] = {
+                {Form().miCodes, "CPT Search"}, {Form().DrugCodes1, "Drug Search"}, {Form().miHospitalItems, "Item Search"}};
+            for (const auto &[searchItem, caption] : searches)
+                if (allowed && item == searchItem)
+                    ExpectModal<TfmInventorySearchAdvanced>(
+                        [caption](TfmInventorySearchAdvanced &f) { EXPECT_EQ(f.windowTitle(), caption); });
+            if (allowed && item == Form().miLocations)
+                ExpectModal<TfmLocationMaintanence>([](TfmLocationMaintanence &f) {
+                    EXPECT_TRUE(f.btnOK->isHidden());
+                    EXPECT_FALSE(f.pnEditButtons->isHidden());
+                    EXPECT_EQ(f.btnClose->text(), "&Close");
+                });
             if (allowed && item == Form().ICD9Codes1) ExpectModal<TfmLookUpICD9>([](TfmLookUpICD9 &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
             if (allowed && item == Form().miBillingProviders)
                 ExpectModal<TfmBillingProviders>([](TfmBillingProviders &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
@@ -186,12 +207,18 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
 {
     Rights() = TSecurityControl{};
     Rights().BillingModule = 1;
-    for (QAction *item : {Form().Rollover1, Form().miPatientAccountInquiry, Form().miSetFont,
-                          Form().miPreferencesINIFolder, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
-                          Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miNonClaimableItems,
-                          Form().miPriceAdjustment, Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
-                          Form().BtnPending, Form().BtnTransmissions, Form().miDatabaseDetails,
-                          Form().miEnvironmentDetail}) {
+    ExpectModal<TfmApplicationFont>();
+    ExpectModal<TfmPreferencesINIFolder>();
+    ExpectModal<TfmNonClaimItems>([](TfmNonClaimItems &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+    ExpectModal<TfmDBConnection>();
+    ExpectModal<TfmPCDetail>();
+    ExpectModal<TfmRollover>();
+    for (QAction *item : {Form().miSetFont, Form().miPreferencesINIFolder, Form().miNonClaimableItems,
+                          Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
+                          Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
+                          Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miPriceAdjustment,
+                          Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
+                          Form().BtnTransmissions}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
     }
@@ -264,6 +291,15 @@ TEST_F(TfmBillingMainDbTest, TheProgramInstallsItsRegistrationWindows)
     ShowInvoiceTypes(1);
     ExpectModal<TfmReferrals>();
     EXPECT_EQ(SelectReferral(true, 2, 1), -1);
+}
+
+TEST_F(TfmBillingMainDbTest, PendingOpensThePendingAdmissionsForEveryUser)
+{
+    Rights() = TSecurityControl{};
+    Rights().BillingModule = 1;
+    ExpectModal<TfmPending>([](TfmPending &p) { EXPECT_EQ(p.windowTitle(), "Pending"); });
+    Form().BtnPending->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
 }
 
 TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)
@@ -609,4 +645,67 @@ TEST_F(TfmBillingMainDbTest, TheParametersHandedToTheLibraryReachTheProgramsData
     ASSERT_EQ(LibraryDBConnect(TBillingReports::MainConnectionParams(), &Rights()), 1);
     EXPECT_EQ(LibraryDBDisconnect(), 1);
     EXPECT_EQ(dmMain, &Main());
+}
+
+TEST_F(TfmBillingMainDbTest, ReminderListsImproperlyScheduledPatientsOnlyForLevelTwo)
+{
+    const int provider = Conn().ExecScalar("INSERT INTO PROVIDER (FNAME, LASTORGNAME) VALUES ('A', 'B') RETURNING PROVIDERPK").toInt();
+    const int patient =
+        Conn().ExecScalar("INSERT INTO PATIENT (LNAME, FNAME, LAWSUIT) VALUES ('Lane', 'Lou', 1) RETURNING PATIENTPK").toInt();
+    const int appointment = Conn()
+                                .ExecScalar("INSERT INTO APPOINTMENT (APPOINTMENTTIME, PROVIDERPK) VALUES (:T, :P) RETURNING APPOINTMENTPK",
+                                            {{"T", DateTimeValue(DateOf(Now()) + 1.5)}, {"P", provider}})
+                                .toInt();
+    Conn().ExecSQL("INSERT INTO APPOINTMENTGROUP (APPOINTMENTPK, PATIENTPK) VALUES (:A, :P)", {{"A", appointment}, {"P", patient}});
+    for (int level : {1, 3}) {
+        Rights().ShowWronglyScheduled = level;
+        Form().tmRemindersTimer();   // no dialog expected
+    }
+    Rights().ShowWronglyScheduled = 2;
+    ExpectModal<TfmImproperlyScheduled>([](TfmImproperlyScheduled &f) { EXPECT_EQ(f.tvAppointments->RecordCount(), 1); });
+    Form().tmRemindersTimer();
+    // Nothing to list: nothing shown.
+    Conn().ExecSQL("UPDATE PATIENT SET LAWSUIT = 0");
+    Form().tmRemindersTimer();
+}
+
+TEST_F(TfmBillingMainDbTest, PreferencesFolderIsStoredForTheUser)
+{
+    AddSystemUser(Conn(), 7, "CLERK", 2);
+    const QString folder = testsupport::TempDir() + "/clerk-prefs";
+    QDir().mkpath(folder);
+    testsupport::OnModal([&](QDialog &d) {
+        auto &dlg = dynamic_cast<TfmPreferencesINIFolder &>(d);
+        dlg.ebDirectory->setText(folder);
+        dlg.btnOK->click();
+        return dlg.result();
+    });
+    Form().miPreferencesINIFolder->trigger();
+    EXPECT_EQ(PreferencesFolder, folder);
+    EXPECT_EQ(Conn().ExecScalar("SELECT PreferencesINI FROM TBL_SYSTEMUSERS WHERE UserID = 7").toString(), folder);
+}
+
+TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshesThePeriodStart)
+{
+    for (int level : {1, 3}) {
+        Rights().ReRoll = level;
+        ExpectModal<TfmRollover>();
+        Form().Rollover1->trigger();
+    }
+    Rights().ReRoll = 2;
+    ExpectModal<TfmRolloverOptions>();   // cancelled: no rollover
+    Form().Rollover1->trigger();
+
+    // A finished run re-reads the period start into the status bar.
+    Conn().ExecSQL("INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, PERIODSTART) VALUES (1, :D)",
+                   {{"D", DateTimeValue(EncodeDate(2020, 1, 1))}});
+    Rights().ReRoll = 0;
+    testsupport::OnModal([](QDialog &d) {
+        auto &rollover = dynamic_cast<TfmRollover &>(d);
+        rollover.btnStartClick();
+        return rollover.result();
+    });
+    Form().Rollover1->trigger();
+    EXPECT_EQ(Form().sbPeriodStart->text(),
+              "Period Start Date: " + QLocale::system().toString(QDate(2020, 2, 1), QLocale::ShortFormat));
 }

@@ -5,6 +5,8 @@
 #include "TfmReceiverUnitDetail.h"
 #include "TfmReceivers.h"
 
+#include "MainConnectionDbTest.h"
+
 #include "CommonRoutines.h"
 #include "DatasetRoutines.h"
 #include "DbError.h"
@@ -23,22 +25,10 @@ using testsupport::TDbTest;
 
 namespace {
 
-class TReceiversDbTest : public TDbTest
+class TReceiversDbTest : public TMainConnectionDbTest
 {
 protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        MainConnection = &Conn();
-    }
-    void TearDown() override
-    {
-        MainConnection = nullptr;
-        TDbTest::TearDown();
-    }
-
     void Exec(const QString &sql, const TParamValues &params = {}) { Conn().ExecSQL(sql, params); }
-    QVariant Scalar(const QString &sql, const TParamValues &params = {}) { return Conn().ExecScalar(sql, params); }
 
     // A receiver with every value the save checks; its ISA04 encrypted.
     int AddReceiver(const QString &name)
