@@ -8,6 +8,7 @@
 #include "Dialect.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "NoteSpelling.h"
 #include "PatientFormRoutines.h"
 #include "Preferences.h"
 #include "SQLQuery.h"
@@ -263,7 +264,7 @@ void TfmPatientData::LoadPatient()
 void TfmPatientData::LoadPatientLists()
 {
     const TParamValues patient{{"PK", FPatientPK}};
-    // Spell checking of the notes is not available here: the notes are a plain editor.
+    Spelling = AttachNoteSpelling(mmNotes);
     cdsNotes->SetUpdateTableName("PATIENT");
     OpenWith(*cdsNotes, "SELECT PATIENTPK, COMMENTS FROM PATIENT WHERE PATIENTPK=:PK", patient);
     mmNotes->Bind(cdsNotes, "COMMENTS");

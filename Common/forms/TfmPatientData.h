@@ -26,6 +26,7 @@ class QTabWidget;
 class TClientDataSet;
 class TDBGrid;
 class TDBMemo;
+class TSpellChecker;
 
 using TCaregiverDataSource = TListDataSource<TCaregiverList>;
 
@@ -58,6 +59,7 @@ public:
     // ---- controls, tab by tab
     QTabWidget *pcPatientData;
     TDBMemo *mmNotes;
+    TSpellChecker *Spelling;            // of the notes
     TDBGrid *tvEncounters;
     QPushButton *btnNewEncounter, *btnEditEncounter, *btnDeleteEncounter, *btnPrintEncounter;
     QMenu *pmPrintEncounter;

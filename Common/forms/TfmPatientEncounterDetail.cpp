@@ -6,6 +6,7 @@
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "NoteSpelling.h"
 #include "PatientFormRoutines.h"
 #include "TDBRichEdit.h"
 #include "TDataServices.h"
@@ -82,6 +83,7 @@ TfmPatientEncounterDetail::TfmPatientEncounterDetail(QWidget *AOwner, int APatie
     cbContactMethod->Bind(cdsEncounter, "CONTACTMETHOD");
     cbEncounterType->Bind(cdsEncounter, "ENCOUNTERTYPEPK");
     reNote->Bind(cdsEncounter, "ENCOUNTERNOTE");
+    Spelling = AttachNoteSpelling(reNote);
     cbPhysician->Bind(cdsEncounter, "PROVIDERPK");
 }
 

@@ -15,6 +15,7 @@ class TClientDataSet;
 class TDBDateEdit;
 class TDBLookupComboBox;
 class TDBRichEdit;
+class TSpellChecker;
 
 class TfmPatientEncounterDetail : public TfmBaseModalForm
 {
@@ -30,6 +31,7 @@ public:
     TDBLookupComboBox *cbEncounterType;
     QPushButton *btnAddType;         // "+"
     TDBRichEdit *reNote;
+    TSpellChecker *Spelling;   // of the note
     TDBLookupComboBox *cbPhysician;
 
     // "+": the encounter types in picking mode; a picked type is listed and chosen at once.

@@ -10,6 +10,8 @@
 #include "TfmDeletionReason.h"
 #include "TfmDrugAlergyDetail.h"
 #include "TfmPatientData.h"
+#include "TfmPatientEncounterDetail.h"
+#include "TSpellChecker.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -355,4 +357,20 @@ TEST_F(TfmPatientDataDbTest, TheChosenFolderBecomesThePatientsFolderAndFileAcces
     EXPECT_EQ(q.FieldByName("UserAction").AsString(), "Open");
     q.Next();
     EXPECT_EQ(q.FieldByName("UserAction").AsString(), "Delete");
+}
+
+TEST_F(TfmPatientDataDbTest, TheNotesAndTheEncounterNoteAreCheckedWithTheHunspellDictionaries)
+{
+    const QString dic = QDir(testsupport::TempDir()).filePath("1spell.dic");
+    QFile file(dic);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\nnote\n");
+    file.close();
+    dmMain->DictionaryList.Add(0, dic, QString());
+    dmMain->DictionaryList.Add(1, dic, QString());
+    TfmPatientData f(nullptr, Patient, -1);
+    EXPECT_EQ(f.Spelling->DictionaryCount(), 1);   // only the Hunspell one
+    EXPECT_EQ(f.Spelling->Misspelt("note nnote"), QStringList{"nnote"});
+    TfmPatientEncounterDetail encounter(nullptr, -1, Patient);
+    EXPECT_EQ(encounter.Spelling->Misspelt("nnote"), QStringList{"nnote"});
 }
