@@ -14,6 +14,7 @@ void RegisterDatabaseProcedures()
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
+        RegisterAccountProcedures();
         RegisterRegistrationProcedures();
         RegisterAdmissionFormProcedures();
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID

@@ -24,6 +24,7 @@ void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
 void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
+void RegisterAccountProcedures();     // the account workspace's admission deletion and repricing
 void RegisterRegistrationProcedures();   // the registration and master-data windows (SHIFTPLAN)
 void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
 void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types

@@ -18,6 +18,7 @@
 #include "TfmImproperlyScheduled.h"
 #include "TfmInventorySearchAdvanced.h"
 #include "TfmLocationMaintanence.h"
+#include "TfmFilteredTransactions.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
 #include "TfmNonClaimItems.h"
@@ -436,7 +437,9 @@ bool TfmBillingMain::ClearViews()
 void TfmBillingMain::ShowFilteredTransactions()
 {
     if (!ClearViews()) return;
-    // The patient account workspace, maximised and with no patient chosen, is the view opened here.
+    // No window when no patient was chosen; the view stays the workspace's.
+    if (TfmFilteredTransactions *form = TfmFilteredTransactions::Create(nullptr, -1))
+        ShowMDIChild(MDIArea, form, msMaximized);
     miFilteredTransactions->setChecked(true);
 }
 

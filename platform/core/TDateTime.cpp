@@ -4,8 +4,9 @@
 #include <stdexcept>
 
 namespace {
-// Day number of 30 Dec 1899 as a Julian day, so QDate does the calendar work.
-const int64_t kEpochJulian = QDate(1899, 12, 30).toJulianDay();
+// Day number of 30 Dec 1899 as a Julian day, so QDate does the calendar work. A literal, so that static dates of
+// other files are right even when they are made before this file's statics.
+constexpr int64_t kEpochJulian = 2415019;
 
 int64_t RoundMSecs(double v) { return static_cast<int64_t>(std::llround(v)); }
 }

@@ -1,0 +1,800 @@
+#include "TfmPClaimHeader.h"
+#include "RegistrationServices.h"
+
+#include "ClaimFormControls.h"
+#include "ClientDataSet.h"
+#include "DatasetRoutines.h"
+#include "DbError.h"
+#include "Format.h"
+#include "FormRoutines.h"
+#include "SQLQuery.h"
+#include "TCodeSetFunctions.h"
+#include "TDataServices.h"
+#include "TFileLogger.h"
+#include "TNextPK.h"
+#include "TSecurityControl.h"
+#include "TdmMain.h"
+#include "TfmLookUpICD9.h"
+#include "TfmProClaimLine.h"
+#include "UiKit.h"
+#include "X12CompositeElements.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+bool EditProfessionalClaim(int APClaimPK, const QString &AInvoiceNo, bool AICD10)
+{
+    const int billing = dmMain ? int(dmMain->MySecurity.BillingModule) : 0;
+    const int maintain = dmMain ? int(dmMain->MySecurity.DBMaintain) : 0;
+    TfmPClaimHeader form(nullptr, APClaimPK, AInvoiceNo, AICD10, billing, maintain);
+    return ShowModal(form) == mrOk;
+}
+
+namespace {
+
+const std::vector<TComboEntry> PlacesOfService = {
+    {"Office (11)", "11"}, {"Home (12)", "12"}, {"Inpatient Hospital (21)", "21"}, {"Outpatient Hospital (22)", "22"},
+    {"Emergency Room Hospital (23)", "23"}, {"Ambulatory Surgical Center (24)", "24"}, {"Birthing Center (25)", "25"},
+    {"Military Treatment Facility (26)", "26"}, {"Skilled Nursing Facility (32)", "32"},
+    {"Custodial Care Facility (33)", "33"}, {"Hospice (34)", "34"}, {"Ambulance - Land (41)", "41"},
+    {"Ambulance - Air Or Water (42)", "42"}, {"Inpatient Psych Facility (51)", "51"},
+    {"Psych Facil. Partial Hospitilisation (52)", "52"}, {"Community MentalHealth Center (53)", "53"},
+    {"Intermediate Care Facility/Mentally Retarded (54)", "54"},
+    {"Residential Substance Abuse Treatment Facility (55)", "55"}, {"Psych Residential Treatment Center (56)", "56"},
+    {"Federally Qualified health Center (50)", "50"}, {"Mass Immunisation Centre (60)", "60"},
+    {"Comprehensive Inpatient Rehab Facility (61)", "61"}, {"Comprehensive Outpatient Rehab Facility (62)", "62"},
+    {"End Stage renal Disease Treatment Facility (65)", "65"}, {"State or local Public health Clinic (71)", "71"},
+    {"Rural Health Clinic (72)", "72"}, {"Independent Laboratory (81)", "81"}, {"Other Unlisted Facility (99)", "99"}};
+
+const std::vector<TComboEntry> Frequencies = {{"Original", "1"}, {"Corrected", "6"}, {"Replacement", "7"}, {"Void", "8"}};
+
+const std::vector<TComboEntry> DateQualifiers = {
+    {"Intial Treatment", "454"}, {"Latest Visit or Consultation", "304"},
+    {"Acute manifestation Of A ChronicCiondition", "453"}, {"Accident", "439"}, {"Last X-Ray", "455"},
+    {"Prescription", "471"}, {"Report Start", "090"}, {"Report End", "091"}, {"First Visit Or Consultation", "444"}};
+
+// The claim-level columns a new claim copies from its admission.
+const char *const AdmissionDates[] = {"DATEESTDOB", "DATELASTPERIOD", "DATEDISBEGIN", "DATEDISEND", "DATELASTWORK",
+                                      "DATECANWORK", "DATEACCIDENT", "DATELASTXRAY", "DATELASTSEEN", "DATEASSUMEDCARE",
+                                      "DATERELINQCARE", "DATEONSET", "DATESIMILARONSET", "DATEACCUTEMANIFEST"};
+
+constexpr int MaxDiagnoses = 8;
+constexpr int DiagnosisUse = 2;   // CODETYPE.USEDFOR of the diagnosis code types
+
+// The line grid: the list's lines by row.
+class TGridDataSource : public TClaimLinesDataSource
+{
+public:
+    using TClaimLinesDataSource::TClaimLinesDataSource;
+    QStringList Captions() const override
+    {
+        return {"PK", "Code", "Description", "HCFA Pointer", "Diag Precednce", "Qty", "Unit Cost", "Total",
+                "Anesthesia Start", "Anesthesia End"};
+    }
+    QVariant GetValue(int ARecord, int AColumn) const override
+    {
+        const TServicePClaim &l = *ClaimLines()->GetServicePClaim(ARecord);
+        switch (AColumn) {
+        case 0: return l.ServicePClaimPK();
+        case 1: return l.DisplayCode();
+        case 2: return l.Description();
+        case 3: return l.HCFAPointer();
+        case 4: return l.DiagPrecedence();
+        case 5: return l.Quantity();
+        case 6: return FormatCurr("$#,##0.00", l.UnitCost());
+        case 7: return FormatCurr("$#,##0.00", l.AmtClaimed());
+        case 8: return AnesthesiaTimeText(l.AnesthesiaStart());
+        case 9: return AnesthesiaTimeText(l.AnesthesiaEnd());
+        default: return {};
+        }
+    }
+};
+
+TDBLookupComboBox *FieldCombo(QWidget *AParent, const char *AName, TClientDataSet *AData, const char *AField,
+                              const std::vector<TComboEntry> &AItems)
+{
+    auto *box = new TDBLookupComboBox(AParent);
+    box->setObjectName(AName);
+    for (const TComboEntry &e : AItems) box->AddItem(e.Shown, e.Stored);
+    box->Bind(AData, AField);
+    return box;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TDiagnosisListView
+
+TDiagnosisListView::TDiagnosisListView(QWidget *AParent) : QTreeWidget(AParent)
+{
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+}
+
+void TDiagnosisListView::dropEvent(QDropEvent *event)
+{
+    // The window moves the codes itself; the view's own move is not used.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    QTreeWidgetItem *dragged = currentItem();
+    if (target && dragged && OnMove) OnMove(indexOfTopLevelItem(dragged), indexOfTopLevelItem(target));
+}
+
+// ---------------------------------------------------------------- window
+
+TfmPClaimHeader::TfmPClaimHeader(QWidget *AOwner, int APClaimPK, const QString &AInvoiceNo, bool AICD10,
+                                 int ABillingModule, int ADBMaintain)
+    : TfmBaseClaimForm(AOwner, APClaimPK, AInvoiceNo, 0, AICD10, ABillingModule, ADBMaintain),
+      FDiagCodes(std::make_unique<THI>("*", "~", ":"))
+{
+    setObjectName("fmPClaimHeader");
+    setWindowTitle("Professional Claim");
+    BuildHeaderControls();
+    BuildDatesTab();
+    pcBaseClaim->setTabText(pcBaseClaim->indexOf(tsMain), "Claim Header (F3)");
+    pcBaseClaim->setTabText(pcBaseClaim->indexOf(tsProviders), "Providers (F5)");
+
+    const auto onHeader = [this] { return pcBaseClaim->currentWidget() == tsMain; };
+    FKeys->Bind(Qt::Key_Insert, btnNewLine, onHeader);
+    FKeys->Bind(Qt::Key_Delete, btnDeleteLine, [this, onHeader] { return onHeader() && gServicePClaim->hasFocus(); });
+    FKeys->Bind(Qt::Key_F2, btnEditLine, onHeader);
+    FKeys->Bind(Qt::Key_F3, [this] { pcBaseClaim->setCurrentWidget(tsMain); });
+    FKeys->Bind(Qt::Key_F5, [this] { pcBaseClaim->setCurrentWidget(tsProviders); });
+    FKeys->Bind(Qt::Key_F6, [this] { pcBaseClaim->setCurrentWidget(tsAdditional); });
+    FKeys->Bind(Qt::Key_F7, [this] { pcBaseClaim->setCurrentWidget(tsDates); });
+
+    LoadClaim(FPClaimPK);
+    pcBaseClaim->setCurrentWidget(tsMain);
+}
+
+TfmPClaimHeader::~TfmPClaimHeader() = default;
+
+void TfmPClaimHeader::BuildHeaderControls()
+{
+    for (const TComboEntry &e : PlacesOfService) cbServiceLocation->addItem(e.Shown, QString(e.Stored));
+    cbServiceLocation->setCurrentIndex(-1);
+    for (const TComboEntry &e : Frequencies) cbClaimFrequency->addItem(e.Shown, QString(e.Stored));
+    cbClaimFrequency->setCurrentIndex(0);
+    qobject_cast<QFormLayout *>(MainDetails)->labelForField(cbServiceLocation)->setProperty("text", "Service Location");
+
+    auto *codes = new QGroupBox("Claim Codes", tsMain);
+    auto *form = new QFormLayout(codes);
+    TClientDataSet *c = cdsPClaim;
+    ckbdbProviderSignature = new TDBCheckBox("Provider Signature On File", codes);
+    ckbdbProviderSignature->setObjectName("ckbdbProviderSignature");
+    ckbdbProviderSignature->SetValues("Y", "N");
+    ckbdbProviderSignature->Bind(c, "PROVIDERSIGNATURE");
+    form->addRow(ckbdbProviderSignature);
+    ckbdbPatientAssignedBenifits = new TDBCheckBox("Patient Has Assigned Benifits", codes);
+    ckbdbPatientAssignedBenifits->setObjectName("ckbdbPatientAssignedBenifits");
+    ckbdbPatientAssignedBenifits->SetValues("Y", "N");
+    ckbdbPatientAssignedBenifits->Bind(c, "BENIFITSASSIGNMENT");
+    form->addRow(ckbdbPatientAssignedBenifits);
+    cbdbProviderAcceptCode = FieldCombo(codes, "cbdbProviderAcceptCode", c, "PROVIDERACCEPTCODE",
+                                        {{"Assigned", "A"}, {"Clinician Lab Services Only", "B"},
+                                         {"Not Assigned", "C"}, {"Patient Refuses", "P"}});
+    form->addRow("Acceptence of Assignment", cbdbProviderAcceptCode);
+    cbdbInfoRelease = FieldCombo(codes, "cbdbInfoRelease", c, "INFORELEASECODE",
+                                 {{"Allowed", "Y"}, {"Not Allowed", "N"}, {"Limited/Restricted", "M"},
+                                  {"On File At Service Provider", "A"}, {"On File At Payor/Plan Sponsor", "O"},
+                                  {"Informed Consent Fderal Regulation", "I"}});
+    form->addRow("Release Of Information", cbdbInfoRelease);
+    cbdbSignatureSource = FieldCombo(codes, "cbdbSignatureSource", c, "PATSIGNATURESOURCE",
+                                     {{"Signed HCFA 1500 Form On File", "C"}, {"HCFA 1500 Block 12 & 13 On File", "B"},
+                                      {"HCFA Block 13 On File", "M"}, {"HCFA 1500 Block 12 on File", "S"},
+                                      {"Provider Generated Patient Not Present", "P"}});
+    form->addRow("Patient Signature Source", cbdbSignatureSource);
+    ckbParAggree = new QCheckBox("Participation Aggreement", codes);
+    ckbParAggree->setObjectName("ckbParAggree");
+    form->addRow(ckbParAggree);
+    // The X12 special program codes (CLM12) behind the captions.
+    cbdbSpecialProgramme = FieldCombo(codes, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE",
+                                      {{"None", ""}, {"EPSDT/CHAP", "01"}, {"Handicapped Children Program", "02"},
+                                       {"Special Federal Funding", "03"}, {"Disability", "05"},
+                                       {"Induced Abotion - Danger To Life", "07"},
+                                       {"Induced Abortion - Rape or Incest", "08"}, {"Second opinion Or Surgery", "09"}});
+    form->addRow("Special Program Code", cbdbSpecialProgramme);
+    cbdbDelayReason = FieldCombo(codes, "cbdbDelayReason", c, "DELAYREASON",
+                                 {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
+                                  {"Authorisation Delays", "3"}, {"Delay In Certifying Provider", "4"},
+                                  {"Delay In Supplying Billing Forms", "5"}, {"Delay In Delivery Custom Appliances", "6"},
+                                  {"Third Party Processing Delay", "7"}, {"Elibility Determination Delay", "8"},
+                                  {"Cliam Rejected/Denied Unrelated to Billing Limitaion", "9"},
+                                  {"Admin. Delay In Prior Approval", "10"}, {"Other", "11"}});
+    form->addRow("Deley Reason Code", cbdbDelayReason);
+    ebdbHCFAPIN = new TDBEdit(codes);
+    ebdbHCFAPIN->setObjectName("ebdbHCFAPIN");
+    ebdbHCFAPIN->Bind(c, "HCFAPIN");
+    form->addRow("HCFA PIN No", ebdbHCFAPIN);
+    RzDBCheckBox1 = new TDBCheckBox("Include Secondary Ins. On CMS 1500", codes);
+    RzDBCheckBox1->setObjectName("RzDBCheckBox1");
+    RzDBCheckBox1->SetValues("T", "F");
+    RzDBCheckBox1->Bind(c, "HCFASECONDARY");
+    form->addRow(RzDBCheckBox1);
+    ebdbAssignedClaimNo = new TDBEdit(codes);
+    ebdbAssignedClaimNo->setObjectName("ebdbAssignedClaimNo");
+    ebdbAssignedClaimNo->Bind(c, "ASSIGNEDCLAIMNO");
+    form->addRow("Assigned Claim No (BWC)", ebdbAssignedClaimNo);
+    cbdbProviderType = FieldCombo(codes, "cbdbProviderType", c, "PROVIDERTYPE", {{"Primary", "Primary"}, {"Assistant", "Assistant"}});
+    form->addRow("Provider Type", cbdbProviderType);
+    cbdbFormSetting = new TDBLookupComboBox(codes);
+    cbdbFormSetting->setObjectName("cbdbFormSetting");
+    cbdbFormSetting->AddItem("BWCC", 1);
+    cbdbFormSetting->AddItem("Anthem", 2);
+    cbdbFormSetting->Bind(c, "FORMSETTING");
+    form->addRow("Form Setting", cbdbFormSetting);
+    // A paper-form box: its date qualifier and its date.
+    const auto paperDate = [&](const char *caption, const char *group, const char *comboName, const char *dateName,
+                               const char *field, TDBLookupComboBox *&combo, TDBDateEdit *&date) {
+        auto *box = new QGroupBox(caption, codes);
+        box->setObjectName(group);
+        auto *row = new QHBoxLayout(box);
+        combo = FieldCombo(box, comboName, c, qPrintable(QString(field) + "Type"), DateQualifiers);
+        date = new TDBDateEdit(box);
+        date->setObjectName(dateName);
+        date->Bind(c, field);
+        row->addWidget(combo);
+        row->addWidget(date);
+        form->addRow(box);
+    };
+    paperDate("Field 14", "gbField14", "cbdbField14DateType", "dtdbField14", "Field14Date", cbdbField14DateType, dtdbField14);
+    paperDate("Field 15 (Other Date)", "gbField15", "rbField15DateType", "dtdbField15", "Field15Date", rbField15DateType,
+              dtdbField15);
+    ebdbPayerControlNumber = new TDBEdit(codes);
+    ebdbPayerControlNumber->setObjectName("ebdbPayerControlNumber");
+    ebdbPayerControlNumber->Bind(c, "PayerControlNumber");
+    form->addRow("PayerControl Number", ebdbPayerControlNumber);
+    MainTop->addWidget(codes);
+
+    // Diagnoses and line buttons beside the line grid.
+    auto *gbDiagnosis = new QGroupBox("Diagnosis Codes", tsMain);
+    auto *diag = new QVBoxLayout(gbDiagnosis);
+    lvDiagnosisCodes = new TDiagnosisListView(gbDiagnosis);
+    lvDiagnosisCodes->setObjectName("lvDiagnosisCodes");
+    lvDiagnosisCodes->setHeaderLabels({"Code", "Description"});
+    lvDiagnosisCodes->setColumnWidth(0, 68);
+    lvDiagnosisCodes->OnMove = [this](int from, int to) { RunGuarded([=, this] { MoveDiagnosisCode(from, to); }); };
+    diag->addWidget(lvDiagnosisCodes);
+    ppmDiagnosis = new QMenu(lvDiagnosisCodes);
+    ppmDiagnosis->addAction("Add", this, [this] { RunGuarded([this] { ppmiAddClick(); }); });
+    ppmDiagnosis->addAction("Remove", this, [this] { RunGuarded([this] { ppmiRemoveClick(); }); });
+    lvDiagnosisCodes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvDiagnosisCodes, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { ppmDiagnosis->popup(lvDiagnosisCodes->viewport()->mapToGlobal(p)); });
+    MainTop->addWidget(gbDiagnosis, 1);
+    auto *lines = qobject_cast<QVBoxLayout *>(gbClaimLines->layout());
+    btnNewLine = DialogButton("&New", gbClaimLines);
+    btnNewLine->setObjectName("btnNewLine");
+    btnEditLine = DialogButton("&Edit", gbClaimLines);
+    btnEditLine->setObjectName("btnEditLine");
+    btnDeleteLine = DialogButton("&Delete", gbClaimLines);
+    btnDeleteLine->setObjectName("btnDeleteLine");
+    lines->addLayout(ButtonRow({btnNewLine, btnEditLine, btnDeleteLine}, {}));
+    connect(btnNewLine, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnNewLineClick(); }); });
+    connect(btnEditLine, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnEditLineClick(); }); });
+    connect(btnDeleteLine, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnDeleteLineClick(); }); });
+    connect(gServicePClaim, &TDBGrid::RecordActivated, this, [this] { RunGuarded([this] { btnEditLineClick(); }); });
+
+    connect(ckbClaimNote, &QCheckBox::clicked, this, [this] { ckbClaimNoteClick(); });
+    const auto field17 = [this](QGroupBox *group, QCheckBox *&box, const char *name, void (TfmPClaimHeader::*handler)()) {
+        box = new QCheckBox("Use In Field 17", group);
+        box->setObjectName(name);
+        qobject_cast<QFormLayout *>(group->layout())->addRow(box);
+        connect(box, &QCheckBox::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    field17(lbReferring.Group, ckbDN, "ckbDN", &TfmPClaimHeader::ckbDNClick);
+    field17(lbSupervising.Group, ckbDQ, "ckbDQ", &TfmPClaimHeader::ckbDQClick);
+    field17(lbOrdering.Group, ckbDK, "ckbDK", &TfmPClaimHeader::ckbDKClick);
+}
+
+void TfmPClaimHeader::BuildDatesTab()
+{
+    tsDates = new QWidget;
+    tsDates->setObjectName("tsDates");
+    pcBaseClaim->insertTab(pcBaseClaim->indexOf(tsProviders), tsDates, "Dates (F7)");
+    auto *layout = new QGridLayout(tsDates);
+    auto *left = new QFormLayout;
+    const auto date = [this](QWidget *parent, const char *field) {
+        auto *edit = new TDBDateEdit(parent);
+        edit->setObjectName(QString("dtdb") + field);
+        edit->Bind(cdsPClaim, field);
+        return edit;
+    };
+    const std::pair<const char *, const char *> dates[] = {
+        {"Date Last Seen", "DATELASTSEEN"}, {"Date Assumed Care", "DATEASSUMEDCARE"},
+        {"Date Relinquished Care", "DATERELINQCARE"}, {"Onset Of Current Illness", "DATEONSET"},
+        {"Onset Of Similar Illness", "DATESIMILARONSET"}, {"Date Accute Manifestation", "DATEACCUTEMANIFEST"},
+        {"Date Disability Began", "DATEDISBEGIN"}, {"Date Disability Ended", "DATEDISEND"},
+        {"Date Last X-Ray", "DATELASTXRAY"}, {"Date Of Accident", "DATEACCIDENT"}};
+    for (const auto &[caption, field] : dates) left->addRow(caption, date(tsDates, field));
+    layout->addLayout(left, 0, 0, 2, 1);
+    auto *work = new QGroupBox("If Cannot Work...", tsDates);
+    auto *w = new QFormLayout(work);
+    w->addRow("Last Worked", date(work, "DATELASTWORK"));
+    w->addRow("Can Return To Work On", date(work, "DATECANWORK"));
+    layout->addWidget(work, 0, 1);
+    auto *pregnant = new QGroupBox("If Pregnant..", tsDates);
+    auto *p = new QFormLayout(pregnant);
+    p->addRow("Due Date", date(pregnant, "DATEESTDOB"));
+    p->addRow("Date Of Last Period", date(pregnant, "DATELASTPERIOD"));
+    layout->addWidget(pregnant, 1, 1);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(2, 1);
+}
+
+TServicePClaimList *TfmPClaimHeader::ClaimLines() const
+{
+    return ClaimLinesSource() ? ClaimLinesSource()->ClaimLines() : nullptr;
+}
+
+// ---- loading
+
+void TfmPClaimHeader::LoadClaim(int APClaimPK)
+{
+    TClientDataSet &c = *cdsPClaim;
+    c.Close();
+    c.ParamByName("PK").SetAsInteger(APClaimPK);
+    c.Open();
+    if (!c.IsEmpty()) StoredClaim();
+    else NewClaim();
+}
+
+void TfmPClaimHeader::StoredClaim()
+{
+    TClientDataSet &c = *cdsPClaim;
+    const auto text = [&](const char *f) { return c.FieldByName(f).AsString(); };
+    FICD10 = c.FieldByName("ICD10").AsInteger() != 0;
+    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
+    LoadClaimLines(FPClaimPK);
+    ShowServiceLocation(text("SERVICELOCATION"));
+    SetRelatedCauses(text("RELATEDCAUSES"));
+    ckbParAggree->setChecked(text("PARTICIPATIONAGREE").trimmed() == "P");
+    if (!c.FieldByName("PANUM").IsNull()) btnebReferral->setText(text("PANUM"));
+    ShowRenderingProvider(text("RENP_NM1"), text("RENP_PRV"), text("RENP_REF"), text("RENP_NPI"));
+    ShowSupervisingProvider(text("SUPP_NM1"), text("SUPP_REF"), text("SUPP_NPI"));
+    ShowReferringProvider(text("REFP_NM1"), text("REFP_PRV"), text("REFP_REF"), text("REFP_NPI"));
+    ShowOrderingProvider(text("ORDP_NM1"), text("ORDP_PRV"), text("ORDP_REF"), text("ORDP_NPI"));
+    ShowServiceFacility(text("SFL_NM1"), text("SFL_REF"), text("SFL_N3"), text("SFL_N4"), text("SFL_NPI"));
+    FDiagCodes->SetDataSegment(text("DIAGCODES").trimmed());
+    ShowDiagnosisCodes();
+    c.Edit();
+    if (c.FieldByName("HCFASECONDARY").IsNull()) c.FieldByName("HCFASECONDARY").SetAsString("F");
+    ShowField17();
+}
+
+void TfmPClaimHeader::NewClaim()
+{
+    TClientDataSet &c = *cdsPClaim;
+    const TClientDataSet &inv = *cdsInvoice;
+    const auto field = [&](const char *f) -> const TField & { return inv.FieldByName(f); };
+    c.Append();
+    c.FieldByName("CLAIMDATE").SetAsDateTime(Date());
+    c.FieldByName("CLAIMTYPE").SetAsString("CH");
+    c.FieldByName("X12TYPE").SetAsInteger(0);
+    c.FieldByName("TRANSACTIONPK").SetValue(field("TRANSACTIONPK").Value());
+    c.FieldByName("INSURANCEPLANPK").SetValue(field("INSURANCEPLANPK").Value());
+    c.FieldByName("CLAIMAMOUNT")
+        .SetAsCurrency(field("TOTAL").AsCurrency() + field("DISCOUNTAMOUNT").AsCurrency() + field("TAX").AsCurrency());
+    c.FieldByName("REMITTED").SetAsCurrency(Currency());
+    c.FieldByName("WRITEOFF").SetAsCurrency(Currency());
+    const QString facility = field("FACILITYCODE").AsString().trimmed();
+    ChooseValue(cbServiceLocation, facility);
+    c.FieldByName("PROVIDERSIGNATURE").SetAsString("Y");
+    c.FieldByName("PROVIDERACCEPTCODE").SetAsString("A");
+    c.FieldByName("VOIDED").SetAsString("F");
+    c.FieldByName("THEFT").SetAsString("F");
+    c.FieldByName("BENIFITSASSIGNMENT").SetValue(field("ASSIGNBENEFITS").Value());
+    c.FieldByName("INFORELEASECODE").SetValue(field("INFORELEASECODE").Value());
+    c.FieldByName("PATSIGNATURESOURCE").SetValue(field("SIGNATURESOURCE").Value());
+    c.FieldByName("HCFASECONDARY").SetAsString("F");
+    if (facility == "21" || facility == "51") {
+        c.FieldByName("ADMITDATE").SetValue(field("ADMITDATE").Value());
+        c.FieldByName("DISCHARGEDATE").SetValue(field("DISCHARGEDATE").Value());
+    }
+    for (const char *f : AdmissionDates) c.FieldByName(f).SetValue(field(f).Value());
+    c.FieldByName("PROVIDERTYPE").SetAsString("Primary");
+    c.FieldByName("ICD10").SetAsInteger(FICD10 ? -1 : 0);
+
+    SetDiagnoses({field("CODEID").AsString()});
+    LoadSecondaryDiagnoses(field("ADMISSIONPK").AsInteger());
+    ShowDiagnosisCodes();
+
+    const int insurance = field("INSURANCEPK").AsInteger();
+    QString number, type;
+    int provider = -1;
+    if (!field("REFERRALPK").IsNull() && LookupReferral(field("REFERRALPK").AsInteger(), number, type, provider))
+        ApplyReferral(number, type, provider, true);
+    if (!field("RENDERINGPROVIDERPK").IsNull()) {
+        LoadRenderingProvider(field("RENDERINGPROVIDERPK").AsInteger(), insurance);
+        c.FieldByName("RENP_NM1").SetAsString(RenderingProvider().ProviderName.DataSegment());
+        c.FieldByName("RENP_PRV").SetAsString(RenderingProvider().Specialty.DataSegment());
+        WriteSegmentColumn("RENP_REF", RenderingProvider().SecondaryID, true);
+        WriteSegmentColumn("RENP_NPI", RenderingNPI(), true);
+    }
+    if (!field("SUPERVISINGPROVIDERPK").IsNull()) {
+        LoadSupervisingProvider(field("SUPERVISINGPROVIDERPK").AsInteger(), insurance);
+        c.FieldByName("SUPP_NM1").SetAsString(SupervisingProvider().ProviderName.DataSegment());
+        WriteSegmentColumn("SUPP_REF", SupervisingProvider().SecondaryID, true);
+        WriteSegmentColumn("SUPP_NPI", SupervisingNPI(), true);
+    }
+    LoadClaimLines(-1);
+    BuildClaimLines(FInvoiceNo);
+}
+
+void TfmPClaimHeader::LoadClaimLines(int APClaimPK)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
+        gServicePClaim->setColumnHidden(0, true);
+        FDeletedLines.clear();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfmPClaimHeader::BuildClaimLines(const QString &AInvoiceNo)
+{
+    OpenServiceEvents(AInvoiceNo);
+    TClientDataSet &ev = *cdsServiceEvents;
+    TServicePClaimList &list = *ClaimLines();
+    int lineNo = 0;
+    for (ev.First(); !ev.Eof(); ev.Next()) {
+        const auto text = [&](const char *f) { return ev.FieldByName(f).AsString(); };
+        TServiceCode code(":");
+        code.Reset();
+        code.SetCode(text("BILLINGCODE").trimmed().isEmpty() ? text("CODEID") : text("BILLINGCODE"));
+        code.SetCodeListQulifier(text("PIDQUAL"));
+        for (int i = 1; i <= 4; ++i) code.SetModifier(i, text(qPrintable(QString("MOD%1").arg(i))).trimmed());
+
+        auto line = std::make_unique<TServicePClaim>();
+        line->SetPClaimPK(FPClaimPK);
+        line->SetServiceEventPK(ev.FieldByName("SERVICEEVENTPK").AsInteger());
+        line->SetClaimLineNo(++lineNo);
+        line->SetServiceDate(ev.FieldByName("SERVICEDATE").IsNull() ? UnsetDate : ev.FieldByName("SERVICEDATE").AsDateTime());
+        line->SetQuantity(ev.FieldByName("UNITS").AsInteger());
+        line->SetUnitCost(ev.FieldByName("UNITCOST").AsCurrency());
+        line->SetTaxAmount(ev.FieldByName("TAX").AsCurrency());
+        line->SetPatDisc(ev.FieldByName("DISCOUNTAMOUNT").AsCurrency());
+        line->SetAmtClaimed(line->UnitCost() * line->Quantity() + line->TaxAmount() + line->PatDisc());
+        if (code.ContainsData()) line->SetProcedureID(code.CompundElement());
+
+        TDiagCodePointer pointer(":");
+        if (text("RELATEDTOPRIMARYDIAG").trimmed() == "T") {
+            pointer.SetPointer1(1);
+        } else if (!ev.FieldByName("RELATEDDIAGPK").IsNull()) {
+            TSQLQuery q(Connection());
+            q.SetSQL("SELECT CODEID, SHORTDESC FROM CODESET WHERE CODESETPK=:CODESETPK");
+            q.ParamByName("CODESETPK").SetAsInteger(ev.FieldByName("RELATEDDIAGPK").AsInteger());
+            q.Open();
+            if (!q.Eof()) pointer.SetPointer1(FDiagCodes->CodePosition(q.FieldByName("CODEID").AsString()));
+        }
+        line->SetDiagPrecedence(pointer.CompundElement());
+        line->SetMeasurementCode(text("MEASUREMENTCODE"));
+        line->SetBundleDesc(text("SHORTDESC"));
+        line->SetPOS(text("FACILITYCODE"));
+        line->SetHCFAPointer("A");
+        list.Add(std::move(line));
+        ClaimLinesSource()->Dirty = true;
+    }
+    ClaimLinesSource()->Reload();
+}
+
+// ---- place of service
+
+void TfmPClaimHeader::ShowServiceLocation(const QString &AText)
+{
+    ChooseValue(cbServiceLocation, AText.left(2));
+    ChooseValue(cbClaimFrequency, AText.mid(4, 1));
+}
+
+QString TfmPClaimHeader::GetServiceLocation() const
+{
+    return ChosenValue(cbServiceLocation) + "::" + ChosenValue(cbClaimFrequency);
+}
+
+// ---- diagnoses
+
+void TfmPClaimHeader::SetDiagnoses(const QStringList &ACodes)
+{
+    FDiagCodes->Reset();
+    for (int i = 1; i <= MaxDiagnoses; ++i) {
+        THealthCareCodeInfo &code = FDiagCodes->Code(i);
+        code.SetCodeListQulifier(i == 1 ? (FICD10 ? "ABK" : "BK") : (FICD10 ? "ABF" : "BF"));
+        code.SetCode(i <= ACodes.size() ? ACodes[i - 1] : QString());
+    }
+}
+
+void TfmPClaimHeader::LoadSecondaryDiagnoses(int AAdmissionPK)
+{
+    TSQLQuery q(Connection());
+    q.SetSQL("SELECT SECONDARYDIAG.CODESETPK CODESETPK, CODESET.CODEID CODEID, CODESET.SHORTDESC SHORTDESC "
+             "FROM SECONDARYDIAG, CODESET WHERE SECONDARYDIAG.CODESETPK=CODESET.CODESETPK AND "
+             "SECONDARYDIAG.ADMISSIONPK=:ADMISSIONPK ORDER BY SECONDARYDIAG.SECONDARYDIAGPK");
+    q.ParamByName("ADMISSIONPK").SetAsInteger(AAdmissionPK);
+    QStringList codes{FDiagCodes->Code(1).Code()};
+    for (q.Open(); !q.Eof(); q.Next()) codes << q.FieldByName("CODEID").AsString();
+    SetDiagnoses(codes.mid(0, MaxDiagnoses));
+}
+
+QString TfmPClaimHeader::GetCodeDescription(const QString &ACode, int AUsedFor)
+{
+    TSQLQuery q(Connection());
+    q.SetSQL("SELECT CODESET.SHORTDESC SHORTDESC FROM CODESET, CODETYPE WHERE CODESET.CODEID=:CODEID AND "
+             "CODESET.CODETYPEPK=CODETYPE.CODETYPEPK AND CODETYPE.USEDFOR=:USEDFOR AND CODETYPE.BILLING='T'");
+    q.ParamByName("CODEID").SetAsString(ACode);
+    q.ParamByName("USEDFOR").SetAsInteger(AUsedFor);
+    q.Open();
+    return q.Eof() ? QString() : q.FieldByName("SHORTDESC").AsString().trimmed();
+}
+
+void TfmPClaimHeader::AddDiagnosisEntry(const QString &ACode, const QString &ADescription)
+{
+    auto *item = new QTreeWidgetItem(lvDiagnosisCodes, {ACode, ADescription});
+    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    for (int i = 0; i < lvDiagnosisCodes->topLevelItemCount(); ++i)
+        lvDiagnosisCodes->topLevelItem(i)->setIcon(0, i == 0 ? style()->standardIcon(QStyle::SP_ArrowRight) : QIcon());
+}
+
+void TfmPClaimHeader::ShowDiagnosisCodes()
+{
+    lvDiagnosisCodes->clear();
+    const QString principal = FDiagCodes->Code(1).Code();
+    AddDiagnosisEntry(principal, GetCodeDescription(principal, DiagnosisUse));
+    for (int i = 2; i <= MaxDiagnoses && !FDiagCodes->Code(i).Code().isEmpty(); ++i)
+        AddDiagnosisEntry(FDiagCodes->Code(i).Code(), GetCodeDescription(FDiagCodes->Code(i).Code(), DiagnosisUse));
+}
+
+void TfmPClaimHeader::StoreDiagnosisCodes()
+{
+    QStringList codes;
+    for (int i = 0; i < lvDiagnosisCodes->topLevelItemCount() && i < MaxDiagnoses; ++i)
+        codes << lvDiagnosisCodes->topLevelItem(i)->text(0);
+    SetDiagnoses(codes);
+}
+
+void TfmPClaimHeader::MoveDiagnosisCode(int AFrom, int ATo)
+{
+    const int count = lvDiagnosisCodes->topLevelItemCount();
+    if (AFrom < 0 || AFrom >= count || ATo < 0 || ATo >= count) return;
+    QStringList codes;
+    for (int i = 0; i < count; ++i) codes << lvDiagnosisCodes->topLevelItem(i)->text(0);
+    codes.move(AFrom, ATo);
+    SetDiagnoses(codes.mid(0, MaxDiagnoses));
+    ShowDiagnosisCodes();
+}
+
+void TfmPClaimHeader::ppmiAddClick()
+{
+    int key = -1;
+    if (FICD10) {
+        TCodeChoice choice;
+        if (PickICD10Diagnosis(choice)) key = choice.CodeSetPK;
+    } else {
+        auto lookUp = std::make_unique<TfmLookUpICD9>(nullptr, 0);
+        if (ShowModal(*lookUp) == mrOk) key = lookUp->CodeSetPK();
+    }
+    if (key < 0) return;
+    QString description;
+    const QString code = TCodeSetFunctions::GetDiagnosisCode(key, description);
+    AddDiagnosisEntry(code, description);
+}
+
+void TfmPClaimHeader::ppmiRemoveClick()
+{
+    QTreeWidgetItem *item = lvDiagnosisCodes->currentItem();
+    if (!item) return;
+    delete item;
+    if (lvDiagnosisCodes->topLevelItemCount() > 0)
+        lvDiagnosisCodes->topLevelItem(0)->setIcon(0, style()->standardIcon(QStyle::SP_ArrowRight));
+}
+
+bool TfmPClaimHeader::LookupReferral(int AReferralPK, QString &ANumber, QString &AType, int &AProviderPK)
+{
+    return ReadReferral(AReferralPK, ANumber, AType, AProviderPK) == 1;
+}
+
+// ---- lines
+
+void TfmPClaimHeader::btnNewLineClick()
+{
+    StoreDiagnosisCodes();
+    TfmProClaimLine dlg(nullptr, nullptr, cdsInvoice->FieldByName("INVOICENO").AsString(), 0, FDiagCodes->DataSegment());
+    if (ShowModal(dlg) != mrOk) return;
+    auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
+    line->SetPClaimPK(FPClaimPK);
+    ClaimLines()->Add(std::move(line));
+    ClaimLinesSource()->Dirty = true;
+    ClaimLinesSource()->Reload();
+}
+
+void TfmPClaimHeader::btnEditLineClick()
+{
+    const int record = gServicePClaim->FocusedRecord();
+    if (record < 0 || record >= ClaimLines()->Count()) {
+        MessageDlg("You must select a claim line.", mtError, mbOK, this);
+        return;
+    }
+    StoreDiagnosisCodes();
+    TfmProClaimLine dlg(nullptr, ClaimLines()->GetServicePClaim(record), cdsInvoice->FieldByName("INVOICENO").AsString(),
+                        0, FDiagCodes->DataSegment());
+    if (ShowModal(dlg) != mrOk) return;
+    auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
+    line->SetPClaimPK(FPClaimPK);
+    ClaimLines()->Update(std::move(line), record);
+    ClaimLinesSource()->Dirty = true;
+    ClaimLinesSource()->Reload();
+    gServicePClaim->SetFocusedRecord(record);
+}
+
+void TfmPClaimHeader::btnDeleteLineClick()
+{
+    const int record = gServicePClaim->FocusedRecord();
+    if (record < 0 || record >= ClaimLines()->Count()) return;
+    if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYes | mbNo, this) != mrYes) return;
+    const int key = ClaimLines()->GetServicePClaim(record)->ServicePClaimPK();
+    if (key > 0) FDeletedLines.push_back(key);
+    ClaimLines()->Remove(record);
+    ClaimLinesSource()->Dirty = true;
+    ClaimLinesSource()->Reload();
+}
+
+// ---- check boxes
+
+void TfmPClaimHeader::EditRow()
+{
+    if (cdsPClaim->State() == dsBrowse) cdsPClaim->Edit();
+}
+
+void TfmPClaimHeader::ckbClaimNoteClick()
+{
+    const TDataSetState state = cdsPClaim->State();
+    if (ckbClaimNote->isChecked() || (state != dsEdit && state != dsInsert)) return;
+    cdsPClaim->FieldByName("CLAIMNOTEREFCODE").Clear();
+    cdsPClaim->FieldByName("CLAIMNOTE").Clear();
+}
+
+void TfmPClaimHeader::Field17Click(QCheckBox *ABox, const QString &ACode)
+{
+    EditRow();
+    TField &f = cdsPClaim->FieldByName("HCFAProviderType");
+    if (ABox->isChecked()) f.SetAsString(ACode);
+    else f.Clear();
+    ShowField17();
+}
+
+void TfmPClaimHeader::ShowField17()
+{
+    const QString code = cdsPClaim->FieldByName("HCFAProviderType").AsString().trimmed();
+    for (auto [box, value] : {std::pair{ckbDK, "DK"}, std::pair{ckbDQ, "DQ"}, std::pair{ckbDN, "DN"}}) {
+        const QSignalBlocker block(box);
+        box->setChecked(code == value);
+    }
+}
+
+void TfmPClaimHeader::ckbDKClick() { Field17Click(ckbDK, "DK"); }
+void TfmPClaimHeader::ckbDQClick() { Field17Click(ckbDQ, "DQ"); }
+void TfmPClaimHeader::ckbDNClick() { Field17Click(ckbDN, "DN"); }
+
+// ---- saving
+
+bool TfmPClaimHeader::ValidateClaim()
+{
+    TClientDataSet &c = *cdsPClaim;
+    const auto refuse = [this](const QString &text) {
+        MessageDlg(text, mtError, mbOK, this);
+        return false;
+    };
+    if (lvDiagnosisCodes->topLevelItemCount() == 0) return refuse("You must enter at Least 1 Diagnosis Code.");
+    StoreDiagnosisCodes();
+    EditRow();
+    if (c.FieldByName("CLAIMDATE").IsNull()) return refuse("You must enter a valid Claim Date.");
+    if (ckbParAggree->isChecked()) c.FieldByName("PARTICIPATIONAGREE").SetAsString("P");
+    else c.FieldByName("PARTICIPATIONAGREE").Clear();
+    if (cbServiceLocation->currentIndex() < 0) return refuse("You must select a Service Facility.");
+    if (c.FieldByName("CLAIMTYPE").IsNull()) return refuse("You must select a Claim Type.");
+    if (ChosenValue(cbClaimFrequency) == "7" && c.FieldByName("PayerControlNumber").AsString().trimmed().isEmpty())
+        return refuse("You must enter a Payer Control Number on a replacement claim. This can be found in the "
+                      "electronic claim reports.");
+    const TField &admitted = cdsInvoice->FieldByName("ADMITDATE");
+    if (admitted.IsNull() || !InsuranceValidOn(admitted.AsDateTime()))
+        return refuse("Selected insurance is not valid on Date of Service.");
+    c.FieldByName("SERVICELOCATION").SetAsString(GetServiceLocation());
+    const QString placeOfService = ChosenValue(cbServiceLocation);
+    if (!ValidateRelatedCauses()) return false;
+    const QString causes = GetRelatedCauses();
+    if (causes.isEmpty()) c.FieldByName("RELATEDCAUSES").Clear();
+    else c.FieldByName("RELATEDCAUSES").SetAsString(causes);
+    c.FieldByName("DIAGCODES").SetAsString(FDiagCodes->DataSegment());
+    if (c.FieldByName("PCLAIMPK").IsNull()) {
+        const int key = TNextPK::GetNextPClaimPK();
+        c.FieldByName("PCLAIMPK").SetAsInteger(key);
+        c.FieldByName("CLAIMID").SetAsInteger(key);
+    }
+    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
+    for (const char *f : {"REMITTED", "WRITEOFF"})
+        if (c.FieldByName(f).IsNull()) c.FieldByName(f).SetAsCurrency(Currency());
+    for (int i = 0; i < ClaimLines()->Count(); ++i) {
+        ClaimLines()->GetServicePClaim(i)->SetPClaimPK(FPClaimPK);
+        ClaimLines()->GetServicePClaim(i)->SetPOS(placeOfService);
+    }
+    return SaveClaim();
+}
+
+bool TfmPClaimHeader::LinesChanged() const
+{
+    return (ClaimLinesSource() && ClaimLinesSource()->Dirty) || !FDeletedLines.empty();
+}
+
+bool TfmPClaimHeader::SaveClaim()
+{
+    TClientDataSet &c = *cdsPClaim;
+    CheckConnection();
+    c.CheckBrowseMode();
+    if ((c.ChangeCount() > 0 || LinesChanged())
+        && MessageDlg(ApplyUpdatesText, mtConfirmation, mbYes | mbNo, this) != mrYes) {
+        EditRow();
+        return false;
+    }
+    QString error;
+    {
+        // The claim row, the removed lines and the lines land together or not at all.
+        TDBTransaction tx(Connection());
+        try {
+            if (c.ApplyUpdates(0) > 0) {
+                error = c.ApplyErrors().empty() ? QString() : c.ApplyErrors().front().Message;
+            } else {
+                for (int key : FDeletedLines) {
+                    TServicePClaim removed;
+                    removed.SetServicePClaimPK(key);
+                    removed.Delete();
+                }
+                ClaimLines()->Save();
+                tx.Commit();
+                FDeletedLines.clear();
+                ClaimLinesSource()->Dirty = false;
+                return true;
+            }
+        } catch (const EDatabaseError &e) {
+            error = e.Message();
+        }
+    }
+    EditRow();
+    TFileLogger::Error(error);
+    MessageDlg(error.isEmpty() ? QString("The claim could not be saved.") : "The claim could not be saved.\n" + error,
+               mtError, mbOK, this);
+    return false;
+}
+
+void TfmPClaimHeader::done(int r)
+{
+    if (r != mrOk) {
+        TClientDataSet &c = *cdsPClaim;
+        if (LinesChanged()) {
+            if (MessageDlg(DiscardChangesText, mtConfirmation, mbYes | mbNo, this) != mrYes) return;
+            c.Cancel();
+            c.CancelUpdates();
+        } else if (KeepOpenForChanges(c)) {
+            return;
+        }
+    }
+    TfmBaseClaimForm::done(r);
+}
