@@ -1,6 +1,9 @@
 #include "AccountServices.h"
 
+#include "TfmAdmissionStatuses.h"
 #include "TfmBaseReportForm.h"
+#include "TfmCostAnalysis.h"
+#include "TfmMergeTo.h"
 #include "TfmPClaimHeader.h"
 
 // Until a window exists its function opens nothing and chooses nothing.
@@ -24,9 +27,9 @@ std::function<bool(bool &, bool &)> SelectItemizedBillType = [](bool &, bool &) 
 std::function<std::unique_ptr<TfmBaseReportForm>(bool, bool, const QString &, int)> CreateItemizedBill =
     [](bool, bool, const QString &, int) { return std::unique_ptr<TfmBaseReportForm>(); };
 
-std::function<bool()> EditAdmissionStatuses = [] { return false; };
-std::function<void(int)> ShowCostAnalysis = [](int) {};
-std::function<bool(int, int, int &)> SelectMergeTarget = [](int, int, int &) { return false; };
+std::function<bool()> EditAdmissionStatuses = ::EditAdmissionStatuses;
+std::function<void(int)> ShowCostAnalysis = ::ShowCostAnalysis;
+std::function<bool(int, int, int &)> SelectMergeTarget = ::SelectMergeTarget;
 std::function<bool(int, int, TDateTime, bool)> EditPatientBalances = [](int, int, TDateTime, bool) { return false; };
 
 } // namespace AccountServices

@@ -23,6 +23,7 @@
 #include "TfmLookUpICD9.h"
 #include "TfmNonClaimItems.h"
 #include "TfmPCDetail.h"
+#include "TfmPayerInvoice.h"
 #include "TfmPayerTransactions.h"
 #include "TfmPreferencesINIFolder.h"
 #include "TfmRollover.h"
@@ -335,6 +336,10 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(menFilteredTransactions, [this] { ShowFilteredTransactions(); });
     OnCommand(miFilteredTransactions, [this] { ShowFilteredTransactions(); });
     OnCommand(miPayerTransactions, [this] { ShowPayerTransactions(); });
+    OnCommand(miPayerInvoice, [this] {
+        const int payer = SelectPayer(0, false);
+        if (payer != -1) ShowPayerInvoice(payer, FProgramFolder);
+    });
     OnCommand(ppmiProviderTransactions, [this] { ShowPhysicianTransactions(); });
     OnCommand(miAbout, [this] { miAboutClick(); });
     OnCommand(miDatabaseDetails, [] {

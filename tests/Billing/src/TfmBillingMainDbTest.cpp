@@ -24,6 +24,8 @@
 #include "TfmRolloverOptions.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmLookUpICD9.h"
+#include "RegistrationServices.h"
+#include "TfmPayerInvoice.h"
 #include "TfmPayerTransactions.h"
 #include "RegistrationServices.h"
 #include "RegistrationTestHelpers.h"
@@ -211,6 +213,18 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
     }
 }
 
+TEST_F(TfmBillingMainDbTest, PayerInvoiceOpensForThePayerPicked)
+{
+    const auto saved = SelectPayer;
+    SelectPayer = [](int mode, bool buttons) { return mode == 0 && !buttons ? 7 : -1; };
+    int shownFor = 0;
+    ExpectModal<TfmPayerInvoice>([&shownFor](TfmPayerInvoice &d) { shownFor = d.PayerPK(); });
+    Form().miPayerInvoice->trigger();
+    SelectPayer = saved;
+    EXPECT_EQ(shownFor, 7);
+    EXPECT_TRUE(testsupport::Shown().empty());
+}
+
 TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotBuiltDoNothing)
 {
     Rights() = TSecurityControl{};
@@ -225,7 +239,7 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
                           Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
                           Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miPriceAdjustment,
-                          Form().miStatementMessages, Form().miPayerInvoice, Form().mi837Transmission,
+                          Form().miStatementMessages, Form().mi837Transmission,
                           Form().BtnTransmissions}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
