@@ -17,5 +17,6 @@ void RegisterDatabaseProcedures()
         RegisterAccountProcedures();
         RegisterRegistrationProcedures();
         RegisterAdmissionFormProcedures();
+        RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
     });
 }

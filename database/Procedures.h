@@ -27,6 +27,7 @@ void RegisterDataModelProcedures();   // patients, admissions, caregivers, payer
 void RegisterAccountProcedures();     // the account workspace's admission deletion and repricing
 void RegisterRegistrationProcedures();   // the registration and master-data windows (SHIFTPLAN)
 void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
+void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types
 
 struct TUpsertSpec
 {

@@ -4,7 +4,10 @@
 #include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 #include "TfmOfficeAdmission.h"
+#include "TfmPatientData.h"
 #include "TfmPatientInsurance.h"
+#include "TfmPatientLookUp.h"
+#include "TfmPatientNotifications.h"
 #include "TfmPending.h"
 #include "TfmPhysician.h"
 #include "TfmPhysicianGroups.h"
@@ -18,11 +21,7 @@ std::function<int(int, bool)> SelectPhysician = &TfmPhysician::SelectPhysician;
 std::function<bool(int, int, int, bool)> EditBillingNote = EditBillingNoteWindow;
 std::function<int(int, int)> EditHospitalAdmission = EditHospitalAdmissionWindow;
 std::function<int(int, int)> EditOfficeVisit = EditOfficeVisitWindow;
-std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient =
-    [](int, int, bool &ARestricted, bool &ACollections, bool &ALawsuit, bool) {
-        ARestricted = ACollections = ALawsuit = false;
-        return -1;
-    };
+std::function<int(int, int, bool &, bool &, bool &, bool)> LookUpPatient = &TfmPatientLookUp::Execute;
 TPickByMode SelectInsuranceCoPlan = [](int) { return -1; };
 std::function<int(int, int)> SelectPatientInsurance = SelectPatientInsuranceWindow;
 std::function<int(int, bool)> SelectPayer = [](int, bool) { return -1; };
@@ -34,9 +33,9 @@ TPickByMode SelectBillingProvider = [](int) { return -1; };
 std::function<void(int)> ShowInvoiceTypes = [](int) {};
 std::function<void(int)> ShowSpecialties = ShowSpecialtyList;
 std::function<void()> ShowPendingAdmissions = ShowPendingAdmissionsWindow;
-std::function<void(int, int)> ShowPatientData = [](int, int) {};
-std::function<void(bool, int, int)> ShowPatientNotifications = [](bool, int, int) {};
-std::function<int(int)> UncompletedNotificationCount = [](int) { return 0; };
+std::function<void(int, int)> ShowPatientData = &TfmPatientData::Execute;
+std::function<void(bool, int, int)> ShowPatientNotifications = &TfmPatientNotifications::Execute;
+std::function<int(int)> UncompletedNotificationCount = &TfmPatientNotifications::Uncompleted;
 std::function<void(int)> ShowPhysicianGroups = ShowPhysicianGroupsOf;
 std::function<int(bool, int, int)> SelectReferral = [](bool, int, int) { return -1; };
 

@@ -9,6 +9,7 @@
 #include "SQLQuery.h"
 #include "TDataServices.h"
 #include "TFormKeys.h"
+#include "NoteSpelling.h"
 #include "TSpellChecker.h"
 #include "TdmMain.h"
 
@@ -87,12 +88,7 @@ TfmBillingNote::TfmBillingNote(QWidget *AOwner, int AAdmissionPK, int ATransacti
 
 int TfmBillingNote::LoadDictionaries(const TDictionaryList &ADictionaries)
 {
-    int added = 0;
-    for (int i = 0; i < ADictionaries.Count(); ++i)
-        if (ADictionaries.GetDictionaryType(i) == 0
-            && Spelling->AddHunspellDictionary(ADictionaries.GetSpellingFile(i), ADictionaries.GetGrammerFile(i)))
-            ++added;
-    return added;
+    return AddHunspellDictionaries(*Spelling, ADictionaries);
 }
 
 void TfmBillingNote::FillInvoiceDetail(int ATransactionPK)

@@ -89,6 +89,18 @@ INSERT INTO ENCOUNTERTYPE (ENCOUNTERTYPEPK, CODE, DESCRIPT) VALUES
     (2, 'SURG', 'Surgery'),
     (3, 'PAT', 'Pre-Admission Testing');
 
+INSERT INTO CaregiverType (CaregiverTypePK, Code, Descript) VALUES
+    (1, 'EC', 'Emergency Contact'),
+    (2, 'CG', 'Caregiver'),
+    (3, 'GRD', 'Legal Guardian');
+
+-- The drug list of the medication look-up: the facility's own drugs (labeler 99999, made up).
+INSERT INTO NDC (LISTINGNO, LABELCODE, PRODUCTCODE, TRADENAME) VALUES
+    (1, '99999', '0101', 'Ondansetron'),
+    (2, '99999', '0202', 'Midazolam'),
+    (3, '99999', '0303', 'Fentanyl Citrate'),
+    (4, '99999', '0404', 'Dexamethasone Sodium Phosphate');
+
 INSERT INTO INVOICETYPE (INVOICETYPEPK, CODE, DESCRIPT, IA, PA, ACTIVE) VALUES
     (1, 'CLAIM', 'Claim Invoice', 'F', 'F', 1),
     (2, 'SELF', 'Self Pay Invoice', 'F', 'T', 1);

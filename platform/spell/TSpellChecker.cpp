@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -133,9 +134,8 @@ QString TSpellChecker::AutoCorrection(const QString &AWord) const
 }
 
 // The word that ends where a separator was just typed at APosition, replaced when it has an auto-correction.
-void TSpellChecker::AutoCorrectBefore(QPlainTextEdit *AEdit, int APosition)
+void TSpellChecker::AutoCorrectBefore(QTextDocument *document, int APosition)
 {
-    QTextDocument *document = AEdit->document();
     if (APosition <= 0 || IsWordCharacter(document->characterAt(APosition))) return;
     const QTextBlock block = document->findBlock(APosition - 1);
     const QString text = block.text();
@@ -153,14 +153,7 @@ void TSpellChecker::AutoCorrectBefore(QPlainTextEdit *AEdit, int APosition)
     FCorrecting = false;
 }
 
-QTextCursor TSpellChecker::WordAt(QPlainTextEdit *AEdit, const QPoint &APosition)
-{
-    QTextCursor cursor = AEdit->cursorForPosition(APosition);
-    cursor.select(QTextCursor::WordUnderCursor);
-    return cursor;
-}
-
-void TSpellChecker::CheckAsYouType(QPlainTextEdit *AEdit)
+template <class TEdit> void TSpellChecker::Attach(TEdit *AEdit)
 {
     auto *highlighter = new TSpellHighlighter(AEdit->document(), *this);
     connect(this, &TSpellChecker::IgnoredChanged, highlighter, &QSyntaxHighlighter::rehighlight);
@@ -168,7 +161,7 @@ void TSpellChecker::CheckAsYouType(QPlainTextEdit *AEdit)
     connect(AEdit->document(), &QTextDocument::contentsChange, this,
             [this, AEdit](int APosition, int, int AAdded) {
                 if (FCorrecting || AAdded != 1 || FAutoCorrect.isEmpty() || AEdit->isReadOnly()) return;
-                QMetaObject::invokeMethod(this, [this, AEdit, APosition] { AutoCorrectBefore(AEdit, APosition); },
+                QMetaObject::invokeMethod(this, [this, AEdit, APosition] { AutoCorrectBefore(AEdit->document(), APosition); },
                                           Qt::QueuedConnection);
             });
     AEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -179,10 +172,11 @@ void TSpellChecker::CheckAsYouType(QPlainTextEdit *AEdit)
     });
 }
 
-QMenu *TSpellChecker::CreateMenu(QPlainTextEdit *AEdit, const QPoint &APosition)
+template <class TEdit> QMenu *TSpellChecker::Menu(TEdit *AEdit, const QPoint &APosition)
 {
     QMenu *standard = AEdit->createStandardContextMenu(APosition);
-    QTextCursor cursor = WordAt(AEdit, APosition);
+    QTextCursor cursor = AEdit->cursorForPosition(APosition);
+    cursor.select(QTextCursor::WordUnderCursor);
     const QString word = cursor.selectedText();
     if (word.isEmpty() || IsCorrect(word) || AEdit->isReadOnly()) return standard;
     QAction *first = standard->actions().value(0);
@@ -211,7 +205,7 @@ QMenu *TSpellChecker::CreateMenu(QPlainTextEdit *AEdit, const QPoint &APosition)
     return standard;
 }
 
-bool TSpellChecker::CheckSpelling(QPlainTextEdit *AEdit)
+template <class TEdit> bool TSpellChecker::Check(TEdit *AEdit)
 {
     QTextDocument *document = AEdit->document();
     int from = 0;
@@ -246,3 +240,10 @@ bool TSpellChecker::CheckSpelling(QPlainTextEdit *AEdit)
     ShowMessage("The spelling check is complete.", AEdit->window());
     return true;
 }
+
+void TSpellChecker::CheckAsYouType(QPlainTextEdit *AEdit) { Attach(AEdit); }
+void TSpellChecker::CheckAsYouType(QTextEdit *AEdit) { Attach(AEdit); }
+QMenu *TSpellChecker::CreateMenu(QPlainTextEdit *AEdit, const QPoint &APosition) { return Menu(AEdit, APosition); }
+QMenu *TSpellChecker::CreateMenu(QTextEdit *AEdit, const QPoint &APosition) { return Menu(AEdit, APosition); }
+bool TSpellChecker::CheckSpelling(QPlainTextEdit *AEdit) { return Check(AEdit); }
+bool TSpellChecker::CheckSpelling(QTextEdit *AEdit) { return Check(AEdit); }

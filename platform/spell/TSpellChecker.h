@@ -1,5 +1,5 @@
 #pragma once
-// Spell checking with Hunspell dictionaries, as the user types: misspelt words of a plain-text edit are
+// Spell checking with Hunspell dictionaries, as the user types: misspelt words of a plain or rich-text edit are
 // underlined in red, and the edit's pop-up menu offers for the word under the mouse the dictionary's
 // suggestions, "Ignore All", "Delete", "AutoCorrect" (the chosen suggestion also replaces the word whenever it is
 // typed again) and "Spelling..." (the word-by-word check of the whole text).
@@ -21,6 +21,8 @@ class Hunspell;
 class QMenu;
 class QPlainTextEdit;
 class QTextCursor;
+class QTextDocument;
+class QTextEdit;
 
 class TSpellChecker : public QObject
 {
@@ -45,18 +47,24 @@ public:
 
     // Underlines misspelt words of the edit while the user types and adds the spelling entries to its menu.
     void CheckAsYouType(QPlainTextEdit *AEdit);
+    void CheckAsYouType(QTextEdit *AEdit);
     // The edit's pop-up menu for the position: the spelling entries first when the word there is misspelt.
     QMenu *CreateMenu(QPlainTextEdit *AEdit, const QPoint &APosition);
+    QMenu *CreateMenu(QTextEdit *AEdit, const QPoint &APosition);
     // "Spelling": asks about each misspelt word of the edit in turn ("Spelling" dialog); false when cancelled.
     bool CheckSpelling(QPlainTextEdit *AEdit);
+    bool CheckSpelling(QTextEdit *AEdit);
 
 signals:
     void IgnoredChanged();
 
 private:
     struct TDictionary;
-    static QTextCursor WordAt(QPlainTextEdit *AEdit, const QPoint &APosition);
-    void AutoCorrectBefore(QPlainTextEdit *AEdit, int APosition);
+    // The plain and the rich-text edit alike.
+    template <class TEdit> void Attach(TEdit *AEdit);
+    template <class TEdit> QMenu *Menu(TEdit *AEdit, const QPoint &APosition);
+    template <class TEdit> bool Check(TEdit *AEdit);
+    void AutoCorrectBefore(QTextDocument *ADocument, int APosition);
     std::vector<std::unique_ptr<TDictionary>> FDictionaries;
     QSet<QString> FIgnored;
     QHash<QString, QString> FAutoCorrect;   // by the word in lower case

@@ -76,9 +76,16 @@ protected:
             FLaunches.push_back(launch);
             return true;
         });
+        // The workspace asks for a patient when none was saved: nobody is chosen here.
+        FLookUpPatient = LookUpPatient;
+        LookUpPatient = [](int, int, bool &ARestricted, bool &ACollections, bool &ALawsuit, bool) {
+            ARestricted = ACollections = ALawsuit = false;
+            return -1;
+        };
     }
     void TearDown() override
     {
+        LookUpPatient = FLookUpPatient;
         SetProgramStarter({});
         FForm.reset();
         FMain.reset();
@@ -91,6 +98,7 @@ protected:
     TSecurityControl &Rights() { return FMain->MySecurity; }
     static QString Folder() { return testsupport::TempDir() + "/program"; }
     static void Touch(const QString &path) { WriteTextFile(path, "#!/bin/sh\n"); }
+    decltype(LookUpPatient) FLookUpPatient;
     QList<QMdiSubWindow *> Children() { return Form().MDIArea->subWindowList(); }
     // The next modal dialog must be of type T; it is closed with Cancel.
     template <class T> static void ExpectModal(std::function<void(T &)> check = {})

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,3 +121,23 @@ TEST(TSpellCheckerTest, SpellingAsksAboutEachMisspeltWordInTurn)
 }
 
 } // namespace
+
+TEST(TSpellCheckerTest, ARichTextEditIsCheckedAndCorrectedKeepingItsFormat)
+{
+    TSpellChecker spell;
+    spell.AddHunspellDictionary(Write("en.dic", "2\ninvoice\nnote\n"), Write("en.aff", "SET UTF-8\nTRY esianrtolc\n"));
+    QTextEdit edit;
+    edit.resize(300, 100);
+    edit.setHtml("<b>invoise</b>");
+    spell.CheckAsYouType(&edit);
+    edit.moveCursor(QTextCursor::End);
+    const QPoint onWord = edit.cursorRect(edit.textCursor()).center() - QPoint(20, 0);
+    std::unique_ptr<QMenu> menu(spell.CreateMenu(&edit, onWord));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), "invoice");
+    menu->actions().first()->trigger();
+    EXPECT_EQ(edit.toPlainText(), "invoice");
+    QTextCursor start(edit.document());
+    start.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(start.charFormat().fontWeight(), QFont::Bold);
+}

@@ -1,0 +1,601 @@
+#include "TfmPatientLookUp.h"
+
+#include "ClientDataSet.h"
+#include "CommonRoutines.h"
+#include "DataObjects.h"
+#include "Dialect.h"
+#include "Dialogs.h"
+#include "Format.h"
+#include "FormRoutines.h"
+#include "PatientFormRoutines.h"
+#include "Preferences.h"
+#include "SQLQuery.h"
+#include "TDBGrid.h"
+#include "TDataServices.h"
+#include "TFormKeys.h"
+#include "TRadioGroup.h"
+#include "TSecurityControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const SettingsSection = "PatientLookUp";
+const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN EncryptedSSN, DOB, PHONEHM, "
+                              "PHONEWK, PHONEMBL, COLLECTIONS, GENDER, ADD1, ADD2, CITY, STATE, POSTCODE, RESTRICTED, "
+                              "LAWSUIT FROM PATIENT";
+const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SSN"};
+
+// A search pattern: the text upper-cased with "%" appended; an empty text matches only blank values.
+QString Pattern(const QString &AText)
+{
+    return AText.isEmpty() ? QString("") : AText.toUpper() + "%";
+}
+
+QString Short(TDateTime AValue) { return FormatDateTime("ddddd", AValue, LocaleFormatSettings()); }
+
+} // namespace
+
+TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew)
+    : TfmPatientLookUp(AOwner, AFormMode, AUserID, AReturnNew, nullptr)
+{
+}
+
+TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, const TReportExplorerLookUp &AExplorer)
+    : TfmPatientLookUp(AOwner, AFormMode, AUserID, false, &AExplorer)
+{
+}
+
+TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew,
+                                   const TReportExplorerLookUp *AExplorer)
+    : QDialog(AOwner, FixedDialogFlags), FUserID(AUserID),
+      FConnection(AExplorer && AExplorer->Connection ? AExplorer->Connection : MainConnection), FExplorer(AExplorer != nullptr),
+      FLog(AExplorer ? AExplorer->Log : nullptr), FRecent(SettingsSection, "MostRecent")
+{
+    setWindowTitle("Patient Look Up");
+    ApplyDesignedFont(this);
+
+    // ---- search options and search string
+    auto *gbOptions = new QGroupBox("Search Options", this);
+    rgSearch = new TRadioGroup(QString(), {"Order By Code", "Order By Last", "Order By First", "Order By SSN"}, gbOptions);
+    rgSearch->setFlat(true);
+    rgSearch->SetItemIndex(0);
+    cbPreviousLastName = new QCheckBox("Show/Search Previous Last Name", gbOptions);
+    auto *options = new QVBoxLayout(gbOptions);
+    options->addWidget(rgSearch);
+    options->addWidget(cbPreviousLastName);
+
+    auto *gbSearchString = new QGroupBox("Enter Search String", this);
+    rbSearchAsIType = new QRadioButton("Search As I Type", gbSearchString);
+    rbClickLookUp = new QRadioButton("Click Look Up", gbSearchString);
+    rbSearchAsIType->setChecked(true);
+    auto *methods = new QHBoxLayout;
+    methods->addWidget(rbSearchAsIType);
+    methods->addWidget(rbClickLookUp);
+    methods->addStretch();
+    auto *searchLayout = new QVBoxLayout(gbSearchString);
+    searchLayout->addLayout(methods);
+    for (QLineEdit **box : {&ebCode, &ebLast, &ebFirst, &ebSSN}) {
+        *box = new QLineEdit(gbSearchString);
+        QAction *find = (*box)->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        find->setToolTip("Look Up (Shift + Enter)");
+        connect(find, &QAction::triggered, this, &TfmPatientLookUp::LookUp);
+        connect(*box, &QLineEdit::textEdited, this, &TfmPatientLookUp::SearchTextChanged);
+        searchLayout->addWidget(*box);
+    }
+    cbIncludeCandidates = new QCheckBox("Include Candidates", gbSearchString);
+    cbOnlyShowActive = new QCheckBox("Only Show Active", gbSearchString);
+    cbOnlyShowActive->setChecked(true);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(cbIncludeCandidates);
+    filters->addWidget(cbOnlyShowActive);
+    filters->addStretch();
+    searchLayout->addLayout(filters);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(gbOptions);
+    top->addWidget(gbSearchString, 1);
+
+    // ---- patients and their detail
+    cdsPatient = new TClientDataSet(FConnection, this);
+    const struct { const char *Name; TFieldType Type; int Size; } fields[] = {
+        {"PATIENTPK", ftInteger, 0}, {"PATIENTID", ftString, 10}, {"LNAME", ftString, 50},
+        {"PreviousLName", ftString, 50}, {"FNAME", ftString, 50}, {"EncryptedSSN", ftString, 100},
+        {"DOB", ftDateTime, 0}, {"PHONEHM", ftString, 25}, {"PHONEWK", ftString, 25}, {"PHONEMBL", ftString, 25},
+        {"COLLECTIONS", ftString, 1}, {"GENDER", ftString, 1}, {"ADD1", ftString, 50}, {"ADD2", ftString, 50},
+        {"CITY", ftString, 50}, {"STATE", ftString, 2}, {"POSTCODE", ftString, 20}, {"RESTRICTED", ftString, 1},
+        {"LAWSUIT", ftInteger, 0}};
+    for (const auto &f : fields) cdsPatient->AddField(f.Name, f.Type, f.Size).Visible = false;
+    cdsPatient->AddCalcField("SSN", ftString, 9).Visible = false;
+    cdsPatient->AddCalcField("PATIENTNAME", ftString, 75).DisplayLabel = "Name";
+    TField &previousName = cdsPatient->AddCalcField("PreviousName", ftString, 100);
+    previousName.DisplayLabel = "Name";
+    previousName.Visible = false;
+    cdsPatient->AddCalcField("SSNDISPLAY", ftString, 11).DisplayLabel = "SSN#";
+    cdsPatient->FieldByName("PATIENTID").Visible = true;
+    cdsPatient->FieldByName("PATIENTID").DisplayLabel = "Patient ID";
+    cdsPatient->OnCalcFields = [](TClientDataSet &ds) {
+        const QString ssn = DecryptValue(ds.FieldByName("EncryptedSSN").AsString());
+        ds.FieldByName("SSN").SetAsString(ssn);
+        const QString last = ds.FieldByName("LNAME").AsString().trimmed();
+        const QString first = ds.FieldByName("FNAME").AsString().trimmed();
+        const QString name = first.isEmpty() ? last : last + ", " + first;
+        ds.FieldByName("PATIENTNAME").SetAsString(name);
+        const QString previous = ds.FieldByName("PreviousLName").AsString().trimmed();
+        ds.FieldByName("PreviousName").SetAsString(previous.isEmpty() ? name : first.isEmpty() ? previous : previous + ", " + first);
+        const QString trimmed = ssn.trimmed();
+        ds.FieldByName("SSNDISPLAY").SetAsString(trimmed.size() == 9 ? FormatSSN(trimmed) : trimmed);
+    };
+    cdsPatient->AfterScroll = [this](TClientDataSet &) {
+        if (!FSearching) RunGuarded([this] { FillPatientDetail(); });
+    };
+
+    gbPatients = new QGroupBox("Patients", this);
+    tvPatient = new TDBGrid(gbPatients);
+    tvPatient->SetAllowSorting(false);
+    tvPatient->SetEmptyText(QString());
+    tvPatient->SetDataSet(cdsPatient);
+    if (!FExplorer) tvPatient->SetRowStyle([this](int record) {
+        const int collections = cdsPatient->FieldByName("COLLECTIONS").Index();
+        const int lawsuit = cdsPatient->FieldByName("LAWSUIT").Index();
+        const bool red = cdsPatient->RowValue(record, collections).toString().trimmed() == "T"
+                         || cdsPatient->RowValue(record, lawsuit).toLongLong() == 1;
+        return red ? TRowStyle{QColor(255, 220, 220), QColor(Qt::red)} : TRowStyle{};
+    });
+    vgPatientDetail = new QTreeWidget(gbPatients);
+    BuildDetailPanel();
+    auto *split = new QSplitter(gbPatients);
+    split->addWidget(tvPatient);
+    split->addWidget(vgPatientDetail);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    (new QVBoxLayout(gbPatients))->addWidget(split);
+
+    btnNew = DialogButton("&New", this);
+    btnOK = DialogButton("&OK", this);
+    btnClose = DialogButton(AFormMode == 0 ? "&Cancel" : "&Close", this);
+    btnNew->setVisible(AReturnNew);
+    btnOK->setVisible(AFormMode == 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(gbPatients, 1);
+    layout->addLayout(ButtonRow({btnNew}, {btnOK, btnClose}));
+    resize(900, 640);
+
+    connect(btnNew, &QPushButton::clicked, this, &TfmPatientLookUp::btnNewClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfmPatientLookUp::btnOKClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfmPatientLookUp::btnCloseClick);
+    connect(tvPatient, &TDBGrid::RecordActivated, this, [this] {
+        if (btnOK->isVisibleTo(this)) btnOK->click();
+    });
+    connect(rgSearch, &TRadioGroup::Clicked, this, &TfmPatientLookUp::rgSearchClick);
+    connect(cbIncludeCandidates, &QCheckBox::clicked, this, [this] { RunGuarded([this] { RunSearch(FInitialising); }); });
+    connect(cbPreviousLastName, &QCheckBox::toggled, this, &TfmPatientLookUp::PreviousLastNameClick);
+    auto *keys = new TFormKeys(this);
+    keys->Bind(Qt::Key_Return, [this] {
+        if (btnOK->isVisibleTo(this)) btnOK->click();
+    });
+    keys->Bind(Qt::Key_Escape, btnClose);
+    // Shift+Enter (the form keys take no modified key) is watched wherever the focus is.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
+    for (QLineEdit *box : {ebCode, ebLast, ebFirst, ebSSN}) MoveGridWithArrowKeys(box, tvPatient);
+
+    FSQL = BaseQuery;
+    if (FExplorer) {
+        // No recent patients and no previous last name in this form.
+        FInitialising = false;
+        cbPreviousLastName->hide();
+        FDetailItems.take("Lawsuit")->setHidden(true);
+    } else {
+        FRecent.Load();
+    }
+    FormCreate();
+    if (MainWindow() && MainWindow()->isActiveWindow()) CentreOnWindow(this, MainWindow());
+    else CentreOnWindow(this, nullptr);
+}
+
+TfmPatientLookUp::~TfmPatientLookUp()
+{
+    FormDestroy();
+    if (!FExplorer) FRecent.Save();
+}
+
+void TfmPatientLookUp::FormCreate()
+{
+    bool ok = false;
+    int orderBy = ReadSetting(SettingsSection, "OrderBy").toInt(&ok);
+    if (!ok || orderBy < 0 || orderBy > 3) orderBy = 0;
+    rgSearch->SetItemIndex(orderBy);
+    (ReadSetting(SettingsSection, "SearchMethod") == "1" ? rbClickLookUp : rbSearchAsIType)->setChecked(true);
+    cbIncludeCandidates->setChecked(ReadSetting(SettingsSection, "Candidates") == "T");
+    cbPreviousLastName->setChecked(!FExplorer && ReadSetting(SettingsSection, "PreviousLastName") == "T");
+    PreviousLastNameClick();
+    // Shows the chosen search box and runs the first search: the recent patients when there are any.
+    rgSearchClick();
+}
+
+void TfmPatientLookUp::FormDestroy()
+{
+    WriteSetting(SettingsSection, "OrderBy", QString::number(rgSearch->ItemIndex()));
+    WriteSetting(SettingsSection, "SearchMethod", rbClickLookUp->isChecked() ? "1" : "0");
+    WriteSetting(SettingsSection, "Candidates", cbIncludeCandidates->isChecked() ? "T" : "F");
+    if (!FExplorer) WriteSetting(SettingsSection, "PreviousLastName", cbPreviousLastName->isChecked() ? "T" : "F");
+}
+
+int TfmPatientLookUp::Execute(int AFormMode, int AUserID, bool &ARestricted, bool &ACollections, bool &ALawsuit,
+                              bool AReturnNew)
+{
+    ARestricted = ACollections = ALawsuit = false;
+    int result = -1;
+    {
+        TfmPatientLookUp form(nullptr, AFormMode, AUserID, AReturnNew);
+        if (ShowModal(form) == mrOk) {
+            result = form.PatientPK();
+            ARestricted = form.Restricted();
+            ACollections = form.Collections();
+            ALawsuit = form.Lawsuit();
+        }
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return result;
+}
+
+int TfmPatientLookUp::ExecuteForReportExplorer(const TReportExplorerLookUp &AExplorer, int AUserID, bool &ARestricted)
+{
+    ARestricted = false;
+    int result = -1;
+    {
+        TfmPatientLookUp form(nullptr, 0, AUserID, AExplorer);
+        if (ShowModal(form) == mrOk) {
+            result = form.PatientPK();
+            ARestricted = form.Restricted();
+        }
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return result;
+}
+
+QLineEdit *TfmPatientLookUp::SearchBox() const
+{
+    switch (rgSearch->ItemIndex()) {
+    case 1: return ebLast;
+    case 2: return ebFirst;
+    case 3: return ebSSN;
+    default: return ebCode;
+    }
+}
+
+QString TfmPatientLookUp::CleanSearchText(const QString &AText)
+{
+    QString text = AText;
+    text.remove('\'').remove('%').remove('@');
+    return text;
+}
+
+void TfmPatientLookUp::SplitLastFirst(const QString &AText, QString &ALast, QString &AFirst)
+{
+    const qsizetype comma = AText.indexOf(',');
+    ALast = comma < 0 ? AText : AText.left(comma);
+    AFirst = comma < 0 ? QString() : AText.mid(comma + 1).trimmed();
+}
+
+QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
+{
+    const TDialect d(*FConnection);
+    // The report explorer's form searches the text as typed (it is bound all the same).
+    const QString typed = SearchBox()->text().trimmed();
+    const QString text = FExplorer ? typed : CleanSearchText(typed).trimmed();
+    switch (rgSearch->ItemIndex()) {
+    case 1: {
+        QString last = text, first;
+        if (!FExplorer) SplitLastFirst(text, last, first);
+        // "Last, First" with nothing before the comma matches any last name.
+        AParams.push_back({"LASTNAME", text.isEmpty() ? QString("") : last.toUpper() + "%"});
+        QString condition = d.Like("RTRIM(LTRIM(UPPER(LNAME)))", ":LASTNAME");
+        if (cbPreviousLastName->isChecked())
+            condition = "(" + d.Like("RTRIM(LTRIM(UPPER(PreviousLName)))", ":LASTNAME") + " OR " + condition + ")";
+        if (!first.isEmpty()) {
+            AParams.push_back({"FIRSTNAME", first.toUpper() + "%"});
+            condition += " AND " + d.Like("RTRIM(LTRIM(UPPER(FNAME)))", ":FIRSTNAME");
+        }
+        return condition;
+    }
+    case 2:
+        AParams.push_back({"PATTERN", Pattern(text)});
+        return d.Like("RTRIM(LTRIM(UPPER(FNAME)))", ":PATTERN");
+    case 3: {
+        // The stored SSN is encrypted: only the whole number can be found, through its encrypted form.
+        QString digits = text;
+        digits.remove('-').remove(' ');
+        QString message;
+        TValue ssn = NullValue(ftString);
+        if (digits.isEmpty()) ssn = TValue(QString(""));
+        else if (ValidateSSN(digits, message)) ssn = TValue(EncryptValue(digits));
+        AParams.push_back({"SSN", ssn});
+        return "SSN = :SSN";
+    }
+    default:
+        AParams.push_back({"PATTERN", Pattern(text)});
+        return d.Like("UPPER(PATIENTID)", ":PATTERN");
+    }
+}
+
+void TfmPatientLookUp::RunSearch(bool AInitial)
+{
+    FSearching = true;
+    TBusyCursor busy;
+    struct TAttach
+    {
+        bool &Searching;
+        ~TAttach() { Searching = false; }
+    } attach{FSearching};
+
+    QString sql = FSQL + " ";
+    TParamValues params;
+    if (AInitial && FRecent.Count() > 0) {
+        std::vector<int> keys;
+        for (int i = 0; i < FRecent.Count(); ++i) keys.push_back(FRecent.GetListItem(i));
+        sql += "WHERE PATIENTPK IN " + KeyListParams("RECENT", keys, params);
+        gbPatients->setTitle("Recent Searches");
+    } else {
+        sql += "WHERE " + SearchCondition(params);
+        gbPatients->setTitle("Patients");
+    }
+    if (!cbIncludeCandidates->isChecked()) sql += " AND (CANDIDATE = 0 OR CANDIDATE IS NULL)";
+    if (cbOnlyShowActive->isChecked()) sql += " AND (ISACTIVE = 'T' OR ISACTIVE IS NULL)";
+    if (FUserID != 1 && UserRights().PatientAccess != 2) {
+        sql += " AND (EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK AND CASELOAD.PROVIDERPK IN "
+               "(SELECT PROVIDERUSERLINK.PROVIDERPK FROM PROVIDERUSERLINK WHERE PROVIDERUSERLINK.UserID = :USERID)) "
+               "OR NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK))";
+        params.push_back({"USERID", FUserID});
+    }
+    if (FLog) FLog(sql);
+    OpenWith(*cdsPatient, sql, params);
+    cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
+    cdsPatient->First();
+    FillPatientDetail();
+}
+
+void TfmPatientLookUp::LookUp()
+{
+    FInitialising = false;
+    RunGuarded([this] { RunSearch(false); });
+}
+
+void TfmPatientLookUp::SearchTextChanged()
+{
+    if (!rbSearchAsIType->isChecked()) return;
+    FInitialising = false;
+    RunGuarded([this] { RunSearch(false); });
+}
+
+void TfmPatientLookUp::rgSearchClick()
+{
+    for (QLineEdit *box : {ebCode, ebLast, ebFirst, ebSSN}) box->setVisible(box == SearchBox());
+    RunGuarded([this] { RunSearch(FInitialising); });
+}
+
+void TfmPatientLookUp::PreviousLastNameClick()
+{
+    const bool previous = cbPreviousLastName->isChecked();
+    cdsPatient->FieldByName("PreviousName").Visible = previous;
+    cdsPatient->FieldByName("PATIENTNAME").Visible = !previous;
+    if (cdsPatient->Active()) tvPatient->SetDataSet(cdsPatient);   // the grid takes the visible fields again
+}
+
+// ---- the detail panel
+
+void TfmPatientLookUp::BuildDetailPanel()
+{
+    vgPatientDetail->setColumnCount(2);
+    vgPatientDetail->setHeaderHidden(true);
+    vgPatientDetail->setRootIsDecorated(true);
+    vgPatientDetail->setSelectionMode(QAbstractItemView::NoSelection);
+    vgPatientDetail->setFocusPolicy(Qt::NoFocus);
+    const auto row = [this](QTreeWidgetItem *parent, const QString &caption, const QString &field) {
+        auto *item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(vgPatientDetail, {caption});
+        FDetailItems[field] = item;
+    };
+    const auto category = [this](const QString &caption, bool expanded) {
+        auto *item = new QTreeWidgetItem(vgPatientDetail, {caption});
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+        item->setFirstColumnSpanned(true);
+        item->setExpanded(expanded);
+        return item;
+    };
+    row(nullptr, "Age", "Age");
+    row(nullptr, "Gender", "Gender");
+    row(nullptr, "Date of Birth", "DateOfBirth");
+    row(nullptr, "Home Ph.", "HomePhone");
+    row(nullptr, "Phone Wk.", "WorkPhone");
+    row(nullptr, "Phone Mbl.", "MobilePhone");
+    row(nullptr, "Lawsuit", "Lawsuit");
+    row(nullptr, "Collections", "Collections");
+    for (const char *prefix : {"Pri", "Sec"}) {
+        const bool primary = QString(prefix) == "Pri";
+        QTreeWidgetItem *group = category(primary ? "Primary Insurance" : "Secondary Insurance", true);
+        row(group, "Payer", QString(prefix) + "Payer");
+        row(group, "Group No", QString(prefix) + "GroupNo");
+        row(group, primary ? "PatientNo" : "Patient No", QString(prefix) + "PatientNo");
+        row(group, "Copay", QString(prefix) + "Copay");
+    }
+    QTreeWidgetItem *contact = category("Emergency Contact", true);
+    row(contact, "Name", "ECName");
+    row(contact, "Phone Hm.", "ECHomePhone");
+    row(contact, "Phone Wk.", "ECWorkPhone");
+    row(contact, "Phone Mbl.", "ECMobilePhone");
+    QTreeWidgetItem *address = category("Patient Address", false);
+    row(address, "Home Addr.", "PatientAddress");
+    row(address, "City", "PatientCity");
+    row(address, "State", "PatientState");
+    row(address, "Zip", "PatientZip");
+    QTreeWidgetItem *next = category("Next Appt.", false);
+    row(next, "Time", "NextAppointment");
+    row(next, "Provider", "NextApptProvider");
+    row(next, "Type", "NextApptType");
+    row(next, "Location", "NextApptLocation");
+    vgPatientDetail->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
+void TfmPatientLookUp::FillPatientDetail()
+{
+    FDetail.clear();
+    if (cdsPatient->Active() && !cdsPatient->IsEmpty()) {
+        const TClientDataSet &p = *cdsPatient;
+        const int patientPK = p.FieldByName("PATIENTPK").AsInteger();
+        const TDateTime today = Date();
+        if (!p.FieldByName("DOB").IsNull()) {
+            const TDateTime dob = p.FieldByName("DOB").AsDateTime();
+            FDetail["Age"] = QString::number(GetAgeInYears(dob, today));
+            FDetail["DateOfBirth"] = Short(dob);
+        }
+        FDetail["Gender"] = p.FieldByName("GENDER").AsString() == "M" ? "Male" : "Female";
+        FDetail["HomePhone"] = p.FieldByName("PHONEHM").AsString();
+        FDetail["WorkPhone"] = p.FieldByName("PHONEWK").AsString();
+        FDetail["MobilePhone"] = p.FieldByName("PHONEMBL").AsString();
+        FDetail["Collections"] = p.FieldByName("COLLECTIONS").AsString();
+        FDetail["Lawsuit"] = p.FieldByName("LAWSUIT").AsInteger() == 1 ? "T" : "F";
+        const QString add1 = p.FieldByName("ADD1").AsString().trimmed();
+        const QString add2 = p.FieldByName("ADD2").AsString().trimmed();
+        FDetail["PatientAddress"] = add1.isEmpty() ? add2 : add2.isEmpty() ? add1 : add1 + ", " + add2;
+        FDetail["PatientCity"] = p.FieldByName("CITY").AsString();
+        FDetail["PatientState"] = p.FieldByName("STATE").AsString();
+        FDetail["PatientZip"] = p.FieldByName("POSTCODE").AsString();
+
+        TSQLConnection &conn = *FConnection;
+        const TDialect d(conn);
+        // The soonest of the patient's coming appointments.
+        TSQLQuery appt(conn);
+        appt.SetSQL("SELECT APPOINTMENT.APPOINTMENTPK, APPOINTMENT.APPOINTMENTTIME, PROVIDER.LASTORGNAME, PROVIDER.FNAME, "
+                    "SUBLOCATION.DESCRIPT AS LOCATION, SERVICEGROUP.DESCRIPT AS APPOINTMENTTYPE "
+                    "FROM APPOINTMENTGROUP "
+                    "INNER JOIN APPOINTMENT ON APPOINTMENT.APPOINTMENTPK = APPOINTMENTGROUP.APPOINTMENTPK "
+                    "LEFT JOIN SERVICEGROUP ON SERVICEGROUP.SERVICEGROUPPK = APPOINTMENTGROUP.SERVICEGROUPPK "
+                    "LEFT JOIN SUBLOCATION ON SUBLOCATION.SUBLOCATIONPK = APPOINTMENT.SUBLOCATIONPK "
+                    "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = APPOINTMENT.PROVIDERPK "
+                    "WHERE APPOINTMENTGROUP.PATIENTPK = :PATIENTPK AND APPOINTMENTGROUP.CANCELLED IS NULL "
+                    "AND APPOINTMENT.CANCELED IS NULL AND APPOINTMENT.APPOINTMENTTIME >= :TODAY "
+                    "ORDER BY APPOINTMENT.APPOINTMENTTIME " + d.Limit(1));
+        appt.ParamByName("PATIENTPK").SetAsInteger(patientPK);
+        appt.ParamByName("TODAY").SetAsDateTime(today);
+        appt.Open();
+        if (!appt.Eof()) {
+            const TDateTime time = appt.FieldByName("APPOINTMENTTIME").AsDateTime();
+            FDetail["NextAppointment"] = Short(time) + " " + FormatDateTime("hh:nn am/pm", time);
+            FDetail["NextApptProvider"] =
+                FormatPersonName(appt.FieldByName("LASTORGNAME").AsString(), appt.FieldByName("FNAME").AsString(), QString());
+            FDetail["NextApptLocation"] = appt.FieldByName("LOCATION").AsString();
+            FDetail["NextApptType"] = appt.FieldByName("APPOINTMENTTYPE").AsString();
+        }
+        // Coverage in force today.
+        TSQLQuery cover(conn);
+        cover.SetSQL("SELECT INSURANCE.DESCRIPT AS PAYER, INSURANCEHISTORY.GROUPNO, INSURANCEHISTORY.PATIENTNO, "
+                     "INSURANCEHISTORY.COPAY FROM INSURANCEHISTORY "
+                     "INNER JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK "
+                     "INNER JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK "
+                     "WHERE INSURANCEHISTORY.PATIENTPK = :PATIENTPK AND INSURANCEHISTORY.STARTDATE <= :TODAY "
+                     "AND (INSURANCEHISTORY.ENDDATE > :TODAY OR INSURANCEHISTORY.ENDDATE IS NULL) "
+                     "AND INSURANCEHISTORY.INSURANCEPREFERENCE = :PREFERENCE "
+                     "ORDER BY INSURANCEHISTORY.STARTDATE DESC");
+        for (const auto &[preference, prefix] : {std::pair{"P", "Pri"}, std::pair{"S", "Sec"}}) {
+            cover.Close();
+            cover.ParamByName("PATIENTPK").SetAsInteger(patientPK);
+            cover.ParamByName("TODAY").SetAsDateTime(today);
+            cover.ParamByName("PREFERENCE").SetAsString(preference);
+            cover.Open();
+            if (cover.Eof()) continue;
+            const QString p2 = prefix;
+            FDetail[p2 + "Payer"] = cover.FieldByName("PAYER").AsString();
+            FDetail[p2 + "GroupNo"] = cover.FieldByName("GROUPNO").AsString();
+            FDetail[p2 + "PatientNo"] = cover.FieldByName("PATIENTNO").AsString();
+            FDetail[p2 + "Copay"] = "$" + FormatCurr("#.00", cover.FieldByName("COPAY").AsCurrency(), LocaleFormatSettings());
+        }
+        TSQLQuery contact(conn);
+        contact.SetSQL("SELECT LNAME,FNAME,PHONEHM,PHONEWK,PHONEMBL FROM CAREGIVER WHERE PATIENTPK=:PATIENTPK AND EMERGENCYCONTACT=-1");
+        contact.ParamByName("PATIENTPK").SetAsInteger(patientPK);
+        contact.Open();
+        if (!contact.Eof()) {
+            FDetail["ECName"] = FormatPersonName(contact.FieldByName("LNAME").AsString(), contact.FieldByName("FNAME").AsString(), QString());
+            FDetail["ECHomePhone"] = contact.FieldByName("PHONEHM").AsString();
+            FDetail["ECWorkPhone"] = contact.FieldByName("PHONEWK").AsString();
+            FDetail["ECMobilePhone"] = contact.FieldByName("PHONEMBL").AsString();
+        }
+    }
+    ShowDetail();
+}
+
+void TfmPatientLookUp::ShowDetail()
+{
+    for (auto it = FDetailItems.cbegin(); it != FDetailItems.cend(); ++it) {
+        QTreeWidgetItem *item = it.value();
+        const QString value = FDetail.value(it.key());
+        if (it.key() == "Lawsuit" || it.key() == "Collections") {
+            item->setData(1, Qt::CheckStateRole, value == "T" ? Qt::Checked : Qt::Unchecked);
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        } else {
+            item->setText(1, value);
+        }
+    }
+}
+
+// ---- choosing
+
+void TfmPatientLookUp::btnOKClick()
+{
+    if (!cdsPatient->Active() || cdsPatient->IsEmpty() || cdsPatient->FieldByName("PATIENTPK").IsNull()) {
+        MessageDlg("You must select a patient.", mtError, mbOK);
+        return;
+    }
+    const TClientDataSet &p = *cdsPatient;
+    FRestricted = p.FieldByName("RESTRICTED").AsString().trimmed() == "T";
+    FCollections = p.FieldByName("COLLECTIONS").AsString().trimmed() == "T";
+    FLawsuit = p.FieldByName("LAWSUIT").AsInteger() != 0;
+    FPatientPK = p.FieldByName("PATIENTPK").AsInteger();
+    FFirstName = p.FieldByName("FNAME").AsString();
+    FLastName = p.FieldByName("LNAME").AsString();
+    FRecent.Add(FPatientPK);
+    done(mrOk);
+}
+
+void TfmPatientLookUp::btnNewClick()
+{
+    FPatientPK = 0;
+    FNewPatient = true;
+    done(mrOk);
+}
+
+void TfmPatientLookUp::btnCloseClick() { done(mrCancel); }
+
+void TfmPatientLookUp::reject() { btnCloseClick(); }
+
+// ---- keys
+
+bool TfmPatientLookUp::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
+            if (rbClickLookUp->isChecked()) LookUp();
+            return true;
+        }
+    }
+    // The caret goes to the end of the text once a key is let go in a search box.
+    if (AEvent->type() == QEvent::KeyRelease)
+        if (auto *box = qobject_cast<QLineEdit *>(AWatched); box && box == SearchBox()) box->end(false);
+    return QDialog::eventFilter(AWatched, AEvent);
+}

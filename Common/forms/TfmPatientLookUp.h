@@ -1,0 +1,136 @@
+#pragma once
+// The patient look-up every program picks a patient with ("Patient Look Up"): search by patient ID, last name
+// (optionally "Last, First" and the previous last name), first name or a full SSN; a detail panel of the
+// focused patient; the user's recently chosen patients first.
+//
+//   bool restricted, collections, lawsuit;
+//   const int pk = TfmPatientLookUp::Execute(0, UserRights().UserID, restricted, collections, lawsuit, false);
+//   // pk: the chosen PATIENTPK, -1 nothing chosen, 0 "&New" pressed
+//
+// Each search is one query on PATIENT with every value bound; the grid is sorted locally by the search field.
+// An SSN search finds the patient whose SSN is exactly the nine typed digits (hyphens and blanks ignored): SSNs
+// are stored encrypted, and the same SSN always encrypts to the same text, so there is no partial SSN search.
+// Users other than user 1 without PatientAccess 2 see only the patients of their providers' caseloads and the
+// patients without a caseload.
+
+#include "Params.h"
+#include "TSearchList.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TClientDataSet;
+class TDBGrid;
+class TRadioGroup;
+class TSQLConnection;
+
+// The report explorer's older form of the look-up, with which its report scripts pick a patient: over the
+// explorer's own connection, without the recent patients, the previous last name and "Last, First" (the last-name
+// box is the start of the last name, searched as typed), without red rows and the Lawsuit row; only Restricted is
+// returned. Each query text it builds is handed to Log (the report-script log) when there is one.
+struct TReportExplorerLookUp
+{
+    TSQLConnection *Connection = nullptr;
+    std::function<void(const QString &)> Log;
+};
+
+class TfmPatientLookUp : public QDialog
+{
+    Q_OBJECT
+public:
+    // AFormMode 0 picks ("&OK" shown, the close button "&Cancel"), other values browse ("&Close").
+    // AReturnNew shows "&New".
+    TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew);
+    TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, const TReportExplorerLookUp &AExplorer);
+    ~TfmPatientLookUp() override;
+
+    // Shows the look-up modally: the chosen patient's key after OK (its three flags set), 0 after "&New",
+    // -1 when closed without a choice (the flags false).
+    static int Execute(int AFormMode, int AUserID, bool &ARestricted, bool &ACollections, bool &ALawsuit,
+                       bool AReturnNew);
+    // The report explorer's form in picking mode: the chosen key (-1 none) and its restricted flag.
+    static int ExecuteForReportExplorer(const TReportExplorerLookUp &AExplorer, int AUserID, bool &ARestricted);
+
+    bool NewPatient() const { return FNewPatient; }
+    int PatientPK() const { return FPatientPK; }
+    QString LastName() const { return FLastName; }
+    QString FirstName() const { return FFirstName; }
+    bool Restricted() const { return FRestricted; }
+    bool Collections() const { return FCollections; }
+    bool Lawsuit() const { return FLawsuit; }
+    TSearchList &Recent() { return FRecent; }
+
+    // ---- controls
+    TRadioGroup *rgSearch;              // "Order By Code", "Order By Last", "Order By First", "Order By SSN"
+    QCheckBox *cbPreviousLastName;      // "Show/Search Previous Last Name"
+    QRadioButton *rbSearchAsIType;
+    QRadioButton *rbClickLookUp;
+    QLineEdit *ebCode, *ebLast, *ebFirst, *ebSSN;   // one search box per search field
+    QCheckBox *cbIncludeCandidates;
+    QCheckBox *cbOnlyShowActive;
+    QGroupBox *gbPatients;
+    TDBGrid *tvPatient;
+    QTreeWidget *vgPatientDetail;
+    QPushButton *btnNew;
+    QPushButton *btnOK;
+    QPushButton *btnClose;
+    TClientDataSet *cdsPatient;
+
+    // ---- behaviour
+    // The one place that queries patients: the recent patients when AInitial and the list is not empty, else
+    // the search of the visible search box.
+    void RunSearch(bool AInitial);
+    // The find buttons and Shift+Enter: leave the recent list for good and search.
+    void LookUp();
+    void rgSearchClick();
+    void btnOKClick();
+    void btnNewClick();
+    void btnCloseClick();
+    // The value of a row of the detail panel ("Age", "PriPayer", "NextAppointment", ...).
+    QString DetailValue(const QString &AField) const { return FDetail.value(AField); }
+    QLineEdit *SearchBox() const;
+
+    // The typed text without single quotes, percent and at signs.
+    static QString CleanSearchText(const QString &AText);
+    // "Last, First": the part before the first comma as typed, and the trimmed part after it.
+    static void SplitLastFirst(const QString &AText, QString &ALast, QString &AFirst);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void reject() override;
+
+private:
+    TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew, const TReportExplorerLookUp *AExplorer);
+    void BuildDetailPanel();
+    void FillPatientDetail();
+    void ShowDetail();
+    QString SearchCondition(TParamValues &AParams);
+    void SearchTextChanged();
+    void PreviousLastNameClick();
+    void FormCreate();
+    void FormDestroy();
+
+    int FUserID;
+    TSQLConnection *FConnection;
+    bool FExplorer;                     // the report explorer's form
+    std::function<void(const QString &)> FLog;
+    int FPatientPK = -1;
+    QString FSQL;
+    bool FNewPatient = false;
+    QString FLastName, FFirstName;
+    TSearchList FRecent;
+    bool FInitialising = true;
+    bool FRestricted = false, FCollections = false, FLawsuit = false;
+    bool FSearching = false;            // the after-scroll handler is detached while a search runs
+    QMap<QString, QString> FDetail;     // the focused patient's detail row, by field
+    QMap<QString, QTreeWidgetItem *> FDetailItems;
+};

@@ -1,0 +1,327 @@
+// The patient look-up: recent patients, the searches by ID, name and SSN, the caseload rule, the detail panel
+// and what the caller gets back.
+
+#include "ClientDataSet.h"
+#include "Format.h"
+#include "PatientFormsFixture.h"
+#include "Preferences.h"
+#include "TRadioGroup.h"
+#include "TfmPatientLookUp.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using testsupport::OnModal;
+using testsupport::ShownTexts;
+
+namespace {
+
+class TfmPatientLookUpDbTest : public TPatientFormDbTest
+{
+protected:
+    // The keys the look-up lists, in its order.
+    static QList<int> Keys(TfmPatientLookUp &f)
+    {
+        QList<int> keys;
+        TClientDataSet &p = *f.cdsPatient;
+        for (int row = 0; row < p.RecordCount(); ++row) keys << p.RowValue(row, p.FieldByName("PATIENTPK").Index()).toInt();
+        return keys;
+    }
+    static QList<int> Search(TfmPatientLookUp &f, int field, const QString &text)
+    {
+        f.rgSearch->SetItemIndex(field);
+        f.rgSearchClick();
+        f.SearchBox()->setText(text);
+        f.LookUp();
+        return Keys(f);
+    }
+};
+
+} // namespace
+
+TEST_F(TfmPatientLookUpDbTest, WithoutRecentPatientsTheFirstSearchListsOnlyBlankValues)
+{
+    const int blank = AddPatient("", "Nobody", "Yet");
+    AddPatient("P1", "Smith", "John");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_EQ(f.gbPatients->title(), "Patients");
+    EXPECT_EQ(Keys(f), QList<int>{blank});
+}
+
+TEST_F(TfmPatientLookUpDbTest, RecentPatientsAreListedUntilTheUserSearches)
+{
+    const int a = AddPatient("P1", "Smith", "John");
+    const int b = AddPatient("P2", "Adams", "Ann");
+    AddPatient("P3", "Zeta", "Zoe");
+    // A stored entry that is not a number reads as -1 and finds nothing.
+    WriteSetting("PatientLookUp", "MostRecent", QString("%1,junk,%2").arg(b).arg(a));
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_EQ(f.gbPatients->title(), "Recent Searches");
+    EXPECT_EQ(Keys(f), (QList<int>{a, b}));   // sorted by patient ID
+    f.rgSearch->SetItemIndex(1);
+    f.rgSearchClick();                        // a new search field still shows the recent patients
+    EXPECT_EQ(f.gbPatients->title(), "Recent Searches");
+    EXPECT_EQ(Keys(f), (QList<int>{b, a}));   // now by last name
+    f.ebLast->setText("ze");
+    f.LookUp();
+    EXPECT_EQ(f.gbPatients->title(), "Patients");
+    EXPECT_EQ(Keys(f).size(), 1);
+    f.rgSearch->SetItemIndex(0);
+    f.rgSearchClick();                        // the recent list is left for good
+    EXPECT_EQ(f.gbPatients->title(), "Patients");
+}
+
+TEST_F(TfmPatientLookUpDbTest, NamesAreFoundByTheirStartInAnyCase)
+{
+    const int john = AddPatient("P1", "Smith", "John");
+    const int jane = AddPatient("P2", "Smithers", "Jane");
+    const int brien = AddPatient("P3", "OBrien", "Joan");
+    const int tom = AddPatient("P4", "Adams", "Tom");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    const struct { int Field; const char *Text; QList<int> Found; } cases[] = {
+        {1, "smi", {john, jane}},
+        {1, "Smith, j", {john, jane}},
+        {1, "Smith , J", {}},               // the part before the comma is taken as typed
+        {1, "smithers,ja", {jane}},
+        {1, ", jo", {brien, john}},          // any last name, first names beginning "jo"
+        {1, "O'Br", {brien}},                // the apostrophe is dropped from the search
+        {1, "%", {}},                        // so is a percent sign: an empty search lists blank names only
+        {2, "to", {tom}},
+        {0, "p3", {brien}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Search(f, c.Field, c.Text), c.Found) << c.Text;
+}
+
+TEST_F(TfmPatientLookUpDbTest, ThePreviousLastNameIsSearchedAndShownWhenAskedFor)
+{
+    const int mary = AddPatient("P1", "Smith", "Mary");
+    SetColumn(mary, "PreviousLName", "Jones");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_TRUE(Search(f, 1, "jon").isEmpty());
+    f.cbPreviousLastName->setChecked(true);
+    EXPECT_EQ(Search(f, 1, "jon"), QList<int>{mary});
+    EXPECT_TRUE(f.cdsPatient->FieldByName("PreviousName").Visible);
+    EXPECT_FALSE(f.cdsPatient->FieldByName("PATIENTNAME").Visible);
+    EXPECT_EQ(f.cdsPatient->FieldByName("PreviousName").AsString(), "Jones, Mary");
+    EXPECT_EQ(Search(f, 1, "smi"), QList<int>{mary});   // the current last name still counts
+}
+
+TEST_F(TfmPatientLookUpDbTest, AFullSsnFindsItsPatientThroughTheStoredForm)
+{
+    const int p = AddPatient("P1", "Smith", "John");
+    SetColumn(p, "SSN", EncryptValue("123456789"));
+    AddPatient("P2", "Adams", "Ann");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_EQ(Search(f, 3, "123-45-6789"), QList<int>{p});
+    EXPECT_EQ(f.cdsPatient->FieldByName("SSN").AsString(), "123456789");
+    EXPECT_EQ(f.cdsPatient->FieldByName("SSNDISPLAY").AsString(), "123-45-6789");
+    EXPECT_EQ(Search(f, 3, "123456789"), QList<int>{p});
+    EXPECT_TRUE(Search(f, 3, "12345").isEmpty());       // no partial SSN search
+    EXPECT_TRUE(Search(f, 3, "223456789").isEmpty());
+}
+
+TEST_F(TfmPatientLookUpDbTest, CandidatesAndInactivePatientsAreLeftOutUnlessAskedFor)
+{
+    const int active = AddPatient("P1", "Smith", "Al");
+    const int candidate = AddPatient("P2", "Smith", "Bo");
+    const int inactive = AddPatient("P3", "Smith", "Cy");
+    SetColumn(candidate, "CANDIDATE", 1);
+    SetColumn(inactive, "ISACTIVE", "F");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_EQ(Search(f, 1, "smith"), QList<int>{active});
+    f.cbIncludeCandidates->click();
+    EXPECT_EQ(Keys(f), (QList<int>{active, candidate}));
+    f.cbOnlyShowActive->setChecked(false);   // takes effect at the next search
+    EXPECT_EQ(Keys(f).size(), 2);
+    f.LookUp();
+    EXPECT_EQ(Keys(f), (QList<int>{active, candidate, inactive}));
+}
+
+TEST_F(TfmPatientLookUpDbTest, UsersWithoutPatientAccessSeeTheirCaseloadsAndPatientsWithoutOne)
+{
+    const int mine = AddPatient("P1", "Smith", "Al");
+    const int others = AddPatient("P2", "Smith", "Bo");
+    const int nobodys = AddPatient("P3", "Smith", "Cy");
+    const int provider = fixture::AddProvider(Conn(), "Ann", "Reyes");
+    const int other = fixture::AddProvider(Conn(), "Bob", "Stone");
+    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (7, :P)", {{"P", provider}});
+    Conn().ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) VALUES (:A, :P), (:B, :O)",
+                   {{"A", mine}, {"P", provider}, {"B", others}, {"O", other}});
+    const struct { int User; int Access; QList<int> Seen; } cases[] = {
+        {7, 1, {mine, nobodys}}, {7, 2, {mine, others, nobodys}}, {1, 0, {mine, others, nobodys}}};
+    for (const auto &c : cases) {
+        Rights().PatientAccess = c.Access;
+        TfmPatientLookUp f(nullptr, 0, c.User, false);
+        EXPECT_EQ(Search(f, 1, "smith"), c.Seen) << c.User << " " << c.Access;
+    }
+}
+
+TEST_F(TfmPatientLookUpDbTest, TheDetailPanelShowsTheFocusedPatient)
+{
+    const TDateTime today = Date();
+    const int p = AddPatient("P1", "Smith", "John", IncMonth(today, -12 * 40) + 1);   // 40 tomorrow
+    SetColumn(p, "GENDER", "M");
+    SetColumn(p, "ADD1", " 1 Main St ");
+    SetColumn(p, "ADD2", "Apt 2");
+    SetColumn(p, "COLLECTIONS", "T");
+    SetColumn(p, "LAWSUIT", 1);
+    const int payer = fixture::AddPayer(Conn(), "Acme Health");
+    const int plan = fixture::AddPlan(Conn(), payer, "Gold");
+    Conn().ExecSQL("INSERT INTO INSURANCEHISTORY (PatientPK, InsurancePlanPK, StartDate, EndDate, GroupNo, PatientNo, "
+                   "InsurancePreference, Deductable, Copay) VALUES (:P, :PL, :S, :E, 'G1', 'M1', 'P', 500, 25)",
+                   {{"P", p}, {"PL", plan}, {"S", DateTimeValue(today - 30)}, {"E", DateTimeValue(today + 30)}});
+    const int provider = fixture::AddProvider(Conn(), "Ann", "Reyes");
+    for (int days : {9, 2}) {
+        const int appt = fixture::Insert(Conn(), "INSERT INTO APPOINTMENT (APPOINTMENTTIME, PROVIDERPK) VALUES (:T, :P)",
+                                         {{"T", DateTimeValue(today + days + 0.375)}, {"P", provider}}, "APPOINTMENTPK");
+        Conn().ExecSQL("INSERT INTO APPOINTMENTGROUP (APPOINTMENTPK, PATIENTPK) VALUES (:A, :P)", {{"A", appt}, {"P", p}});
+    }
+    Conn().ExecSQL("INSERT INTO Caregiver (PatientPK, LName, FName, PhoneHm, EmergencyContact) VALUES (:P, 'Smith', 'Jane', '555-1', -1)",
+                   {{"P", p}});
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    Search(f, 1, "smith");
+    EXPECT_EQ(f.DetailValue("Age"), QString::number(GetAgeInYears(IncMonth(today, -12 * 40) + 1, today)));
+    EXPECT_EQ(f.DetailValue("Age"), "39");
+    EXPECT_EQ(f.DetailValue("Gender"), "Male");
+    EXPECT_EQ(f.DetailValue("Lawsuit"), "T");
+    EXPECT_EQ(f.DetailValue("Collections"), "T");
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "1 Main St, Apt 2");
+    EXPECT_EQ(f.DetailValue("PriPayer"), "Acme Health");   // the coverage's last day still counts
+    EXPECT_EQ(f.DetailValue("PriGroupNo"), "G1");
+    EXPECT_EQ(f.DetailValue("PriCopay"), "$25.00");
+    EXPECT_EQ(f.DetailValue("SecPayer"), "");
+    EXPECT_EQ(f.DetailValue("NextApptProvider"), "Reyes, Ann");
+    EXPECT_TRUE(f.DetailValue("NextAppointment").endsWith("09:00 am")) << f.DetailValue("NextAppointment").toStdString();
+    EXPECT_TRUE(f.DetailValue("NextAppointment").startsWith(FormatDateTime("ddddd", today + 2, LocaleFormatSettings())));
+    EXPECT_EQ(f.DetailValue("ECName"), "Smith, Jane");
+    EXPECT_EQ(f.DetailValue("ECHomePhone"), "555-1");
+}
+
+TEST_F(TfmPatientLookUpDbTest, OkReturnsThePatientWithItsFlagsAndRemembersIt)
+{
+    const int older = AddPatient("P0", "Adams", "Ann");
+    const int p = AddPatient("P1", "Smith", "John");
+    SetColumn(p, "COLLECTIONS", "T ");
+    SetColumn(p, "LAWSUIT", 1);
+    SetColumn(p, "RESTRICTED", "F");
+    WriteSetting("PatientLookUp", "MostRecent", QString::number(older));
+    bool restricted = true, collections = false, lawsuit = false;
+
+    OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+        Search(f, 1, "smith");
+        f.btnOK->click();
+        return f.result();
+    });
+    EXPECT_EQ(TfmPatientLookUp::Execute(0, 7, restricted, collections, lawsuit, false), p);
+    EXPECT_FALSE(restricted);
+    EXPECT_TRUE(collections);
+    EXPECT_TRUE(lawsuit);
+    EXPECT_EQ(ReadSetting("PatientLookUp", "MostRecent"), QString("%1,%2").arg(p).arg(older));
+
+    OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+        f.btnClose->click();
+        return f.result();
+    });
+    EXPECT_EQ(TfmPatientLookUp::Execute(0, 7, restricted, collections, lawsuit, false), -1);
+    EXPECT_FALSE(restricted || collections || lawsuit);
+
+    OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+        EXPECT_TRUE(f.btnNew->isVisibleTo(&f));
+        f.btnNew->click();
+        EXPECT_TRUE(f.NewPatient());
+        return f.result();
+    });
+    EXPECT_EQ(TfmPatientLookUp::Execute(0, 7, restricted, collections, lawsuit, true), 0);
+}
+
+TEST_F(TfmPatientLookUpDbTest, OkWithoutAPatientStaysOpen)
+{
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    Search(f, 1, "nobody");
+    f.btnOK->click();
+    EXPECT_EQ(ShownTexts(), QStringList{"You must select a patient."});
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(f.PatientPK(), -1);
+}
+
+TEST_F(TfmPatientLookUpDbTest, TheSearchChoicesAreKeptForTheNextTime)
+{
+    {
+        TfmPatientLookUp f(nullptr, 1, 7, false);
+        EXPECT_FALSE(f.btnOK->isVisibleTo(&f));
+        EXPECT_EQ(f.btnClose->text(), "&Close");
+        f.rgSearch->SetItemIndex(2);
+        f.rbClickLookUp->setChecked(true);
+        f.cbIncludeCandidates->setChecked(true);
+        f.cbPreviousLastName->setChecked(true);
+    }
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    EXPECT_EQ(f.rgSearch->ItemIndex(), 2);
+    EXPECT_TRUE(f.ebFirst->isVisibleTo(&f));
+    EXPECT_FALSE(f.ebLast->isVisibleTo(&f));
+    EXPECT_TRUE(f.rbClickLookUp->isChecked());
+    EXPECT_TRUE(f.cbIncludeCandidates->isChecked());
+    EXPECT_TRUE(f.cdsPatient->FieldByName("PreviousName").Visible);
+}
+
+TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterAlways)
+{
+    const int p = AddPatient("P1", "Smith", "John");
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    f.rgSearch->SetItemIndex(1);
+    f.rgSearchClick();
+    f.show();
+    QTest::keyClicks(f.ebLast, "smi");
+    EXPECT_EQ(Keys(f), QList<int>{p});
+    f.rbClickLookUp->setChecked(true);
+    QTest::keyClicks(f.ebLast, "x");
+    EXPECT_EQ(Keys(f), QList<int>{p});        // no search while typing
+    QTest::keyClick(f.ebLast, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(Keys(f).isEmpty());
+    EXPECT_EQ(f.result(), 0);                 // Shift+Enter did not press OK
+    f.ebLast->setText("smi");
+    QTest::keyClick(f.ebLast, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(f.ebLast, Qt::Key_Return);   // Enter alone presses OK
+    EXPECT_EQ(f.result(), int(mrOk));
+    EXPECT_EQ(f.PatientPK(), p);
+}
+
+TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedAndLogsItsQueries)
+{
+    const int obrien = AddPatient("P1", "O'Brien", "Kate");
+    const int smith = AddPatient("P2", "Smith", "John");
+    SetColumn(obrien, "RESTRICTED", "T");
+    SetColumn(obrien, "LAWSUIT", 1);
+    WriteSetting("PatientLookUp", "MostRecent", QString::number(smith));
+    QStringList log;
+    const TReportExplorerLookUp explorer{&Conn(), [&](const QString &sql) { log << sql; }};
+    {
+        TfmPatientLookUp f(nullptr, 0, 1, explorer);
+        EXPECT_EQ(f.gbPatients->title(), "Patients");   // no recent patients
+        EXPECT_TRUE(Keys(f).isEmpty());
+        EXPECT_FALSE(f.cbPreviousLastName->isVisibleTo(&f));
+        EXPECT_TRUE(f.vgPatientDetail->findItems("Lawsuit", Qt::MatchExactly | Qt::MatchRecursive).constFirst()->isHidden());
+        EXPECT_EQ(Search(f, 1, "o'b"), QList<int>{obrien});   // the apostrophe is searched too
+        EXPECT_TRUE(Search(f, 1, "smith, j").isEmpty());      // no "Last, First"
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.constLast().startsWith("SELECT PATIENTPK, PATIENTID"));
+        EXPECT_FALSE(log.constLast().contains("SMITH"));     // the values are bound, not part of the text
+    }
+    OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+        Search(f, 1, "o'");
+        f.btnOK->click();
+        return f.result();
+    });
+    bool restricted = false;
+    EXPECT_EQ(TfmPatientLookUp::ExecuteForReportExplorer(explorer, 1, restricted), obrien);
+    EXPECT_TRUE(restricted);
+    EXPECT_EQ(ReadSetting("PatientLookUp", "MostRecent"), QString::number(smith));   // the recent list is left alone
+}
