@@ -14,5 +14,6 @@ void RegisterDatabaseProcedures()
         RegisterCodeSetProcedures();
         RegisterClaimProcedures();
         RegisterDataModelProcedures();
+        RegisterAdministrationProcedures();
     });
 }

@@ -23,7 +23,8 @@ QStringList KeyProcedureNames();
 void RegisterClaimDataProcedures();
 void RegisterCodeSetProcedures();
 void RegisterClaimProcedures();
-void RegisterDataModelProcedures();   // patients, admissions, caregivers, payers, plans, coverage, transactions
+void RegisterDataModelProcedures();
+void RegisterAdministrationProcedures();   // system users   // patients, admissions, caregivers, payers, plans, coverage, transactions
 
 struct TUpsertSpec
 {

@@ -1,0 +1,68 @@
+#include "TfmCodeTableLookup.h"
+
+#include "ClientDataSet.h"
+#include "DatasetRoutines.h"
+#include "Dialogs.h"
+#include "Format.h"
+#include "Preferences.h"
+#include "TRadioGroup.h"
+#include "TSecurityControl.h"
+
+#include <QPushButton>
+
+TfmCodeTableLookup::TfmCodeTableLookup(QWidget *AOwner, int AFormMode, int ASecurity, const TTable &ATable)
+    : TfmSingleTableLookup(AOwner, AFormMode), FTable(ATable), FSecurity(ASecurity)
+{
+    setWindowTitle(FTable.Caption);
+    FCodeField = FTable.CodeField;
+    FDescriptField = FTable.DescriptField;
+    rgSearch->SetItems(FTable.OrderItems);
+    cdsLookUp->SetCommandText(FTable.SQL);
+    cdsLookUp->SetUpdateTableName(FTable.UpdateTable);
+    cdsLookUp->SetKeyFields(FTable.KeyField);
+    cdsLookUp->Open();
+    rgSearch->SetItemIndex(StrToIntDef(ReadSetting(FTable.OrderSection, "OrderBy"), 0) == 1 ? 1 : 0);
+    rgSearchClick();
+    connect(btnOK, &QPushButton::clicked, this, &TfmCodeTableLookup::btnOKClick);
+}
+
+TfmCodeTableLookup::~TfmCodeTableLookup()
+{
+    WriteSetting(FTable.OrderSection, "OrderBy", QString::number(rgSearch->ItemIndex() == 1 ? 1 : 0));
+}
+
+bool TfmCodeTableLookup::HasCurrentRow() const { return cdsLookUp->Active() && !cdsLookUp->IsEmpty(); }
+
+void TfmCodeTableLookup::btnOKClick()
+{
+    if (HasCurrentRow()) FPickedKey = cdsLookUp->FieldByName(FTable.KeyField).AsInteger();
+    done(mrOk);
+}
+
+bool TfmCodeTableLookup::ExecuteDetail(bool) { return false; }
+
+void TfmCodeTableLookup::RefreshRows() { cdsLookUp->Refresh(); }
+
+void TfmCodeTableLookup::NewRecord()
+{
+    if (!CheckAccess(FSecurity, anEdit, this)) return;
+    if (ExecuteDetail(true)) RefreshRows();
+}
+
+void TfmCodeTableLookup::EditRecord()
+{
+    if (!HasCurrentRow() || !CheckAccess(FSecurity, anEdit, this)) return;
+    if (ExecuteDetail(false)) RefreshRows();
+}
+
+void TfmCodeTableLookup::DeleteRecord()
+{
+    if (!HasCurrentRow() || !CheckAccess(FSecurity, anEdit, this)) return;
+    ConfirmDeleteRecord(*cdsLookUp);
+}
+
+int ExecuteLookUp(TfmCodeTableLookup &AList)
+{
+    ShowModal(AList);
+    return AList.PickedKey();
+}

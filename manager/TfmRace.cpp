@@ -1,0 +1,42 @@
+#include "TfmRace.h"
+
+#include "ClientDataSet.h"
+#include "DBControls.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+
+TfmRace::TfmRace(QWidget *AOwner, int AFormMode, int ASecurity)
+    : TfmCodeTableLookup(AOwner, AFormMode, ASecurity,
+                         {"Race Codes", "SELECT * FROM RACE", "RACE", "RACEPK", "RACEID", "DESCRIPT", "Race",
+                          {"ID", "Description"}})
+{
+    cdsLookUp->FieldByName("RACEPK").Visible = false;
+    cdsLookUp->FieldByName("RACEID").DisplayLabel = "Race Code";
+    cdsLookUp->FieldByName("DESCRIPT").DisplayLabel = "Description";
+}
+
+bool TfmRace::ExecuteDetail(bool ANewRecord)
+{
+    TfmRaceDetail detail(this, *cdsLookUp, ANewRecord);
+    return ExecuteDetailDialog(detail);
+}
+
+TfmRaceDetail::TfmRaceDetail(QWidget *AOwner, TClientDataSet &AList, bool ANewRecord)
+    : TfmListRowDetail(AOwner, AList, ANewRecord, "Race Code Detail")
+{
+    edRACEID = AddFieldEdit(flDetail, "Race Code", &AList, "RACEID", true);
+    edDESCRIPT = AddFieldEdit(flDetail, "Description", &AList, "DESCRIPT");
+}
+
+bool TfmRaceDetail::Validate()
+{
+    if (!FList.FieldByName("RACEID").IsNull()) return true;
+    MessageDlg("You must enter a Race ID", mtError, mbOK, this);
+    return false;
+}
+
+int ShowRaceCodes(int AFormMode, int ASecurity)
+{
+    TfmRace list(nullptr, AFormMode, ASecurity);
+    return ExecuteLookUp(list);
+}
