@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "Preferences.h"
+#include "TDBGrid.h"
 #include "TRadioGroup.h"
 #include "TSecurityControl.h"
 
@@ -32,6 +33,21 @@ TfmCodeTableLookup::~TfmCodeTableLookup()
 }
 
 bool TfmCodeTableLookup::HasCurrentRow() const { return cdsLookUp->Active() && !cdsLookUp->IsEmpty(); }
+
+void TfmCodeTableLookup::ShowColumns(const std::vector<std::pair<QString, QString>> &AColumns)
+{
+    for (int i = 0; i < cdsLookUp->FieldCount(); ++i) {
+        TField &field = cdsLookUp->Fields(i);
+        field.Visible = false;
+        for (const auto &[name, caption] : AColumns)
+            if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                field.Visible = true;
+                field.DisplayLabel = caption;
+            }
+    }
+    gLookUp->SetDataSet(nullptr);   // the grid takes its columns when it is bound
+    gLookUp->SetDataSet(cdsLookUp);
+}
 
 void TfmCodeTableLookup::btnOKClick()
 {

@@ -12,6 +12,9 @@
 
 #include "TfmSingleTableLookup.h"
 
+#include <utility>
+#include <vector>
+
 class TfmCodeTableLookup : public TfmSingleTableLookup
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ protected:
     void EditRecord() override;
     void DeleteRecord() override;
     bool HasCurrentRow() const;
+    // The grid shows these fields with these captions, and no others.
+    void ShowColumns(const std::vector<std::pair<QString, QString>> &AColumns);
     // Reads the rows again and stays on the current row.
     void RefreshRows();
 

@@ -40,14 +40,8 @@ TfmLookUpUsers::TfmLookUpUsers(QWidget *AOwner, bool AUnicode)
                           "FullName", "SystemUsers", {"User Name", "Name"}}),
       FUnicode(AUnicode)
 {
-    cdsLookUp->FieldByName("UserID").Visible = false;
-    cdsLookUp->FieldByName("UserName").DisplayLabel = "User Name";
-    cdsLookUp->FieldByName("FullName").DisplayLabel = "Full Name";
-    cdsLookUp->FieldByName("DESCRIPT").DisplayLabel = "Department";
-    if (FUnicode) {
-        cdsLookUp->FieldByName("IS_ROLE").DisplayLabel = "Role";
-        gLookUp->SetCheckColumn(gLookUp->ColumnOf("IS_ROLE"), "-1", "0");
-    }
+    ShowColumns({{"UserName", "User Name"}, {"FullName", "Full Name"}, {"DESCRIPT", "Department"}, {"IS_ROLE", "Role"}});
+    if (FUnicode) gLookUp->SetCheckColumn(gLookUp->ColumnOf("IS_ROLE"), "-1", "0");
     resize(700, 500);
 
     btnAdditional = DialogButton("Additional", this);

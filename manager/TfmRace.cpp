@@ -10,9 +10,7 @@ TfmRace::TfmRace(QWidget *AOwner, int AFormMode, int ASecurity)
                          {"Race Codes", "SELECT * FROM RACE", "RACE", "RACEPK", "RACEID", "DESCRIPT", "Race",
                           {"ID", "Description"}})
 {
-    cdsLookUp->FieldByName("RACEPK").Visible = false;
-    cdsLookUp->FieldByName("RACEID").DisplayLabel = "Race Code";
-    cdsLookUp->FieldByName("DESCRIPT").DisplayLabel = "Description";
+    ShowColumns({{"RACEID", "Race Code"}, {"DESCRIPT", "Description"}});
 }
 
 bool TfmRace::ExecuteDetail(bool ANewRecord)

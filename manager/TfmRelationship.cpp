@@ -12,10 +12,7 @@ TfmRelationship::TfmRelationship(QWidget *AOwner, int AFormMode)
                           "RELATIONSHIPID", "DESCRIPT", "Relationship", {"Code", "Description"}})
 {
     rgSearch->setTitle("Search");
-    cdsLookUp->FieldByName("RELATIONSHIPPK").Visible = false;
-    cdsLookUp->FieldByName("RELATIONSHIPID").DisplayLabel = "Code";
-    cdsLookUp->FieldByName("EDIID").DisplayLabel = "EDI ID";
-    cdsLookUp->FieldByName("DESCRIPT").DisplayLabel = "Description";
+    ShowColumns({{"RELATIONSHIPID", "Code"}, {"EDIID", "EDI ID"}, {"DESCRIPT", "Description"}});
     const auto closeFocused = [this] { return btnClose->hasFocus(); };
     FKeys->Bind(Qt::Key_Return, btnOK, [this, closeFocused] { return closeFocused() && btnOK->isVisibleTo(this); });
     FKeys->Bind(Qt::Key_Escape, btnClose, closeFocused);

@@ -422,9 +422,7 @@ void TfmUserDetail::BuildPages()
     }
     (new QVBoxLayout(statuses))->addWidget(lbBillingStatuses);
     page("Billing Access").Lists->addWidget(statuses);
-    connect(lbBillingStatuses, &QListWidget::itemChanged, this, [this] {
-        if (cdsRecord->Active() && !cdsRecord->IsEmpty() && !FReadOnly) cdsRecord->Edit();
-    });
+    connect(lbBillingStatuses, &QListWidget::itemChanged, this, [this] { FStatusesChanged = true; });
     pcUser->setCurrentIndex(0);
 }
 
@@ -470,9 +468,11 @@ void TfmUserDetail::LoadRecord()
 
     const QStringList allowed = cdsRecord->IsEmpty() ? QStringList()
                                                      : cdsRecord->FieldByName("AllowedBillingStatuses").AsString().split(',');
-    QSignalBlocker quiet(lbBillingStatuses);
-    for (int i = 0; i < lbBillingStatuses->count(); ++i)
-        lbBillingStatuses->item(i)->setCheckState(allowed.contains(QString::number(i)) ? Qt::Checked : Qt::Unchecked);
+    {
+        QSignalBlocker quiet(lbBillingStatuses);
+        for (int i = 0; i < lbBillingStatuses->count(); ++i)
+            lbBillingStatuses->item(i)->setCheckState(allowed.contains(QString::number(i)) ? Qt::Checked : Qt::Unchecked);
+    }
 
     if (FReadOnly) {
         btnOK->hide();
@@ -512,6 +512,23 @@ void TfmUserDetail::btnClearPhysicianClick()
     cdsRecord->Edit();
     cdsRecord->FieldByName("ProviderPK").Clear();
     ebPhysician->clear();
+}
+
+void TfmUserDetail::done(int AResult)
+{
+    const bool unbound = FUpdatePassword || FUpdatePIN || FStatusesChanged;
+    if (AResult != mrOk && !FReadOnly && unbound && cdsRecord->Active()) {
+        cdsRecord->CheckBrowseMode();
+        // With changes of the row as well, the base asks the one question.
+        if (cdsRecord->ChangeCount() == 0) {
+            if (MessageDlg(DiscardChangesText, mtConfirmation, mbYesNo, this) == mrNo) {
+                if (!cdsRecord->IsEmpty()) cdsRecord->Edit();
+                return;
+            }
+            FUpdatePassword = FUpdatePIN = FStatusesChanged = false;
+        }
+    }
+    TfmSingleRecordEdit::done(AResult);
 }
 
 bool TfmUserDetail::ValidatePassword()
@@ -562,7 +579,7 @@ bool TfmUserDetail::ValidatePIN()
 
 int TfmUserDetail::SaveRecord()
 {
-    if (!cdsRecord->Active() || cdsRecord->IsEmpty()) return 0;
+    if (!cdsRecord->Active() || (cdsRecord->State() == dsBrowse && cdsRecord->IsEmpty())) return 0;
     if (cdsRecord->State() == dsBrowse) cdsRecord->Edit();
     TField &userName = cdsRecord->FieldByName("UserName");
     userName.SetAsString(userName.AsString().trimmed());
@@ -597,7 +614,7 @@ int TfmUserDetail::SaveRecord()
     cdsRecord->FieldByName("AllowedBillingStatuses").SetAsString(allowed.join(','));
 
     if (!ConfirmApplyUpdates(*cdsRecord)) return 0;
-    FUpdatePassword = FUpdatePIN = false;
+    FUpdatePassword = FUpdatePIN = FStatusesChanged = false;
     FUserPK = cdsRecord->FieldByName("UserID").AsInteger();
     return FUserPK;
 }

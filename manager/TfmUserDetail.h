@@ -59,6 +59,10 @@ public:
     // The columns the window sets to 0 where they are NULL: for an existing row, and for a new one.
     static QStringList ZeroDefaultColumns(bool ANewRecord);
 
+protected:
+    // Closing without OK also asks before typed secrets or status choices are dropped.
+    void done(int AResult) override;
+
 private:
     void BuildPages();
     void LoadRecord();
@@ -71,6 +75,7 @@ private:
     bool FIsRole;
     bool FUpdatePassword = false;
     bool FUpdatePIN = false;
+    bool FStatusesChanged = false;
     std::vector<std::pair<QString, QWidget *>> FColumnControls;
 };
 
