@@ -20,9 +20,10 @@ const char *const SysAdminDeleteText = "SysAdmin Cannot be deleted.";
 
 namespace {
 
+// The grid's columns follow the select list: user name, full name, department, role.
 const char *const UnicodeUsersSQL =
     "SELECT TBL_SYSTEMUSERS.UserID UserID, TBL_SYSTEMUSERS.UserName UserName, TBL_SYSTEMUSERS.FullName FullName, "
-    "TBL_SYSTEMUSERS.IS_ROLE IS_ROLE, DEPARTMENT.DESCRIPT DESCRIPT FROM TBL_SYSTEMUSERS LEFT OUTER JOIN DEPARTMENT "
+    "DEPARTMENT.DESCRIPT DESCRIPT, TBL_SYSTEMUSERS.IS_ROLE IS_ROLE FROM TBL_SYSTEMUSERS LEFT OUTER JOIN DEPARTMENT "
     "ON TBL_SYSTEMUSERS.DEPARTMENTPK = DEPARTMENT.DEPARTMENTPK ORDER BY TBL_SYSTEMUSERS.UserName";
 // The narrow list has no role flag.
 const char *const ASCIIUsersSQL =

@@ -14,6 +14,7 @@
 #include "TdmMain.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -345,49 +346,64 @@ void TfmUserDetail::BuildPages()
     connect(btnFindPhysician, &QToolButton::clicked, this, [this] { RunGuarded([this] { btnFindPhysicianClick(); }); });
     connect(btnClearPhysician, &QToolButton::clicked, this, [this] { RunGuarded([this] { btnClearPhysicianClick(); }); });
 
+    // Each page: the lists and group boxes in two columns, the check boxes in a third.
     struct TPage
     {
-        QVBoxLayout *Lists;
+        QGridLayout *Lists;
         QVBoxLayout *Checks;
+        int ListCount = 0;
         std::map<QString, QGroupBox *> Groups;
+        void AddList(QWidget *AList)
+        {
+            Lists->addWidget(AList, ListCount / 2, ListCount % 2);
+            ++ListCount;
+        }
     };
     std::map<QString, TPage> pages;
+    auto *userChecks = new QVBoxLayout;
+    userChecks->setAlignment(Qt::AlignTop);
+    userLayout->addLayout(userChecks);
     const auto page = [&](const QString &name) -> TPage & {
         auto found = pages.find(name);
         if (found != pages.end()) return found->second;
         TPage &p = pages[name];
-        QWidget *widget = name == "User Details" ? userPage : new QWidget(pcUser);
-        if (widget != userPage) {
-            pcUser->addTab(widget, name);
-            auto *columns = new QHBoxLayout(widget);
-            p.Lists = new QVBoxLayout;
-            p.Checks = new QVBoxLayout;
-            columns->addLayout(p.Lists);
-            columns->addLayout(p.Checks, 1);
-        } else {
-            p.Lists = new QVBoxLayout;
-            p.Checks = p.Lists;
-            userLayout->addLayout(p.Lists);
+        if (name == "User Details") {
+            p.Lists = nullptr;
+            p.Checks = userChecks;
+            return p;
         }
+        auto *widget = new QWidget(pcUser);
+        pcUser->addTab(widget, name);
+        auto *columns = new QHBoxLayout(widget);
+        p.Lists = new QGridLayout;
         p.Lists->setAlignment(Qt::AlignTop);
+        p.Checks = new QVBoxLayout;
         p.Checks->setAlignment(Qt::AlignTop);
+        columns->addLayout(p.Lists);
+        columns->addLayout(p.Checks, 1);
         return p;
     };
 
     for (const TRightControl &c : RightControls()) {
         TPage &p = page(c.Page);
         QWidget *control;
-        QBoxLayout *target;
+        QBoxLayout *target = nullptr;
         if (c.Group) {
             QGroupBox *&box = p.Groups[c.Group];
             if (!box) {
                 box = new QGroupBox(c.Group);
-                new QVBoxLayout(box);
-                (c.Items.empty() ? p.Checks : p.Lists)->addWidget(box);
+                // A list and its "Print" side by side; check boxes of a group one under the other.
+                if (c.Items.empty()) {
+                    new QVBoxLayout(box);
+                    p.Checks->addWidget(box);
+                } else {
+                    new QHBoxLayout(box);
+                    p.AddList(box);
+                }
             }
             target = qobject_cast<QBoxLayout *>(box->layout());
-        } else {
-            target = c.Items.empty() ? p.Checks : p.Lists;
+        } else if (c.Items.empty()) {
+            target = p.Checks;
         }
         if (c.Items.empty()) {
             auto *check = new TDBCheckBox(c.Caption);
@@ -401,11 +417,13 @@ void TfmUserDetail::BuildPages()
             for (const auto &[text, value] : c.Items) texts << text, values << value;
             auto *list = new TDBRadioGroup(c.Caption ? c.Caption : "", texts, values);
             list->SetColumns(int(texts.size()) > 3 ? 2 : int(texts.size()));
+            if (!c.Caption) list->setFlat(true);
             list->Bind(cdsRecord, c.Column);
             control = list;
         }
         control->setObjectName(QString("rc") + c.Column);
-        target->addWidget(control);
+        if (target) target->addWidget(control);
+        else p.AddList(control);
         FColumnControls.emplace_back(c.Column, control);
     }
     for (const auto &[column, hint] : RightHints())
@@ -421,7 +439,7 @@ void TfmUserDetail::BuildPages()
         item->setCheckState(Qt::Unchecked);
     }
     (new QVBoxLayout(statuses))->addWidget(lbBillingStatuses);
-    page("Billing Access").Lists->addWidget(statuses);
+    page("Billing Access").AddList(statuses);
     connect(lbBillingStatuses, &QListWidget::itemChanged, this, [this] { FStatusesChanged = true; });
     pcUser->setCurrentIndex(0);
 }
