@@ -21,6 +21,7 @@ TfmCodeTableLookup::TfmCodeTableLookup(QWidget *AOwner, int AFormMode, int ASecu
     cdsLookUp->SetCommandText(FTable.SQL);
     cdsLookUp->SetUpdateTableName(FTable.UpdateTable);
     cdsLookUp->SetKeyFields(FTable.KeyField);
+    if (FTable.BeforeOpen) FTable.BeforeOpen(*cdsLookUp);
     cdsLookUp->Open();
     rgSearch->SetItemIndex(StrToIntDef(ReadSetting(FTable.OrderSection, "OrderBy"), 0) == 1 ? 1 : 0);
     rgSearchClick();
@@ -34,10 +35,10 @@ TfmCodeTableLookup::~TfmCodeTableLookup()
 
 bool TfmCodeTableLookup::HasCurrentRow() const { return cdsLookUp->Active() && !cdsLookUp->IsEmpty(); }
 
-void TfmCodeTableLookup::ShowColumns(const std::vector<std::pair<QString, QString>> &AColumns)
+void ShowOnlyFields(TClientDataSet &ADataSet, const std::vector<std::pair<QString, QString>> &AColumns)
 {
-    for (int i = 0; i < cdsLookUp->FieldCount(); ++i) {
-        TField &field = cdsLookUp->Fields(i);
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+        TField &field = ADataSet.Fields(i);
         field.Visible = false;
         for (const auto &[name, caption] : AColumns)
             if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0) {
@@ -45,13 +46,23 @@ void TfmCodeTableLookup::ShowColumns(const std::vector<std::pair<QString, QStrin
                 field.DisplayLabel = caption;
             }
     }
+}
+
+void TfmCodeTableLookup::ShowColumns(const std::vector<std::pair<QString, QString>> &AColumns)
+{
+    ShowOnlyFields(*cdsLookUp, AColumns);
     gLookUp->SetDataSet(nullptr);   // the grid takes its columns when it is bound
     gLookUp->SetDataSet(cdsLookUp);
 }
 
 void TfmCodeTableLookup::btnOKClick()
 {
-    if (HasCurrentRow()) FPickedKey = cdsLookUp->FieldByName(FTable.KeyField).AsInteger();
+    if (HasCurrentRow()) {
+        FPickedKey = cdsLookUp->FieldByName(FTable.KeyField).AsInteger();
+    } else if (!FTable.NoRowMessage.isEmpty()) {
+        MessageDlg(FTable.NoRowMessage, mtError, mbOK, this);
+        return;
+    }
     done(mrOk);
 }
 
@@ -62,7 +73,10 @@ void TfmCodeTableLookup::RefreshRows() { cdsLookUp->Refresh(); }
 void TfmCodeTableLookup::NewRecord()
 {
     if (!CheckAccess(FSecurity, anEdit, this)) return;
-    if (ExecuteDetail(true)) RefreshRows();
+    FSavedKey = -1;
+    if (!ExecuteDetail(true)) return;
+    RefreshRows();
+    if (FSavedKey > 0) cdsLookUp->Locate(FTable.KeyField, TValue(FSavedKey));
 }
 
 void TfmCodeTableLookup::EditRecord()

@@ -12,6 +12,7 @@
 
 #include "TfmSingleTableLookup.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
         QString DescriptField;
         QString OrderSection;        // the setting's section
         QStringList OrderItems;      // the radio group's two items
+        QString NoRowMessage{};      // OK without a row shows it and stays open; empty: OK closes
+        std::function<void(TClientDataSet &)> BeforeOpen{};   // declares calculated fields
     };
     TfmCodeTableLookup(QWidget *AOwner, int AFormMode, int ASecurity, const TTable &ATable);
     ~TfmCodeTableLookup() override;
@@ -52,7 +55,17 @@ protected:
     TTable FTable;
     int FSecurity;
     int FPickedKey = -1;
+    int FSavedKey = -1;   // set by a detail that saved a new row: the list moves to it
 };
+
+// Makes these fields visible with these captions (grid columns), and no others.
+void ShowOnlyFields(TClientDataSet &ADataSet, const std::vector<std::pair<QString, QString>> &AColumns);
 
 // Shows a list window modally; the key picked with OK, -1 when none.
 int ExecuteLookUp(TfmCodeTableLookup &AList);
+// The same for a list window made here with its arguments after the owner.
+template <class T, class... TArgs> int ExecuteLookUp(TArgs... AArgs)
+{
+    T list(nullptr, AArgs...);
+    return ExecuteLookUp(list);
+}

@@ -39,6 +39,13 @@ void TfmListRowDetail::btnOKClick()
     });
 }
 
+bool TfmListRowDetail::CheckNotNull(const QString &AField, const QString &AMessage)
+{
+    if (!FList.FieldByName(AField).IsNull()) return true;
+    MessageDlg(AMessage, mtError, mbOK, this);
+    return false;
+}
+
 void TfmListRowDetail::done(int AResult)
 {
     if (AResult != mrOk && KeepOpenForChanges(FList)) return;

@@ -34,6 +34,8 @@ public:
 protected:
     // Checks the row before it is written; false (after telling the user) keeps the dialog open.
     virtual bool Validate() = 0;
+    // A check of Validate: false, after telling the user, when the field of the row is NULL.
+    bool CheckNotNull(const QString &AField, const QString &AMessage);
     void done(int AResult) override;
     void showEvent(QShowEvent *AEvent) override;
 

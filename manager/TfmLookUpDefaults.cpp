@@ -31,14 +31,6 @@ bool TfmSymptomDefaults::ExecuteDetail(bool ANewRecord)
     return ExecuteDetailDialog(detail);
 }
 
-int ShowDefaultConditions(int AFormMode, int ASecurity)
-{
-    TfmLookUpConditions list(nullptr, AFormMode, ASecurity);
-    return ExecuteLookUp(list);
-}
+int ShowDefaultConditions(int AFormMode, int ASecurity) { return ExecuteLookUp<TfmLookUpConditions>(AFormMode, ASecurity); }
 
-int ShowDefaultSymptoms(int AFormMode, int ASecurity)
-{
-    TfmSymptomDefaults list(nullptr, AFormMode, ASecurity);
-    return ExecuteLookUp(list);
-}
+int ShowDefaultSymptoms(int AFormMode, int ASecurity) { return ExecuteLookUp<TfmSymptomDefaults>(AFormMode, ASecurity); }

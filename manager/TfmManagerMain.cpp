@@ -8,14 +8,19 @@
 #include "TDBParamsFactory.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
+#include "TfmAdmissionType.h"
+#include "TfmApplicationConfig.h"
 #include "TfmDepartment.h"
 #include "TfmLookUpDefaults.h"
 #include "TfmLookUpUsers.h"
+#include "TfmPersonel.h"
 #include "TfmRace.h"
 #include "TfmRelationship.h"
+#include "TfmSystemDetail.h"
 #include "TfmUserLogin.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -130,7 +135,7 @@ void TfmManagerMain::ConnectCommands()
 {
     const auto nothing = [] {};
     // File
-    OnMaintenanceCommand(miPersonel, nothing);
+    OnMaintenanceCommand(miPersonel, [] { ShowPersonel(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miPhysicians, [] { SelectPhysician(1, !CanEdit(DBMaintainLevel())); });
     OnCommand(miSystemUsers, [this] { miSystemUsersClick(); });
     for (QAction *a : {miRegistrationModule, miReportsModule, miBilling, miStokvar})
@@ -140,15 +145,17 @@ void TfmManagerMain::ConnectCommands()
     connect(miExit, &QAction::triggered, this, &QWidget::close);
 
     // Codes and Defaults: the code windows keep their table with the user's own level.
-    for (QAction *a : {miCPTHCPSCodes, miDrugCodes, miHospitalitems, ICD9Codes1, miChargeGroups, miAdmissionTypes})
+    for (QAction *a : {miCPTHCPSCodes, miDrugCodes, miHospitalitems, ICD9Codes1, miChargeGroups})
         OnMaintenanceCommand(a, nothing);
+    OnMaintenanceCommand(miAdmissionTypes, [] { ShowAdmissionTypes(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miReceCodes, [] { ShowRaceCodes(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miRelationshipCodes, [] { ShowRelationships(1); });
     OnMaintenanceCommand(miDepartments, [] { ShowDepartments(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miConditions, [] { ShowDefaultConditions(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miSymptoms, [] { ShowDefaultSymptoms(1, DBMaintainLevel()); });
     // The ICD-10 codes, their import, the dictionaries and the personnel types change master data as well.
-    for (QAction *a : {miICD10, miICD10Codes, miDictionaries, miPersonelTypes}) OnMaintenanceCommand(a, nothing);
+    for (QAction *a : {miICD10, miICD10Codes, miDictionaries}) OnMaintenanceCommand(a, nothing);
+    OnMaintenanceCommand(miPersonelTypes, [] { ShowPersonelTypes(1, DBMaintainLevel()); });
 
     // Templates and Help
     for (QAction *a : {miOrderTemplates, moProgressNoteTemplate1, miHelpAbout, miDBDetails}) OnCommand(a, nothing);
@@ -160,7 +167,23 @@ void TfmManagerMain::showEvent(QShowEvent *AEvent)
     if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
 }
 
-void TfmManagerMain::FormShow() { SetStatusBar(); }
+void TfmManagerMain::closeEvent(QCloseEvent *AEvent)
+{
+    // The practice system window may hold unsaved changes.
+    if (!CloseAllMDIChildren(MDIArea)) {
+        AEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(AEvent);
+}
+
+void TfmManagerMain::FormShow()
+{
+    SetStatusBar();
+    QMdiSubWindow *window = ShowMDIChild(MDIArea, new TfmSystemDetail, msMaximized);
+    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border buttons
+    window->showMaximized();
+}
 
 void TfmManagerMain::SetStatusBar()
 {
@@ -183,7 +206,11 @@ void TfmManagerMain::miSystemUsersClick()
     ShowSystemUsers(TDBParamsFactory::DatabasePlatform() == 3);
 }
 
-void TfmManagerMain::miConfigClick(QAction *)
+void TfmManagerMain::miConfigClick(QAction *AItem)
 {
-    // The configuration rows' windows open here with the edit flag ApplicationConfig = 2.
+    const bool edit = dmMain->MySecurity.ApplicationConfig == 2;
+    if (AItem == miRegistrationModule) ShowApplicationConfig<TfmRegistrationConfig>(edit);
+    else if (AItem == miReportsModule) ShowApplicationConfig<TfmReportModuleConfig>(edit);
+    else if (AItem == miBilling) ShowApplicationConfig<TfmBillingConfig>(edit);
+    else if (AItem == miStokvar) ShowApplicationConfig<TfmStokvarConfig>(edit);
 }

@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
 
 private:
     void CreateMenus();

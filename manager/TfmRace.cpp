@@ -26,15 +26,6 @@ TfmRaceDetail::TfmRaceDetail(QWidget *AOwner, TClientDataSet &AList, bool ANewRe
     edDESCRIPT = AddFieldEdit(flDetail, "Description", &AList, "DESCRIPT");
 }
 
-bool TfmRaceDetail::Validate()
-{
-    if (!FList.FieldByName("RACEID").IsNull()) return true;
-    MessageDlg("You must enter a Race ID", mtError, mbOK, this);
-    return false;
-}
+bool TfmRaceDetail::Validate() { return CheckNotNull("RACEID", "You must enter a Race ID"); }
 
-int ShowRaceCodes(int AFormMode, int ASecurity)
-{
-    TfmRace list(nullptr, AFormMode, ASecurity);
-    return ExecuteLookUp(list);
-}
+int ShowRaceCodes(int AFormMode, int ASecurity) { return ExecuteLookUp<TfmRace>(AFormMode, ASecurity); }

@@ -19,8 +19,4 @@ TfmRelationship::TfmRelationship(QWidget *AOwner, int AFormMode)
     for (int key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2}) FKeys->Unbind(key);
 }
 
-int ShowRelationships(int AFormMode)
-{
-    TfmRelationship list(nullptr, AFormMode);
-    return ExecuteLookUp(list);
-}
+int ShowRelationships(int AFormMode) { return ExecuteLookUp<TfmRelationship>(AFormMode); }

@@ -9,6 +9,7 @@
 #include "TNextPK.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
+#include "TfmCodeTableLookup.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,15 +33,6 @@ void PrepareList(TClientDataSet &AList, const QString &ASQL, int AUserID, const 
             ds.FieldByName("Name").SetAsString(
                 FormatPersonName(ds.FieldByName("LASTORGNAME").AsString(), ds.FieldByName("FNAME").AsString(), QString()));
         };
-    }
-}
-
-void ShowOnly(TClientDataSet &AList, const QString &AField, const QString &ACaption)
-{
-    for (int i = 0; i < AList.FieldCount(); ++i) {
-        TField &f = AList.Fields(i);
-        f.Visible = f.FieldName().compare(AField, Qt::CaseInsensitive) == 0;
-        if (f.Visible) f.DisplayLabel = ACaption;
     }
 }
 
@@ -91,8 +83,8 @@ TfmUserLinks::TfmUserLinks(QWidget *AOwner, int AUserID, const QString &AUserNam
     cdsLinked.SetUpdateTableName(FKind.LinkTable);
     cdsAvailable.Open();
     cdsLinked.Open();
-    ShowOnly(cdsAvailable, FKind.ShownField, FKind.ShownCaption);
-    ShowOnly(cdsLinked, FKind.ShownField, FKind.ShownCaption);
+    ShowOnlyFields(cdsAvailable, {{FKind.ShownField, FKind.ShownCaption}});
+    ShowOnlyFields(cdsLinked, {{FKind.ShownField, FKind.ShownCaption}});
     grdAvailable->SetDataSet(&cdsAvailable);
     grdLinked->SetDataSet(&cdsLinked);
 }

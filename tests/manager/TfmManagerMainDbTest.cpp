@@ -32,7 +32,7 @@ TEST_F(ManagerMainTest, WithoutDBMaintainTheMasterTableItemsAreRefused)
     }
     testsupport::ClearShown();
     for (QAction *item : {main.miRPTCode, main.miOrderTemplates, main.moProgressNoteTemplate1, main.miHelpAbout,
-                          main.miDBDetails, main.miRegistrationModule})
+                          main.miDBDetails})
         item->trigger();
     EXPECT_TRUE(testsupport::Shown().empty());
 
