@@ -31,6 +31,12 @@ bool TfmSymptomDefaults::ExecuteDetail(bool ANewRecord)
     return ExecuteDetailDialog(detail);
 }
 
-int ShowDefaultConditions(int AFormMode, int ASecurity) { return ExecuteLookUp<TfmLookUpConditions>(AFormMode, ASecurity); }
+int ShowDefaultConditions(int AFormMode, int ASecurity)
+{
+    return ExecuteLookUp<TfmLookUpConditions>(AFormMode, ASecurity);
+}
 
-int ShowDefaultSymptoms(int AFormMode, int ASecurity) { return ExecuteLookUp<TfmSymptomDefaults>(AFormMode, ASecurity); }
+int ShowDefaultSymptoms(int AFormMode, int ASecurity)
+{
+    return ExecuteLookUp<TfmSymptomDefaults>(AFormMode, ASecurity);
+}
