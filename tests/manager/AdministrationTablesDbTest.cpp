@@ -40,9 +40,13 @@ TEST_F(AdministrationTablesTest, AdmissionTypesShowTheStandardItemsOfTheCurrentT
     Conn().ExecSQL("INSERT INTO CODETYPE (CODETYPEPK, DESCRIPT, USEDFOR) VALUES (1, 'CPT', 1), (3, 'Drug', 5), (5, 'Item', 6)");
     Conn().ExecSQL("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID, SHORTDESC, MEASUREMENTCODE, REVENUECODE) VALUES "
                    "(1, 3, '00002', 'Aspirin', 'UN', '250'), (2, 5, 'GZ', 'Gauze', 'DA', '270'), (3, 1, '99213', 'Visit', NULL, NULL)");
-    Conn().ExecSQL("INSERT INTO ADMISSIONTYPE (ADMISSIONTYPEPK, CODE, DESCRIPT) VALUES (1, 'OUT', 'Outpatient'), (2, 'IN', 'Inpatient')");
-    Conn().ExecSQL("INSERT INTO ATSTANDARDITEM (ATSTANDARDITEMPK, ADMISSIONTYPEPK, CODESETPK) VALUES "
-                   "(1, 1, 1), (2, 1, 2), (3, 1, 99), (4, 2, 3)");
+    // Keys the database assigns, as the window's own new rows get theirs.
+    const int out = Conn().ExecScalar("INSERT INTO ADMISSIONTYPE (CODE, DESCRIPT) VALUES ('OUT', 'Outpatient') "
+                                      "RETURNING ADMISSIONTYPEPK").toInt();
+    const int in = Conn().ExecScalar("INSERT INTO ADMISSIONTYPE (CODE, DESCRIPT) VALUES ('IN', 'Inpatient') "
+                                     "RETURNING ADMISSIONTYPEPK").toInt();
+    Conn().ExecSQL("INSERT INTO ATSTANDARDITEM (ADMISSIONTYPEPK, CODESETPK) VALUES (:O, 1), (:O, 2), (:O, 99), (:I, 3)",
+                   {{"O", out}, {"I", in}});
     TfmAdmissionType list(nullptr, 1, 2);
     EXPECT_FALSE(list.btnNewItem->isVisibleTo(&list));
     ASSERT_TRUE(list.cdsLookUp->Locate("CODE", TValue("OUT")));
@@ -73,18 +77,20 @@ TEST_F(AdministrationTablesTest, AdmissionTypesShowTheStandardItemsOfTheCurrentT
     testsupport::Answer(mrYes);
     list.btnDelete->click();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ADMISSIONTYPE"), 2);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ATSTANDARDITEM WHERE ADMISSIONTYPEPK = 1"), 0);
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM ATSTANDARDITEM WHERE ADMISSIONTYPEPK = :O", {{"O", out}}).toInt(), 0);
 }
 
 TEST_F(AdministrationTablesTest, PersonelNeedsALastNameAndAType)
 {
-    Conn().ExecSQL("INSERT INTO PERSONELTYPE (PERSONELTYPEPK, CODE, DESCRIPT) VALUES (1, 'RN', 'Nurse'), (2, 'TECH', 'Technician')");
-    Conn().ExecSQL("INSERT INTO PERSONEL (PERSONELPK, PERSONELTYPEPK, LNAME, FNAME) VALUES "
-                   "(1, 1, 'Young', 'Yara'), (2, 9, 'Orphan', 'Otto')");
+    Conn().ExecSQL("INSERT INTO PERSONELTYPE (CODE, DESCRIPT) VALUES ('RN', 'Nurse'), ('TECH', 'Technician')");
+    const int nurse = Conn().ExecScalar("SELECT PERSONELTYPEPK FROM PERSONELTYPE WHERE CODE = 'RN'").toInt();
+    const int tech = Conn().ExecScalar("SELECT PERSONELTYPEPK FROM PERSONELTYPE WHERE CODE = 'TECH'").toInt();
+    Conn().ExecSQL("INSERT INTO PERSONEL (PERSONELTYPEPK, LNAME, FNAME) VALUES (:T, 'Young', 'Yara'), (-9, 'Orphan', 'Otto')",
+                   {{"T", nurse}});
     TfmPersonel list(nullptr, 1, 2);
     EXPECT_EQ(list.cdsLookUp->RecordCount(), 1);   // a member whose type is gone is not listed
     EXPECT_EQ(list.gLookUp->DisplayText(0, list.gLookUp->ColumnOf("FULLNAME")), "Young, Yara");
-    testsupport::OnModal([](QDialog &d) {
+    testsupport::OnModal([tech](QDialog &d) {
         auto &detail = dynamic_cast<TfmPersonelDetail &>(d);
         Type(detail.edLNAME, "  ");
         detail.btnOK->click();
@@ -92,7 +98,7 @@ TEST_F(AdministrationTablesTest, PersonelNeedsALastNameAndAType)
         detail.btnOK->click();
         EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"You must enter a Code.", "You must select a Type."}));
         EXPECT_EQ(detail.lcbType->itemText(1), "TECH - Technician");
-        detail.lcbType->DataLink().WriteValue(2);
+        detail.lcbType->DataLink().WriteValue(tech);
         testsupport::Answer(mrYes);
         detail.btnOK->click();
         return detail.result();
@@ -100,7 +106,7 @@ TEST_F(AdministrationTablesTest, PersonelNeedsALastNameAndAType)
     list.btnNew->click();
     EXPECT_EQ(list.cdsLookUp->FieldByName("LNAME").AsString(), "Adams");   // the new row is current
     EXPECT_EQ(list.cdsLookUp->FieldByName("DESCRIPT").AsString(), "Technician");
-    EXPECT_GT(list.cdsLookUp->FieldByName("PERSONELPK").AsInteger(), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSONEL"), 3);
 }
 
 TEST_F(AdministrationTablesTest, PersonelTypesAndTheirPickMessage)

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(CodeTablesTest, RaceNeedsItsIDAndIsKeptFromTheList)
 {
-    Conn().ExecSQL("INSERT INTO RACE (RACEPK, RACEID, DESCRIPT) VALUES (1, 'W', 'White')");
+    Conn().ExecSQL("INSERT INTO RACE (RACEID, DESCRIPT) VALUES ('W', 'White')");
     TfmRace list(nullptr, 1, 2);
     EXPECT_EQ(list.rgSearch->Items(), (QStringList{"ID", "Description"}));
     EXPECT_EQ(list.gLookUp->ColumnCount(), 2);
