@@ -18,5 +18,6 @@ void RegisterDatabaseProcedures()
         RegisterRegistrationProcedures();
         RegisterAdmissionFormProcedures();
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
+        RegisterAdministrationProcedures();
     });
 }

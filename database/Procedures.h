@@ -28,6 +28,7 @@ void RegisterAccountProcedures();     // the account workspace's admission delet
 void RegisterRegistrationProcedures();   // the registration and master-data windows (SHIFTPLAN)
 void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
 void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types
+void RegisterAdministrationProcedures();   // system users
 
 struct TUpsertSpec
 {

@@ -3,13 +3,11 @@
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "RegistrationWindows.h"
-#include "TFileLogger.h"
 #include "TdmBilling.h"
 #include "TdmMain.h"
 #include "TfmBillingMain.h"
 
 #include <QApplication>
-#include <exception>
 
 TBillingProgram::TBillingProgram() = default;
 TBillingProgram::~TBillingProgram() = default;
@@ -37,14 +35,8 @@ int TBillingProgram::Run()
 
 int RunBillingProgram(const QStringList &AArguments)
 {
-    int result = 0;
-    try {
+    return RunProgramBlock([&] {
         TBillingProgram program;
-        if (program.Start(AArguments)) result = program.Run();
-    } catch (const std::exception &e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-        result = 1;
-    }
-    TFileLogger::CloseLog();
-    return result;
+        return program.Start(AArguments) ? program.Run() : 0;
+    });
 }

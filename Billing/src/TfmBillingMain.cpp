@@ -538,15 +538,8 @@ void TfmBillingMain::miSwitchUserClick()
     TfmUserLogin login(nullptr, true);
     if (ShowModal(login) != mrOk) return;
     // The new user must hold the program's own right; otherwise the signed-in user stays.
-    TSecurityControl rights{};
-    ReadUserSecurity(dmMain->cdsSystemUsers, login.UserName(), rights);
-    if (!CanOpen(rights.BillingModule)) {
-        ShowPermissionDenied();
-        return;
-    }
-    CurrentUserName = login.UserName();
-    dmMain->MySecurity = rights;
-    sbUser->setText("User: " + CurrentUserName);
+    if (dmMain->SwitchUser(login.UserName(), [](const TSecurityControl &s) { return int(s.BillingModule); }))
+        sbUser->setText("User: " + CurrentUserName);
 }
 
 void TfmBillingMain::miTestModeClick()

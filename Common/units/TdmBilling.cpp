@@ -19,24 +19,11 @@ TdmBilling::TdmBilling(TdmMain &AMain, QObject *AOwner) : QObject(AOwner), FMain
 
 void TdmBilling::DataModuleCreate()
 {
-    // A member of the trusted domain is known by its account: no dialog, no department step.
+    // A member of the trusted domain is known by its account: no department step.
     if (FMain.DomainTrusted()) FMain.LoadUserSecurity();
     if (FMain.MySecurity.BillingModule > 0) return;
-
-    for (int attempt = 0; attempt < 3 && FMain.MySecurity.BillingModule <= 0; ++attempt) {
-        CurrentUserName = FMain.AttemptUserLogIn();
-        FMain.LoadUserSecurity();
-        if (FMain.MySecurity.BillingModule <= 0) ShowPermissionDenied();
-        if (CurrentUserName.trimmed().isEmpty()) {
-            FMain.Terminate();
-            break;
-        }
-    }
-    if (FMain.MySecurity.BillingModule <= 0) {
-        // The program ends; a user without the right is shown nothing more.
-        FMain.Terminate();
-        return;
-    }
+    // The program ends; a user without the right is shown nothing more.
+    if (!FMain.SignInWithGateRight([](const TSecurityControl &s) { return int(s.BillingModule); })) return;
 
     DefaultDepartment = StrToIntDef(ReadSetting("Billing", "DefaultDepartment"), -1);
     if (DefaultDepartment <= 0 || !FMain.DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();

@@ -7,6 +7,7 @@
 #include "ProgramLauncher.h"
 #include "Procedures.h"
 #include "TDBParamsFactory.h"
+#include "TFileLogger.h"
 #include "TSettings.h"
 #include "TfmDBParams.h"
 #include "TfmUserLogin.h"
@@ -104,6 +105,21 @@ TConnectionProfile ProfileFromConnectionParams(const QStringList &AParams)
         p.UserName = values.value("UserName");
     }
     return p;
+}
+
+// ---------------------------------------------------------------- program block
+
+int RunProgramBlock(const std::function<int()> &ABlock)
+{
+    int result = 0;
+    try {
+        result = ABlock();
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        result = 1;
+    }
+    TFileLogger::CloseLog();
+    return result;
 }
 
 // ---------------------------------------------------------------- start-up log
@@ -311,6 +327,35 @@ bool TdmMain::LoadUserSecurity()
 {
     FUserID = ReadUserSecurity(cdsSystemUsers, CurrentUserName, MySecurity);
     PreferencesFolder = GetPreferencesINI(CurrentUserName);
+    return true;
+}
+
+bool TdmMain::SignInWithGateRight(const TGateRight &AGate)
+{
+    // A member of the trusted domain is known by its account: no dialog.
+    if (FDomainTrusted) LoadUserSecurity();
+    if (AGate(MySecurity) > 0) return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CurrentUserName = AttemptUserLogIn();
+        LoadUserSecurity();
+        if (AGate(MySecurity) <= 0) ShowPermissionDenied();
+        if (CurrentUserName.trimmed().isEmpty()) break;
+        if (AGate(MySecurity) > 0) return true;
+    }
+    Terminate();
+    return false;
+}
+
+bool TdmMain::SwitchUser(const QString &AUserName, const TGateRight &AGate)
+{
+    TSecurityControl rights{};
+    ReadUserSecurity(cdsSystemUsers, AUserName, rights);
+    if (AGate(rights) <= 0) {
+        ShowPermissionDenied();
+        return false;
+    }
+    CurrentUserName = AUserName;
+    MySecurity = rights;
     return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,15 @@ public:
     QString AttemptUserLogIn();
     // Loads MySecurity, UserID and the preferences folder for CurrentUserName. Always true.
     bool LoadUserSecurity();
+    // The level of the program's gate right in a rights record (BillingModule, ManagementModule ...).
+    using TGateRight = std::function<int(const TSecurityControl &)>;
+    // The sign-in of a program with one gate right: the trusted domain's account without a dialog, else at most
+    // three attempts (AttemptUserLogIn), a refusal shown after each one without the right. A cancelled attempt
+    // or three refusals terminate the module; true when the signed-in user holds the right.
+    bool SignInWithGateRight(const TGateRight &AGate);
+    // Switch or Substitute User: the named user becomes the signed-in one when holding the gate right (rights
+    // record read again); otherwise the refusal is shown, the previous user stays and the answer is false.
+    bool SwitchUser(const QString &AUserName, const TGateRight &AGate);
 
     // ---- services
     bool DeptExists(int ADepartmentPK);
@@ -150,6 +160,10 @@ private:
 
 // The program's main data module (the first one created); in a report library the one DBConnect created.
 extern TdmMain *dmMain;
+
+// The frame of every program block: runs it, shows an error that escaped it (the result is then 1), and closes
+// the log whatever happened.
+int RunProgramBlock(const std::function<int()> &ABlock);
 
 // Appends "<date> <time>: <text>" to the start-up log, "<application>_<user>.log" in the documents folder.
 void WriteStartupLog(const QString &AText);

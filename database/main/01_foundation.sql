@@ -282,6 +282,7 @@ CREATE TABLE TBL_SYSTEMUSERS (
     ConvertAdmission INTEGER,
     AllowedBillingStatuses VARCHAR(255),
     PINNO VARCHAR(255),
+    PINKEY VARCHAR(64),
     FullName VARCHAR(100),
     DEPARTMENTPK INTEGER,
     PasswdHash VARCHAR(400),

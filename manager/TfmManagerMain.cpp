@@ -1,0 +1,216 @@
+#include "TfmManagerMain.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+#include "MDIFrame.h"
+#include "RegistrationServices.h"
+#include "TDBParamsFactory.h"
+#include "TSecurityControl.h"
+#include "TdmMain.h"
+#include "TfmAdmissionType.h"
+#include "TfmApplicationConfig.h"
+#include "TfmDepartment.h"
+#include "TfmLookUpDefaults.h"
+#include "TfmLookUpUsers.h"
+#include "TfmPersonel.h"
+#include "TfmRace.h"
+#include "TfmRelationship.h"
+#include "TfmSystemDetail.h"
+#include "TfmUserLogin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+
+namespace {
+int DBMaintainLevel() { return dmMain->MySecurity.DBMaintain; }
+} // namespace
+
+TfmManagerMain::TfmManagerMain(QWidget *AOwner) : QMainWindow(AOwner)
+{
+    setObjectName("fmManagerMain");
+    setWindowTitle("Management Module (64 Bit)");
+    ApplyDesignedFont(this);
+    MDIArea = new QMdiArea(this);
+    MDIArea->setObjectName("MDIArea");
+    setCentralWidget(MDIArea);
+    CreateMenus();
+    CreateStatusBar();
+    ConnectCommands();
+
+    QSize size(1024, 768);
+    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+    setFixedSize(size);   // a fixed border
+    CentreOnWindow(this, nullptr);
+}
+
+TfmManagerMain::~TfmManagerMain() = default;
+
+void TfmManagerMain::CreateMenus()
+{
+    menMain = menuBar();
+    menMain->setObjectName("menMain");
+    const auto item = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+    QMenu *file = menMain->addMenu("&File");
+    miPersonel = item(file, "miPersonel", "Personel");
+    miPhysicians = item(file, "miPhysicians", "Physicians");
+    miSystemUsers = item(file, "miSystemUsers", "System Users");
+    miSystemUsers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    miDictionaries = item(file, "miDictionaries", "Dictionaries");
+    QMenu *config = file->addMenu("&Application Configuration");
+    miRegistrationModule = item(config, "miRegistrationModule", "Registration Module");
+    miReportsModule = item(config, "miReportsModule", "Reports Module");
+    miBilling = item(config, "miBilling", "Billing");
+    miStokvar = item(config, "miStokvar", "Stokvar");
+    miRPTCode = item(file, "miRPTCode", "Translate RPT Code");
+    file->addSeparator();
+    miSubstituteUser = item(file, "miSubstituteUser", "Substitute User");
+    file->addSeparator();
+    miExit = item(file, "miExit", "E&xit");
+
+    QMenu *codes = menMain->addMenu("Codes");
+    miCPTHCPSCodes = item(codes, "miCPTHCPSCodes", "CPT/HCPS Codes");
+    miDrugCodes = item(codes, "miDrugCodes", "Drug Codes");
+    miHospitalitems = item(codes, "miHospitalitems", "Hospital Items And Charges");
+    ICD9Codes1 = item(codes, "ICD9Codes1", "ICD9 Codes");
+    miICD10 = item(codes, "miICD10", "ICD 10 Codes");
+    miChargeGroups = item(codes, "miChargeGroups", "Charge Groups");
+    codes->addSeparator();
+    miPersonelTypes = item(codes, "miPersonelTypes", "Personel Types");
+    miReceCodes = item(codes, "miReceCodes", "Race Codes");
+    miRelationshipCodes = item(codes, "miRelationshipCodes", "Relationship Codes");
+    miAdmissionTypes = item(codes, "miAdmissionTypes", "Admission Types");
+    miDepartments = item(codes, "miDepartments", "Departments");
+
+    QMenu *defaults = menMain->addMenu("Defaults");
+    miConditions = item(defaults, "miConditions", "Conditions");
+    miSymptoms = item(defaults, "miSymptoms", "Symptoms");
+    QMenu *import = menMain->addMenu("Import");
+    miICD10Codes = item(import, "miICD10Codes", "ICD 10 Codes");
+    QMenu *templates = menMain->addMenu("Templates");
+    miOrderTemplates = item(templates, "miOrderTemplates", "Order Templates");
+    moProgressNoteTemplate1 = item(templates, "moProgressNoteTemplate1", "Progress Note Templates");
+    QMenu *help = menMain->addMenu("Help");
+    miHelpAbout = item(help, "miHelpAbout", "About");
+    miDBDetails = item(help, "miDBDetails", "Database Details");
+}
+
+void TfmManagerMain::CreateStatusBar()
+{
+    sbMain = statusBar();
+    sbMain->setObjectName("sbMain");
+    sbUser = new QLabel(sbMain);
+    sbUser->setObjectName("sbUser");
+    sbUser->setFixedWidth(200);
+    sbDomain = new QLabel(sbMain);
+    sbDomain->setObjectName("sbDomain");
+    sbDomain->setFixedWidth(200);
+    sbMain->addWidget(sbUser);
+    sbMain->addWidget(sbDomain);
+}
+
+void TfmManagerMain::OnCommand(QAction *AAction, const std::function<void()> &AHandler)
+{
+    connect(AAction, &QAction::triggered, this, [AHandler] { RunGuarded(AHandler); });
+}
+
+void TfmManagerMain::OnMaintenanceCommand(QAction *AAction, const std::function<void()> &AHandler)
+{
+    OnCommand(AAction, [AHandler] {
+        if (CheckAccess(DBMaintainLevel())) AHandler();
+    });
+}
+
+void TfmManagerMain::ConnectCommands()
+{
+    const auto nothing = [] {};
+    // File
+    OnMaintenanceCommand(miPersonel, [] { ShowPersonel(1, DBMaintainLevel()); });
+    OnMaintenanceCommand(miPhysicians, [] { SelectPhysician(1, !CanEdit(DBMaintainLevel())); });
+    OnCommand(miSystemUsers, [this] { miSystemUsersClick(); });
+    for (QAction *a : {miRegistrationModule, miReportsModule, miBilling, miStokvar})
+        OnCommand(a, [this, a] { miConfigClick(a); });
+    OnCommand(miRPTCode, nothing);
+    OnCommand(miSubstituteUser, [this] { miSubstituteUserClick(); });
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+
+    // Codes and Defaults: the code windows keep their table with the user's own level.
+    for (QAction *a : {miCPTHCPSCodes, miDrugCodes, miHospitalitems, ICD9Codes1, miChargeGroups})
+        OnMaintenanceCommand(a, nothing);
+    OnMaintenanceCommand(miAdmissionTypes, [] { ShowAdmissionTypes(1, DBMaintainLevel()); });
+    OnMaintenanceCommand(miReceCodes, [] { ShowRaceCodes(1, DBMaintainLevel()); });
+    OnMaintenanceCommand(miRelationshipCodes, [] { ShowRelationships(1); });
+    OnMaintenanceCommand(miDepartments, [] { ShowDepartments(1, DBMaintainLevel()); });
+    OnMaintenanceCommand(miConditions, [] { ShowDefaultConditions(1, DBMaintainLevel()); });
+    OnMaintenanceCommand(miSymptoms, [] { ShowDefaultSymptoms(1, DBMaintainLevel()); });
+    // The ICD-10 codes, their import, the dictionaries and the personnel types change master data as well.
+    for (QAction *a : {miICD10, miICD10Codes, miDictionaries}) OnMaintenanceCommand(a, nothing);
+    OnMaintenanceCommand(miPersonelTypes, [] { ShowPersonelTypes(1, DBMaintainLevel()); });
+
+    // Templates and Help
+    for (QAction *a : {miOrderTemplates, moProgressNoteTemplate1, miHelpAbout, miDBDetails}) OnCommand(a, nothing);
+}
+
+void TfmManagerMain::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TfmManagerMain::closeEvent(QCloseEvent *AEvent)
+{
+    // The practice system window may hold unsaved changes.
+    if (!CloseAllMDIChildren(MDIArea)) {
+        AEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(AEvent);
+}
+
+void TfmManagerMain::FormShow()
+{
+    SetStatusBar();
+    QMdiSubWindow *window = ShowMDIChild(MDIArea, new TfmSystemDetail, msMaximized);
+    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border buttons
+    window->showMaximized();
+}
+
+void TfmManagerMain::SetStatusBar()
+{
+    sbUser->setText("User: " + CurrentUserName);
+    sbDomain->setText("Domain: " + CurrentUserDomain);
+}
+
+void TfmManagerMain::miSubstituteUserClick()
+{
+    TfmUserLogin login(nullptr, true);
+    if (ShowModal(login) != mrOk) return;
+    // The new user must hold the program's own right; otherwise the signed-in user stays.
+    if (dmMain->SwitchUser(login.UserName(), [](const TSecurityControl &s) { return int(s.ManagementModule); }))
+        SetStatusBar();
+}
+
+void TfmManagerMain::miSystemUsersClick()
+{
+    if (!CheckAccess(dmMain->MySecurity.UserControl)) return;
+    ShowSystemUsers(TDBParamsFactory::DatabasePlatform() == 3);
+}
+
+void TfmManagerMain::miConfigClick(QAction *AItem)
+{
+    const bool edit = dmMain->MySecurity.ApplicationConfig == 2;
+    if (AItem == miRegistrationModule) ShowApplicationConfig<TfmRegistrationConfig>(edit);
+    else if (AItem == miReportsModule) ShowApplicationConfig<TfmReportModuleConfig>(edit);
+    else if (AItem == miBilling) ShowApplicationConfig<TfmBillingConfig>(edit);
+    else if (AItem == miStokvar) ShowApplicationConfig<TfmStokvarConfig>(edit);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// "User Detail": one row of TBL_SYSTEMUSERS, its name, department, PIN, password, linked physician, allowed
+// billing statuses and every rights column, on one page per program or area.
+//
+//   TfmUserDetail detail(this, userID, isRole);        // -1: a new user
+//   if (ShowModal(detail) == mrOk) list.Refresh();      // UserPK() is then the saved user's key
+//
+// Editing needs the signed-in user's UserControl 2; any other level shows the row read-only ("&Close", no OK).
+// Password and PIN are never shown: the boxes show stars, and only what is typed over them is stored, as a salted
+// hash (the PIN also as a keyed hash, which keeps PINs unique). An emptied PIN box removes the PIN.
+
+#include "TfmSingleRecordEdit.h"
+
+#include <QStringList>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QToolButton;
+class TDBCheckBox;
+class TDBEdit;
+class TDBLookupComboBox;
+
+class TfmUserDetail : public TfmSingleRecordEdit
+{
+    Q_OBJECT
+public:
+    TfmUserDetail(QWidget *AOwner, int AUserPK, bool AIsRole);
+
+    QTabWidget *pcUser;
+    TDBEdit *ebUserName;
+    TDBEdit *ebFullName;
+    TDBLookupComboBox *lcbDepartment;
+    QLineEdit *ebPIN;
+    QLabel *lblPassword;
+    QLineEdit *ebPassword;
+    QLineEdit *ebPhysician;
+    QToolButton *btnFindPhysician;
+    QToolButton *btnClearPhysician;
+    QListWidget *lbBillingStatuses;
+    TDBCheckBox *cbViewAccessLog;
+    TDBCheckBox *cbReRoll;
+    TClientDataSet *cdsDepartments;
+
+    int UserPK() const { return FUserPK; }
+    bool IsRole() const { return FIsRole; }
+
+    // The data-aware controls of a column (two where a column is on two pages).
+    std::vector<QWidget *> ControlsOf(const QString &AColumn) const;
+
+    // The physician picker; a key of 0 or more becomes ProviderPK.
+    void btnFindPhysicianClick();
+    void btnClearPhysicianClick();
+    // Checks and writes the row; the saved UserID, 0 when nothing was saved.
+    int SaveRecord() override;
+
+    // The columns the window sets to 0 where they are NULL: for an existing row, and for a new one.
+    static QStringList ZeroDefaultColumns(bool ANewRecord);
+
+protected:
+    // Closing without OK also asks before typed secrets or status choices are dropped.
+    void done(int AResult) override;
+
+private:
+    void BuildPages();
+    void LoadRecord();
+    void ShowPhysician();
+    void SetDefaults(bool ANewRecord);
+    bool ValidatePassword();
+    bool ValidatePIN();
+
+    int FUserPK;
+    bool FIsRole;
+    bool FUpdatePassword = false;
+    bool FUpdatePIN = false;
+    bool FStatusesChanged = false;
+    std::vector<std::pair<QString, QWidget *>> FColumnControls;
+};
+
+// Texts of the save's checks.
+extern const char *const UserPINUniqueText;   // "PIN # must be unique."
