@@ -1,0 +1,72 @@
+// ledgerprint: the billing reports library. Each report is one export, looked up by name by the billing
+// program, which holds one conversation per report: DBConnect, one report function, DBDisconnect.
+// No exception leaves an export: an error is shown in the library's error box and the export answers its
+// normal result (0 for the exports whose errors used to reach the caller).
+
+#include "CommonRoutines.h"
+#include "LibraryApplication.h"
+#include "TdmMain.h"
+#include "TfmClaimReport.h"
+#include "TfmReportPicker.h"
+#include "TfmUnsentClaims.h"
+
+#include "Dialogs.h"
+
+#include <QtGlobal>
+#include <cstdint>
+#include <memory>
+
+#define LEDGERPRINT_EXPORT extern "C" Q_DECL_EXPORT
+
+LEDGERPRINT_EXPORT int32_t DBConnect(const char16_t *DBParams, const void *ASecurityControl)
+{
+    // The library's windows keep their settings in the host program's preferences.
+    SetApplicationName("Billing");
+    return ExportDBConnect(DBParams, ASecurityControl);
+}
+
+LEDGERPRINT_EXPORT int32_t DBDisconnect() { return ExportDBDisconnect(); }
+
+LEDGERPRINT_EXPORT int32_t GetUnsentClaims(void *AppHandle, int32_t ClaimType)
+{
+    return RunReportCall(AppHandle, 0, [&] {
+        const TCursorReset cursor;
+        TfmUnsentClaims form(ApplicationHandle());
+        form.SetClaimType(ClaimType);
+        return int32_t(ShowModal(form));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t RunTransmissionReport(int32_t TransmisisonPK)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmClaimReport form;
+        form.PrintTransmission(TransmisisonPK);
+        return int32_t(1);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t RunSelectedReport(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        int index = -1;
+        bool edit = false;
+        {
+            TfmReportPicker picker(ApplicationHandle());
+            if (ShowModal(picker) == mrOk) {
+                index = picker.ReportIndex();
+                edit = picker.EditRpt();
+            }
+        }
+        return int32_t(RunSelectedRunner(index, edit));
+    });
+}
+
+// The claim print placeholders the billing program still names: they print nothing.
+LEDGERPRINT_EXPORT int32_t PrintHCFA1500(void *AppHandle, int32_t, bool)
+{
+    return RunReportCall(AppHandle, 1, [] { return int32_t(1); });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintUB92(void *, int32_t, bool) { return 0; }
