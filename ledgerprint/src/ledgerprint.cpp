@@ -6,7 +6,9 @@
 #include "CommonRoutines.h"
 #include "LibraryApplication.h"
 #include "TdmMain.h"
+#include "TfmAccountsReceivable.h"
 #include "TfmClaimReport.h"
+#include "TfmInvoiceReceipt.h"
 #include "TfmReportPicker.h"
 #include "TfmUnsentClaims.h"
 
@@ -36,6 +38,24 @@ LEDGERPRINT_EXPORT int32_t GetUnsentClaims(void *AppHandle, int32_t ClaimType)
         return int32_t(ShowModal(form));
     });
 }
+
+namespace {
+
+// A report window of the library: created, shown modally and freed under the library's rules.
+template <class TForm> int32_t ShowReportWindow(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        const TCursorReset cursor;
+        TForm form(ApplicationHandle());
+        return int32_t(ShowModal(form));
+    });
+}
+
+} // namespace
+
+LEDGERPRINT_EXPORT int32_t ARReport(void *AppHandle) { return ShowReportWindow<TfmAccountsReceivable>(AppHandle); }
+
+LEDGERPRINT_EXPORT int32_t IRReport(void *AppHandle) { return ShowReportWindow<TfmInvoiceReceipt>(AppHandle); }
 
 LEDGERPRINT_EXPORT int32_t RunTransmissionReport(int32_t TransmisisonPK)
 {
