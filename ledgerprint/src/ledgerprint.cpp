@@ -7,6 +7,7 @@
 #include "LibraryApplication.h"
 #include "TdmMain.h"
 #include "TfmAccountsReceivable.h"
+#include "TfmBillingNotesReport.h"
 #include "TfmClaimReport.h"
 #include "TfmInvoiceReceipt.h"
 #include "TfmReportPicker.h"
@@ -14,6 +15,7 @@
 
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -56,6 +58,17 @@ template <class TForm> int32_t ShowReportWindow(void *AppHandle)
 LEDGERPRINT_EXPORT int32_t ARReport(void *AppHandle) { return ShowReportWindow<TfmAccountsReceivable>(AppHandle); }
 
 LEDGERPRINT_EXPORT int32_t IRReport(void *AppHandle) { return ShowReportWindow<TfmInvoiceReceipt>(AppHandle); }
+
+LEDGERPRINT_EXPORT int32_t GetBillingNotes(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        const TCursorReset cursor;
+        TfmBillingNotesReport form(ApplicationHandle());
+        // The host program's icon.
+        if (!QApplication::windowIcon().isNull()) form.setWindowIcon(QApplication::windowIcon());
+        return int32_t(ShowModal(form));
+    });
+}
 
 LEDGERPRINT_EXPORT int32_t RunTransmissionReport(int32_t TransmisisonPK)
 {
