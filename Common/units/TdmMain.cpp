@@ -421,8 +421,6 @@ int LibraryDBConnect(const QString &AParams, const TSecurityControl *ASecurity)
     module->SetUserName(account);
     CopySecurity(module->MySecurity, ASecurity);
     LibraryModule() = std::move(module);
-    // The library's windows and data classes read through the main connection, as a program's do.
-    MainConnection = LibraryModule()->dbMain();
     return LibraryModule()->dbMain()->Connected() ? 1 : 0;
 }
 
