@@ -11,6 +11,7 @@
 #include "TfmBillingNotesReport.h"
 #include "TfmClaimReport.h"
 #include "TfmInvoiceReceipt.h"
+#include "TfmPatientInvoice.h"
 #include "TfmReportPicker.h"
 #include "TfmUnsentClaims.h"
 
@@ -86,6 +87,15 @@ LEDGERPRINT_EXPORT int32_t RunTransmissionReport(int32_t TransmisisonPK)
         TfmClaimReport form;
         form.PrintTransmission(TransmisisonPK);
         return int32_t(1);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintInvoice(const char16_t *InvoiceNo)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmPatientInvoice form;
+        return int32_t(form.PrintItemizedBill(InvoiceNo ? QString::fromUtf16(InvoiceNo) : QString()));
     });
 }
 
