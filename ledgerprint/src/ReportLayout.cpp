@@ -110,6 +110,19 @@ TReportComponent &AddPageNumber(TReportBand &ABand, double ATop)
     return ABand.Components.back();
 }
 
+TReportBody &AddSubReport(TReportBand &ABand, const QString &AName, const QString &APipeline)
+{
+    TReportComponent sub;
+    sub.Kind = TComponentKind::SubReport;
+    sub.Name = AName;
+    sub.Width = 203;
+    sub.Height = 6;
+    sub.Sub.resize(1);
+    sub.Sub.front().Pipeline = APipeline;
+    ABand.Components.push_back(sub);
+    return ABand.Components.back().Sub.front();
+}
+
 TReportGroup &AddGroup(TReportBody &ABody, const QString &AName, const QString &ABreakField)
 {
     TReportGroup g;

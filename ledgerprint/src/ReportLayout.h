@@ -29,6 +29,9 @@ TReportComponent &AddSum(TReportBand &ABand, const QString &AName, const QString
 TReportComponent &AddLine(TReportBand &ABand, const QString &AName, double ATop, double AWidth);
 // "Page N of M" at the right of a band.
 TReportComponent &AddPageNumber(TReportBand &ABand, double ATop);
+// A sub-report over a pipeline as the band's last component; its body, to be laid out before anything else is
+// added to the band.
+TReportBody &AddSubReport(TReportBand &ABand, const QString &AName, const QString &APipeline);
 TReportGroup &AddGroup(TReportBody &ABody, const QString &AName, const QString &ABreakField);
 
 // Sets the text of the label of that name, wherever it lies in the layout.

@@ -25,14 +25,7 @@ TReportTemplate InvoiceReceiptLayout()
 
     TReportBand &detail = t.Body.Detail;
     detail.Height = 6;
-    TReportComponent sub;
-    sub.Kind = TComponentKind::SubReport;
-    sub.Name = "srTransactions";
-    sub.Width = 203;
-    sub.Height = 6;
-    sub.Sub.resize(1);
-    TReportBody &body = sub.Sub.front();
-    body.Pipeline = "pplInvoices";
+    TReportBody &body = AddSubReport(detail, "srTransactions", "pplInvoices");
     body.Title.Height = 8;
     AddLabel(body.Title, "lbType", "Type", 0, 1, 30, 10, true);
     AddLabel(body.Title, "lbTransDate", "Trans Date", 32, 1, 25, 10, true);
@@ -50,7 +43,6 @@ TReportTemplate InvoiceReceiptLayout()
     AddField(body.Detail, "dbSurgDate", "SURGDATE", 59, 0, 25);
     AddField(body.Detail, "dbPatName", "PATNAME", 86, 0, 70);
     AddMoney(body.Detail, "dbInvTotal", "INVTOTAL", 160, 0, 42);
-    detail.Components.push_back(sub);
 
     t.PageFooter.Height = 8;
     AddPageNumber(t.PageFooter, 2);

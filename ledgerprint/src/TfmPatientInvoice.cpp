@@ -49,14 +49,8 @@ TReportTemplate InvoiceLayout()
     AddLabel(h, "lbPatientID", "Patient ID: ", 105, 68, 22, 10, true);
     AddField(h, "dbPatientNo", "PatientNo", 128, 68, 75);
 
-    TReportComponent sub;
-    sub.Kind = TComponentKind::SubReport;
-    sub.Name = "srLines";
-    sub.Width = 203;
-    sub.Height = 6;
-    sub.Sub.resize(1);
-    TReportBody &body = sub.Sub.front();
-    body.Pipeline = "pldbTransDetail";
+    t.Body.Detail.Height = 6;
+    TReportBody &body = AddSubReport(t.Body.Detail, "srLines", "pldbTransDetail");
     body.Title.Height = 8;
     const char *captions[] = {"Date", "Rv. Code", "Item", "Units", "Unit Cost", "Total"};
     const double left[] = {0, 25, 45, 120, 140, 170};
@@ -77,8 +71,6 @@ TReportTemplate InvoiceLayout()
     body.Summary.Height = 8;
     AddLabel(body.Summary, "lbTotal", "Total", 140, 2, 28, 10, true);
     AddSum(body.Summary, "sumLines", "LINETOTAL", 170, 2, 32);
-    t.Body.Detail.Height = 6;
-    t.Body.Detail.Components.push_back(sub);
 
     TReportBand &f = t.PageFooter;
     f.Height = 40;
