@@ -12,6 +12,7 @@
 #include "TfmClaimReport.h"
 #include "TfmInvoiceReceipt.h"
 #include "TfmPatientInvoice.h"
+#include "TfmPatientStatement.h"
 #include "TfmReportPicker.h"
 #include "TfmUnsentClaims.h"
 
@@ -96,6 +97,16 @@ LEDGERPRINT_EXPORT int32_t PrintInvoice(const char16_t *InvoiceNo)
         const TCursorReset cursor;
         TfmPatientInvoice form;
         return int32_t(form.PrintItemizedBill(InvoiceNo ? QString::fromUtf16(InvoiceNo) : QString()));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintPatientStatement(int32_t BillingProviderPK, int32_t PatientPK, double BalanceDate,
+                                                 int32_t Destination)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmPatientStatement form;
+        return int32_t(form.PrintStatement(BillingProviderPK, PatientPK, BalanceDate, Destination));
     });
 }
 
