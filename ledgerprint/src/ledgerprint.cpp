@@ -1,0 +1,135 @@
+// ledgerprint: the billing reports library. Each report is one export, looked up by name by the billing
+// program, which holds one conversation per report: DBConnect, one report function, DBDisconnect.
+// No exception leaves an export: an error is shown in the library's error box and the export answers its
+// normal result (0 for the exports whose errors used to reach the caller).
+
+#include "CommonRoutines.h"
+#include "LibraryApplication.h"
+#include "TDataServices.h"
+#include "TdmMain.h"
+#include "TfmAccountsReceivable.h"
+#include "TfmBillingNotesReport.h"
+#include "TfmClaimReport.h"
+#include "TfmInvoiceReceipt.h"
+#include "TfmPatientInvoice.h"
+#include "TfmPatientStatement.h"
+#include "TfmReportPicker.h"
+#include "TfmUnsentClaims.h"
+
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QtGlobal>
+#include <cstdint>
+#include <memory>
+
+#define LEDGERPRINT_EXPORT extern "C" Q_DECL_EXPORT
+
+LEDGERPRINT_EXPORT int32_t DBConnect(const char16_t *DBParams, const void *ASecurityControl)
+{
+    // The library's windows keep their settings in the host program's preferences.
+    SetApplicationName("Billing");
+    const int32_t connected = ExportDBConnect(DBParams, ASecurityControl);
+    // The library's own main connection: its windows and data classes read through it. The library holds its
+    // own copy of the program-wide values, so the caller's connection is not touched.
+    if (connected && dmMain) MainConnection = dmMain->dbMain();
+    return connected;
+}
+
+LEDGERPRINT_EXPORT int32_t DBDisconnect()
+{
+    if (dmMain && MainConnection == dmMain->dbMain()) MainConnection = nullptr;
+    return ExportDBDisconnect();
+}
+
+LEDGERPRINT_EXPORT int32_t GetUnsentClaims(void *AppHandle, int32_t ClaimType)
+{
+    return RunReportCall(AppHandle, 0, [&] {
+        const TCursorReset cursor;
+        TfmUnsentClaims form(ApplicationHandle());
+        form.SetClaimType(ClaimType);
+        return int32_t(ShowModal(form));
+    });
+}
+
+namespace {
+
+// A report window of the library: created, shown modally and freed under the library's rules.
+template <class TForm> int32_t ShowReportWindow(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        const TCursorReset cursor;
+        TForm form(ApplicationHandle());
+        return int32_t(ShowModal(form));
+    });
+}
+
+} // namespace
+
+LEDGERPRINT_EXPORT int32_t ARReport(void *AppHandle) { return ShowReportWindow<TfmAccountsReceivable>(AppHandle); }
+
+LEDGERPRINT_EXPORT int32_t IRReport(void *AppHandle) { return ShowReportWindow<TfmInvoiceReceipt>(AppHandle); }
+
+LEDGERPRINT_EXPORT int32_t GetBillingNotes(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        const TCursorReset cursor;
+        TfmBillingNotesReport form(ApplicationHandle());
+        // The host program's icon.
+        if (!QApplication::windowIcon().isNull()) form.setWindowIcon(QApplication::windowIcon());
+        return int32_t(ShowModal(form));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t RunTransmissionReport(int32_t TransmisisonPK)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmClaimReport form;
+        form.PrintTransmission(TransmisisonPK);
+        return int32_t(1);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintInvoice(const char16_t *InvoiceNo)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmPatientInvoice form;
+        return int32_t(form.PrintItemizedBill(InvoiceNo ? QString::fromUtf16(InvoiceNo) : QString()));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintPatientStatement(int32_t BillingProviderPK, int32_t PatientPK, double BalanceDate,
+                                                 int32_t Destination)
+{
+    return RunUnguardedCall([&] {
+        const TCursorReset cursor;
+        TfmPatientStatement form;
+        return int32_t(form.PrintStatement(BillingProviderPK, PatientPK, BalanceDate, Destination));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t RunSelectedReport(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        int index = -1;
+        bool edit = false;
+        {
+            TfmReportPicker picker(ApplicationHandle());
+            if (ShowModal(picker) == mrOk) {
+                index = picker.ReportIndex();
+                edit = picker.EditRpt();
+            }
+        }
+        return int32_t(RunSelectedRunner(index, edit));
+    });
+}
+
+// The claim print placeholders the billing program still names: they print nothing.
+LEDGERPRINT_EXPORT int32_t PrintHCFA1500(void *AppHandle, int32_t, bool)
+{
+    return RunReportCall(AppHandle, 1, [] { return int32_t(1); });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintUB92(void *, int32_t, bool) { return 0; }
