@@ -4,13 +4,14 @@
 #include "TfmBaseReportForm.h"
 #include "TfmCostAnalysis.h"
 #include "TfmMergeTo.h"
+#include "TfmIClaimHeader.h"
 #include "TfmPClaimHeader.h"
 
 // Until a window exists its function opens nothing and chooses nothing.
 namespace AccountServices {
 
 TClaimEditor EditProfessionalClaim = ::EditProfessionalClaim;
-TClaimEditor EditInstitutionalClaim = [](int, const QString &, bool) { return false; };
+TClaimEditor EditInstitutionalClaim = ::EditInstitutionalClaim;
 THealthcareClaimEditor EditHealthcareClaimProfessional = [](int, int) { return false; };
 THealthcareClaimEditor EditHealthcareClaimInstitutional = [](int, int) { return false; };
 std::function<bool(int)> RemitClaim = [](int) { return false; };

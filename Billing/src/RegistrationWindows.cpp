@@ -4,6 +4,8 @@
 #include "TfmBillingProviders.h"
 #include "TfmInsuranceCo.h"
 #include "TfmInvoiceType.h"
+#include "TfmPOA.h"
+#include "TfmProcDate.h"
 #include "TfmPayers.h"
 #include "TfmReferrals.h"
 
@@ -14,4 +16,6 @@ void InstallBillingRegistrationWindows()
     SelectBillingProvider = &TfmBillingProviders::SelectBillingProvider;
     ShowInvoiceTypes = ShowInvoiceTypeList;
     SelectReferral = &TfmReferrals::SelectReferral;
+    AskPresentOnAdmission = &TfmPOA::AskPresentOnAdmission;
+    AskProcedureDate = ChooseProcedureDate;
 }

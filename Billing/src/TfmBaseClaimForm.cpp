@@ -2,11 +2,13 @@
 
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
+#include "DatasetRoutines.h"
 #include "DbError.h"
 #include "FormRoutines.h"
 #include "RegistrationServices.h"
 #include "SQLQuery.h"
 #include "TDataServices.h"
+#include "TFileLogger.h"
 #include "UiKit.h"
 
 #include <QAction>
@@ -826,6 +828,26 @@ void TfmBaseClaimForm::ApplyReferral(const QString &ANumber, const QString &ATyp
     WriteSegmentColumn("REFP_NPI", *FReferringNPI, ALeaveEmpty);
 }
 
+void TfmBaseClaimForm::DefaultProvidersFromInvoice(const char *ASupervisingKey)
+{
+    TClientDataSet &c = *cdsPClaim;
+    const TClientDataSet &inv = *cdsInvoice;
+    const int insurance = inv.FieldByName("INSURANCEPK").AsInteger();
+    if (!inv.FieldByName("RENDERINGPROVIDERPK").IsNull()) {
+        LoadRenderingProvider(inv.FieldByName("RENDERINGPROVIDERPK").AsInteger(), insurance);
+        c.FieldByName("RENP_NM1").SetAsString(FRenderingProvider->ProviderName.DataSegment());
+        c.FieldByName("RENP_PRV").SetAsString(FRenderingProvider->Specialty.DataSegment());
+        WriteSegmentColumn("RENP_REF", FRenderingProvider->SecondaryID, true);
+        WriteSegmentColumn("RENP_NPI", *FRenderingNPI, true);
+    }
+    if (!inv.FieldByName(ASupervisingKey).IsNull()) {
+        LoadSupervisingProvider(inv.FieldByName(ASupervisingKey).AsInteger(), insurance);
+        c.FieldByName("SUPP_NM1").SetAsString(FSupervisingProvider->ProviderName.DataSegment());
+        WriteSegmentColumn("SUPP_REF", FSupervisingProvider->SecondaryID, true);
+        WriteSegmentColumn("SUPP_NPI", *FSupervisingNPI, true);
+    }
+}
+
 void TfmBaseClaimForm::btnebReferralButtonClick()
 {
     const int key = SelectReferral(cdsInvoice->FieldByName("PATIENTPK").AsInteger());
@@ -906,9 +928,15 @@ Currency TfmBaseClaimForm::GetClaimLinesTotal() const
     return FClaimLinesSource ? FClaimLinesSource->ClaimLines()->Total() : Currency();
 }
 
+TServicePClaimList *TfmBaseClaimForm::ClaimLines() const
+{
+    return FClaimLinesSource ? FClaimLinesSource->ClaimLines() : nullptr;
+}
+
 void TfmBaseClaimForm::SetClaimLinesSource(std::unique_ptr<TClaimLinesDataSource> ASource)
 {
     FreeClaimLinesSource();
+    FDeletedLines.clear();
     FClaimLinesSource = std::move(ASource);
     if (FClaimLinesSource) gServicePClaim->SetSourceModel(FClaimLinesSource.get());
 }
@@ -918,6 +946,83 @@ void TfmBaseClaimForm::FreeClaimLinesSource()
     if (!FClaimLinesSource) return;
     gServicePClaim->SetSourceModel(nullptr);
     FClaimLinesSource.reset();
+}
+
+void TfmBaseClaimForm::EditRow()
+{
+    if (cdsPClaim->State() == dsBrowse) cdsPClaim->Edit();
+}
+
+bool TfmBaseClaimForm::LinesChanged() const
+{
+    return (FClaimLinesSource && FClaimLinesSource->Dirty) || !FDeletedLines.empty();
+}
+
+bool TfmBaseClaimForm::RemoveClaimLine(int ARecord)
+{
+    if (!ClaimLines() || ARecord < 0 || ARecord >= ClaimLines()->Count()) return false;
+    if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYes | mbNo, this) != mrYes) return false;
+    const int key = ClaimLines()->GetServicePClaim(ARecord)->ServicePClaimPK();
+    if (key > 0) FDeletedLines.push_back(key);
+    ClaimLines()->Remove(ARecord);
+    FClaimLinesSource->Dirty = true;
+    FClaimLinesSource->Reload();
+    return true;
+}
+
+bool TfmBaseClaimForm::SaveClaimAndLines()
+{
+    TClientDataSet &c = *cdsPClaim;
+    CheckConnection();
+    c.CheckBrowseMode();
+    if ((c.ChangeCount() > 0 || LinesChanged())
+        && MessageDlg(ApplyUpdatesText, mtConfirmation, mbYes | mbNo, this) != mrYes) {
+        EditRow();
+        return false;
+    }
+    QString error;
+    {
+        // The claim row, the removed lines and the lines land together or not at all.
+        TDBTransaction tx(Connection());
+        try {
+            if (c.ApplyUpdates(0) > 0) {
+                error = c.ApplyErrors().empty() ? QString() : c.ApplyErrors().front().Message;
+            } else {
+                for (int key : FDeletedLines) {
+                    TServicePClaim removed;
+                    removed.SetServicePClaimPK(key);
+                    removed.Delete();
+                }
+                ClaimLines()->Save();
+                tx.Commit();
+                FDeletedLines.clear();
+                FClaimLinesSource->Dirty = false;
+                return true;
+            }
+        } catch (const EDatabaseError &e) {
+            error = e.Message();
+        }
+    }
+    EditRow();
+    TFileLogger::Error(error);
+    MessageDlg(error.isEmpty() ? QString("The claim could not be saved.") : "The claim could not be saved.\n" + error,
+               mtError, mbOK, this);
+    return false;
+}
+
+void TfmBaseClaimForm::done(int r)
+{
+    if (r != mrOk) {
+        TClientDataSet &c = *cdsPClaim;
+        if (LinesChanged()) {
+            if (MessageDlg(DiscardChangesText, mtConfirmation, mbYes | mbNo, this) != mrYes) return;
+            c.Cancel();
+            c.CancelUpdates();
+        } else if (KeepOpenForChanges(c)) {
+            return;
+        }
+    }
+    QDialog::done(r);
 }
 
 // ---- buttons

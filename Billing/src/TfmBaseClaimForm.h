@@ -16,6 +16,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -131,6 +132,10 @@ public:
     bool InsuranceValidOn(TDateTime ADate);
     Currency GetClaimLinesTotal() const;
     void FreeClaimLinesSource();
+    // The claim's lines (null before the first LoadClaimLines).
+    TServicePClaimList *ClaimLines() const;
+    // Keys of stored lines removed with RemoveClaimLine, deleted by the next save.
+    const std::vector<int> &DeletedLines() const { return FDeletedLines; }
 
     // ---- event handlers
     void btnSelectRenderingProviderClick();
@@ -169,6 +174,18 @@ public:
     TFormKeys *FKeys;
 
 protected:
+    // Closing without OK asks "Discard changes to record?" when the claim row or its lines changed.
+    void done(int r) override;
+    // Puts the claim row in edit state when it is browsing.
+    void EditRow();
+    // The lines' list or the removed lines differ from what is stored.
+    bool LinesChanged() const;
+    // After "Are you sure you wish to delete this record?" takes the line out of the list; a stored line is
+    // deleted by the next save. False when nothing was removed.
+    bool RemoveClaimLine(int ARecord);
+    // Asks "Apply Updates?" when anything changed, then writes the claim row, deletes the removed lines and saves
+    // the list in one transaction. On failure the error is shown and the row is back in edit state.
+    bool SaveClaimAndLines();
     // The grid shows this source (null: none); the old one is detached and freed.
     void SetClaimLinesSource(std::unique_ptr<TClaimLinesDataSource> ASource);
     // Writes a role's REF and NPI columns: the segment text when it holds data, else NULL (or untouched when
@@ -176,6 +193,9 @@ protected:
     void WriteSegmentColumn(const QString &AColumn, TX12DataSegment &ASegment, bool ALeaveEmpty = false);
     // The referral of the invoice or of the referral list into PANUM, PATYPE and the referring provider columns.
     void ApplyReferral(const QString &ANumber, const QString &AType, int AProviderPK, bool ALeaveEmpty);
+    // A new claim's rendering provider (the invoice row's RENDERINGPROVIDERPK) and supervising provider (the
+    // column ASupervisingKey) with their columns; REF and NPI columns only when they hold data.
+    void DefaultProvidersFromInvoice(const char *ASupervisingKey);
     // Reads the REFERRAL row (provider -1 when it has none); the number of rows of the key.
     int ReadReferral(int AReferralPK, QString &ANumber, QString &AType, int &AProviderPK);
     // The main connection (raises when the program is not connected).
@@ -209,4 +229,5 @@ private:
         FServiceFacility;
     std::unique_ptr<TREF> FRenderingNPI, FSupervisingNPI, FReferringNPI, FOrderingNPI, FServiceFacilityNPI;
     std::unique_ptr<TClaimLinesDataSource> FClaimLinesSource;
+    std::vector<int> FDeletedLines;
 };

@@ -338,11 +338,6 @@ void TfmPClaimHeader::BuildDatesTab()
     layout->setColumnStretch(2, 1);
 }
 
-TServicePClaimList *TfmPClaimHeader::ClaimLines() const
-{
-    return ClaimLinesSource() ? ClaimLinesSource()->ClaimLines() : nullptr;
-}
-
 // ---- loading
 
 void TfmPClaimHeader::LoadClaim(int APClaimPK)
@@ -415,24 +410,11 @@ void TfmPClaimHeader::NewClaim()
     LoadSecondaryDiagnoses(field("ADMISSIONPK").AsInteger());
     ShowDiagnosisCodes();
 
-    const int insurance = field("INSURANCEPK").AsInteger();
     QString number, type;
     int provider = -1;
     if (!field("REFERRALPK").IsNull() && LookupReferral(field("REFERRALPK").AsInteger(), number, type, provider))
         ApplyReferral(number, type, provider, true);
-    if (!field("RENDERINGPROVIDERPK").IsNull()) {
-        LoadRenderingProvider(field("RENDERINGPROVIDERPK").AsInteger(), insurance);
-        c.FieldByName("RENP_NM1").SetAsString(RenderingProvider().ProviderName.DataSegment());
-        c.FieldByName("RENP_PRV").SetAsString(RenderingProvider().Specialty.DataSegment());
-        WriteSegmentColumn("RENP_REF", RenderingProvider().SecondaryID, true);
-        WriteSegmentColumn("RENP_NPI", RenderingNPI(), true);
-    }
-    if (!field("SUPERVISINGPROVIDERPK").IsNull()) {
-        LoadSupervisingProvider(field("SUPERVISINGPROVIDERPK").AsInteger(), insurance);
-        c.FieldByName("SUPP_NM1").SetAsString(SupervisingProvider().ProviderName.DataSegment());
-        WriteSegmentColumn("SUPP_REF", SupervisingProvider().SecondaryID, true);
-        WriteSegmentColumn("SUPP_NPI", SupervisingNPI(), true);
-    }
+    DefaultProvidersFromInvoice("SUPERVISINGPROVIDERPK");
     LoadClaimLines(-1);
     BuildClaimLines(FInvoiceNo);
 }
@@ -443,7 +425,6 @@ void TfmPClaimHeader::LoadClaimLines(int APClaimPK)
     try {
         SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
         gServicePClaim->setColumnHidden(0, true);
-        FDeletedLines.clear();
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -645,24 +626,9 @@ void TfmPClaimHeader::btnEditLineClick()
     gServicePClaim->SetFocusedRecord(record);
 }
 
-void TfmPClaimHeader::btnDeleteLineClick()
-{
-    const int record = gServicePClaim->FocusedRecord();
-    if (record < 0 || record >= ClaimLines()->Count()) return;
-    if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYes | mbNo, this) != mrYes) return;
-    const int key = ClaimLines()->GetServicePClaim(record)->ServicePClaimPK();
-    if (key > 0) FDeletedLines.push_back(key);
-    ClaimLines()->Remove(record);
-    ClaimLinesSource()->Dirty = true;
-    ClaimLinesSource()->Reload();
-}
+void TfmPClaimHeader::btnDeleteLineClick() { RemoveClaimLine(gServicePClaim->FocusedRecord()); }
 
 // ---- check boxes
-
-void TfmPClaimHeader::EditRow()
-{
-    if (cdsPClaim->State() == dsBrowse) cdsPClaim->Edit();
-}
 
 void TfmPClaimHeader::ckbClaimNoteClick()
 {
@@ -736,65 +702,6 @@ bool TfmPClaimHeader::ValidateClaim()
         ClaimLines()->GetServicePClaim(i)->SetPClaimPK(FPClaimPK);
         ClaimLines()->GetServicePClaim(i)->SetPOS(placeOfService);
     }
-    return SaveClaim();
+    return SaveClaimAndLines();
 }
 
-bool TfmPClaimHeader::LinesChanged() const
-{
-    return (ClaimLinesSource() && ClaimLinesSource()->Dirty) || !FDeletedLines.empty();
-}
-
-bool TfmPClaimHeader::SaveClaim()
-{
-    TClientDataSet &c = *cdsPClaim;
-    CheckConnection();
-    c.CheckBrowseMode();
-    if ((c.ChangeCount() > 0 || LinesChanged())
-        && MessageDlg(ApplyUpdatesText, mtConfirmation, mbYes | mbNo, this) != mrYes) {
-        EditRow();
-        return false;
-    }
-    QString error;
-    {
-        // The claim row, the removed lines and the lines land together or not at all.
-        TDBTransaction tx(Connection());
-        try {
-            if (c.ApplyUpdates(0) > 0) {
-                error = c.ApplyErrors().empty() ? QString() : c.ApplyErrors().front().Message;
-            } else {
-                for (int key : FDeletedLines) {
-                    TServicePClaim removed;
-                    removed.SetServicePClaimPK(key);
-                    removed.Delete();
-                }
-                ClaimLines()->Save();
-                tx.Commit();
-                FDeletedLines.clear();
-                ClaimLinesSource()->Dirty = false;
-                return true;
-            }
-        } catch (const EDatabaseError &e) {
-            error = e.Message();
-        }
-    }
-    EditRow();
-    TFileLogger::Error(error);
-    MessageDlg(error.isEmpty() ? QString("The claim could not be saved.") : "The claim could not be saved.\n" + error,
-               mtError, mbOK, this);
-    return false;
-}
-
-void TfmPClaimHeader::done(int r)
-{
-    if (r != mrOk) {
-        TClientDataSet &c = *cdsPClaim;
-        if (LinesChanged()) {
-            if (MessageDlg(DiscardChangesText, mtConfirmation, mbYes | mbNo, this) != mrYes) return;
-            c.Cancel();
-            c.CancelUpdates();
-        } else if (KeepOpenForChanges(c)) {
-            return;
-        }
-    }
-    TfmBaseClaimForm::done(r);
-}

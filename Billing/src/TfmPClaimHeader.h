@@ -47,9 +47,6 @@ public:
     void LoadClaimLines(int APClaimPK) override;
 
     THI &DiagCodes() { return *FDiagCodes; }
-    TServicePClaimList *ClaimLines() const;
-    // Keys of stored lines removed with Delete, deleted by the next save.
-    const std::vector<int> &DeletedLines() const { return FDeletedLines; }
 
     void ShowServiceLocation(const QString &AText);
     QString GetServiceLocation() const;
@@ -85,9 +82,6 @@ public:
     QPushButton *btnNewLine, *btnEditLine, *btnDeleteLine;
     QCheckBox *ckbDN, *ckbDQ, *ckbDK;
 
-protected:
-    void done(int r) override;
-
 private:
     void BuildHeaderControls();
     void BuildDatesTab();
@@ -97,10 +91,6 @@ private:
     void AddDiagnosisEntry(const QString &ACode, const QString &ADescription);
     void Field17Click(QCheckBox *ABox, const QString &ACode);
     void ShowField17();
-    void EditRow();
-    bool SaveClaim();
-    bool LinesChanged() const;
 
     std::unique_ptr<THI> FDiagCodes;
-    std::vector<int> FDeletedLines;
 };

@@ -1,5 +1,7 @@
 #include "TfmTransmissionDetail.h"
 
+#include "AccountServices.h"
+
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "DatasetRoutines.h"
@@ -153,6 +155,7 @@ TfmTransmissionDetail::TfmTransmissionDetail(QWidget *AOwner, int ATransmissionP
       FBillingModule(ABillingModule)
 {
     setWindowTitle("Transmission Detail");
+    EditInstitutionalClaim = [](int APClaimPK) { AccountServices::EditInstitutionalClaim(APClaimPK, QString(), false); };
     TSQLConnection &conn = Connection();
     cdsTransmission = new TClientDataSet(&conn, this);
     cdsTransmission->SetCommandText("SELECT TRANSMISSIONPK, RECEIVERUNITPK, AUTHINFOQUALIFIER, AUTHINFO, "
