@@ -49,6 +49,14 @@ TDemoResult LoadDemoData(TSQLConnection &connection)
             statement.clear();
         }
     }
+    // Template layouts are blobs: bound, never pasted into SQL.
+    for (const auto &[key, file] : {std::pair{1, "CMS1500Template.json"}, std::pair{2, "UB04Template.json"}}) {
+        QFile layout(QString(":/database/demo/") + file);
+        if (!layout.open(QIODevice::ReadOnly)) throw EDatabaseError(QString("The demo template %1 is missing").arg(file));
+        const QByteArray blob = layout.readAll();
+        connection.ExecSQL("UPDATE RPT_ITEM SET TEMPLATE = :T, ITEMSIZE = :S WHERE RPTITEMPK = :K",
+                           {{"T", blob}, {"S", int(blob.size())}, {"K", key}});
+    }
     ResetKeySequences(connection, SchemaTables(TDatabaseKind::Main));
 
     TDemoResult result;

@@ -6,6 +6,9 @@
 #include "TfmMergeTo.h"
 #include "TfmIClaimHeader.h"
 #include "TfmPClaimHeader.h"
+#include "TfmClaimTypes.h"
+#include "TfmHCFA1500.h"
+#include "TfmHospitalClaim.h"
 
 // Until a window exists its function opens nothing and chooses nothing.
 namespace AccountServices {
@@ -16,13 +19,9 @@ THealthcareClaimEditor EditHealthcareClaimProfessional = [](int, int) { return f
 THealthcareClaimEditor EditHealthcareClaimInstitutional = [](int, int) { return false; };
 std::function<bool(int)> RemitClaim = [](int) { return false; };
 std::function<void(int)> ViewClaimTransmissionHistory = [](int) {};
-std::function<bool(int, TClaimTemplateChoice &)> SelectClaimTemplate = [](int, TClaimTemplateChoice &) { return false; };
-TClaimPrintForm CreateHCFA1500 = [](int, const QString &, int, bool, int, int) {
-    return std::unique_ptr<TfmBaseReportForm>();
-};
-TClaimPrintForm CreateHospitalClaim = [](int, const QString &, int, bool, int, int) {
-    return std::unique_ptr<TfmBaseReportForm>();
-};
+std::function<bool(int, TClaimTemplateChoice &)> SelectClaimTemplate = ::SelectClaimTemplate;
+TClaimPrintForm CreateHCFA1500 = CreateClaimPrintForm<TfmHCFA1500>;
+TClaimPrintForm CreateHospitalClaim = CreateClaimPrintForm<TfmHospitalClaim>;
 
 std::function<bool(bool &, bool &)> SelectItemizedBillType = [](bool &, bool &) { return false; };
 std::function<std::unique_ptr<TfmBaseReportForm>(bool, bool, const QString &, int)> CreateItemizedBill =

@@ -17,8 +17,6 @@
 
 const char *const ReportTemplateMissingText = "Report template missing";
 
-namespace {
-
 // A write that did not reach the database is an error, not a silent loss of the row.
 void CheckApplied(TClientDataSet &ds)
 {
@@ -28,7 +26,19 @@ void CheckApplied(TClientDataSet &ds)
     throw EDatabaseError(why);
 }
 
-} // namespace
+void AppendReportFolder(TClientDataSet &AFolders, const QString &AFolderType, const QString &ADescript)
+{
+    const int key = TNextPK::GetNextFolderPK();   // before the dataset writes: the key has a connection of its own
+    AFolders.Append();
+    AFolders.FieldByName("FOLDERPK").SetAsInteger(key);
+    AFolders.FieldByName("PARENTPK").SetAsInteger(-1);
+    AFolders.FieldByName("DESCRIPT").SetAsString(ADescript);
+    AFolders.FieldByName("FOLDERTYPE").SetAsString(AFolderType);
+    AFolders.Post();
+    AFolders.ApplyUpdates(0);
+    CheckApplied(AFolders);
+    AFolders.Refresh();
+}
 
 // The report's template storage: the current RPT_ITEM row, name in DESCRIPT and template in TEMPLATE.
 class TfmBaseReportForm::TItemStore : public IReportTemplateStore
@@ -126,18 +136,7 @@ int TfmBaseReportForm::GetOneOffFolder()
 {
     if (cdsFolders->Active()) cdsFolders->Refresh();
     else cdsFolders->Open();
-    if (cdsFolders->IsEmpty()) {
-        const int key = TNextPK::GetNextFolderPK();   // before the dataset writes: the key has a connection of its own
-        cdsFolders->Append();
-        cdsFolders->FieldByName("FOLDERPK").SetAsInteger(key);
-        cdsFolders->FieldByName("PARENTPK").SetAsInteger(-1);
-        cdsFolders->FieldByName("DESCRIPT").SetAsString("One Offs");
-        cdsFolders->FieldByName("FOLDERTYPE").SetAsString("ONEOFF");
-        cdsFolders->Post();
-        cdsFolders->ApplyUpdates(0);
-        CheckApplied(*cdsFolders);
-        cdsFolders->Refresh();
-    }
+    if (cdsFolders->IsEmpty()) AppendReportFolder(*cdsFolders, "ONEOFF", "One Offs");
     cdsFolders->First();
     return cdsFolders->FieldByName("FOLDERPK").AsInteger();
 }
@@ -153,6 +152,12 @@ void TfmBaseReportForm::OpenTemplateItem(int AFolderPK, const QString &AReportNa
         cdsItems->First();
         return;
     }
+    AppendTemplateItem(AFolderPK, AReportName);
+    cdsItems->Refresh();
+}
+
+int TfmBaseReportForm::AppendTemplateItem(int AFolderPK, const QString &AReportName, const QByteArray *ATemplate)
+{
     const int key = TNextPK::GetNextRptItemPK();
     cdsItems->Append();
     cdsItems->FieldByName("RPTITEMPK").SetAsInteger(key);
@@ -160,10 +165,11 @@ void TfmBaseReportForm::OpenTemplateItem(int AFolderPK, const QString &AReportNa
     cdsItems->FieldByName("ITEMTYPE").SetAsInteger(2);
     cdsItems->FieldByName("MODIFIED").SetAsDateTime(DateOf(Now()));
     cdsItems->FieldByName("DESCRIPT").SetAsString(AReportName);
+    if (ATemplate) cdsItems->FieldByName("TEMPLATE").SetAsBytes(*ATemplate);
     cdsItems->Post();   // the after-post rule writes it
     cdsItems->ApplyUpdates(-1);
     CheckApplied(*cdsItems);
-    cdsItems->Refresh();
+    return key;
 }
 
 bool TfmBaseReportForm::LoadReportFromTemplate(const QString &AReportName)

@@ -71,6 +71,9 @@ protected:
     // Descendants bind their rows: the report's "MainReportData" pipeline.
     void SetReportPipeline(std::shared_ptr<TReportPipeline> pipeline);
     bool HasTemplate() const;
+    // Writes a new template row (ITEMTYPE 2, dated today) into the items, with a layout when one is given;
+    // returns its key.
+    int AppendTemplateItem(int AFolderPK, const QString &AReportName, const QByteArray *ATemplate = nullptr);
 
     QString FReportName;
 
@@ -84,5 +87,10 @@ private:
     bool FLoaded = false;   // a template was loaded into the report
     std::unique_ptr<TItemStore> FStore;
 };
+
+// Throws the first apply error (and drops the changes) when ApplyUpdates left rows unwritten.
+void CheckApplied(TClientDataSet &ds);
+// Appends a top-level template folder (PARENTPK -1) with a new key, writes it and refreshes the folders.
+void AppendReportFolder(TClientDataSet &AFolders, const QString &AFolderType, const QString &ADescript);
 
 extern const char *const ReportTemplateMissingText;   // "Report template missing"

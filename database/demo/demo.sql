@@ -269,6 +269,15 @@ INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, FullName, DEPARTMENTPK, MEDICALAD
     (3, 'FRONTDESK', 'Front Desk Scheduler', 3, 'F', NULL, NULL, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0,1,2,3,4,5,6'),
     (4, 'NURSE', 'Charge Nurse', 2, 'F', NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 2, 2, 2, 2, 0, 2, 2, 0, 0, 0, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, '0,1,2,3,4,5,6');
 
+-- The paper claim forms' folders and default templates; the layouts are loaded from the JSON files beside this one.
+INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE) VALUES
+    (1, 'Professional Service Claims', -1, 'PCLAIM'),
+    (2, 'Hospital Claims', -1, 'ICLAIM');
+
+INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED) VALUES
+    (1, 1, 'CMS-1500', 2, '2024-01-01 00:00:00.000'),
+    (2, 2, 'UB-04', 2, '2024-01-01 00:00:00.000');
+
 INSERT INTO KEYCOUNTER (KEYNAME, LASTKEY) VALUES
     ('INVOICENO', 1000),
     ('CREDITNO', 1000),

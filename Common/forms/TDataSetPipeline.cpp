@@ -1,0 +1,48 @@
+#include "TDataSetPipeline.h"
+
+#include "ClientDataSet.h"
+
+namespace {
+
+TReportFieldType ReportType(TFieldType type)
+{
+    switch (type) {
+    case ftInteger: return TReportFieldType::Integer;
+    case ftMemo: return TReportFieldType::Memo;
+    case ftDateTime: return TReportFieldType::DateTime;
+    case ftBoolean: return TReportFieldType::Boolean;
+    case ftCurrency: return TReportFieldType::Currency;
+    case ftFloat: return TReportFieldType::Float;
+    case ftBlob: return TReportFieldType::Blob;
+    default: return TReportFieldType::String;
+    }
+}
+
+} // namespace
+
+QList<TPipelineField> TDataSetPipeline::Fields() const
+{
+    QList<TPipelineField> fields;
+    for (int i = 0; i < FDataSet.FieldCount(); ++i)
+        fields.append({FDataSet.Fields(i).FieldName(), ReportType(FDataSet.Fields(i).DataType())});
+    return fields;
+}
+
+void TDataSetPipeline::Next()
+{
+    if (!Eof()) ++FRow;
+}
+
+bool TDataSetPipeline::Eof() const { return !FDataSet.Active() || FRow >= FDataSet.RecordCount(); }
+
+QVariant TDataSetPipeline::Value(int field) const
+{
+    if (Eof() || field < 0 || field >= FDataSet.FieldCount()) return {};
+    const QVariant v = FDataSet.RowValue(FRow, field);
+    if (!v.isValid() || v.isNull()) return {};
+    switch (FDataSet.Fields(field).DataType()) {
+    case ftDateTime: return ToQDateTime(StorageToDateTime(ftDateTime, v));
+    case ftCurrency: return StorageToCurrency(ftCurrency, v).ToDouble();
+    default: return v;
+    }
+}
