@@ -35,19 +35,6 @@ TfmCodeTableLookup::~TfmCodeTableLookup()
 
 bool TfmCodeTableLookup::HasCurrentRow() const { return cdsLookUp->Active() && !cdsLookUp->IsEmpty(); }
 
-void ShowOnlyFields(TClientDataSet &ADataSet, const std::vector<std::pair<QString, QString>> &AColumns)
-{
-    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
-        TField &field = ADataSet.Fields(i);
-        field.Visible = false;
-        for (const auto &[name, caption] : AColumns)
-            if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-                field.Visible = true;
-                field.DisplayLabel = caption;
-            }
-    }
-}
-
 void TfmCodeTableLookup::ShowColumns(const std::vector<std::pair<QString, QString>> &AColumns)
 {
     ShowOnlyFields(*cdsLookUp, AColumns);

@@ -10,6 +10,7 @@
 // window goes. New, Edit and Delete need the level 2 or more (the refusal is shown otherwise); Edit and Delete
 // need a current row. New and Edit run the detail dialog and read the rows again when it saved.
 
+#include "GridDataSets.h"
 #include "TfmSingleTableLookup.h"
 
 #include <functional>
@@ -57,9 +58,6 @@ protected:
     int FPickedKey = -1;
     int FSavedKey = -1;   // set by a detail that saved a new row: the list moves to it
 };
-
-// Makes these fields visible with these captions (grid columns), and no others.
-void ShowOnlyFields(TClientDataSet &ADataSet, const std::vector<std::pair<QString, QString>> &AColumns);
 
 // Shows a list window modally; the key picked with OK, -1 when none.
 int ExecuteLookUp(TfmCodeTableLookup &AList);

@@ -25,10 +25,14 @@
 #include "TfmPCDetail.h"
 #include "TfmPayerInvoice.h"
 #include "TfmPayerTransactions.h"
+#include "TfmPeriodSelect.h"
 #include "TfmPreferencesINIFolder.h"
+#include "TfmProviderTransactions.h"
 #include "TfmRollover.h"
 #include "TfmRolloverOptions.h"
 #include "TfmReceivers.h"
+#include "TfmStatementMessages.h"
+#include "TfmStatements.h"
 #include "TfmUserLogin.h"
 
 #include <QAbstractSpinBox>
@@ -331,6 +335,10 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(miPhysicians, [] { SelectPhysician(1, false); });
     OnCommand(miServiceFacilities, [] { SelectServiceFacility(1); });
     OnCommand(miSpecialty, [] { ShowSpecialties(1); });
+    OnCommand(miStatementMessages, [] {
+        TfmStatementMessages messages(nullptr, true, BillingModuleLevel());
+        ShowModal(messages);
+    });
 
     // Views and Help
     OnCommand(menFilteredTransactions, [this] { ShowFilteredTransactions(); });
@@ -462,6 +470,7 @@ void TfmBillingMain::ShowPhysicianTransactions()
 {
     if (!CheckAccess(dmMain->MySecurity.ProviderReimbursement, anEdit)) return;
     if (!ClearViews()) return;
+    if (TfmProviderTransactions *form = TfmProviderTransactions::Create(nullptr, -1)) ShowMDIChild(MDIArea, form);
     ppmiProviderTransactions->setChecked(true);
 }
 
@@ -487,7 +496,13 @@ void TfmBillingMain::tmRemindersTimer()
 void TfmBillingMain::miStatementRunClick()
 {
     // The run (billing provider, period, statements) is for users who may change accounts.
-    CheckAccess(BillingModuleLevel(), anEdit);
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
+    const int billingProvider = SelectBillingProvider(0);
+    if (billingProvider <= 0) return;
+    TfmStatementPeriodSelect period(nullptr, IncMonth(dmMain->PeriodStart(), -1));
+    if (ShowModal(period) != mrOk) return;
+    TfmStatements statements(nullptr, billingProvider, period.FPeriodStart, -1, period.FShowBalance);
+    ShowModal(statements);
 }
 
 void TfmBillingMain::Rollover1Click()

@@ -35,6 +35,7 @@
 #include "TfmInvoiceType.h"
 #include "TfmPayers.h"
 #include "TfmReceivers.h"
+#include "TfmStatementMessages.h"
 #include "TfmReferrals.h"
 #include "TfmUserLogin.h"
 
@@ -173,6 +174,8 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
     TServiceScope invoiceTypes(ShowInvoiceTypes, ShowInvoiceTypes);
     TServiceScope referral(SelectReferral, SelectReferral);
     InstallBillingRegistrationWindows();
+    // The physician view asks for its physician first; none is picked here.
+    TServiceScope physician(SelectPhysician, std::function<int(int, bool)>([](int, bool) { return -1; }));
     for (const TCase &c : cases) {
         QAction *item = Form().*(c.Item);
         for (int level = 0; level <= 3; ++level) {
@@ -202,6 +205,9 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
                 ExpectModal<TfmInsuranceCo>([](TfmInsuranceCo &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
             if (allowed && item == Form().miInvoiceTypes)
                 ExpectModal<TfmInvoiceType>([](TfmInvoiceType &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            // The statement run starts with the billing provider; Cancel ends it.
+            if (allowed && (item == Form().miStatementRun || item == Form().BtnStatementrun))
+                ExpectModal<TfmBillingProviders>([](TfmBillingProviders &f) { EXPECT_FALSE(f.btnOK->isHidden()); });
             if (allowed && item == Form().miReceivers)
                 ExpectModal<TfmReceivers>([](TfmReceivers &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
             item->trigger();
@@ -235,6 +241,7 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     ExpectModal<TfmDBConnection>();
     ExpectModal<TfmPCDetail>();
     ExpectModal<TfmRollover>();
+    ExpectModal<TfmStatementMessages>([](TfmStatementMessages &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
     for (QAction *item : {Form().miSetFont, Form().miPreferencesINIFolder, Form().miNonClaimableItems,
                           Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
                           Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
@@ -418,6 +425,7 @@ TEST_F(TfmBillingMainDbTest, OneViewAtATime)
     EXPECT_FALSE(Form().ppmiProviderTransactions->isChecked());
 
     Rights().ProviderReimbursement = 2;
+    TServiceScope physician(SelectPhysician, std::function<int(int, bool)>([](int, bool) { return -1; }));
     Form().ppmiProviderTransactions->trigger();
     EXPECT_TRUE(Form().ppmiProviderTransactions->isChecked());
     EXPECT_FALSE(Form().miFilteredTransactions->isChecked());
