@@ -2,6 +2,7 @@
 #include "BillingProgram.h"
 #include "BillingTestHelpers.h"
 #include "Preferences.h"
+#include "BillingWindowsScope.h"
 #include "RegistrationServices.h"
 #include "StartupTestHelpers.h"
 #include "TdmMain.h"
@@ -36,27 +37,7 @@ protected:
         ResetStartupState();
         TDbTest::TearDown();
     }
-    // The program installs its registration windows; later tests expect the services they installed themselves.
-    struct TSavedServices
-    {
-        decltype(SelectPayer) Payer = SelectPayer;
-        decltype(SelectInsuranceCoPlan) Plan = SelectInsuranceCoPlan;
-        decltype(SelectBillingProvider) BillingProvider = SelectBillingProvider;
-        decltype(ShowInvoiceTypes) InvoiceTypes = ShowInvoiceTypes;
-        decltype(SelectReferral) Referral = SelectReferral;
-        decltype(AskPresentOnAdmission) POA = AskPresentOnAdmission;
-        decltype(AskProcedureDate) ProcedureDate = AskProcedureDate;
-        ~TSavedServices()
-        {
-            SelectPayer = Payer;
-            SelectInsuranceCoPlan = Plan;
-            SelectBillingProvider = BillingProvider;
-            ShowInvoiceTypes = InvoiceTypes;
-            SelectReferral = Referral;
-            AskPresentOnAdmission = POA;
-            AskProcedureDate = ProcedureDate;
-        }
-    } FSavedServices;
+    TBillingWindowsScope FSavedServices;   // the program installs its registration windows
 };
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "TfmPayerTransactions.h"
 #include "RegistrationServices.h"
 #include "RegistrationTestHelpers.h"
+#include "BillingWindowsScope.h"
 #include "RegistrationWindows.h"
 #include "TfmBillingProviders.h"
 #include "TfmInsuranceCo.h"
@@ -168,11 +169,7 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
     };
     const QString loadError = QString::fromLocal8Bit(strerror(ENOENT));
     // The program's own master-data windows, as its start installs them.
-    TServiceScope payer(SelectPayer, SelectPayer);
-    TServiceScope plan(SelectInsuranceCoPlan, SelectInsuranceCoPlan);
-    TServiceScope billing(SelectBillingProvider, SelectBillingProvider);
-    TServiceScope invoiceTypes(ShowInvoiceTypes, ShowInvoiceTypes);
-    TServiceScope referral(SelectReferral, SelectReferral);
+    TBillingWindowsScope windows;
     InstallBillingRegistrationWindows();
     // The physician view asks for its physician first; none is picked here.
     TServiceScope physician(SelectPhysician, std::function<int(int, bool)>([](int, bool) { return -1; }));
@@ -304,11 +301,7 @@ TEST_F(TfmBillingMainDbTest, MasterDataItemsOpenTheRegistrationWindowsInBrowseMo
 
 TEST_F(TfmBillingMainDbTest, TheProgramInstallsItsRegistrationWindows)
 {
-    TServiceScope payer(SelectPayer, std::function<int(int, bool)>([](int, bool) { return -1; }));
-    TServiceScope plan(SelectInsuranceCoPlan, TPickByMode([](int) { return -1; }));
-    TServiceScope billing(SelectBillingProvider, TPickByMode([](int) { return -1; }));
-    TServiceScope invoiceTypes(ShowInvoiceTypes, std::function<void(int)>([](int) {}));
-    TServiceScope referral(SelectReferral, std::function<int(bool, int, int)>([](bool, int, int) { return -1; }));
+    TBillingWindowsScope windows;
     InstallBillingRegistrationWindows();
     ExpectModal<TfmPayers>([](TfmPayers &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
     EXPECT_EQ(SelectPayer(1, true), -1);

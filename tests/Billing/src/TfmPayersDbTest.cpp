@@ -1,5 +1,6 @@
 // "Payers", "Insurance Detail" and "Insurance Contact Detail".
 
+#include "BillingWindowsScope.h"
 #include "ClientDataSet.h"
 #include "RegistrationServices.h"
 #include "RegistrationTestHelpers.h"
@@ -162,6 +163,7 @@ TEST_F(TPayersDbTest, ContactsFollowThePayerAndUpAndDownMoveTheFocusedLevel)
 
 TEST_F(TPayersDbTest, SelectPayerGivesTheKeyOnlyAfterOkAndMovesToANewPayer)
 {
+    TBillingWindowsScope windows;
     InstallBillingRegistrationWindows();
     AddPayer("AET", "Aetna");
     OnModalOf<TfmPayers>([](TfmPayers &f) {
