@@ -20,7 +20,11 @@
 #include "TfmLocationMaintanence.h"
 #include "TfmFilteredTransactions.h"
 #include "TfmLookUpDepartment.h"
-#include "TfmLookUpICD9.h"
+#include "TfmCodeMaintanence.h"
+#include "TfmICD10LookUp.h"
+#include "TfmICD9Surgical.h"
+#include "TfmItemGroups.h"
+#include "TfmPriceAdjustment.h"
 #include "TfmNonClaimItems.h"
 #include "TfmPCDetail.h"
 #include "TfmPayerInvoice.h"
@@ -317,6 +321,17 @@ void TfmBillingMain::ConnectCommands()
         ShowModal(locations);
     });
     OnCommand(ICD9Codes1, [this] { ICD9Codes1Click(); });
+    OnCommand(miICD9SurgicalCodes, [] {
+        TfmICD9Surgical codes(nullptr, BillingModuleLevel());
+        ShowModal(codes);
+    });
+    OnCommand(miItemGroups, [] { ShowPreferenceCards(true, 1, -1, BillingModuleLevel()); });
+    OnCommand(miPriceAdjustment, [] {
+        TfmPriceAdjustment prices(nullptr, BillingModuleLevel());
+        ShowModal(prices);
+    });
+    OnCommand(miICD10Codes, [] { ShowModal(*GetICD10DiagnosticMaintenanceForm(BillingModuleLevel())); });
+    OnCommand(miICD10PCS, [] { ShowModal(*GetICD10PCSMaintenanceForm(BillingModuleLevel(), dmMain->MySecurity.SetPricing)); });
     OnCommand(miReceivers, [this] { miReceiversClick(); });
     // The master data of the registration windows, opened in browse mode.
     const auto billingEditor = [this](QAction *AItem, std::function<void()> AOpen) {
@@ -573,7 +588,7 @@ void TfmBillingMain::miCodesClick() { ShowCodeSearch(stProcedure); }
 void TfmBillingMain::ICD9Codes1Click()
 {
     if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
-    TfmLookUpICD9 codes(nullptr, 1);
+    TfmICD9Maintanence codes(nullptr, 1, BillingModuleLevel());
     ShowModal(codes);
 }
 

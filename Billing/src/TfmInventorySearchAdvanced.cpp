@@ -6,6 +6,8 @@
 #include "TDBGrid.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
+#include "TfmCodeSetEdit.h"
+#include "TfmItemPricing.h"
 #include "TfmNonConsumableEdit.h"
 
 #include <QHBoxLayout>
@@ -56,15 +58,18 @@ bool TfmInventorySearchAdvanced::HasRow() const
 
 std::unique_ptr<TfmSingleRecordEdit> TfmInventorySearchAdvanced::CodeDialog(int ACodeSetPK) const
 {
-    // The procedure, drug and item dialogs are not part of the program yet: their commands do nothing.
-    if (SearchType() == stNonConsumable) return std::make_unique<TfmNonConsumableEdit>(nullptr, ACodeSetPK, false);
-    return nullptr;
+    switch (SearchType()) {
+    case stDrug: return std::make_unique<TfmDrugEdit>(nullptr, ACodeSetPK, false);
+    case stProcedure: return std::make_unique<TfmCPTEdit>(nullptr, ACodeSetPK, false);
+    case stNonConsumable: return std::make_unique<TfmNonConsumableEdit>(nullptr, ACodeSetPK, false);
+    default: return std::make_unique<TfmItemEdit>(nullptr, ACodeSetPK, false);
+    }
 }
 
 void TfmInventorySearchAdvanced::btnNewClick()
 {
     const auto dialog = CodeDialog(-1);
-    if (!dialog || ShowModal(*dialog) != mrOk) return;
+    if (ShowModal(*dialog) != mrOk) return;
     // The new code is listed even when the search text does not match it.
     Search(ebSearch->text(), dialog->NewRecordPK());
 }
@@ -76,7 +81,7 @@ void TfmInventorySearchAdvanced::btnEditClick()
         return;
     }
     const auto dialog = CodeDialog(cdsResults->FieldByName("CodeSetPK").AsInteger());
-    if (dialog && ShowModal(*dialog) == mrOk) cdsResults->Refresh();
+    if (ShowModal(*dialog) == mrOk) cdsResults->Refresh();
 }
 
 void TfmInventorySearchAdvanced::btnDeleteClick()
@@ -104,5 +109,6 @@ void TfmInventorySearchAdvanced::btnPricingClick()
         MessageDlg(SelectRecordText, mtError, mbOK, this);
         return;
     }
-    // The item pricing dialog of the code windows is not part of the program yet.
+    TfmItemPricing pricing(nullptr, cdsResults->FieldByName("CodeSetPK").AsInteger(), dmMain->MySecurity.SetPricing);
+    ShowModal(pricing);
 }

@@ -30,7 +30,7 @@ public:
     void btnPricingClick();
 
 private:
-    // The search type's code dialog; null for a kind whose dialog is not part of the program.
+    // The search type's code dialog.
     std::unique_ptr<TfmSingleRecordEdit> CodeDialog(int ACodeSetPK) const;
     bool HasRow() const;
 };

@@ -4,23 +4,19 @@
 #include "DBControls.h"
 #include "DatasetRoutines.h"
 #include "FormRoutines.h"
-#include "TNextPK.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 
 TfmNonConsumableEdit::TfmNonConsumableEdit(QWidget *AOwner, int ARecordPK, bool AReadOnly)
-    : TfmSingleRecordEdit(AOwner, ARecordPK, AReadOnly)
+    : TfmCodeSetEdit(AOwner, ARecordPK, AReadOnly)
 {
     setWindowTitle("Non Consumable Item");
-    gbDetail->setTitle("Detail");
     cdsRecord->SetCommandText(
         "SELECT CODESETPK, CODETYPEPK, CODEID, SHORTDESC, LONGDESC, REVENUECODEPK, MOD1, MOD2, MOD3, MOD4, "
         "BILLINGCODE AS BILLIINGCODE, TAXRATE, TAXABLE, MEASUREMENTCODE, CHARGECODE, PIDQUAL, IIDQUAL, CODEREQUIRED, AWP, "
         "XW, EXPORTRATE, COMBINERATE, ICD9PROC, CLAIMCHARGE, MAINROOMLOCATION, HCPCS FROM CODESET WHERE CODESETPK=:PK");
-    cdsRecord->SetUpdateTableName("CODESET");
-    cdsRecord->SetKeyFields("CODESETPK");
 
     auto *form = new QFormLayout(gbDetail);
     edCODEID = AddFieldEdit(form, "Code", cdsRecord, "CODEID", true);
@@ -44,5 +40,5 @@ int TfmNonConsumableEdit::SaveRecord()
     if (!CheckRequiredFields(*cdsRecord, {{"CODEID", "You must enter an Item Code ."},
                                           {"SHORTDESC", "You must enter an Abbreviation."}}))
         return -1;
-    return ApplyRecordWithNewKey(*cdsRecord, "CODESETPK", &TNextPK::GetNextCodesetPK);
+    return ApplyCodeSet();
 }

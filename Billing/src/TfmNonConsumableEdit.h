@@ -1,11 +1,9 @@
 #pragma once
 // "Non Consumable Item": one other-equipment code (code type 10) with its main room location.
 
-#include "TfmSingleRecordEdit.h"
+#include "TfmCodeSetEdit.h"
 
-class TDBEdit;
-
-class TfmNonConsumableEdit : public TfmSingleRecordEdit
+class TfmNonConsumableEdit : public TfmCodeSetEdit
 {
     Q_OBJECT
 public:

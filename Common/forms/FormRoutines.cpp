@@ -117,6 +117,20 @@ bool KeepOpenForChanges(TClientDataSet &dataSet)
     }
 }
 
+void ConnectGuarded(QPushButton *button, const std::function<void()> &handler)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [handler] { RunGuarded(handler); });
+}
+
+void ApplyOrRaise(TClientDataSet &dataSet)
+{
+    dataSet.CheckBrowseMode();
+    if (dataSet.ApplyUpdates(0) == 0) return;
+    const QString why = dataSet.ApplyErrors().front().Message;
+    dataSet.Edit();
+    throw EDatabaseError(why);
+}
+
 void RunGuarded(const std::function<void()> &handler)
 {
     try {

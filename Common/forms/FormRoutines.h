@@ -66,6 +66,11 @@ bool KeepOpenForChanges(TClientDataSet &dataSet);
 // Runs a handler of a button or key; an error it raises is shown to the user in an error box and goes no further
 // (a save that fails leaves the window open).
 void RunGuarded(const std::function<void()> &handler);
+// A button whose click runs the handler guarded.
+void ConnectGuarded(QPushButton *button, const std::function<void()> &handler);
+// Writes the dataset's changes; when the database refuses them, the row goes back to edit state and the reason is
+// raised (the typed values stay).
+void ApplyOrRaise(TClientDataSet &dataSet);
 
 // The grid's sort in the preferences: keys "LastSort" and "LastSortOrder" of the section.
 void RestoreGridSort(TDBGrid &grid, const QString &section);

@@ -1,6 +1,7 @@
 #include "RegistrationServices.h"
 
 #include "TfmBillingNote.h"
+#include "TfmICD10LookUp.h"
 #include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 #include "TfmOfficeAdmission.h"
@@ -39,7 +40,7 @@ std::function<int(int)> UncompletedNotificationCount = &TfmPatientNotifications:
 std::function<void(int)> ShowPhysicianGroups = ShowPhysicianGroupsOf;
 std::function<int(bool, int, int)> SelectReferral = [](bool, int, int) { return -1; };
 
-std::function<bool(TCodeChoice &)> PickICD10Diagnosis = [](TCodeChoice &) { return false; };
-std::function<bool(TCodeChoice &)> PickICD10Procedure = [](TCodeChoice &) { return false; };
+std::function<bool(TCodeChoice &)> PickICD10Diagnosis = PickICD10DiagnosisWindow;
+std::function<bool(TCodeChoice &)> PickICD10Procedure = PickICD10ProcedureWindow;
 std::function<bool(QString &)> AskPresentOnAdmission = [](QString &) { return false; };
 std::function<bool(const QString &, TDateTime &)> AskProcedureDate = [](const QString &, TDateTime &) { return false; };

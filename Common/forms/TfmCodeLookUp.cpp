@@ -44,30 +44,43 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     cdsCodes->AddField("TAXABLE", ftString, 1);
     cdsCodes->AddField("TAXRATE", ftFloat);
     cdsCodes->AddField("CHARGECODE", ftString, 15);
-    cdsCodes->AddField("REVENUECODE", ftString, 48);
     cdsCodes->AddField("PIDQUAL", ftString, 2);
     cdsCodes->AddField("IIDQUAL", ftString, 2);
     cdsCodes->AddField("AWP", ftCurrency);
     if (AKind.WithICD9Proc) cdsCodes->AddField("ICD9PROC", ftString, 10);
     cdsCodes->AddField("SHORTDESC", ftString, 60).DisplayLabel = "Description";
+    cdsCodes->AddField("REVENUECODE", ftString, 48);
+    const bool revenueJoin = !AKind.RevenueColumn.isEmpty();
+    if (revenueJoin) {
+        cdsCodes->AddField("REVENUECODEPK", ftInteger);
+        cdsCodes->AddField("REVCODE", ftString, 10);
+        cdsCodes->FieldByName(AKind.RevenueColumn).DisplayLabel = "Revenue Code";
+    }
+    if (AKind.WithNonDiminish) cdsCodes->AddField("NONDIMINISH", ftString, 1);
     cdsCodes->AddField("LONGDESC", ftString, 200);
     for (const char *mod : {"MOD1", "MOD2", "MOD3", "MOD4"}) cdsCodes->AddField(mod, ftString, 2);
     cdsCodes->AddField("UB92DESC", ftString, 30);
     cdsCodes->AddField("CLAIMCHARGE", ftString, 1);
     cdsCodes->AddField("CODETYPEPK", ftInteger);
     cdsCodes->AddField("MODSEPARATOR", ftString, 1);
-    for (int i = 0; i < cdsCodes->FieldCount(); ++i)
-        cdsCodes->Fields(i).Visible = cdsCodes->Fields(i).FieldName() == "CODEDISPLAY" || cdsCodes->Fields(i).FieldName() == "SHORTDESC";
+    for (int i = 0; i < cdsCodes->FieldCount(); ++i) {
+        const QString name = cdsCodes->Fields(i).FieldName();
+        cdsCodes->Fields(i).Visible = name == "CODEDISPLAY" || name == "SHORTDESC" || (revenueJoin && name == AKind.RevenueColumn);
+    }
     cdsCodes->OnCalcFields = [display = AKind.DisplayForm](TClientDataSet &ds) {
         ds.FieldByName("CODEDISPLAY").SetAsString(display(ds));
     };
     QStringList columns;   // the declared fields, all of CODESET but the code type's separator
     for (int i = 0; i < cdsCodes->FieldCount(); ++i) {
         const QString name = cdsCodes->Fields(i).FieldName();
-        if (!cdsCodes->Fields(i).Calculated()) columns << (name == "MODSEPARATOR" ? "CODETYPE." : "CODESET.") + name;
+        if (cdsCodes->Fields(i).Calculated()) continue;
+        if (name == "MODSEPARATOR") columns << "CODETYPE.MODSEPARATOR";
+        else if (name == "REVCODE") columns << "REVENUECODE.CODE AS REVCODE";
+        else columns << "CODESET." + name;
     }
-    FBaseQuery = "SELECT " + columns.join(", ")
-               + " FROM CODESET INNER JOIN CODETYPE ON CODESET.CODETYPEPK = CODETYPE.CODETYPEPK WHERE " + AKind.Condition;
+    FBaseQuery = "SELECT " + columns.join(", ") + " FROM CODESET INNER JOIN CODETYPE ON CODESET.CODETYPEPK = CODETYPE.CODETYPEPK"
+               + (revenueJoin ? " INNER JOIN REVENUECODE ON CODESET.REVENUECODEPK = REVENUECODE.REVENUECODEPK" : "")
+               + " WHERE " + AKind.Condition;
     gCodes = new TDBGrid(this);
     gCodes->SetAllowSorting(false);   // the order is the radio group's
     gCodes->SetDataSet(cdsCodes);

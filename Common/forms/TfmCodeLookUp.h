@@ -35,8 +35,10 @@ public:
     void SetOrderBy(int AIndex);
     // Re-reads the list for the text of the visible search box.
     void Search();
+    // The row of buttons under the grid (OK and the closing button on its right).
+    QHBoxLayout *ButtonLayout() const { return FButtons; }
     // OK: takes the current row and closes with OK; does nothing without a row.
-    void SelectCurrent();
+    virtual void SelectCurrent();
 
     // Keys, whatever control has the focus: Enter clicks OK while it is shown, Esc the closing button; Up and
     // Down in a search box move through the list.
@@ -58,12 +60,15 @@ protected:
         QString Condition;                      // the rows the picker lists, before the search condition
         bool WithICD9Proc;                      // the CPT list carries ICD9PROC
         QString (*DisplayForm)(TClientDataSet &);   // the code as the grid shows it and OK returns it
+        // The drug and item lists join REVENUECODE (a code without one is not listed) for REVENUECODEPK and
+        // REVCODE, show a "Revenue Code" column from this field, and the item list carries NONDIMINISH.
+        QString RevenueColumn = QString();
+        bool WithNonDiminish = false;
     };
     TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &AKind);
 
     void reject() override;
     void Accept(int ACodeSetPK) { FCodeSetPK = ACodeSetPK; done(1); }
-    QHBoxLayout *ButtonLayout() const { return FButtons; }
 
 private:
     TLookUpKind FKind;

@@ -26,6 +26,11 @@
 #include "TfmLookUpICD9.h"
 #include "RegistrationServices.h"
 #include "TfmPayerInvoice.h"
+#include "TfmCodeMaintanence.h"
+#include "TfmICD10LookUp.h"
+#include "TfmICD9Surgical.h"
+#include "TfmItemGroups.h"
+#include "TfmPriceAdjustment.h"
 #include "TfmPayerTransactions.h"
 #include "RegistrationServices.h"
 #include "RegistrationTestHelpers.h"
@@ -89,6 +94,7 @@ protected:
     {
         LookUpPatient = FLookUpPatient;
         SetProgramStarter({});
+        FreeICD10LookUps();
         FForm.reset();
         FMain.reset();
         ResetStartupState();
@@ -193,7 +199,11 @@ TEST_F(TfmBillingMainDbTest, EachCommandWithARightOpensOnlyFromItsLevel)
                     EXPECT_FALSE(f.pnEditButtons->isHidden());
                     EXPECT_EQ(f.btnClose->text(), "&Close");
                 });
-            if (allowed && item == Form().ICD9Codes1) ExpectModal<TfmLookUpICD9>([](TfmLookUpICD9 &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
+            if (allowed && item == Form().ICD9Codes1)
+                ExpectModal<TfmICD9Maintanence>([](TfmICD9Maintanence &f) {
+                    EXPECT_TRUE(f.btnOK->isHidden());
+                    EXPECT_FALSE(f.btnNew->isHidden());
+                });
             if (allowed && item == Form().miBillingProviders)
                 ExpectModal<TfmBillingProviders>([](TfmBillingProviders &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
             if (allowed && item == Form().miInsurance)
@@ -238,6 +248,11 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     ExpectModal<TfmDBConnection>();
     ExpectModal<TfmPCDetail>();
     ExpectModal<TfmRollover>();
+    ExpectModal<TfmICD9Surgical>();
+    ExpectModal<TfmICD10DiagnosticLookUp>([](TfmICD10DiagnosticLookUp &f) { EXPECT_FALSE(f.pnNewEditDelete->isHidden()); });
+    ExpectModal<TfmICD10PCSLookup>([](TfmICD10PCSLookup &f) { EXPECT_FALSE(f.btnPricing->isHidden()); });
+    ExpectModal<TfmItemGroups>([](TfmItemGroups &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
+    ExpectModal<TfmPriceAdjustment>([](TfmPriceAdjustment &f) { EXPECT_FALSE(f.btnApply->isEnabled()); });
     ExpectModal<TfmStatementMessages>([](TfmStatementMessages &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
     for (QAction *item : {Form().miSetFont, Form().miPreferencesINIFolder, Form().miNonClaimableItems,
                           Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
