@@ -1,4 +1,4 @@
-// The 837 batch builder on a small fixture: golden sets written from the specification of the loops, how sets
+// The 837 batch builder on a small fixture: golden sets written by hand from the X12 loop rules, how sets
 // split, the counts of what was written, and the claims it refuses.
 
 #include "TTransmissionBuilder.h"
