@@ -1,6 +1,7 @@
 #include "ClaimFormControls.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
+#include "DBControls.h"
 #include "TFormKeys.h"
 
 QComboBox *ValueCombo(QWidget *AParent, const QString &AName, const std::vector<TComboEntry> &AEntries)
@@ -76,6 +78,52 @@ bool ReadTimeText(const QString &AText, TDateTime &AValue)
     if (h > 23 || mi > 59) return false;
     AValue = EncodeTime(h, mi, 0, 0);
     return true;
+}
+
+TDBLookupComboBox *FieldCombo(QWidget *AParent, const char *AName, TClientDataSet *AData, const char *AField,
+                              const std::vector<TComboEntry> &AItems)
+{
+    auto *box = new TDBLookupComboBox(AParent);
+    box->setObjectName(AName);
+    for (const TComboEntry &e : AItems) box->AddItem(e.Shown, e.Stored);
+    box->Bind(AData, AField);
+    return box;
+}
+
+TDBCheckBox *FieldCheck(QWidget *AParent, const char *ACaption, const char *AName, TClientDataSet *AData,
+                        const char *AField, const char *AChecked, const char *AUnchecked)
+{
+    auto *box = new TDBCheckBox(ACaption, AParent);
+    box->setObjectName(AName);
+    box->SetValues(AChecked, AUnchecked);
+    box->Bind(AData, AField);
+    return box;
+}
+
+TClaimAuthorisationControls AddAuthorisationControls(QWidget *AParent, QFormLayout *AForm, TClientDataSet *AClaim)
+{
+    TClaimAuthorisationControls c;
+    c.ProviderSignature = FieldCheck(AParent, "Provider Signature On File", "ckbdbProviderSignature", AClaim,
+                                     "PROVIDERSIGNATURE", "Y", "N");
+    AForm->addRow(c.ProviderSignature);
+    c.PatientAssignedBenifits = FieldCheck(AParent, "Patient Has Assigned Benifits", "ckbdbPatientAssignedBenifits",
+                                           AClaim, "BENIFITSASSIGNMENT", "Y", "N");
+    AForm->addRow(c.PatientAssignedBenifits);
+    c.ProviderAcceptCode = FieldCombo(AParent, "cbdbProviderAcceptCode", AClaim, "PROVIDERACCEPTCODE",
+                                      {{"Assigned", "A"}, {"Clinician Lab Services Only", "B"},
+                                       {"Not Assigned", "C"}, {"Patient Refuses", "P"}});
+    AForm->addRow("Acceptence of Assignment", c.ProviderAcceptCode);
+    c.InfoRelease = FieldCombo(AParent, "cbdbInfoRelease", AClaim, "INFORELEASECODE",
+                               {{"Allowed", "Y"}, {"Not Allowed", "N"}, {"Limited/Restricted", "M"},
+                                {"On File At Service Provider", "A"}, {"On File At Payor/Plan Sponsor", "O"},
+                                {"Informed Consent Fderal Regulation", "I"}});
+    AForm->addRow("Release Of Information", c.InfoRelease);
+    c.SignatureSource = FieldCombo(AParent, "cbdbSignatureSource", AClaim, "PATSIGNATURESOURCE",
+                                   {{"Signed HCFA 1500 Form On File", "C"}, {"HCFA 1500 Block 12 & 13 On File", "B"},
+                                    {"HCFA Block 13 On File", "M"}, {"HCFA 1500 Block 12 on File", "S"},
+                                    {"Provider Generated Patient Not Present", "P"}});
+    AForm->addRow("Patient Signature Source", c.SignatureSource);
+    return c;
 }
 
 const std::vector<TComboEntry> &ClaimNoteTypes()

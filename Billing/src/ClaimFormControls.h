@@ -11,6 +11,10 @@
 #include <vector>
 
 class QBoxLayout;
+class QFormLayout;
+class TClientDataSet;
+class TDBCheckBox;
+class TDBLookupComboBox;
 class QComboBox;
 class QDialog;
 class QPushButton;
@@ -37,6 +41,20 @@ Currency EditMoney(const QDoubleSpinBox *AEdit);
 QString AnesthesiaTimeText(TDateTime AValue);
 // Reads "h:mm", "hh:mm" or "hhmm"; false for anything else.
 bool ReadTimeText(const QString &AText, TDateTime &AValue);
+
+// A look-up combo of the entries bound to a field, and a check box with its stored values bound to a field.
+TDBLookupComboBox *FieldCombo(QWidget *AParent, const char *AName, TClientDataSet *AData, const char *AField,
+                              const std::vector<TComboEntry> &AItems);
+TDBCheckBox *FieldCheck(QWidget *AParent, const char *ACaption, const char *AName, TClientDataSet *AData,
+                        const char *AField, const char *AChecked, const char *AUnchecked);
+
+// The assignment and signature codes of a claim row, added to a form in their order.
+struct TClaimAuthorisationControls
+{
+    TDBCheckBox *ProviderSignature, *PatientAssignedBenifits;
+    TDBLookupComboBox *ProviderAcceptCode, *InfoRelease, *SignatureSource;
+};
+TClaimAuthorisationControls AddAuthorisationControls(QWidget *AParent, QFormLayout *AForm, TClientDataSet *AClaim);
 
 // The note types of a claim note and of a line note.
 const std::vector<TComboEntry> &ClaimNoteTypes();

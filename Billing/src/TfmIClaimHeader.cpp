@@ -162,26 +162,6 @@ public:
     }
 };
 
-TDBLookupComboBox *FieldCombo(QWidget *AParent, const char *AName, TClientDataSet *AData, const char *AField,
-                              const std::vector<TComboEntry> &AItems)
-{
-    auto *box = new TDBLookupComboBox(AParent);
-    box->setObjectName(AName);
-    for (const TComboEntry &e : AItems) box->AddItem(e.Shown, e.Stored);
-    box->Bind(AData, AField);
-    return box;
-}
-
-TDBCheckBox *FieldCheck(QWidget *AParent, const char *ACaption, const char *AName, TClientDataSet *AData,
-                        const char *AField, const char *AChecked, const char *AUnchecked)
-{
-    auto *box = new TDBCheckBox(ACaption, AParent);
-    box->setObjectName(AName);
-    box->SetValues(AChecked, AUnchecked);
-    box->Bind(AData, AField);
-    return box;
-}
-
 // A button edit: a read-only text with a look-up button (also Shift+F1) that runs the handler.
 QLineEdit *ButtonEdit(QWidget *AParent, const char *AName, QWidget *AWindow, const std::function<void()> &AClick)
 {
@@ -409,26 +389,12 @@ void TfmIClaimHeader::BuildControls()
     auto *gbAuth = new QGroupBox("Patient/Provider Authorisations", column);
     gbAuth->setObjectName("gbAuthorisations");
     auto *auth = new QFormLayout(gbAuth);
-    ckbdbProviderSignature =
-        FieldCheck(gbAuth, "Provider Signature On File", "ckbdbProviderSignature", c, "PROVIDERSIGNATURE", "Y", "N");
-    auth->addRow(ckbdbProviderSignature);
-    ckbdbPatientAssignedBenifits = FieldCheck(gbAuth, "Patient Has Assigned Benifits", "ckbdbPatientAssignedBenifits",
-                                              c, "BENIFITSASSIGNMENT", "Y", "N");
-    auth->addRow(ckbdbPatientAssignedBenifits);
-    cbdbProviderAcceptCode = FieldCombo(gbAuth, "cbdbProviderAcceptCode", c, "PROVIDERACCEPTCODE",
-                                        {{"Assigned", "A"}, {"Clinician Lab Services Only", "B"},
-                                         {"Not Assigned", "C"}, {"Patient Refuses", "P"}});
-    auth->addRow("Acceptence of Assignment", cbdbProviderAcceptCode);
-    cbdbInfoRelease = FieldCombo(gbAuth, "cbdbInfoRelease", c, "INFORELEASECODE",
-                                 {{"Allowed", "Y"}, {"Not Allowed", "N"}, {"Limited/Restricted", "M"},
-                                  {"On File At Service Provider", "A"}, {"On File At Payor/Plan Sponsor", "O"},
-                                  {"Informed Consent Fderal Regulation", "I"}});
-    auth->addRow("Release Of Information", cbdbInfoRelease);
-    cbdbSignatureSource = FieldCombo(gbAuth, "cbdbSignatureSource", c, "PATSIGNATURESOURCE",
-                                     {{"Signed HCFA 1500 Form On File", "C"}, {"HCFA 1500 Block 12 & 13 On File", "B"},
-                                      {"HCFA Block 13 On File", "M"}, {"HCFA 1500 Block 12 on File", "S"},
-                                      {"Provider Generated Patient Not Present", "P"}});
-    auth->addRow("Patient Signature Source", cbdbSignatureSource);
+    const TClaimAuthorisationControls authorisation = AddAuthorisationControls(gbAuth, auth, c);
+    ckbdbProviderSignature = authorisation.ProviderSignature;
+    ckbdbPatientAssignedBenifits = authorisation.PatientAssignedBenifits;
+    cbdbProviderAcceptCode = authorisation.ProviderAcceptCode;
+    cbdbInfoRelease = authorisation.InfoRelease;
+    cbdbSignatureSource = authorisation.SignatureSource;
     col->addWidget(gbAuth);
 
     auto *gbAdditional = new QGroupBox("Additional", column);

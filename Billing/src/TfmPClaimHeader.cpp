@@ -102,16 +102,6 @@ public:
     }
 };
 
-TDBLookupComboBox *FieldCombo(QWidget *AParent, const char *AName, TClientDataSet *AData, const char *AField,
-                              const std::vector<TComboEntry> &AItems)
-{
-    auto *box = new TDBLookupComboBox(AParent);
-    box->setObjectName(AName);
-    for (const TComboEntry &e : AItems) box->AddItem(e.Shown, e.Stored);
-    box->Bind(AData, AField);
-    return box;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- TDiagnosisListView
@@ -176,30 +166,12 @@ void TfmPClaimHeader::BuildHeaderControls()
     auto *codes = new QGroupBox("Claim Codes", tsMain);
     auto *form = new QFormLayout(codes);
     TClientDataSet *c = cdsPClaim;
-    ckbdbProviderSignature = new TDBCheckBox("Provider Signature On File", codes);
-    ckbdbProviderSignature->setObjectName("ckbdbProviderSignature");
-    ckbdbProviderSignature->SetValues("Y", "N");
-    ckbdbProviderSignature->Bind(c, "PROVIDERSIGNATURE");
-    form->addRow(ckbdbProviderSignature);
-    ckbdbPatientAssignedBenifits = new TDBCheckBox("Patient Has Assigned Benifits", codes);
-    ckbdbPatientAssignedBenifits->setObjectName("ckbdbPatientAssignedBenifits");
-    ckbdbPatientAssignedBenifits->SetValues("Y", "N");
-    ckbdbPatientAssignedBenifits->Bind(c, "BENIFITSASSIGNMENT");
-    form->addRow(ckbdbPatientAssignedBenifits);
-    cbdbProviderAcceptCode = FieldCombo(codes, "cbdbProviderAcceptCode", c, "PROVIDERACCEPTCODE",
-                                        {{"Assigned", "A"}, {"Clinician Lab Services Only", "B"},
-                                         {"Not Assigned", "C"}, {"Patient Refuses", "P"}});
-    form->addRow("Acceptence of Assignment", cbdbProviderAcceptCode);
-    cbdbInfoRelease = FieldCombo(codes, "cbdbInfoRelease", c, "INFORELEASECODE",
-                                 {{"Allowed", "Y"}, {"Not Allowed", "N"}, {"Limited/Restricted", "M"},
-                                  {"On File At Service Provider", "A"}, {"On File At Payor/Plan Sponsor", "O"},
-                                  {"Informed Consent Fderal Regulation", "I"}});
-    form->addRow("Release Of Information", cbdbInfoRelease);
-    cbdbSignatureSource = FieldCombo(codes, "cbdbSignatureSource", c, "PATSIGNATURESOURCE",
-                                     {{"Signed HCFA 1500 Form On File", "C"}, {"HCFA 1500 Block 12 & 13 On File", "B"},
-                                      {"HCFA Block 13 On File", "M"}, {"HCFA 1500 Block 12 on File", "S"},
-                                      {"Provider Generated Patient Not Present", "P"}});
-    form->addRow("Patient Signature Source", cbdbSignatureSource);
+    const TClaimAuthorisationControls authorisation = AddAuthorisationControls(codes, form, c);
+    ckbdbProviderSignature = authorisation.ProviderSignature;
+    ckbdbPatientAssignedBenifits = authorisation.PatientAssignedBenifits;
+    cbdbProviderAcceptCode = authorisation.ProviderAcceptCode;
+    cbdbInfoRelease = authorisation.InfoRelease;
+    cbdbSignatureSource = authorisation.SignatureSource;
     ckbParAggree = new QCheckBox("Participation Aggreement", codes);
     ckbParAggree->setObjectName("ckbParAggree");
     form->addRow(ckbParAggree);
