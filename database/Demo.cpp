@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "SQLQuery.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -31,35 +32,74 @@ QString RandomPassword()
 
 void SetDemoPasswordHasher(TPasswordHasher hasher) { Hasher() = std::move(hasher); }
 
-TDemoResult LoadDemoData(TSQLConnection &connection)
+QString ExpandDemoDates(const QString &sql, QDate today)
+{
+    static const QRegularExpression word(R"(\{\{\s*(DAY|MONTH|YEAR)\s+([+-]?\d+)(?:\s+([0-9:-]+))?\s*\}\})");
+    QString out;
+    qsizetype from = 0;
+    for (auto it = word.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        out += sql.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString kind = m.captured(1), extra = m.captured(3);
+        const int n = m.captured(2).toInt();
+        QDate date;
+        QTime time(0, 0);
+        if (kind == "DAY") {
+            date = today.addDays(n);
+            if (!extra.isEmpty()) time = QTime::fromString(extra, "HH:mm");
+        } else if (kind == "MONTH") {
+            date = QDate(today.year(), today.month(), 1).addMonths(n);
+        } else {
+            const QDate md = QDate::fromString("2000-" + extra, "yyyy-MM-dd");
+            if (md.isValid()) date = QDate(today.year() + n, md.month(), std::min(md.day(), QDate(today.year() + n, md.month(), 1).daysInMonth()));
+        }
+        if (!date.isValid() || !time.isValid())
+            throw EDatabaseError(QString("The demo data set has a date it cannot read: %1").arg(m.captured(0)));
+        out += "'" + date.toString("yyyy-MM-dd") + " " + time.toString("HH:mm:ss.zzz") + "'";
+    }
+    out += sql.mid(from);
+    return out;
+}
+
+TDemoResult LoadDemoData(TSQLConnection &connection, TDatabaseKind kind, QDate today)
 {
     InitDemoResources();
-    QFile f(":/database/demo/demo.sql");
-    if (!f.open(QIODevice::ReadOnly)) throw EDatabaseError("The demo data set is missing from the program");
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString dir = kind == TDatabaseKind::Main ? ":/database/demo/main" : ":/database/demo/patientdata";
     if (!connection.Connected()) connection.Open();
 
     TDBTransaction tx(connection);
-    QString statement;
-    for (const QString &line : text.split('\n')) {
-        if (line.trimmed().startsWith("--")) continue;
-        statement += line + '\n';
-        if (line.trimmed().endsWith(';')) {
-            connection.ExecSQL(statement.trimmed().chopped(1));
-            statement.clear();
+    for (const QString &name : QDir(dir).entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        QFile f(dir + "/" + name);
+        if (!f.open(QIODevice::ReadOnly)) throw EDatabaseError(QString("The demo file %1 is missing").arg(name));
+        for (const QString &statement : SplitStatements(ExpandDemoDates(QString::fromUtf8(f.readAll()), today))) {
+            try {
+                connection.ExecSQL(statement);
+            } catch (const EDatabaseError &e) {
+                throw EDatabaseError(QString("%1 (%2)\n%3").arg(e.Message(), name, statement.section('\n', 0, 0)));
+            }
         }
     }
-    // Template layouts are blobs: bound, never pasted into SQL.
-    for (const auto &[key, file] : {std::pair{1, "CMS1500Template.json"}, std::pair{2, "UB04Template.json"}}) {
-        QFile layout(QString(":/database/demo/") + file);
-        if (!layout.open(QIODevice::ReadOnly)) throw EDatabaseError(QString("The demo template %1 is missing").arg(file));
-        const QByteArray blob = layout.readAll();
-        connection.ExecSQL("UPDATE RPT_ITEM SET TEMPLATE = :T, ITEMSIZE = :S WHERE RPTITEMPK = :K",
-                           {{"T", blob}, {"S", int(blob.size())}, {"K", key}});
-    }
-    ResetKeySequences(connection, SchemaTables(TDatabaseKind::Main));
-
     TDemoResult result;
+    if (kind == TDatabaseKind::PatientData) {
+        ResetKeySequences(connection, SchemaTables(kind));
+        tx.Commit();
+        return result;
+    }
+    // Template layouts are blobs: bound, never pasted into SQL.
+    static const QRegularExpression templateName(R"(^(\d+)-.*\.json$)");
+    for (const QString &file : QDir(":/database/demo/templates").entryList({"*.json"}, QDir::Files, QDir::Name)) {
+        const auto m = templateName.match(file);
+        QFile layout(":/database/demo/templates/" + file);
+        if (!m.hasMatch() || !layout.open(QIODevice::ReadOnly))
+            throw EDatabaseError(QString("The demo template %1 cannot be read").arg(file));
+        const QByteArray blob = layout.readAll();
+        if (connection.ExecSQL("UPDATE RPT_ITEM SET TEMPLATE = :T, ITEMSIZE = :S WHERE RPTITEMPK = :K",
+                               {{"T", blob}, {"S", int(blob.size())}, {"K", m.captured(1).toInt()}}) != 1)
+            throw EDatabaseError(QString("The demo template %1 has no report row").arg(file));
+    }
+    ResetKeySequences(connection, SchemaTables(kind));
+
     const QString shared = qEnvironmentVariable("VELMORA_DEMO_PASSWORD");
     if (Hasher()) {
         QStringList names;

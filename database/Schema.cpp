@@ -27,7 +27,8 @@ QString ReadFile(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-// Statements end with ";" at the end of a line; comment lines are dropped.
+} // namespace
+
 QStringList SplitStatements(const QString &text)
 {
     QStringList out;
@@ -44,8 +45,6 @@ QStringList SplitStatements(const QString &text)
     if (!cur.trimmed().isEmpty()) out << cur.trimmed();
     return out;
 }
-
-} // namespace
 
 QString MapSchemaTypes(const QString &statement, TEngine engine)
 {

@@ -13,6 +13,8 @@ enum class TDatabaseKind { Main, PatientData };
 // The version a freshly created database records in SCHEMAVERSION.
 constexpr int CurrentSchemaVersion = 1;
 
+// The statements of a SQL file: each ends with ";" at the end of a line; comment lines are dropped.
+QStringList SplitStatements(const QString &text);
 // A statement written with the schema's type words, in the engine's own words.
 QString MapSchemaTypes(const QString &sql, TEngine engine);
 // The statements that create the schema on an engine, in order.

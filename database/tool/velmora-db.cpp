@@ -59,7 +59,9 @@ void BuildSQLite(const QString &path, TDatabaseKind kind, bool demo, QTextStream
     RemoveSQLite(building);
     TSQLConnection conn(SQLiteProfile(building));
     CreateSchema(conn, kind);
-    if (demo && kind == TDatabaseKind::Main) Report(LoadDemoData(conn), out);
+    if (!demo) return;
+    if (kind == TDatabaseKind::Main) Report(LoadDemoData(conn), out);
+    else LoadDemoData(conn, kind);
 }
 
 } // namespace
@@ -104,7 +106,7 @@ int main(int argc, char **argv)
         BuildSQLite(target, TDatabaseKind::Main, demo, out);
         built << target;
         if (!patientData.isEmpty()) {
-            BuildSQLite(patientData, TDatabaseKind::PatientData, false, out);
+            BuildSQLite(patientData, TDatabaseKind::PatientData, demo, out);
             built << patientData;
         }
         for (const QString &path : built) {
