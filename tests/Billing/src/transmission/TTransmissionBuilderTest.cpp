@@ -19,13 +19,16 @@ TEST(TTransmissionBuilder, SegmentRecordsAreSixteenBitTextWithAZeroAfterEach)
     EXPECT_EQ(SegmentRecords(content), QStringList({"ST*837*0001~", QString::fromUtf8("NM1*QC*1*Ren\u00e9e~")}));
 }
 
-TEST(TTransmissionBuilder, SplitHCPCSKeepsDigitsInCodeAndModifierPairs)
+TEST(TTransmissionBuilder, SplitHCPCSTakesCompositesAtTheirColonAndKeepsLetters)
 {
     const struct { const char *Text; const char *Code, *Mod1, *Mod2, *Mod3, *Mod4; } cases[] = {
-        {"J1100", "1100", "", "", "", ""},              // letters are dropped
-        {"A4-2-5-99-1", "42599", "1", "", "", ""},       // a last pair may be one digit
+        {"G0121", "G0121", "", "", "", ""},                  // a HCPCS level II code keeps its letter
+        {"j1100-jw", "J1100", "JW", "", "", ""},
         {"9921325", "99213", "25", "", "", ""},
         {"99213-25-59-76-77-88", "99213", "25", "59", "76", "77"},
+        {"HC:G0121:25", "G0121", "25", "", "", ""},           // a stored composite, qualifier first
+        {":G0121", "G0121", "", "", "", ""},                  // stored without its qualifier
+        {"G0121:25:59", "G0121", "25", "59", "", ""},
         {"", "", "", "", "", ""},
     };
     for (const auto &c : cases) {
