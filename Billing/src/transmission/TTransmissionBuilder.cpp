@@ -167,6 +167,7 @@ const char *const ClaimColumns[][2] = {
     {"PCLAIM.X12TYPE", "X12TYPE"}, {"PCLAIM.ExportPrimaryDiagWithAdditional", "ExportPrimaryDiagWithAdditional"},
     {"PCLAIM.OutpatientProcedureAsLineItem", "OutpatientProcedureAsLineItem"},
     {"PCLAIM.ExportHCPCS", "ExportHCPCS"}, {"PCLAIM.PayerControlNumber", "PayerControlNumber"},
+    {"PCLAIM.ICD10", "ICD10"},
     {"TX.ADMISSIONPK", "ADMISSIONPK"}, {"TX.BILLINGPROVIDERPK", "BILLINGPROVIDERPK"},
     {"TX.PAYTOPROVIDERPK", "PAYTOPROVIDERPK"}, {"BILLINGPROVIDER.BILLINGPROVIDERID", "BILLINGPROVIDERID"},
     {"BILLINGPROVIDER.LASTORGNAME", "BPLASTORGNAME"}, {"BILLINGPROVIDER.FNAME", "BPFNAME"},
@@ -219,7 +220,9 @@ const char *const ClaimColumns[][2] = {
     {"SECHIST.PRIMARYCOUNTRY", "SEC_COUNTRY"}, {"SECHIST.ASSIGNBENEFITS", "SEC_ASSIGNBENEFITS"},
     {"SECHIST.INFORELEASECODE", "SEC_INFORELEASE"}, {"SECREL.EDIID", "SEC_RELATIONSHIPID"},
     {"SECPLAN.DESCRIPT", "SEC_PAYERNAME"}, {"SECPLAN.IDCODEQUALIFIER", "SEC_PAYERIDQUALIFIER"},
-    {"SECPLAN.IDCODE", "SEC_PAYERID"},
+    {"SECPLAN.IDCODE", "SEC_PAYERID"}, {"SECPLAN.FILINGCODE", "SEC_PLANFILINGCODE"},
+    // the claim filing indicator of the plan and of the payer, for a coverage that does not name its own
+    {"INSURANCEPLAN.FILINGCODE", "PLAN_FILINGCODE"}, {"INSURANCE.FILINGCODE", "INS_FILINGCODE"},
 };
 
 const char *const LineColumns[][2] = {
@@ -751,6 +754,13 @@ int TTransmissionBuilder::WriteHL(int AParentID, const QString &ALevelCode, bool
 
 namespace {
 
+// The guides name a country only for an address outside the United States.
+bool Domestic(const QString &ACountry)
+{
+    const QString c = ACountry.trimmed().toUpper();
+    return c.isEmpty() || c == "US" || c == "USA";
+}
+
 void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
 {
     n3.SetAddressLine1(values[0]);
@@ -758,7 +768,7 @@ void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
     n4.SetCity(values[2]);
     n4.SetState(values[3]);
     n4.SetPostCode(values[4]);
-    n4.SetCountryCode(values[5]);
+    if (!Domestic(values[5])) n4.SetCountryCode(values[5]);
 }
 
 QStringList Columns(const TDataRow &row, std::initializer_list<const char *> names)
@@ -777,6 +787,13 @@ QString TaxIdQualifier(const QString &AStoredQualifier) { return AStoredQualifie
 QString Trimmed(const TDataRow &row, const char *column) { return row.Text(column).trimmed(); }
 
 } // namespace
+
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+{
+    for (const char *column : AColumns)
+        if (!ARow.Text(column).trimmed().isEmpty()) return ARow.Text(column).trimmed();
+    return QString();
+}
 
 void TTransmissionBuilder::WritePartyName(const QString &AEntity, const QString &AType, const QString &ALast,
                                           const QString &AFirst, const QString &AQualifier,
@@ -923,7 +940,7 @@ void TTransmissionBuilder::WriteBillingProviderLoop(const TBatchClaim &AClaim)
                 Columns(c, {"BPADD1", "BPADD2", "BPCITY", "BPSTATE", "BPPOSTALCODE", "BPCOUNTRYCODE"}));
     if (!HasAddress(provider.Address, provider.CityStateZip)) Refuse(AClaim, "the billing provider has no address");
     // 5010 wants the billing provider's full ZIP+4.
-    if (F5010 && provider.CityStateZip.CountryCode().isEmpty() && provider.CityStateZip.PostCode().size() != 9)
+    if (F5010 && Domestic(c.Text("BPCOUNTRYCODE")) && provider.CityStateZip.PostCode().size() != 9)
         Refuse(AClaim, "the billing provider's postal code is not a nine-digit ZIP+4 code");
     Emit(nm1);
     Emit(provider.Address);
@@ -974,13 +991,14 @@ bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AP
     const bool patientIsSubscriber = Trimmed(c, "RELATIONSHIPID") == "18";
     if (Trimmed(c, "INSURANCESEQUENCE").isEmpty())
         Refuse(AClaim, "its coverage does not say whether the payer is primary, secondary or tertiary");
-    if (Trimmed(c, "FILINGCODE").isEmpty()) Refuse(AClaim, "its coverage has no claim filing indicator");
+    const QString filing = ClaimFilingCode(c, {"FILINGCODE", "PLAN_FILINGCODE", "INS_FILINGCODE"});
+    if (filing.isEmpty()) Refuse(AClaim, "its coverage has no claim filing indicator");
     TSBR sbr(E, T, D);
     sbr.SetPayerSequenceNo(c.Text("INSURANCESEQUENCE"));
     if (patientIsSubscriber) sbr.SetRelationshipCode("18");
     sbr.SetReferenceIdentifier(c.Text("GROUPNO"));
     sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
-    sbr.SetClaimFileIndicatorCode(c.Text("FILINGCODE"));
+    sbr.SetClaimFileIndicatorCode(filing);
     ASubscriberID = WriteHL(AParentID, "22", !patientIsSubscriber);
     Emit(sbr);
 

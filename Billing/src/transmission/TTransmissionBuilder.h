@@ -283,6 +283,9 @@ QStringList ReceiverUnitQueryText();
 // One unit so read; empty when there is none.
 TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
 
+// The first claim filing indicator the columns of the row name (a coverage's own, else its plan's or payer's).
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns);
+
 // The stored form of one segment: its text as 16-bit little-endian code units, then a 16-bit zero.
 void AppendSegmentRecord(QByteArray &AContent, const QString &AText);
 // The segments of stored content, in order.

@@ -134,6 +134,8 @@ void TTransmissionBuilder::LoadStoredNM1(TNM1 &ANM1, const QString &AText)
 void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const
 {
     const TDataRow &c = AClaim.Row;
+    // The 4010 guides know ICD-9 codes only.
+    if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
     ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
     ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
     ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
@@ -255,6 +257,8 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
     if (ARule.Address) {
         loaded(n3, "N3");
         loaded(n4, "N4");
+        // A country only for an address abroad.
+        if (QStringList({"US", "USA"}).contains(n4.CountryCode().trimmed().toUpper())) n4.SetCountryCode(QString());
         if (F5010 && !(n3.ContainsData() && n4.ContainsData())) Refuse(AClaim, who + " has no address");
     }
     loaded(secondary, "REF");
@@ -617,7 +621,8 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     if (c.IsNull("SEC_INSURANCEHISTORYPK")) return;
     const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     const QString payerName = Trimmed(c, "SEC_PAYERNAME");
-    if (Trimmed(c, "SEC_FILINGCODE").isEmpty())
+    const QString filing = ClaimFilingCode(c, {"SEC_FILINGCODE", "SEC_PLANFILINGCODE"});
+    if (filing.isEmpty())
         Refuse(AClaim, QString("its other coverage (%1) has no claim filing indicator").arg(payerName));
     if (Trimmed(c, "SEC_ID").isEmpty()) Refuse(AClaim, QString("its other coverage (%1) has no member id").arg(payerName));
     if (Trimmed(c, "SEC_PAYERID").isEmpty())
@@ -631,7 +636,7 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     sbr.SetRelationshipCode(Trimmed(c, "SEC_RELATIONSHIPID").isEmpty() ? QString("21") : c.Text("SEC_RELATIONSHIPID"));
     sbr.SetReferenceIdentifier(c.Text("SEC_GROUPNO"));
     sbr.SetGroupName(c.Text("SEC_GROUPNAME").trimmed());
-    sbr.SetClaimFileIndicatorCode(c.Text("SEC_FILINGCODE"));
+    sbr.SetClaimFileIndicatorCode(filing);
     Emit(sbr);
     // What the patient signed for the other payer, as the coverage records it or else as the claim does.
     const auto either = [&](const char *coverage, const char *claim, const QStringList &codes) {

@@ -5,6 +5,7 @@
 #include "TTransmissionBuilder.h"
 
 #include "CommonRoutines.h"
+#include "Demo.h"
 #include "TestDatabase.h"
 #include "TransmissionFixture.h"
 #include "TransmissionTestSupport.h"
@@ -687,6 +688,11 @@ TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
          "Claim 21 (Whitfield, Margaret) cannot be transmitted: it has no patient status code."},
         {InstitutionalUnitPK, "UPDATE INSURANCEPLAN SET IDCODE=NULL WHERE INSURANCEPLANPK=1",
          "Claim 21 (Whitfield, Margaret) cannot be transmitted: its payer (Lakeside PPO) has no payer id."},
+        {ProfessionalUnitPK, "UPDATE INSURANCEHISTORY SET FILINGCODE=NULL WHERE INSURANCEHISTORYPK=2",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its coverage has no claim filing indicator."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
+         "carry."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Change);
@@ -720,4 +726,34 @@ TEST_F(TBuilderDbTest, StampsOnlyClaimsStillUnsent)
     EXPECT_TRUE(Conn().ExecScalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=11").isNull());
     EXPECT_EQ(ClaimsTakenText({12, 15}), "These claims were sent by another transmission while this one was built: "
                                          "12, 15. Nothing was saved; build the transmission again.");
+}
+
+// The demo installation's claims go out as they stand, to both units of its clearinghouse; the demo code sets send
+// their procedure qualifier.
+class TDemoTransmissionDbTest : public TDbTest
+{
+};
+
+TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
+{
+    LoadDemoData(Conn());
+    for (int unit : {1, 2}) {
+        auto b = std::make_unique<TTransmissionBuilder>(Conn(), ReadReceiverUnit(Conn(), unit));
+        SCOPED_TRACE(b->UnitVersionCode().toStdString());
+        b->Options.IntGroupTime = StampTime();
+        b->Options.Usage = "T";
+        b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
+        b->Options.AddSSN = true;
+        ASSERT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
+                                 .BillingProviderPK = 1, .AllUnsent = true}),
+                  1);
+        b->Build();
+        const QStringList segments = SegmentRecords(b->Content());
+        ExpectConsistentCounts(segments);
+        ExpectConforms(segments, *b);
+        if (unit == 1) EXPECT_TRUE(segments.contains("SV1*HC:G0121*1150.00*UN*1*24**1~"));
+        KeepFile(QString("demo-%1").arg(b->UnitVersionCode()),
+                 StoreTransmission(Conn(), *b, 700 + unit, unit, b->Options.Version5010 ? "00501" : "00401",
+                                   b->UnitVersionCode(), StampTime()));
+    }
 }
