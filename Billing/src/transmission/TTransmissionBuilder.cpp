@@ -997,7 +997,8 @@ bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AP
     sbr.SetPayerSequenceNo(c.Text("INSURANCESEQUENCE"));
     if (patientIsSubscriber) sbr.SetRelationshipCode("18");
     sbr.SetReferenceIdentifier(c.Text("GROUPNO"));
-    sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
+    // 5010 names the group only when it has no group number.
+    if (!F5010 || Trimmed(c, "GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
     sbr.SetClaimFileIndicatorCode(filing);
     ASubscriberID = WriteHL(AParentID, "22", !patientIsSubscriber);
     Emit(sbr);
@@ -1016,7 +1017,9 @@ bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AP
         Refuse(AClaim, "the subscriber has no address");
     WritePartyName("IL", c.Text("SBRENTITYTYPEQUALIFIER"), c.Text("PRIMARYLAST"), c.Text("PRIMARYFIRST"),
                    c.Text("PRIMARYIDQUALIFIER"), "MI", c.Text("PRIMARYID"));
-    WriteAddress(c, {"PRIMARYADD1", "PRIMARYADD2", "PRIMARYCITY", "PRIMARYSTATE", "PRIMARYZIP", "PRIMARYCOUNTRY"});
+    // 5010 sends the subscriber's address only for a subscriber who is the patient.
+    if (patientIsSubscriber || !F5010)
+        WriteAddress(c, {"PRIMARYADD1", "PRIMARYADD2", "PRIMARYCITY", "PRIMARYSTATE", "PRIMARYZIP", "PRIMARYCOUNTRY"});
     if (patientIsSubscriber) {
         RequireDate(AClaim, c, "PATIENTDOB", "the patient has no date of birth");
         TDMG dmg(E, T, D);

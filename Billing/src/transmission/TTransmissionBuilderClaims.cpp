@@ -635,7 +635,7 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     // The other subscriber's relationship to the patient; "21" when not known.
     sbr.SetRelationshipCode(Trimmed(c, "SEC_RELATIONSHIPID").isEmpty() ? QString("21") : c.Text("SEC_RELATIONSHIPID"));
     sbr.SetReferenceIdentifier(c.Text("SEC_GROUPNO"));
-    sbr.SetGroupName(c.Text("SEC_GROUPNAME").trimmed());
+    if (!F5010 || Trimmed(c, "SEC_GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("SEC_GROUPNAME").trimmed());
     sbr.SetClaimFileIndicatorCode(filing);
     Emit(sbr);
     // What the patient signed for the other payer, as the coverage records it or else as the claim does.

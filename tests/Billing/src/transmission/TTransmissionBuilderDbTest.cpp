@@ -295,7 +295,7 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "N4*Springfield*IL*627011234~",
         "REF*EI*123456789~",            // always, in 5010
         "HL*2*1*22*0~",
-        "SBR*P*18*G100*City Employees*****CI~",
+        "SBR*P*18*G100******CI~",       // a group number and no group name, in 5010
         "NM1*IL*1*Whitfield*Margaret****MI*W123~",
         "N3*12 Elm St~",
         "N4*Springfield*IL*62704~",

@@ -315,6 +315,20 @@ TEST_F(TTransmissionWindowsDbTest, A5010TransmissionTakesTheRepetitionSeparatorA
     EXPECT_EQ(SegmentRecords(row.Bytes("TRANSCONTENT")).front(), "ST*837*0001*005010X222A1~");
 }
 
+// A claim its guide refuses stops the build with the claim's name and what it lacks; nothing of the batch is saved.
+TEST_F(TTransmissionWindowsDbTest, ARefusedClaimSavesNothingOfTheBatch)
+{
+    Conn().ExecSQL("UPDATE PCLAIM SET INFORELEASECODE=NULL WHERE PCLAIMPK=12");
+    auto dlg = ReadyDetail();
+    dlg->btnOK->click();
+    EXPECT_EQ(ShownTexts().last(),
+              "Claim 12 (Whitfield, Margaret) cannot be transmitted: it has no release of information code.");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
+    EXPECT_EQ(Links(), 0);
+    EXPECT_FALSE(Sent(11));
+    EXPECT_NE(dlg->result(), mrOk);
+}
+
 TEST_F(TTransmissionWindowsDbTest, SecondaryProceduresShowTheirCodes)
 {
     TfmTransmissionDetail dlg(nullptr, -1, ReceiverPK, 2);
