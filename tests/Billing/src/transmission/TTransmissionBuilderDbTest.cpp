@@ -745,13 +745,15 @@ TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
         b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
         b->Options.AddSSN = true;
         ASSERT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
-                                 .BillingProviderPK = 1, .AllUnsent = true}),
+                                 .BillingProviderPK = 1, .AllUnsent = true, .ClaimKeys = {}}),
                   1);
         b->Build();
         const QStringList segments = SegmentRecords(b->Content());
         ExpectConsistentCounts(segments);
         ExpectConforms(segments, *b);
-        if (unit == 1) EXPECT_TRUE(segments.contains("SV1*HC:G0121*1150.00*UN*1*24**1~"));
+        if (unit == 1) {
+            EXPECT_TRUE(segments.contains("SV1*HC:G0121*1150.00*UN*1*24**1~"));
+        }
         KeepFile(QString("demo-%1").arg(b->UnitVersionCode()),
                  StoreTransmission(Conn(), *b, 700 + unit, unit, b->Options.Version5010 ? "00501" : "00401",
                                    b->UnitVersionCode(), StampTime()));
