@@ -326,7 +326,10 @@ void TfmKestaReportExplorerForm::BuildWindow()
 
 bool TfmKestaReportExplorerForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) FFocus = watched == lvReports ? faList : faTree;
+    if (event->type() == QEvent::FocusIn) {
+        FFocus = watched == lvReports ? faList : faTree;
+        UpdateCommands();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -559,8 +562,10 @@ void TfmKestaReportExplorerForm::UpdateCommands()
     actUpOneLevel->setEnabled(!root && FFolderKey != RecycleBinKey);
     actNewFolder->setEnabled(!bin);
     actNewReport->setEnabled(!bin && !root);
-    actRename->setEnabled(FFocus == faList ? ListSelection() != nullptr : (!root && FFolderKey != RecycleBinKey));
-    actDelete->setEnabled(FFocus == faList ? ListSelection() != nullptr : (!root && FFolderKey != RecycleBinKey));
+    // Either side may be the one the command works on.
+    const bool entry = ListSelection() != nullptr, folder = !root && FFolderKey != RecycleBinKey;
+    actRename->setEnabled(entry || folder);
+    actDelete->setEnabled(entry || folder);
     actOpen->setEnabled(FFocus == faList ? report : (node && node->childCount() > 0 && !node->isExpanded()));
     for (QAction *a : {actPrint, actPrintPreview, actDesign, actViewReport, actEditReport}) a->setEnabled(report || (a == actPrintPreview || a == actViewReport ? SelectedReport() != 0 : false));
     actEmptyRecycleBin->setVisible(FFolderKey == RecycleBinKey);
