@@ -27,6 +27,7 @@ TfmItemGroups::TfmItemGroups(QWidget *AOwner, int AFormMode) : TfmSingleTableLoo
     cdsLookUp->SetCommandText("SELECT * FROM ITEMGROUP");
     cdsLookUp->Open();
     ShowColumns(*cdsLookUp, {{"CODE", "Code"}, {"DESCRIPT", "Description"}});
+    gLookUp->SetDataSet(cdsLookUp);   // the columns just chosen
     FCodeField = "CODE";
     FDescriptField = "DESCRIPT";
     // No maintenance here: no buttons, no pop-up menu.

@@ -183,8 +183,6 @@ void TfmChargeSheetMain::BuildWindow()
     cdsServiceEvents->SetKeyFields("SERVICEEVENTPK");
     tvCharges = new TDBGrid(chargesPage);
     tvCharges->setObjectName("tvCharges");
-    tvCharges->SetDataSet(cdsServiceEvents);
-    tvCharges->SetCheckColumn(tvCharges->ColumnOf("DeletedItem"), "1", "0");
 
     btnNew = new QPushButton("&New", chargesPage);
     ppmNewCharges = new QMenu(btnNew);
@@ -318,6 +316,7 @@ void TfmChargeSheetMain::LoadAdmissionList()
                                  {"Physician", "Physician"},
                                  {"ProcedureCode", "Procedure"},
                                  {"MRN", "Acc #"}});
+    cvAdmissions->SetDataSet(cdsAdmissions);   // the columns just chosen
     LoadCharges(CurrentAdmissionPK());
 }
 
@@ -343,6 +342,8 @@ void TfmChargeSheetMain::LoadCharges(int AAdmissionPK)
                                     {"ADDEDBY", "Added By"},
                                     {"PulledFrom", "Pulled From"},
                                     {"DeletedItem", "Deleted Item"}});
+    tvCharges->SetDataSet(cdsServiceEvents);   // the columns just chosen
+    tvCharges->SetCheckColumn(tvCharges->ColumnOf("DeletedItem"), "1", "0");
 }
 
 // ---------------------------------------------------------------- charge lines

@@ -74,6 +74,7 @@ void TfmPreferenceCards::RunSearch(const QString &ASearchText)
         cdsGrid->FieldByName(joined).ReadOnly = true;
     }
     ShowColumns(*cdsGrid, {{"Code", "Code"}, {"Descript", "Description"}, {"Note", "Note"}});
+    tvGrid->SetDataSet(cdsGrid);   // the columns just chosen
     if (current > 0) cdsGrid->Locate("PreferenceCardPK", TValue(current));
 }
 

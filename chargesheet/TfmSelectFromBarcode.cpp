@@ -29,7 +29,7 @@ TfmSelectFromBarcode::TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int A
     cdsRecords->ParamByName("BOXCODE").SetAsString(ABarCode);
     cdsRecords->Open();
     ShowColumns(*cdsRecords, columns);
-    gRecords->FitColumns();
+    gRecords->SetDataSet(cdsRecords);   // the columns just chosen
     FItemCount = cdsRecords->RecordCount();
     gbRecords->setTitle("Items with barcode mathing " + ABarCode);
     if (FItemCount == 1) FCodeSetPK = cdsRecords->FieldByName("CODESETPK").AsInteger();
