@@ -38,7 +38,7 @@ TAdmissionPayer ReadAdmission(TProcContext &ctx, int AAdmissionPK)
     return payer;
 }
 
-TValue Money(const TField &AField) { return TValue(ftCurrency, ToStorage(ftCurrency, AField.Value())); }
+TValue Money(const TField &AField) { return TValue(ftCurrency, ConvertStorage(AField.DataType(), AField.Value(), ftCurrency)); }
 
 bool AtLeastOneCent(const TField &AField) { return !AField.IsNull() && AField.AsCurrency() >= Currency::FromRaw(100); }
 

@@ -2,6 +2,9 @@
 -- (two items share one barcode, so the scan asks which), item groups, surgeons' preference cards and the card's
 -- printout. Barcodes are made up.
 
+-- The charge nurse keeps the preference cards.
+UPDATE TBL_SYSTEMUSERS SET PREFERENCECARDS = 2 WHERE UserID = 4;
+
 -- Stock items (type 5), equipment (type 10) and the room each is kept in.
 INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, RevenueCodePK, AWP, NonDiminish, QuantityOnHand, InvPar, Barcode, Boxcode, UnitOfMeasure, ItemsPerUnit, Manufacturer, MainRoomLocation, NonRoutine, VendorItem, SpecialOrder, Instrument) VALUES
     (400, 5, 'SUP1401', 'Surgical gloves 7.5, sterile, pair', 'Surgical gloves, latex free, size 7.5, sterile, one pair', 'F', 'UN', 'F', 'T', 2, 0.90, 'F', 400, 100, '0812345014001', '1081234501400', 'PR', 1, 'Demo Medical Supply', 'Core, shelf A2', 0, 0, 0, 0),
