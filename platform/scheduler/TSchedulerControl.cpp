@@ -595,6 +595,7 @@ void TSchedulerViewArea::mouseMoveEvent(QMouseEvent *AEvent)
 void TSchedulerViewArea::mouseReleaseEvent(QMouseEvent *AEvent)
 {
     if (AEvent->button() != Qt::LeftButton || !FDrag.Active) return;
+    const TSchedulerEvent modified = Changed(HitTest(AEvent->position().toPoint()));
     const TDrag drag = FDrag;
     FDrag = TDrag();
     viewport()->update();
@@ -603,7 +604,6 @@ void TSchedulerViewArea::mouseReleaseEvent(QMouseEvent *AEvent)
         return;
     }
     if (!drag.Started) return;
-    const TSchedulerEvent modified = Changed(HitTest(AEvent->position().toPoint()));
     if (modified.Start == drag.Original.Start && modified.Finish == drag.Original.Finish &&
         modified.ResourceID == drag.Original.ResourceID)
         return;
