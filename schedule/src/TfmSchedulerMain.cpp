@@ -72,7 +72,11 @@ TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : QMainWindow(AOwner)
     SetProgramFolder(QCoreApplication::applicationDirPath());
 }
 
-TfmSchedulerMain::~TfmSchedulerMain() = default;
+TfmSchedulerMain::~TfmSchedulerMain()
+{
+    // The view goes first, while the window it writes its settings and menu to is whole.
+    qDeleteAll(MDIArea->subWindowList());
+}
 
 void TfmSchedulerMain::CreateMenus()
 {
@@ -246,7 +250,8 @@ TfmView *TfmSchedulerMain::ShowView(const QString &ALetter)
     view->OnCustomReports = [this] { StartReportExplorer(); };
     // The view's own menu stands before "&Help" while the view is open.
     QAction *viewMenu = menuBar()->insertMenu(menHelp->menuAction(), view->menView);
-    connect(view, &QObject::destroyed, this, [this, viewMenu] { menuBar()->removeAction(viewMenu); });
+    QMenuBar *bar = menuBar();
+    connect(view, &QObject::destroyed, bar, [bar, viewMenu] { bar->removeAction(viewMenu); });
     ShowMDIChild(MDIArea, view, msMaximized);
     const QDate first = view->scMain->FirstVisibleDate(), last = view->scMain->LastVisibleDate();
     ShowDate(FromQDate(first), FromQDate(last));
