@@ -157,6 +157,9 @@ private:
     void CalcFields(TClientDataSet &ADataSet);
     void ApplyRowRights(TClientDataSet &ADataSet, TUpdateKind AKind, bool &AApplied);
     bool LocateAppointment(int AAppointmentPK);
+    // The selected appointment, its patient and the patient's hospital admissions of its day (the first one's
+    // key); false after the message when no appointment is selected.
+    bool SelectedHospitalDay(int &AAppointmentPK, int &APatientPK, int &AAdmissionPK, int &ACount);
     QDateTime SelectionStartFor(int AAppointmentPK) const;
     TDateTime NewEventStart() const;
     void ChooseColour(TSchedulerStyle AStyle);

@@ -207,18 +207,26 @@ void TfmView::ConfirmSelectedEvent()
     ShowConfirmation(key);
 }
 
-void TfmView::DischargeSelectedEvent()
+bool TfmView::SelectedHospitalDay(int &AAppointmentPK, int &APatientPK, int &AAdmissionPK, int &ACount)
 {
-    const int key = SelectedAppointmentPK();
-    if (key < 0 || !LocateAppointment(key)) return Refuse("Please select an appointment to open.", this);
+    AAppointmentPK = SelectedAppointmentPK();
+    if (AAppointmentPK < 0 || !LocateAppointment(AAppointmentPK)) {
+        Refuse("Please select an appointment to open.", this);
+        return false;
+    }
     const TDateTime when = cdsEvents.FieldByName("APPOINTMENTTIME").AsDateTime();
     QString name, last, first;
-    int patient = -1;
-    GetEventPatient(key, name, last, first, patient);
-    int admission = -1;
+    GetEventPatient(AAppointmentPK, name, last, first, APatientPK);
     TDateTime admitDate = 0;
-    if (dmSchedule->HasAdmissions(patient, when, admission, admitDate) != 1)
-        return Refuse("You must select a hospital admission", this);
+    ACount = dmSchedule->HasAdmissions(APatientPK, when, AAdmissionPK, admitDate);
+    return true;
+}
+
+void TfmView::DischargeSelectedEvent()
+{
+    int key = -1, patient = -1, admission = -1, count = 0;
+    if (!SelectedHospitalDay(key, patient, admission, count)) return;
+    if (count != 1) return Refuse("You must select a hospital admission", this);
     ScheduleWindows().ShowPatientDischarge(admission);
 }
 
@@ -265,14 +273,7 @@ void TfmView::ShowPatientNotes(int APatientPK)
 
 void TfmView::FacesheetOfSelectedEvent()
 {
-    const int key = SelectedAppointmentPK();
-    if (key < 0 || !LocateAppointment(key)) return Refuse("Please select an appointment to open.", this);
-    const TDateTime when = cdsEvents.FieldByName("APPOINTMENTTIME").AsDateTime();
-    QString name, last, first;
-    int patient = -1;
-    GetEventPatient(key, name, last, first, patient);
-    int admission = -1;
-    TDateTime admitDate = 0;
-    if (dmSchedule->HasAdmissions(patient, when, admission, admitDate) == 0) admission = 0;
-    ScheduleWindows().ShowFacesheet(patient, admission, key);
+    int key = -1, patient = -1, admission = -1, count = 0;
+    if (!SelectedHospitalDay(key, patient, admission, count)) return;
+    ScheduleWindows().ShowFacesheet(patient, count == 0 ? 0 : admission, key);
 }

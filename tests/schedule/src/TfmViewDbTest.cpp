@@ -164,3 +164,40 @@ TEST_F(TfmViewTest, SettingsAreWrittenOnCloseAndReadBackByTheNextView)
     EXPECT_FALSE(TfmView::IsInKeyList("3,x,42", -2));
     EXPECT_FALSE(TfmView::IsInKeyList("", 0));
 }
+
+TEST_F(TfmViewTest, DeleteRemovesProviderEventsCancelsAppointmentsAndAsksAboutAdmissionsOnlyAfterACancellation)
+{
+    AddAdmission(60, 2, "2026-03-02 07:00", 2);
+    AddAdmission(61, 1, "2026-03-02 07:00", 1);
+    AddAdmission(62, 1, "2026-03-02 18:00", 1);
+    auto view = Open<TfmLocationView>();
+    int asked = -1;
+    ScheduleWindows().AskCancelAdmission = [&](int admission) { asked = admission; };
+
+    view->scMain->SelectEvent(3);   // a provider event: deleted after the question
+    testsupport::Answer(mrYes);
+    view->DeleteSelectedEvent();
+    EXPECT_TRUE(Value("SELECT APPOINTMENTPK FROM APPOINTMENT WHERE APPOINTMENTPK = 3").isNull());
+
+    view->scMain->SelectEvent(2);   // the cancellation dialog closed without OK: nothing written, nothing asked
+    view->DeleteSelectedEvent();
+    EXPECT_EQ(asked, -1);
+    EXPECT_TRUE(Value("SELECT CANCELED FROM APPOINTMENT WHERE APPOINTMENTPK = 2").isNull());
+
+    ScheduleWindows().AskCancellationReason = [](QString &reason) { return reason = "Patient ill", true; };
+    view->scMain->SelectEvent(2);
+    view->DeleteSelectedEvent();
+    EXPECT_EQ(Value("SELECT CANCELREASON FROM APPOINTMENT WHERE APPOINTMENTPK = 2").toString(), "Patient ill");
+    EXPECT_EQ(asked, 60);
+    EXPECT_EQ(view->Storage.FindEvent(2), nullptr);   // a cancelled appointment leaves the view
+
+    testsupport::ClearShown();
+    view->scMain->SelectEvent(1);   // two hospital admissions that day
+    view->DischargeSelectedEvent();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"You must select a hospital admission"});
+    view->scMain->SelectEvent(QVariant());
+    testsupport::ClearShown();
+    view->DeleteSelectedEvent();
+    view->PatientNotesOfSelectedEvent();
+    EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"Please select an event.", "Please select a Patient Appointment."}));
+}
