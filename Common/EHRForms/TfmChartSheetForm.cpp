@@ -91,17 +91,14 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
     for (const auto &g : ASheet.Groups) {
         auto *box = new QGroupBox(g.Caption, content);
         box->setObjectName(g.Name);
-        QFont f = box->font();
-        f.setBold(g.Bold);
-        box->setFont(f);
+        // The caption alone is bold: a bold group font would reach every box inside.
+        if (g.Bold) box->setStyleSheet("QGroupBox { font-weight: bold; }");
         auto *lines = new QVBoxLayout(box);
         for (const auto &line : g.Lines) {
             auto *row = new QHBoxLayout;
             for (const auto &item : line) {
-                // The group's bold caption font is not meant for its contents.
                 auto check = [&](const QString &column, const QString &caption, const QString &name) {
                     auto *b = new QCheckBox(caption, box);
-                    b->setFont(font());
                     b->setObjectName(name);
                     connect(b, &QCheckBox::toggled, this, [this, column](bool on) {
                         if (!FRefreshing) FState.SetChecked(column, on);
@@ -111,7 +108,6 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
                 };
                 auto edit = [&](const QString &column, const QString &name) {
                     auto *e = new QLineEdit(box);
-                    e->setFont(font());
                     e->setObjectName(name);
                     e->setMinimumWidth(260);
                     connect(e, &QLineEdit::textChanged, this, [this, column](const QString &text) {
@@ -124,14 +120,12 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
                 case TChartItemKind::Heading: row->addWidget(BoldLabel(item.Caption, box)); break;
                 case TChartItemKind::Label: {
                     auto *l = new QLabel(item.Caption, box);
-                    l->setFont(font());
                     l->setWordWrap(true);
                     row->addWidget(l);
                     break;
                 }
                 case TChartItemKind::Outcome: {
                     auto *l = new QLabel("Goal/Outcome:", box);
-                    l->setFont(font());
                     row->addWidget(l);
                     row->addWidget(BoldLabel(item.Caption, box));
                     row->addSpacing(24);
@@ -147,7 +141,6 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
                 case TChartItemKind::Edit: edit(item.Column, ControlName(item)); break;
                 case TChartItemKind::Number: {
                     auto *n = new TWholeNumberEdit(box);
-                    n->setFont(font());
                     n->setObjectName(ControlName(item));
                     n->setRange(-1000000, 1000000);
                     n->setButtonSymbols(QAbstractSpinBox::NoButtons);
