@@ -215,7 +215,10 @@ void TfmWardbookMain::miSaveClick()
 
 void TfmWardbookMain::miCloseClick()
 {
-    if (QWidget *form = ActiveMDIChild(FArea)) form->close();
+    if (QWidget *form = ActiveMDIChild(FArea)) {
+        if (QMdiSubWindow *sub = MDISubWindowOf(form)) sub->close();
+        else form->close();
+    }
 }
 
 void TfmWardbookMain::miDBSettingsClick()
