@@ -66,7 +66,9 @@ protected:
         ASSERT_TRUE(single) << what;
         ExpectSameColumns(*single, changed, what);
         // The creator stays the first one.
-        if (HasChartColumn<T>("CreatedBy")) EXPECT_EQ(ChartValue(*single, "CreatedBy").toString(), "NURSE") << what;
+        if (HasChartColumn<T>("CreatedBy")) {
+            EXPECT_EQ(ChartValue(*single, "CreatedBy").toString(), "NURSE") << what;
+        }
         EXPECT_EQ(ChartRows(T::ChartTable().Table), 1) << what;
         CurrentUserName = "NURSE";
     }

@@ -99,8 +99,11 @@ TEST(ChartRulesTest, MetAndNotMetExcludeEachOtherWithinTheirGroupOnly)
                 s.SetChecked(outcome + step.Click, step.Checked);
                 EXPECT_EQ(s.Checked(outcome + "Met"), step.Met) << w.Window << " " << outcome.toStdString() << " " << step.Click;
                 EXPECT_EQ(s.Checked(outcome + "NotMet"), step.NotMet) << w.Window << " " << outcome.toStdString();
-                for (const QString &o : w.Outcomes)
-                    if (o != outcome) EXPECT_TRUE(s.Checked(o + "Met")) << w.Window << " " << o.toStdString();
+                for (const QString &o : w.Outcomes) {
+                    if (o != outcome) {
+                        EXPECT_TRUE(s.Checked(o + "Met")) << w.Window << " " << o.toStdString();
+                    }
+                }
             }
         }
     }
