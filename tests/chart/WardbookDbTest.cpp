@@ -8,6 +8,7 @@
 #include "TSettings.h"
 #include "TdmWardbook.h"
 #include "TfmDBSettings.h"
+#include "TfmMAR.h"
 #include "TfmWardbookMain.h"
 #include "WardbookProgram.h"
 #include "WardbookTestHelpers.h"
@@ -106,6 +107,13 @@ TEST_F(WardbookDbTest, TheCurrentAdmissionIsChosenKeptAndRestoredAtTheNextStart)
     auto *open = dynamic_cast<TfmBaseChartForm *>(ActiveMDIChild(main.mdiArea()));
     ASSERT_TRUE(open);
     EXPECT_EQ(open->Admission().AdmissionPK(), AdmissionPK);
+    // The medication administration record (its button is hidden) gets the admission key alone.
+    main.btnMAR->trigger();
+    auto *mar = dynamic_cast<TfmMAR *>(ActiveMDIChild(main.mdiArea()));
+    ASSERT_TRUE(mar);
+    EXPECT_EQ(mar->AdmissionPK(), other);
+    EXPECT_EQ(mar->windowTitle(), "MAR");
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 
     program.reset();   // the end of the program stores the current admission
     AnswerChartLogin("Alice");
