@@ -120,7 +120,7 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
                 case TChartItemKind::Heading: row->addWidget(BoldLabel(item.Caption, box)); break;
                 case TChartItemKind::Label: {
                     auto *l = new QLabel(item.Caption, box);
-                    l->setWordWrap(true);
+                    l->setWordWrap(item.Caption.size() > 40);   // the long notes of the orders
                     row->addWidget(l);
                     break;
                 }
