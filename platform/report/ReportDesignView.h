@@ -93,6 +93,7 @@ private:
     };
     TLayout Layout() const;
     double BandHeightMm(int band) const;
+    QString BarCaption(int band) const;   // a detail band's caption says which rows it prints
     double Dpi() const;
     void ModelChanged();
     void Repaint();   // the surface and both rulers

@@ -249,8 +249,11 @@ TEST(ReportDesignModel, BandAndReportProperties)
 {
     TReportDesignModel m(Sample());
     const int d = m.DetailBand(), header = m.FindBand({TBandKind::GroupHeader, 0, {}});
-    EXPECT_TRUE(m.SetBandProperty(d, "Height", 9));
-    EXPECT_EQ(m.Template().Body.Detail.Height, 9);
+    // A band holds its components: B reaches 14 mm down.
+    EXPECT_FALSE(m.SetBandProperty(d, "Height", 9));
+    EXPECT_EQ(m.LastError(), "The band holds components down to 14 mm, so it cannot be lower than that.");
+    EXPECT_TRUE(m.SetBandProperty(d, "Height", 16));
+    EXPECT_EQ(m.Template().Body.Detail.Height, 16);
     EXPECT_EQ(m.BandProperty(d, "Pipeline"), "MainReportData");
     EXPECT_TRUE(m.SetBandProperty(d, "Pipeline", "Claims"));
     EXPECT_EQ(m.Template().Body.Pipeline, "Claims");

@@ -237,7 +237,7 @@ TEST_F(ReportDesigner, InspectorShowsAndWritesProperties)
     auto *width = qobject_cast<QLineEdit *>(in->Table()->cellWidget(in->Row("Width"), 1));
     width->setText("-3");
     emit width->editingFinished();
-    EXPECT_EQ(testsupport::ShownTexts().value(0), "-3 is not a valid value for Width.");
+    EXPECT_EQ(testsupport::ShownTexts().value(0), "-3 is not a valid value for Width: it must be a number of at least 0.");
     EXPECT_EQ(width->text(), "25");
     EXPECT_TRUE(in->Edit("Align", int(THAlign::Center)));
     EXPECT_EQ(Comp(0).Align, THAlign::Center);
@@ -325,7 +325,19 @@ TEST_F(ReportDesigner, CodePageEditsEventsAndListsFunctions)
         if ((*it)->text(0) == "DesignerTestFunction") found = *it;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->parent()->text(0), "Test Functions");
-    EXPECT_EQ(found->text(1), "function DesignerTestFunction(var AValue: Integer): Boolean;");
+    // As the script language writes it: the call, its result, and which parameters are written back.
+    EXPECT_EQ(found->text(1), "DesignerTestFunction(AValue)");
+    EXPECT_EQ(found->text(2), "boolean");
+    code->FunctionTree->setCurrentItem(found);
+    EXPECT_EQ(code->FunctionHelp->toPlainText(), "/**\n"
+                                                 " * Test Functions\n"
+                                                 " * @param {{value: number}} AValue  the function writes AValue.value, a whole number\n"
+                                                 " * @returns {boolean}\n"
+                                                 " * @example\n"
+                                                 " * var AValue = {value: null};\n"
+                                                 " * DesignerTestFunction(AValue);\n"
+                                                 " */\n"
+                                                 "function DesignerTestFunction(AValue)");
     TraFunctionRegistry::Instance().Unregister("DesignerTestFunction");
 
     D->Pages->setCurrentIndex(TReportDesigner::pgCode);
