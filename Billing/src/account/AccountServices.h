@@ -9,6 +9,7 @@
 // (restore the old value at the end of the test).
 
 #include "TDateTime.h"
+#include "TfmClaimTypes.h"   // TClaimTemplateChoice
 
 #include <QString>
 #include <functional>
@@ -34,15 +35,6 @@ extern std::function<bool(int APClaimPK)> RemitClaim;
 // The transmission history of one claim.
 extern std::function<void(int APClaimPK)> ViewClaimTransmissionHistory;
 
-// What the claim template chooser (TfmClaimTypes) hands back after OK.
-struct TClaimTemplateChoice
-{
-    int SelectedTemplate = -1;
-    QString ReportName;
-    bool CreateNew = false;
-    bool OpenForEditing = false;
-    bool UseSelected = false;
-};
 // TfmClaimTypes for the claim's X12TYPE; true when closed with OK. May throw.
 extern std::function<bool(int AX12Type, TClaimTemplateChoice &AChoice)> SelectClaimTemplate;
 // The claim print forms: TfmHCFA1500 (CMS-1500) and TfmHospitalClaim (UB-04), each for the report key (-1 new),

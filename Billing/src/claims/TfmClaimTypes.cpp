@@ -1,6 +1,5 @@
 #include "TfmClaimTypes.h"
 
-#include "AccountServices.h"
 #include "TdmMain.h"
 
 #include "ClientDataSet.h"

@@ -1,6 +1,5 @@
 #include "TfmTransmissionDetail.h"
 
-#include "AccountServices.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -14,6 +13,7 @@
 #include "TFileLogger.h"
 #include "TNextPK.h"
 #include "TSecurityControl.h"
+#include "TfmIClaimHeader.h"
 #include "TfmReceiverDetail.h"
 #include "TfmReceiverUnitDetail.h"
 #include "UiKit.h"
@@ -155,7 +155,7 @@ TfmTransmissionDetail::TfmTransmissionDetail(QWidget *AOwner, int ATransmissionP
       FBillingModule(ABillingModule)
 {
     setWindowTitle("Transmission Detail");
-    EditInstitutionalClaim = [](int APClaimPK) { AccountServices::EditInstitutionalClaim(APClaimPK, QString(), false); };
+    EditInstitutionalClaim = [](int APClaimPK) { ::EditInstitutionalClaim(APClaimPK, QString(), false); };
     TSQLConnection &conn = Connection();
     cdsTransmission = new TClientDataSet(&conn, this);
     cdsTransmission->SetCommandText("SELECT TRANSMISSIONPK, RECEIVERUNITPK, AUTHINFOQUALIFIER, AUTHINFO, "

@@ -4,6 +4,7 @@
 // (optionally from the selected layout), rename and delete templates. Renames and deletions are written at once.
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class QCheckBox;
@@ -68,6 +69,16 @@ private:
 
 extern const char *const SelectTemplateText;   // "You must select a template."
 
-namespace AccountServices { struct TClaimTemplateChoice; }
+namespace AccountServices {
+// What the claim template chooser hands back after OK.
+struct TClaimTemplateChoice
+{
+    int SelectedTemplate = -1;
+    QString ReportName;
+    bool CreateNew = false;
+    bool OpenForEditing = false;
+    bool UseSelected = false;
+};
+} // namespace AccountServices
 // The chooser for the claim's X12TYPE with the signed-in user's template right; true on OK with the choice.
 bool SelectClaimTemplate(int AX12Type, AccountServices::TClaimTemplateChoice &AChoice);
