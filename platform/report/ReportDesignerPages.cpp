@@ -98,6 +98,8 @@ void TFieldTree::Fill(const QStringList &pipelines, const TFieldProvider &provid
             auto *err = new QTreeWidgetItem(parent, {list.Error});
             err->setFlags(Qt::ItemIsEnabled);
             err->setForeground(0, Qt::darkRed);
+            err->setToolTip(0, list.Error);   // the list is narrow; the reason is read in full here
+            err->setFirstColumnSpanned(true);
         }
     }
     expandAll();

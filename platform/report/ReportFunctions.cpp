@@ -138,6 +138,7 @@ TraSignature TraSignature::Parse(const QString &text)
 
 namespace {
 
+// What a script passes for a parameter: dates as day numbers or Date objects.
 QString ScriptType(TraParamType type)
 {
     switch (type) {
@@ -166,6 +167,13 @@ QString ScriptTypeNote(TraParamType type)
     }
 }
 
+// What a script gets back: dates as day numbers.
+QString ScriptResult(TraParamType type)
+{
+    const QString t = ScriptType(type);
+    return t == "number|Date" ? QString("number") : t;
+}
+
 } // namespace
 
 QString ScriptCall(const TraSignature &signature)
@@ -175,7 +183,7 @@ QString ScriptCall(const TraSignature &signature)
     return QString("%1(%2)").arg(signature.Name, names.join(", "));
 }
 
-QString ScriptResultType(const TraSignature &signature) { return signature.IsFunction ? ScriptType(signature.ResultType) : QString(); }
+QString ScriptResultType(const TraSignature &signature) { return signature.IsFunction ? ScriptResult(signature.ResultType) : QString(); }
 
 QString ScriptDeclaration(const TraSignature &signature, const QString &category)
 {
@@ -191,7 +199,7 @@ QString ScriptDeclaration(const TraSignature &signature, const QString &category
         if (p.IsVar()) vars << p.Name + " = {value: null}";
     }
     if (signature.IsFunction) {
-        QString line = QString(" * @returns {%1}").arg(ScriptType(signature.ResultType));
+        QString line = QString(" * @returns {%1}").arg(ScriptResult(signature.ResultType));
         if (const QString note = ScriptTypeNote(signature.ResultType); !note.isEmpty()) line += "  " + note;
         lines << line;
     }

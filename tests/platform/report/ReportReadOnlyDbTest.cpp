@@ -44,16 +44,6 @@ protected:
     QString Patients() { return Conn().ExecScalar("SELECT COUNT(*) || ' ' || MIN(LNAME) || ' ' || MAX(LNAME) FROM PATIENT").toString(); }
 };
 
-QString GenerateError(TReport &report)
-{
-    try {
-        report.Generate();
-    } catch (const EReportError &e) {
-        return e.Message();
-    }
-    return "(it ran)";
-}
-
 } // namespace
 
 TEST_F(ReportReadOnly, ATemplateThatWouldChangeDataChangesNothingAndSaysWhy)
@@ -69,14 +59,14 @@ TEST_F(ReportReadOnly, ATemplateThatWouldChangeDataChangesNothingAndSaysWhy)
         SCOPED_TRACE(sql.toStdString());
         TReport report = Report(sql);
         // The preview and the other outputs generate the same way.
-        EXPECT_EQ(GenerateError(report).toStdString(), refused.toStdString());
+        EXPECT_EQ(GenerateError(report), refused);
         report.Template.Device = TDeviceType::Pdf;
         report.Template.OutputFileName = testsupport::TempDir() + "/refused.pdf";
         try {
             report.Print();
             ADD_FAILURE() << "printed";
         } catch (const EReportError &e) {
-            EXPECT_EQ(e.Message().toStdString(), refused.toStdString());
+            EXPECT_EQ(e.Message(), refused);
         }
         EXPECT_FALSE(QFileInfo::exists(report.Template.OutputFileName));
         // Opening the designer lists the pipeline's fields without running the query, and says why it cannot run
@@ -84,11 +74,11 @@ TEST_F(ReportReadOnly, ATemplateThatWouldChangeDataChangesNothingAndSaysWhy)
         TReportDesigner designer(report);
         const TFieldList fields = designer.PipelineFields("Patients");
         if (!sql.startsWith("SELECT report_test_wipe")) {
-            EXPECT_EQ(fields.Error.toStdString(), refused.toStdString());
+            EXPECT_EQ(fields.Error, refused);
         }
         EXPECT_FALSE(designer.RefreshPreview());
-        EXPECT_EQ(designer.PreviewError->text().toStdString(), refused.toStdString());
-        EXPECT_EQ(Patients().toStdString(), "2 Doe Roe");
+        EXPECT_EQ(designer.PreviewError->text(), refused);
+        EXPECT_EQ(Patients(), "2 Doe Roe");
     }
     // The program's own connection, which the report was given, still writes.
     EXPECT_EQ(Conn().ExecSQL("DELETE FROM PATIENT WHERE PATIENTPK = 6"), 1);
@@ -136,7 +126,7 @@ TEST_F(ReportReadOnly, LookupsOfScriptsRunReadOnly)
 
     report.Template.Events["BeforeGenerate"] = "TestWipe();";
     EXPECT_THROW(report.Generate(), EReportScriptError);
-    EXPECT_EQ(Patients().toStdString(), "2 Doe Roe");
+    EXPECT_EQ(Patients(), "2 Doe Roe");
     EXPECT_FALSE(ReportQueryDatabase().isValid());   // only while a report is generated
     TraFunctionRegistry::Instance().Unregister("TestPatientName");
     TraFunctionRegistry::Instance().Unregister("TestWipe");
