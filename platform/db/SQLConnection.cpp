@@ -174,7 +174,10 @@ void TSQLConnection::Open()
         if (p.Database.trimmed().isEmpty()) throw EDatabaseError("No database file is configured");
         if (!p.CreateIfMissing && !QFileInfo::exists(p.Database))
             throw EDatabaseError(QString("Database file not found: %1").arg(p.Database));
-        OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) { db.setDatabaseName(p.Database); });
+        OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) {
+            db.setDatabaseName(p.Database);
+            if (p.ReadOnly) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        });
         s.FilePath = QFileInfo(p.Database).canonicalFilePath();
         s.BusyTimeoutMs = p.BusyTimeoutMs;
         const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
@@ -190,7 +193,9 @@ void TSQLConnection::Open()
             db.setDatabaseName(p.Database);
             db.setUserName(p.UserName);
             db.setPassword(p.Password);
-            db.setConnectOptions("connect_timeout=15");
+            // Read-only by default, so that even a statement run before the transaction below cannot write.
+            db.setConnectOptions(p.ReadOnly ? "connect_timeout=15;options='-c default_transaction_read_only=on'"
+                                            : "connect_timeout=15");
         });
     }
     s.Name = name;
@@ -201,6 +206,9 @@ void TSQLConnection::Open()
             s.ExecRaw("SET client_min_messages TO warning");
             // The server's "now" in the workstation's time zone, as SQLite's local time is.
             ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
+            // One transaction for the connection's life: a statement inside it cannot make it read-write again
+            // (nor, by changing the session's defaults, a later one).
+            if (p.ReadOnly) s.ExecRaw("BEGIN TRANSACTION READ ONLY");
         }
     } catch (...) {
         s.Close();
@@ -228,6 +236,7 @@ QSqlDatabase TSQLConnection::Database() const
 
 void TSQLConnection::StartTransaction()
 {
+    if (FState->Profile.ReadOnly) throw EDatabaseError("A read-only connection cannot begin a transaction");
     if (!Connected()) Open();
     TConnectionState &s = *FState;
     if (s.Depth == 0) {

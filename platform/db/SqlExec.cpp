@@ -1,6 +1,7 @@
 #include "SqlExec.h"
 
 #include "DbError.h"
+#include "ReadOnlySql.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -146,6 +147,28 @@ QStringList ParamNames(const QString &sql)
     return out;
 }
 
+namespace {
+[[noreturn]] void Fail(TSQLConnection &connection, const QSqlError &error)
+{
+    ResumeReadOnly(connection);
+    Throw(error);
+}
+} // namespace
+
+QString PgPositional(const QString &sql, QStringList &names)
+{
+    const TParsedSql parsed = Parse(sql);
+    names.clear();
+    QString text = parsed.Segments[0];
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        int n = 0;
+        while (n < names.size() && names[n].compare(parsed.Names[i], Qt::CaseInsensitive) != 0) ++n;
+        if (n == names.size()) names << parsed.Names[i];
+        text += QString("$%1").arg(n + 1) + parsed.Segments[i + 1];
+    }
+    return text;
+}
+
 QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
 {
     if (!connection.Connected()) connection.Open();
@@ -155,7 +178,7 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
     q.setForwardOnly(true);
     if (engine == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (parsed.Names.isEmpty()) {
-        if (!q.exec(sql)) Throw(q.lastError());
+        if (!q.exec(sql)) Fail(connection, q.lastError());
         return q;
     }
     QString text = parsed.Segments[0];
@@ -168,17 +191,15 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
         text += parsed.Segments[i + 1];
         binds << BindValue(p->Value(), engine);
     }
-    if (!q.prepare(text)) Throw(q.lastError());
+    if (!q.prepare(text)) Fail(connection, q.lastError());
     for (const QVariant &b : binds) q.addBindValue(b);
-    if (!q.exec()) Throw(q.lastError());
+    if (!q.exec()) Fail(connection, q.lastError());
     return q;
 }
 
 // ---- result columns
 
-namespace {
-
-TColumnDef FromDeclaredType(const QString &declared)
+TColumnDef DeclaredColumnType(const QString &declared)
 {
     TColumnDef d;
     const QString t = declared.trimmed().toUpper();
@@ -211,32 +232,30 @@ TColumnDef FromDeclaredType(const QString &declared)
     return d;
 }
 
-TColumnDef FromPgField(const QSqlField &f)
+TColumnDef PgColumnType(int oid, int length, int scale)
 {
     TColumnDef d;
     d.Declared = true;
-    switch (f.typeID()) {
+    switch (oid) {
     case 16: case 21: d.Type = ftBoolean; break;            // bool; smallint holds our bit columns
     case 20: case 23: case 26: d.Type = ftInteger; break;
     case 25: case 19: d.Type = ftString; break;              // text: expressions and names
     case 1042: case 1043:
-        if (f.length() > 0) {
+        if (length > 0) {
             d.Type = ftString;
-            d.Size = f.length();
+            d.Size = length;
         } else {
             d.Type = ftMemo;                                  // unbounded varchar: our memo columns
         }
         break;
     case 700: case 701: d.Type = ftFloat; break;
-    case 1700: d.Type = f.precision() == 4 ? ftCurrency : ftFloat; break;
+    case 1700: d.Type = scale == 4 ? ftCurrency : ftFloat; break;
     case 1082: case 1114: case 1184: d.Type = ftDateTime; break;
     case 17: d.Type = ftBlob; break;
     default: d.Type = ftString; break;
     }
     return d;
 }
-
-} // namespace
 
 std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &connection, const QString &sql)
 {
@@ -257,12 +276,12 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
     for (int i = 0; i < rec.count(); ++i) {
         TColumnDef d;
         if (connection.Engine() == TEngine::PostgreSQL) {
-            d = FromPgField(rec.field(i));
+            d = PgColumnType(rec.field(i).typeID(), rec.field(i).length(), rec.field(i).precision());
             d.Name = pgNames[i];
         } else {
             if (stmt && i < sqlite3_column_count(stmt)) {
                 const char *decl = sqlite3_column_decltype(stmt, i);
-                if (decl) d = FromDeclaredType(QString::fromUtf8(decl));
+                if (decl) d = DeclaredColumnType(QString::fromUtf8(decl));
             }
             d.Name = rec.fieldName(i);
         }

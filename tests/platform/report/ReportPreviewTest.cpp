@@ -100,7 +100,7 @@ TEST(ReportPreview, AViewOnlyPreviewKeepsEverythingButPrinting)
     EXPECT_EQ(form.Preview()->CurrentPage(), 2);
 }
 
-TEST(ReportPreview, PrintsAndSavesAsPdf)
+TEST(ReportPreview, PrintsAndSavesAsPdfAndWorkbook)
 {
     TReportPreviewForm form;
     form.Init(ThreePages().Generate(), TZoomSetting::PageWidth);
@@ -124,6 +124,16 @@ TEST(ReportPreview, PrintsAndSavesAsPdf)
 
     testsupport::OnModal([](QDialog &) { return int(mrCancel); });
     EXPECT_FALSE(form.Preview()->ExportPdf());
+
+    // Beside the PDF file, the workbook the engine writes.
+    const QString book = QDir(testsupport::TempDir()).filePath("saved.xlsx");
+    EXPECT_TRUE(form.Preview()->Action(TReportPreview::paExportXlsx)->isEnabled());
+    testsupport::OnModal([&](QDialog &d) {
+        dynamic_cast<QFileDialog &>(d).selectFile(book);
+        return int(mrOk);
+    });
+    EXPECT_TRUE(form.Preview()->ExportXlsx());
+    EXPECT_GT(QFileInfo(book).size(), 0);
 }
 
 // A program's own previewer window: a button added in the second place of the tool bar.
