@@ -173,6 +173,7 @@ TEST(ReportScriptFunctions, DateDifferencesPartsAndArithmetic)
         {"DaysBetween", {D(2024, 3, 1, 6), D(2024, 3, 2, 18)}, 1},   // 36 hours, either order
         {"DaysBetween", {D(2024, 3, 2, 18), D(2024, 3, 1, 6)}, 1},
         {"DaysBetween", {D(2024, 2, 28), D(2024, 3, 1)}, 2},           // leap day counted
+        {"DaysBetween", {"2025-01-14 07:30:00.000", "2025-01-16"}, 1},   // date columns read as ISO text
         {"MonthsBetween", {D(2023, 1, 1), D(2023, 3, 1)}, 1},         // 59 days
         {"MonthsBetween", {D(2023, 1, 1), D(2023, 3, 2)}, 1},         // 60 days
         {"MonthsBetween", {D(2023, 1, 1), D(2023, 3, 3)}, 2},         // 61 days
@@ -201,6 +202,7 @@ TEST(ReportScriptFunctions, DateDifferencesPartsAndArithmetic)
     };
     for (const TCase &c : cases)
         EXPECT_EQ(Call(c.Function, c.Arguments), c.Result) << c.Function << " " << c.Arguments.value(0).toString().toStdString();
+    EXPECT_THROW(Call("DayOf", {"14/01/2025"}), EReportError);   // text that is no ISO date
     for (int month : {0, 13, -1}) {
         try {
             Call("GetLastDayOfMonth", {2024, month});
