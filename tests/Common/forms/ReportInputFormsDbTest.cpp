@@ -66,29 +66,19 @@ template <class TDialog> THandler Fill(std::function<void(TDialog &)> AFill)
     };
 }
 
-class ReportInputFormsDbTest : public testsupport::TDbTest
+class ReportInputFormsDbTest : public scripting::TDemoDbTest
 {
 protected:
     void SetUp() override
     {
-        TDbTest::SetUp();
-        LoadDemoData(Conn());
-        SetApplicationName("Reporting");
-        PreferencesFolder.clear();
-        MainConnection = &Conn();
-        Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = :D", {{"D", DateTimeValue(D(2024, 4, 1))}});
+        TDemoDbTest::SetUp();
         RegisterReportScriptFunctions();
     }
-    void TearDown() override
-    {
-        MainConnection = nullptr;
-        TDbTest::TearDown();
-    }
 
-    // Calls the function from a script. Its var parameters start as 99 (Integer), 'x' (String), 45000 + their
-    // index (dates) or true; the inputs are the script texts given by index. The script hands on the result and
-    // every var parameter, or, when the call fails, "error", the message and every var parameter.
-    QString RunCall(const QString &AName, const QMap<int, QString> &AInputs = {})
+    // A script's call of the function. Its var parameters start as 99 (Integer), 'x' (String), 45000 + their index
+    // (dates) or true; the inputs are the script texts given by index. The script hands on the result and every var
+    // parameter, or, when the call fails, "error", the message and every var parameter.
+    static QString CallText(const QString &AName, const QMap<int, QString> &AInputs = {})
     {
         const TraSignature &sig = TraFunctionRegistry::Instance().Find(AName)->Signature;
         QStringList declarations, arguments, values;
@@ -106,12 +96,21 @@ protected:
             arguments << QString("v%1").arg(i);
             values << QString("v%1.value").arg(i);
         }
+        return "(function() {\n" + (declarations.isEmpty() ? QString() : "var " + declarations.join(", ") + ";\n")
+               + "try {\n  var ok = " + AName + "(" + arguments.join(", ") + ");\n  Out(JSON.stringify([ok].concat(["
+               + values.join(", ") + "])));\n} catch (e) {\n  Out('error ' + e.message + ' ' + JSON.stringify(["
+               + values.join(", ") + "]));\n}\n})();\n";
+    }
+    // Runs the calls in one script (their dialogs in this order); what each handed on.
+    static QStringList RunCalls(const QStringList &ACalls)
+    {
         scripting::TScriptOut out;
-        scripting::RunScript((declarations.isEmpty() ? QString() : "var " + declarations.join(", ") + ";\n") + "try {\n  var ok = "
-                             + AName + "(" + arguments.join(", ") + ");\n  Out(JSON.stringify([ok].concat([" + values.join(", ")
-                             + "])));\n} catch (e) {\n  Out('error ' + e.message + ' ' + JSON.stringify([" + values.join(", ")
-                             + "]));\n}");
-        return out.Texts.value(0);
+        scripting::RunScript(ACalls.join(QString()));
+        return out.Texts;
+    }
+    static QString RunCall(const QString &AName, const QMap<int, QString> &AInputs = {})
+    {
+        return RunCalls({CallText(AName, AInputs)}).value(0);
     }
 };
 
@@ -164,10 +163,14 @@ TEST_F(ReportInputFormsDbTest, CancelWritesTheCancelValuesOfEveryInputForm)
         // Copied from the dialog whatever the result: nothing was picked or checked yet.
         {"SelectBillProvPeriodExcludeBefore", {}, 2, R"([false,-1,"",0,0,0])"},
     };
+    QStringList script;
     for (const TCall &c : calls) {
         for (int i = 0; i < c.Dialogs; ++i) OnModal(Cancel);
-        EXPECT_EQ(RunCall(c.Name, c.Inputs), c.Cancelled) << c.Name;
+        script << CallText(c.Name, c.Inputs);
     }
+    const QStringList results = RunCalls(script);
+    ASSERT_EQ(results.size(), int(std::size(calls)));
+    for (size_t i = 0; i < std::size(calls); ++i) EXPECT_EQ(results[int(i)], calls[i].Cancelled) << calls[i].Name;
     testsupport::Answer(mrNo);
     EXPECT_EQ(RunCall("GetUserChoice", {{0, "'Print totals?'"}}), "[false]");
 }
@@ -187,13 +190,19 @@ TEST_F(ReportInputFormsDbTest, AnErrorInTheDialogWritesNoVarParameter)
         {"SelectCPTPayerGroupDateRange", {}}, {"SelectBillProvinvoicetypeDateRange", {}}, {"SelectInsurancePlan", {}},
         {"SelectPeriod", {}}, {"SelectBillProvPeriodExcludeBefore", {}},
     };
+    QStringList script;
     for (const TCall &c : calls) {
         // The first window fails, whether the dialog itself or the pick list it opens while it is created.
         OnModal([](QDialog &) -> int { throw std::runtime_error("The list could not be read."); });
-        const QString result = RunCall(c.Name, c.Inputs);
-        EXPECT_TRUE(result.startsWith("error The list could not be read. [")) << c.Name << ": " << result.toStdString();
-        EXPECT_FALSE(result.contains("-1") || result.contains("\"\"") || result.contains("false")) << c.Name << ": "
-                                                                                                << result.toStdString();
+        script << CallText(c.Name, c.Inputs);
+    }
+    const QStringList results = RunCalls(script);
+    ASSERT_EQ(results.size(), int(std::size(calls)));
+    for (size_t i = 0; i < std::size(calls); ++i) {
+        const QString &result = results[int(i)];
+        EXPECT_TRUE(result.startsWith("error The list could not be read. [")) << calls[i].Name << ": " << result.toStdString();
+        EXPECT_FALSE(result.contains("-1") || result.contains("\"\"") || result.contains("false"))
+            << calls[i].Name << ": " << result.toStdString();
     }
     // A failing list query, too, leaves the script's values alone.
     Conn().ExecSQL("DROP TABLE INVOICETYPE");
@@ -236,11 +245,10 @@ TEST_F(ReportInputFormsDbTest, OKCopiesTheDialogsAnswersIntoTheVarParameters)
          R"([true,0,"","",""])"},
         {"SelectBillingProviderPayers", {},
          {Pick(1), Fill<TfmBillingProviderPeriodPayers>([](TfmBillingProviderPeriodPayers &f) {
-              OnModal(Pick(2));
+              f.btnAdd->click();   // the two pick lists that follow
               f.btnAdd->click();
-              OnModal(Pick(4));
-              f.btnAdd->click();
-          })},
+          }),
+          Pick(2), Pick(4)},
          "[true,1," + bp + ",\"\"," + bp + ",\"2,4\"," + N(D(2024, 3, 1)) + "]"},
         {"SelectPayerDateRange", {},
          {Fill<TfmPayerDateRange>([](TfmPayerDateRange &f) {
@@ -283,17 +291,21 @@ TEST_F(ReportInputFormsDbTest, OKCopiesTheDialogsAnswersIntoTheVarParameters)
          "[true,1," + bp + "," + N(D(2024, 3, 31)) + "," + N(D(2024, 3, 15)) + "," + N(D(2024, 3, 31)) + "]"},
         {"SelectInsurancePlan", {},
          {Fill<TfmInsurancePlanSelect>([](TfmInsurancePlanSelect &f) {
-             OnModal(Pick(1));
-             f.btnebBillingProviderButtonClick();
-             OnModal(Pick(3));
-             f.btnebPayerButtonClick();
-         })},
+              f.btnebBillingProviderButtonClick();
+              f.btnebPayerButtonClick();
+          }),
+          Pick(1), Pick(3)},
          "[true,1," + bp + R"(,3,"Lakeside Health Plan",4,"Lakeside HMO",)" + N(D(2025, 1, 1)) + "," + N(D(2025, 1, 31)) + "]"},
     };
+    // All in one script: a dialog's own pick lists come right after it in the queue.
+    QStringList script;
     for (const TCase &c : cases) {
         for (const THandler &h : c.Handlers) OnModal(h);
-        EXPECT_EQ(RunCall(c.Name, c.Inputs), c.Answered) << c.Name;
+        script << CallText(c.Name, c.Inputs);
     }
+    const QStringList results = RunCalls(script);
+    ASSERT_EQ(results.size(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(results[int(i)], cases[i].Answered) << cases[i].Name;
     testsupport::Answer(mrYes);
     EXPECT_EQ(RunCall("GetUserChoice", {{0, "'Print totals?'"}}), "[true]");
     EXPECT_EQ(testsupport::ShownTexts().last(), "Print totals?");

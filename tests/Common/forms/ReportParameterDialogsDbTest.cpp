@@ -1,6 +1,7 @@
 // The report parameter dialogs on the demo data: what each remembers, the checks of OK and the answers it gives.
 
 #include "ClientDataSet.h"
+#include "ReportScriptingFixture.h"
 #include "CommonRoutines.h"
 #include "Demo.h"
 #include "Format.h"
@@ -35,27 +36,9 @@ namespace {
 
 TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
 
-class ReportParameterDialogsDbTest : public testsupport::TDbTest
+class ReportParameterDialogsDbTest : public scripting::TDemoDbTest
 {
 protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        LoadDemoData(Conn());
-        SetApplicationName("Reporting");
-        PreferencesFolder.clear();
-        MainConnection = &Conn();
-        SetPeriodStart(D(2024, 4, 1));
-    }
-    void TearDown() override
-    {
-        MainConnection = nullptr;
-        TDbTest::TearDown();
-    }
-    void SetPeriodStart(TDateTime AStart)
-    {
-        Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = :D", {{"D", DateTimeValue(AStart)}});
-    }
     // The next pick list takes the row of the key; a key below 0 cancels it.
     static void QueuePick(int AKey)
     {

@@ -2,9 +2,13 @@
 // Calling the report script functions from tests: directly by name (the parameter list the engine would build),
 // or from a report script that hands what it wants checked to Out(text).
 
+#include "CommonRoutines.h"
+#include "Demo.h"
 #include "Report.h"
 #include "ReportFunctions.h"
 #include "ReportScriptFunctions.h"
+#include "TDataServices.h"
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -46,5 +50,30 @@ inline void RunScript(const QString &AScript)
     report.Template.Events["BeforeGenerate"] = AScript;
     report.Generate();
 }
+
+// The demo data as the program's main connection, the report explorer's preferences, and a billing period that
+// starts on 1 April 2024.
+class TDemoDbTest : public testsupport::TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        LoadDemoData(Conn());
+        SetApplicationName("Reporting");
+        PreferencesFolder.clear();
+        MainConnection = &Conn();
+        SetPeriodStart(EncodeDate(2024, 4, 1));
+    }
+    void TearDown() override
+    {
+        MainConnection = nullptr;
+        TDbTest::TearDown();
+    }
+    void SetPeriodStart(TDateTime AStart)
+    {
+        Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = :D", {{"D", DateTimeValue(AStart)}});
+    }
+};
 
 } // namespace scripting
