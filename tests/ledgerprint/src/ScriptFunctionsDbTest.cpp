@@ -16,6 +16,18 @@ extern "C" int32_t DBDisconnect();
 namespace {
 class LedgerprintScriptFunctionsDbTest : public testsupport::TDbTest
 {
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        ResetStartupState();
+        WriteMachineSettingsFor(Db().Profile());   // the engine of the installation
+    }
+    void TearDown() override
+    {
+        ResetStartupState();
+        TDbTest::TearDown();
+    }
 };
 } // namespace
 
