@@ -5,6 +5,7 @@
 
 #include "CommonRoutines.h"
 #include "LibraryApplication.h"
+#include "ReportScriptFunctions.h"
 #include "TDataServices.h"
 #include "TdmMain.h"
 #include "TfmAccountsReceivable.h"
@@ -33,6 +34,8 @@ LEDGERPRINT_EXPORT int32_t DBConnect(const char16_t *DBParams, const void *ASecu
     // The library's own main connection: its windows and data classes read through it. The library holds its
     // own copy of the program-wide values, so the caller's connection is not touched.
     if (connected && dmMain) MainConnection = dmMain->dbMain();
+    // The templates this library prints call the same script functions as in the report explorer.
+    if (connected) RegisterReportScriptFunctions();
     return connected;
 }
 

@@ -259,6 +259,15 @@ bool ConvertParamValue(const QVariant &in, TraParamType type, QVariant &out)
         if (in.metaType().id() == QMetaType::QDateTime) { out = FromQDateTime(in.toDateTime()); return true; }
         if (in.metaType().id() == QMetaType::QDate) { out = FromQDate(in.toDate()); return true; }
         if (in.metaType().id() == QMetaType::QTime) { out = FromQTime(in.toTime()); return true; }
+        if (in.metaType().id() == QMetaType::QString) {
+            // A date column that the embedded engine hands over as ISO text ("2025-01-14 07:30:00.000").
+            const QString text = in.toString().trimmed();
+            QDateTime dt = QDateTime::fromString(QString(text).replace(' ', 'T'), Qt::ISODateWithMs);
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+            if (!dt.isValid()) return false;
+            out = FromQDateTime(dt);
+            return true;
+        }
         if (!IsNumber(in)) return false;
         out = NumberOf(in);
         return std::isfinite(out.toDouble());
