@@ -11,9 +11,13 @@
 #include "TfmAdmissionType.h"
 #include "TfmApplicationConfig.h"
 #include "TfmDepartment.h"
+#include "TfmDictionaries.h"
+#include "TfmICD10.h"
+#include "TfmICD10Import.h"
 #include "TfmLookUpDefaults.h"
 #include "TfmLookUpUsers.h"
 #include "TfmPersonel.h"
+#include "TfmRPTCode.h"
 #include "TfmRace.h"
 #include "TfmRelationship.h"
 #include "TfmSystemDetail.h"
@@ -140,7 +144,7 @@ void TfmManagerMain::ConnectCommands()
     OnCommand(miSystemUsers, [this] { miSystemUsersClick(); });
     for (QAction *a : {miRegistrationModule, miReportsModule, miBilling, miStokvar})
         OnCommand(a, [this, a] { miConfigClick(a); });
-    OnCommand(miRPTCode, nothing);
+    OnCommand(miRPTCode, [] { ShowRPTCodeTranslator(); });
     OnCommand(miSubstituteUser, [this] { miSubstituteUserClick(); });
     connect(miExit, &QAction::triggered, this, &QWidget::close);
 
@@ -154,7 +158,12 @@ void TfmManagerMain::ConnectCommands()
     OnMaintenanceCommand(miConditions, [] { ShowDefaultConditions(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miSymptoms, [] { ShowDefaultSymptoms(1, DBMaintainLevel()); });
     // The ICD-10 codes, their import, the dictionaries and the personnel types change master data as well.
-    for (QAction *a : {miICD10, miICD10Codes, miDictionaries}) OnMaintenanceCommand(a, nothing);
+    OnMaintenanceCommand(miICD10, [] { ShowICD10Codes(DBMaintainLevel()); });
+    OnMaintenanceCommand(miICD10Codes, [] {
+        TfmICD10Import import(nullptr, DBMaintainLevel());
+        ShowModal(import);
+    });
+    OnMaintenanceCommand(miDictionaries, [] { ShowDictionaries(DBMaintainLevel()); });
     OnMaintenanceCommand(miPersonelTypes, [] { ShowPersonelTypes(1, DBMaintainLevel()); });
 
     // Templates and Help

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,6 +186,22 @@ private:
 } // namespace
 
 void MoveGridWithArrowKeys(QLineEdit *searchBox, TDBGrid *grid) { new TArrowKeysToGrid(searchBox, grid); }
+
+bool ChooseFileToOpen(QWidget *parent, const QString &filter, const QString &folder, QString &fileName)
+{
+    // The "Name|pattern" pairs as the dialog's "Name (pattern)" entries.
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
+    QFileDialog dialog(parent, "Open");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+    if (ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
 
 void OpenRecordForEdit(TClientDataSet &dataSet, int key, const std::function<void()> &defaults)
 {

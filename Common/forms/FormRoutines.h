@@ -80,6 +80,10 @@ void SaveGridSort(const TDBGrid &grid, const QString &section);
 // a move past either end does nothing.
 void MoveGridWithArrowKeys(QLineEdit *searchBox, TDBGrid *grid);
 
+// Asks for an existing file in the open dialog. `filter` holds "Name|pattern" pairs ("Text Files (*.txt)|*.txt|
+// All Files (*.*)|*.*"); the dialog starts in `folder` when that exists. False when cancelled.
+bool ChooseFileToOpen(QWidget *parent, const QString &filter, const QString &folder, QString &fileName);
+
 // ---- the editors of one row (descendants of TfmSingleRecordEdit)
 
 // Opens the row of `key` (the query's parameter PK) and puts it in edit state; without a row, appends one and runs

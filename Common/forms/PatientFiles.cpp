@@ -55,18 +55,7 @@ QImage DecodePicture(const QByteArray &AData, const QString &AType)
 
 bool ChoosePictureFile(QWidget *AParent, const QString &AFolder, QString &AFileName)
 {
-    // The stored filter's "Name|pattern" pairs as the dialog's "Name (pattern)" entries.
-    const QStringList parts = QString(PictureFileFilter).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
-    QFileDialog dialog(AParent, "Open");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (!AFolder.trimmed().isEmpty() && QFileInfo(AFolder).isDir()) dialog.setDirectory(AFolder);
-    if (ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return false;
-    AFileName = dialog.selectedFiles().constFirst();
-    return true;
+    return ChooseFileToOpen(AParent, PictureFileFilter, AFolder, AFileName);
 }
 
 TPictureBox::TPictureBox(QWidget *AParent) : QWidget(AParent)

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "TfmUserLogin.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -62,6 +63,16 @@ protected:
             }
             return f.result();
         });
+    }
+
+    // A file of the test's temporary folder with the contents given; its path.
+    static QString WriteFile(const QString &AName, const QByteArray &AContents)
+    {
+        const QString name = testsupport::TempDir() + "/" + AName;
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(AContents);
+        return name;
     }
 
     std::unique_ptr<TdmMain> FMain;

@@ -2,6 +2,7 @@
 #include "TfmLookUpDefaults.h"
 #include "TfmLookUpUsers.h"
 #include "TfmManagerMain.h"
+#include "TfmRPTCode.h"
 #include "TfmRace.h"
 
 #include <QAction>
@@ -31,9 +32,15 @@ TEST_F(ManagerMainTest, WithoutDBMaintainTheMasterTableItemsAreRefused)
         EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied}) << item->objectName().toStdString();
     }
     testsupport::ClearShown();
-    for (QAction *item : {main.miRPTCode, main.miOrderTemplates, main.moProgressNoteTemplate1, main.miHelpAbout,
-                          main.miDBDetails})
+    for (QAction *item : {main.miOrderTemplates, main.moProgressNoteTemplate1, main.miHelpAbout, main.miDBDetails})
         item->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
+    // The print-code translator asks for no right.
+    testsupport::OnModal([](QDialog &d) {
+        EXPECT_NE(dynamic_cast<TfmRPTCode *>(&d), nullptr);
+        return int(mrClose);
+    });
+    main.miRPTCode->trigger();
     EXPECT_TRUE(testsupport::Shown().empty());
 
     testsupport::OnModal([](QDialog &d) {
