@@ -3,11 +3,14 @@
 #include "DbError.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dbinternal {
@@ -99,6 +102,7 @@ QVariant BindValue(const TValue &v, TEngine engine)
     // Qt binds a null QString as NULL; here only an invalid value is NULL, and empty text stays text.
     case ftString: case ftMemo: {
         const QString text = v.Data.toString();
+        CheckText(text);
         return text.isNull() ? QString("") : text;
     }
     case ftCurrency: {
@@ -113,14 +117,25 @@ QVariant BindValue(const TValue &v, TEngine engine)
     }
 }
 
-QString CleanMessage(QString text)
+// The engine's own words, without what a user must not read: PostgreSQL follows its message with the statement
+// ("LINE 1: ..." and a caret under it, CONTEXT, QUERY) and a hint for programmers; the message and its DETAIL
+// stay.
+QString CleanMessage(const QString &text)
 {
-    text = text.trimmed();
-    static const QRegularExpression prefix(R"(^(ERROR|FATAL):\s+)");
-    text.remove(prefix);
+    static const QRegularExpression prefix(R"(^(ERROR|FATAL|PANIC):\s+)");
+    static const QRegularExpression detail(R"(^DETAIL:\s+)");
     static const QRegularExpression codeSuffix(R"(\s*\([0-9A-Z]{5}\)$)");
-    text.remove(codeSuffix);
-    return text.trimmed();
+    QStringList kept;
+    const QStringList lines = text.trimmed().split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        line.remove(codeSuffix);
+        if (i == 0) line.remove(prefix);
+        else if (detail.match(line).hasMatch()) line.remove(detail);
+        else continue;
+        if (!line.trimmed().isEmpty()) kept << line.trimmed();
+    }
+    return kept.join('\n');
 }
 
 } // namespace
@@ -132,6 +147,65 @@ void Throw(const QSqlError &error, const QString &context)
     if (msg.isEmpty()) msg = "Unknown database error";
     if (!context.isEmpty()) msg = context + ": " + msg;
     throw EDatabaseError(msg);
+}
+
+void CheckText(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw EDatabaseError("The text holds a NUL character (code 0), which cannot be stored or searched for. "
+                             "Remove it and try again.");
+}
+
+namespace {
+// SQLite's primary result codes that say something about the file rather than the statement.
+std::optional<TFileProblem> SQLiteFileProblem(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY: return TFileProblem::Locked;
+    case SQLITE_READONLY: return TFileProblem::ReadOnlyFile;
+    case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_AUTH: return TFileProblem::NoAccess;
+    case SQLITE_NOTADB: return TFileProblem::NotADatabase;
+    case SQLITE_CORRUPT: return TFileProblem::Damaged;
+    case SQLITE_FULL: return TFileProblem::DiskFull;
+    case SQLITE_IOERR: return TFileProblem::ReadWriteFailed;
+    default: return std::nullopt;
+    }
+}
+
+// A PostgreSQL connection whose server went away (restarted, connection killed, network gone).
+bool PgConnectionBroken(const QSqlDatabase &db)
+{
+    if (!db.isOpen()) return true;   // the driver gave the connection up itself
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
+    PGconn *conn = *static_cast<PGconn *const *>(h.constData());
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+} // namespace
+
+void ThrowSQLite(const QSqlError &error, const QString &path)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (const auto problem = ok ? SQLiteFileProblem(code) : std::nullopt)
+        throw EDatabaseError(FileProblemText(*problem, path, CleanMessage(error.databaseText())));
+    Throw(error);
+}
+
+void ThrowFor(TSQLConnection &connection, QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    if (connection.Engine() == TEngine::SQLite) {
+        ThrowSQLite(error, connection.Profile().Database);
+    } else if (connection.Connected() && PgConnectionBroken(connection.Database())) {
+        connection.Abandon();
+        QString why = CleanMessage(error.databaseText());
+        if (why.isEmpty()) why = CleanMessage(error.driverText());
+        throw EDatabaseError(QString("The connection to the database was lost: %1\nTry again: the next action "
+                                     "connects anew.").arg(why));
+    }
+    Throw(error);
 }
 
 QStringList ParamNames(const QString &sql)
@@ -155,7 +229,7 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
     q.setForwardOnly(true);
     if (engine == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (parsed.Names.isEmpty()) {
-        if (!q.exec(sql)) Throw(q.lastError());
+        if (!q.exec(sql)) ThrowFor(connection, q);
         return q;
     }
     QString text = parsed.Segments[0];
@@ -168,9 +242,9 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
         text += parsed.Segments[i + 1];
         binds << BindValue(p->Value(), engine);
     }
-    if (!q.prepare(text)) Throw(q.lastError());
+    if (!q.prepare(text)) ThrowFor(connection, q);
     for (const QVariant &b : binds) q.addBindValue(b);
-    if (!q.exec()) Throw(q.lastError());
+    if (!q.exec()) ThrowFor(connection, q);
     return q;
 }
 

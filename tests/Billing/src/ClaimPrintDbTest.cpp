@@ -284,8 +284,8 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesPrintTheFormsFields)
     const int institutional = AddClaim(1, {{"SHOWTOTAL", "T"}});
     AddLine(institutional, 1, {{"REVENUECODE", "0250"}});
     struct Case { QString file; std::function<std::unique_ptr<TfmBaseClaimPrint>()> make; };
-    for (const Case &c : {Case{"CMS1500Template.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHCFA1500>(professional)); }},
-                          Case{"UB04Template.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHospitalClaim>(institutional)); }}}) {
+    for (const Case &c : {Case{"templates/1-CMS1500.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHCFA1500>(professional)); }},
+                          Case{"templates/2-UB04.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHospitalClaim>(institutional)); }}}) {
         QFile file(":/database/demo/" + c.file);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file.toStdString();
         auto form = c.make();
