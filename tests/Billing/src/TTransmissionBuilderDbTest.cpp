@@ -425,8 +425,9 @@ TEST_F(TBuilderDbTest, OutpatientProcedureLinesAndLineCodes)
     // The principal procedure has no code: neither its HI nor a procedure line is sent.
     EXPECT_EQ(segments.filter("HI*BBR").size(), 0);
     EXPECT_TRUE(segments.contains("HI*BBQ:0DJ08ZZ*BBQ:47562~"));
-    // No quantity: no rate, and "#.#" writes nothing for 0.
-    ExpectSegments(segments.mid(lines), {"LX*1~", "SV2*0510*HC:99213:25*100.00*UN*1~", "LX*2~", "SV2*0120**100.00*UN~",
+    // No quantity: no rate, and "#.#" writes nothing for 0; the required quantity element stays, empty, so the
+    // segment parses back.
+    ExpectSegments(segments.mid(lines), {"LX*1~", "SV2*0510*HC:99213:25*100.00*UN*1~", "LX*2~", "SV2*0120**100.00*UN*~",
                                          "LX*3~", "SV2*0360*HC:0DJ08ZZ*.00*UN*1~", "LX*4~",
                                          "SV2*0360*HC:47562*.00*UN*1~", QString("SE*%1*0001~").arg(segments.size())});
     EXPECT_EQ(segments.filter("DTP*").size(), 1);   // outpatient: only the statement period
