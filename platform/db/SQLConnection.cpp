@@ -16,11 +16,7 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 #include <array>
 #include <map>
@@ -187,28 +183,6 @@ QByteArray FileIdentity(const QString &path)
 #endif
 }
 
-// What keeps an existing embedded file from working, told before the engine stumbles on it: missing, not a file,
-// no access for this account, read-only file or folder. The engine's own probe finds the rest.
-void CheckDatabaseFile(const QString &path)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists()) throw EDatabaseError(FileProblemText(TFileProblem::Missing, path));
-    if (!fi.isFile()) throw EDatabaseError(FileProblemText(TFileProblem::NotAFile, path));
-#ifdef Q_OS_UNIX
-    // The effective user decides, as for the engine's own open (access() would ask about the real user).
-    const QByteArray name = QFile::encodeName(path);
-    if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0)
-        throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, QString::fromLocal8Bit(strerror(errno))));
-    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
-        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
-    const QByteArray folder = QFile::encodeName(fi.absolutePath());
-    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFolder, path));
-#else
-    if (!fi.isReadable()) throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, "no read access"));
-    if (!fi.isWritable()) throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
-#endif
-}
 } // namespace
 
 void TSQLConnection::Open()
@@ -222,7 +196,7 @@ void TSQLConnection::Open()
     const QString name = QString("velmora_%1_%2").arg(quintptr(&ConnectionCounter), 0, 16).arg(++ConnectionCounter);
     if (p.Engine == TEngine::SQLite) {
         if (p.Database.trimmed().isEmpty()) throw EDatabaseError("No database file is configured");
-        if (!p.CreateIfMissing || QFileInfo::exists(p.Database)) CheckDatabaseFile(p.Database);
+        if (!p.CreateIfMissing || QFileInfo::exists(p.Database)) dbinternal::CheckDatabaseFile(p.Database);
         OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) { db.setDatabaseName(p.Database); });
         s.FilePath = QFileInfo(p.Database).canonicalFilePath();
         s.FileId = FileIdentity(p.Database);

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -12,6 +14,12 @@
 #include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace dbinternal {
 namespace {
@@ -183,13 +191,42 @@ bool PgConnectionBroken(const QSqlDatabase &db)
 }
 } // namespace
 
+// What keeps an existing embedded file from working, told before the engine stumbles on it: missing, not a file,
+// no access for this account, read-only file or folder. The engine's own probe finds the rest.
+void CheckDatabaseFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) throw EDatabaseError(FileProblemText(TFileProblem::Missing, path));
+    if (!fi.isFile()) throw EDatabaseError(FileProblemText(TFileProblem::NotAFile, path));
+#ifdef Q_OS_UNIX
+    // The effective user decides, as for the engine's own open (access() would ask about the real user).
+    const QByteArray name = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, QString::fromLocal8Bit(strerror(errno))));
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFolder, path));
+#else
+    if (!fi.isReadable()) throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, "no read access"));
+    if (!fi.isWritable()) throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
+#endif
+}
+
 void ThrowSQLite(const QSqlError &error, const QString &path)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (const auto problem = ok ? SQLiteFileProblem(code) : std::nullopt)
-        throw EDatabaseError(FileProblemText(*problem, path, CleanMessage(error.databaseText())));
-    Throw(error);
+    const auto problem = ok ? SQLiteFileProblem(code) : std::nullopt;
+    if (!problem) Throw(error);
+    // "Read-only" and "cannot open" say what the file's access is only when the file shows it: a connection
+    // asked to read only, or a temporary file of the engine, is the engine's own message.
+    if (*problem == TFileProblem::ReadOnlyFile || *problem == TFileProblem::NoAccess) {
+        CheckDatabaseFile(path);
+        Throw(error);
+    }
+    throw EDatabaseError(FileProblemText(*problem, path, CleanMessage(error.databaseText())));
 }
 
 void ThrowFor(TSQLConnection &connection, QSqlQuery &query)

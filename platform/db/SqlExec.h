@@ -40,6 +40,9 @@ TFieldType MergeInferred(TFieldType a, TFieldType b);
 [[noreturn]] void ThrowFor(TSQLConnection &connection, QSqlQuery &query);
 // The same for an error of an embedded database file at `path`.
 [[noreturn]] void ThrowSQLite(const QSqlError &error, const QString &path);
+// What keeps an existing embedded database file from working (missing, not a file, no access for this account,
+// read-only file or folder) raised as EDatabaseError; nothing when the file may be read and written.
+void CheckDatabaseFile(const QString &path);
 
 // The text of a value: refused when it holds a NUL character, which no engine stores or compares reliably.
 void CheckText(const QString &text);

@@ -158,6 +158,17 @@ TEST_F(TDatabaseFileTest, ALockedFileIsToldAtOpenAndAtTheFirstWrite)
     EXPECT_TRUE(message.contains("is locked by another program")) << message.toStdString();
 }
 
+TEST_F(TDatabaseFileTest, AConnectionAskedToReadOnlyKeepsTheEnginesWords)
+{
+    const QString path = MakeDatabase("reports.db");
+    TSQLConnection conn(Profile(path));
+    conn.Open();
+    conn.ExecSQL("PRAGMA query_only = ON");
+    const QString message = Refusal([&] { conn.ExecSQL("UPDATE T SET V = 'x'"); });
+    EXPECT_TRUE(message.contains("readonly")) << message.toStdString();   // the file is not to blame
+    EXPECT_FALSE(message.contains("for this account")) << message.toStdString();
+}
+
 TEST_F(TDatabaseFileTest, AFileMovedAwayWhileOpenIsNoticedByThePing)
 {
     const QString path = MakeDatabase("moving.db");
