@@ -1,0 +1,9 @@
+#include "ScheduleProgram.h"
+
+#include "Guard.h"
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);   // no exception leaves an event handler
+    return RunScheduleProgram(QApplication::arguments().mid(1));
+}

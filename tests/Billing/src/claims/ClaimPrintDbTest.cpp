@@ -1,0 +1,302 @@
+// The paper claim forms: template rows and folders, the coverage choice, and the box values of the CMS-1500
+// and UB-04 forms computed from stored claims.
+
+#include "AccountTestData.h"
+#include "ClientDataSet.h"
+#include "TRadioGroup.h"
+#include "TfmClaimTypes.h"
+#include "TfmHCFA1500.h"
+#include "TfmHospitalClaim.h"
+#include "TfmNewTemplateName.h"
+#include "TfmSelectInsurance.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+static void InitDemoTemplates() { Q_INIT_RESOURCE(schema); }
+
+namespace {
+
+// Every field a template's text boxes print is one the form hands to the report.
+void ExpectFieldsKnown(const TReport &report, const TReportBody &body, const QString &inherited)
+{
+    const QString pipelineName = body.Pipeline.isEmpty() ? inherited : body.Pipeline;
+    auto check = [&](const TReportBand &band, auto &&self) -> void {
+        for (const TReportComponent &c : band.Components) {
+            const QString name = c.Pipeline.isEmpty() ? pipelineName : c.Pipeline;
+            if (c.Kind == TComponentKind::SubReport) ExpectFieldsKnown(report, c.SubBody(), name);
+            if (c.Field.isEmpty()) continue;
+            TReportPipelinePtr pipeline = report.DataPipeline(name);
+            ASSERT_NE(pipeline, nullptr) << name.toStdString();
+            pipeline->Open();
+            EXPECT_GE(pipeline->FieldIndex(c.Field), 0) << c.Field.toStdString();
+        }
+        for (const TReportBand &child : band.Children) self(child, self);
+    };
+    check(body.Title, check);
+    check(body.Detail, check);
+    check(body.Summary, check);
+    for (const TReportGroup &g : body.Groups) {
+        check(g.Header, check);
+        check(g.Footer, check);
+    }
+}
+
+class TClaimPrintDbTest : public TAccountDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TAccountDbTest::SetUp();
+        Rights().BillingReports = 2;
+        Self = Insert("RELATIONSHIP", "RELATIONSHIPPK", {{"EDIID", "18"}, {"DESCRIPT", "Self"}});
+        Patient = AddPatient("Smith", "Anna", "A100", {{"MARITAL", 5}, {"GENDER", "F"}});
+        Primary = AddCoverage(Patient, "Acme Health", &Payer);
+        Secondary = AddCoverage(Patient, "Beta Care");
+        Conn().ExecSQL("UPDATE INSURANCEHISTORY SET RELATIONSHIPPK=:R, PRIMARYLAST='Smith', PRIMARYFIRST='Anna'",
+                       {{"R", Self}});
+        Conn().ExecSQL("UPDATE INSURANCEHISTORY SET PRIMARYLAST='Smith', PRIMARYFIRST='Bob', HCFA1500TYPE=4 "
+                       "WHERE INSURANCEHISTORYPK=:K", {{"K", Secondary}});
+        Plan = Scalar("SELECT INSURANCEPLANPK FROM INSURANCEHISTORY WHERE INSURANCEHISTORYPK=:K", {{"K", Primary}}).toInt();
+        Visit = AddAdmission(Patient, EncodeDateTime(2024, 1, 5, 7, 30, 0, 0), 0,
+                             {{"INSURANCEHISTORYPK", Primary}, {"PROVIDERPK", Physician},
+                              {"DISCHARGEDATE", DateTimeValue(EncodeDateTime(2024, 1, 8, 14, 0, 0, 0))}});
+        Invoice = AddInvoice(Patient, Visit, "00000000000000000123", EncodeDate(2024, 1, 5), Currency(100),
+                             {{"BILLINGPROVIDERPK", Provider}});
+    }
+    int AddClaim(int x12Type, const TParamValues &extra = {})
+    {
+        return Insert("PCLAIM", "PCLAIMPK",
+                      Merged({{"TRANSACTIONPK", Invoice}, {"INSURANCEPLANPK", Plan}, {"X12TYPE", x12Type},
+                              {"CLAIMAMOUNT", Currency(250)}, {"PATIENTPAID", Currency(40)}, {"VOIDED", "F"}},
+                             extra));
+    }
+    int AddLine(int claim, int lineNo, const TParamValues &extra = {})
+    {
+        return Insert("SERVICEPCLAIM", "SERVICEPCLAIMPK",
+                      Merged({{"PCLAIMPK", claim}, {"CLAIMLINENO", lineNo},
+                              {"SERVICEDATE", DateTimeValue(EncodeDate(2024, 1, 5))}},
+                             extra));
+    }
+    template <typename TForm> std::unique_ptr<TForm> Print(int claim, int reportPK = -1, const QString &name = "Std",
+                                                           bool createNew = false, int createFrom = -1)
+    {
+        return std::make_unique<TForm>(nullptr, reportPK, name, claim, createNew, createFrom, 2);
+    }
+    void SetSecondary() { Conn().ExecSQL("UPDATE ADMISSION SET SECINSURANCEPK=:S", {{"S", Secondary}}); }
+
+    int Self = 0, Patient = 0, Primary = 0, Secondary = 0, Payer = 0, Plan = 0, Visit = 0, Invoice = 0;
+};
+
+TEST_F(TClaimPrintDbTest, ProfessionalFormGroupsLinesAndFillsBoxes)
+{
+    const int claim = AddClaim(0, {{"RELATEDCAUSES", "AA::OA:OH"},
+                                   {"DIAGCODES", "HI*ABK:R05*ABF:J189~"},
+                                   {"PROVIDERACCEPTCODE", "A"}});
+    for (int line = 1; line <= 7; ++line)
+        AddLine(claim, line, {{"PROCEDUREID", "HC:99213:25"}, {"DIAGPRECEDENCE", line == 2 ? "2" : ""}});
+    auto form = Print<TfmHCFA1500>(claim);
+    TClientDataSet &ds = *form->cdsClaim;
+    ASSERT_EQ(ds.RecordCount(), 7);
+    ds.SetIndexFieldNames("CLAIMLINENO");
+    QList<int> groups;
+    for (ds.First(); !ds.Eof(); ds.Next()) groups << ds.FieldByName("RptLineGroup").AsInteger();
+    EXPECT_EQ(groups, (QList<int>{0, 0, 0, 0, 0, 1, 1}));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("AutoAccidentYes").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("WorkAccidentNo").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("OtherAccidentYes").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("AccidentState").AsString(), "OH");
+    EXPECT_EQ(ds.FieldByName("ICDIndicator").AsString(), "0");
+    EXPECT_EQ(ds.FieldByName("Diag2").AsString(), "J18.9");
+    EXPECT_EQ(ds.FieldByName("ProcCode").AsString(), "99213");
+    EXPECT_EQ(ds.FieldByName("Mod1").AsString(), "25");
+    EXPECT_EQ(ds.FieldByName("ProcDiag").AsString(), "R05");
+    EXPECT_EQ(ds.FieldByName("ClaimBal").AsCurrency(), Currency(210));
+    EXPECT_EQ(ds.FieldByName("AssignYes").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("RelateSelf").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("PatientFemale").AsString(), "X");
+    EXPECT_EQ(ds.FieldByName("HospFromDate").AsString(), "01 05 24");
+    EXPECT_EQ(ds.FieldByName("BirthDate").AsString(), "");   // no date of birth: printed empty, not 1899
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("ProcDiag").AsString(), "J189");
+    // The template row was made in the professional folder, without a layout yet.
+    EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE='PCLAIM'"), 1);
+    EXPECT_EQ(Count("RPT_ITEM", "DESCRIPT='Std' AND ITEMTYPE=2"), 1);
+    EXPECT_FALSE(form->LoadReportFromTemplate(form->ReportName()));
+}
+
+TEST_F(TClaimPrintDbTest, SecondaryCoverageReplacesPayerAndSubscriberOnEveryLine)
+{
+    SetSecondary();
+    const int claim = AddClaim(0);
+    AddLine(claim, 1);
+    AddLine(claim, 2);
+    testsupport::OnModal([](QDialog &d) {
+        auto &dialog = dynamic_cast<TfmSelectInsurance &>(d);
+        EXPECT_EQ(dialog.rgInsType->Items(), (QStringList{"Primary(Acme Health)", "Secondary(Beta Care)"}));
+        dialog.rgInsType->SetItemIndex(1);
+        dialog.btnOKClick();
+        return mrOk;
+    });
+    auto form = Print<TfmHCFA1500>(claim);
+    EXPECT_EQ(form->SelectedInsurance(), Secondary);
+    TClientDataSet &ds = *form->cdsClaim;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        EXPECT_EQ(ds.FieldByName("BILLINGNAME").AsString(), "Beta Care");
+        EXPECT_EQ(ds.FieldByName("SubscriberName").AsString(), "Smith, Bob");
+        EXPECT_EQ(ds.FieldByName("TypeGRP").AsString(), "X");
+    }
+    // Nothing of the copy reaches the database.
+    EXPECT_EQ(Scalar("SELECT INSURANCEHISTORYPK FROM ADMISSION WHERE ADMISSIONPK=:K", {{"K", Visit}}).toInt(), Primary);
+
+    // Closed without OK: the primary coverage, no copy.
+    testsupport::OnModal([](QDialog &) { return mrCancel; });
+    auto primary = Print<TfmHCFA1500>(claim, -1, "Std");
+    EXPECT_EQ(primary->SelectedInsurance(), Primary);
+    EXPECT_EQ(primary->cdsClaim->FieldByName("BILLINGNAME").AsString(), "Acme Health");
+}
+
+TEST_F(TClaimPrintDbTest, NewTemplateCopiesTheBaseLayoutOrFailsWithoutWriting)
+{
+    const int claim = AddClaim(0);
+    AddLine(claim, 1);
+    auto base = Print<TfmHCFA1500>(claim, -1, "Base");
+    base->cdsItems->Edit();
+    base->cdsItems->FieldByName("TEMPLATE").SetAsBytes(base->rptReport.SaveTemplate());
+    base->cdsItems->Post();
+    const int baseKey = base->cdsItems->FieldByName("RPTITEMPK").AsInteger();
+
+    auto copy = Print<TfmHCFA1500>(claim, -1, "Copy", true, baseKey);
+    EXPECT_TRUE(copy->LoadReportFromTemplate(copy->ReportName()));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RPT_ITEM WHERE DESCRIPT='Copy' AND TEMPLATE IS NOT NULL").toInt(), 1);
+
+    const int before = Count("RPT_ITEM", "1=1");
+    EXPECT_THROW(Print<TfmHCFA1500>(claim, -1, "Bad", true, 99999), std::exception);
+    EXPECT_EQ(Count("RPT_ITEM", "1=1"), before);
+
+    // An existing template is used as it is.
+    auto again = Print<TfmHCFA1500>(claim, baseKey, "Base");
+    EXPECT_EQ(Count("RPT_ITEM", "1=1"), before);
+    EXPECT_TRUE(again->LoadReportFromTemplate(again->ReportName()));
+}
+
+TEST_F(TClaimPrintDbTest, InstitutionalFormComputesBoxesAndTotalLine)
+{
+    Insert("REVENUECODE", "REVENUECODEPK", {{"CODE", "0250"}, {"DESCRIPT", "Pharmacy"}});
+    const int claim = AddClaim(1, {{"SHOWTOTAL", "T"}, {"PRINTPOA", "T"}, {"POA", "K3*POAYN~"},
+                                   {"SERVICELOCATION", "13:A:1"}, {"CLAIMCODES", "CL1*1*7*01~"},
+                                   {"DIAGCODES", "HI*ABK:R0512*ABJ:R05~"}, {"OTHERDIAGS", "HI*ABF:J189~"},
+                                   {"OCCURRENCESPAN", "HI*BI:70:RD8:20240101-20240103*BI:71:RD8:20240104-20240106~"},
+                                   {"SUPP_NM1", "NM1*71*1*House*Greg****XX*1234567893~"}});
+    AddLine(claim, 1, {{"REVENUECODE", "0250"}, {"BUNDLEDITEM", "T"}, {"HCPCS", "J1234"}});
+    AddLine(claim, 2, {{"REVENUECODE", "0120"}, {"UNITCOST", Currency(900)}, {"QUANTITY", 2},
+                       {"TAXAMOUNT", Currency(5)}});
+    auto form = Print<TfmHospitalClaim>(claim);
+    TClientDataSet &c = *form->cdsClaim;
+    ASSERT_EQ(c.RecordCount(), 1);
+    EXPECT_EQ(c.FieldByName("TypeOfBill").AsString(), "131");
+    EXPECT_EQ(c.FieldByName("MaritalStatus").AsString(), "U");
+    EXPECT_EQ(c.FieldByName("AdmitType").AsString(), "1");
+    EXPECT_EQ(c.FieldByName("PatientStatus").AsString(), "01");
+    EXPECT_EQ(c.FieldByName("AdmitHour").AsString(), "07");
+    EXPECT_EQ(c.FieldByName("DischargeHour").AsString(), "14");
+    // Codes are padded to seven characters before the indicator.
+    EXPECT_EQ(c.FieldByName("PrincipalDiag").AsString(), "R05.12 Y");
+    EXPECT_EQ(c.FieldByName("Diag2").AsString(), "J18.9  N");
+    EXPECT_EQ(c.FieldByName("SpanFrom2").AsString(), "010424");
+    EXPECT_EQ(c.FieldByName("SpanTo2").AsString(), "010624");
+    EXPECT_EQ(c.FieldByName("ProcCodeMethod").AsString(), "9");
+    EXPECT_EQ(c.FieldByName("PrimaryProc").AsString(), "");
+    EXPECT_EQ(c.FieldByName("Attending").AsString(), "House, Greg");
+    EXPECT_EQ(c.FieldByName("MRN").AsString(), QString("%1-ANN-%2").arg(Patient).arg(Visit));
+
+    TClientDataSet &l = *form->cdsClaimLines;
+    ASSERT_EQ(l.RecordCount(), 3);
+    l.First();
+    EXPECT_EQ(l.FieldByName("REVENUECODE").AsString(), "0001");
+    EXPECT_EQ(l.FieldByName("Descr").AsString(), "TOTAL CHARGE");
+    EXPECT_EQ(l.FieldByName("AMTCLAIMED").AsCurrency(), Currency(250));
+    EXPECT_EQ(l.FieldByName("PrintDate").AsString(), "010824");
+    l.Next();
+    EXPECT_EQ(l.FieldByName("HCRT").AsString(), "900.00");
+    EXPECT_EQ(l.FieldByName("TotalCost").AsCurrency(), Currency(1805));
+    l.Next();
+    EXPECT_EQ(l.FieldByName("HCRT").AsString(), "J1234");
+    EXPECT_EQ(l.FieldByName("Descr").AsString(), "Pharmacy");
+    EXPECT_EQ(Count("SERVICEPCLAIM", "PCLAIMPK=:K", {{"K", claim}}), 2);
+    EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE='ICLAIM'"), 1);
+}
+
+TEST_F(TClaimPrintDbTest, ChooserListsTheKindsTemplatesAndChecksTheChoice)
+{
+    Rights().ManageClaimTemplates = 1;
+    TfmClaimTypes viewer(nullptr, 1, 1);
+    EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE IN ('PCLAIM','ICLAIM')"), 2);
+    EXPECT_FALSE(viewer.pnEditOptions->isVisibleTo(&viewer));
+    EXPECT_FALSE(viewer.ppmTemplatesPopup());
+    EXPECT_EQ(viewer.cbdbClaimType->currentText(), "Hospital Claims");
+    viewer.btnOKClick();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{SelectTemplateText});
+
+    const int hospital = Scalar("SELECT FOLDERPK FROM RPT_FOLDER WHERE FOLDERTYPE='ICLAIM'").toInt();
+    const int professional = Scalar("SELECT FOLDERPK FROM RPT_FOLDER WHERE FOLDERTYPE='PCLAIM'").toInt();
+    const int ub = Insert("RPT_ITEM", "RPTITEMPK", {{"FOLDERPK", hospital}, {"DESCRIPT", "UB"}, {"ITEMTYPE", 2}});
+    Insert("RPT_ITEM", "RPTITEMPK", {{"FOLDERPK", professional}, {"DESCRIPT", "HCFA"}, {"ITEMTYPE", 2}});
+
+    TfmClaimTypes chooser(nullptr, 1, 2);
+    EXPECT_EQ(chooser.cdsTemplates->RecordCount(), 1);
+    chooser.ckbCreateNew->setChecked(true);
+    chooser.ckbCreateNewClick();
+    chooser.ckbStartWith->setChecked(true);
+    testsupport::OnModal([](QDialog &d) {
+        auto &ask = dynamic_cast<TfmNewTemplateName &>(d);
+        ask.ebName->setText("   ");
+        ask.btnOKClick();   // refused, stays open
+        ask.ebName->setText(" Mine ");
+        ask.btnOKClick();
+        return d.result();
+    });
+    chooser.btnOKClick();
+    EXPECT_EQ(testsupport::ShownTexts().last(), EnterTemplateNameText);
+    EXPECT_TRUE(chooser.CreateNew());
+    EXPECT_TRUE(chooser.UseSelected());
+    EXPECT_EQ(chooser.SelectedTemplate(), ub);
+    EXPECT_EQ(chooser.ReportName(), "Mine");
+
+    // Rename to the same name writes nothing; Delete asks first.
+    testsupport::OnModal([](QDialog &) { return mrCancel; });
+    chooser.miRenameClick();
+    EXPECT_EQ(Count("RPT_ITEM", "DESCRIPT='UB'"), 1);
+    testsupport::Answer(mrYes);
+    chooser.ppmiDeleteClick();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Delete Claim Template UB?");
+    EXPECT_EQ(Count("RPT_ITEM", "RPTITEMPK=:K", {{"K", ub}}), 0);
+}
+
+TEST_F(TClaimPrintDbTest, DemoTemplatesPrintTheFormsFields)
+{
+    InitDemoTemplates();
+    const int professional = AddClaim(0);
+    AddLine(professional, 1, {{"PROCEDUREID", "HC:99213"}});
+    const int institutional = AddClaim(1, {{"SHOWTOTAL", "T"}});
+    AddLine(institutional, 1, {{"REVENUECODE", "0250"}});
+    struct Case { QString file; std::function<std::unique_ptr<TfmBaseClaimPrint>()> make; };
+    for (const Case &c : {Case{"1-CMS1500.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHCFA1500>(professional)); }},
+                          Case{"2-UB04.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHospitalClaim>(institutional)); }}}) {
+        QFile file(":/database/demo/templates/" + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file.toStdString();
+        auto form = c.make();
+        form->cdsItems->Edit();
+        form->cdsItems->FieldByName("TEMPLATE").SetAsBytes(file.readAll());
+        form->cdsItems->Post();
+        ASSERT_TRUE(form->LoadReportFromTemplate(form->ReportName()));
+        ExpectFieldsKnown(form->rptReport, form->rptReport.Template.Body, "MainReportData");
+        const auto document = form->rptReport.Generate();
+        EXPECT_GE(document->PageCount(), 1) << c.file.toStdString();
+    }
+}
+
+} // namespace
