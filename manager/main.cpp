@@ -1,6 +1,6 @@
 #include "ManagerProgram.h"
 
-#include "Guard.h"
+#include "TApplication.h"
 
 int main(int argc, char **argv)
 {

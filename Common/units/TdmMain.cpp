@@ -287,9 +287,9 @@ void TdmMain::SetConnectionParams(QString &AHostName, QString &ADatabaseName, QS
         FdbMain->Close();
         if (profile.Engine == TEngine::SQLite)
             throw EDatabaseError(FileProblemText(TFileProblem::NotADatabase, profile.Database));
-        throw EDatabaseError(QString("The database %1 holds no database of this program.\nName the right database "
-                                     "in the settings, or ask the administrator to create it (velmora-db).")
-                                 .arg(profile.Describe()));
+        throw EDatabaseError(QString("The database %1 is not a database of this program (it has none of its "
+                                     "tables).\nName the right database in the settings, or ask the administrator "
+                                     "to create it (velmora-db).").arg(profile.Describe()));
     }
     MainConnection = FdbMain.get();
     RegisterDatabaseProcedures();

@@ -85,15 +85,3 @@ bool TRepeatGuard::Run(const std::function<void()> &AHandler)
     }
     return false;
 }
-
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TApplication::notify(QObject *AReceiver, QEvent *AEvent)
-{
-    try {
-        return QApplication::notify(AReceiver, AEvent);
-    } catch (...) {
-        ShowCurrentException();
-    }
-    return false;
-}

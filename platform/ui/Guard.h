@@ -12,12 +12,10 @@
 //       RunGuarded([&] { Save(); });   // in place: an event filter, an overridden event handler
 //   A handler that runs on every keystroke (a search as the user types) uses a TRepeatGuard, which shows one
 //   failure once instead of once per key.
-// - TApplication, the application object of every program and test program, catches whatever a handler let
-//   through all the same, so no forgotten handler ends the program:
-//       int main(int argc, char **argv) { TApplication app(argc, argv); return RunMyProgram(...); }
+// - TApplication (TApplication.h), the application object of every program and test program, catches whatever
+//   a handler let through all the same, so no forgotten handler ends the program.
 
 #include <QString>
-#include <QApplication>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -57,13 +55,4 @@ public:
 
 private:
     QString FLastError;
-};
-
-// The application object of every program: QApplication whose event delivery shows an exception that escaped
-// a handler (ShowException) instead of ending the program.
-class TApplication : public QApplication
-{
-public:
-    TApplication(int &argc, char **argv);
-    bool notify(QObject *AReceiver, QEvent *AEvent) override;
 };

@@ -1,5 +1,5 @@
 // Test programs run headless: Qt's offscreen platform unless a display is asked for.
-#include "Guard.h"
+#include "TApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

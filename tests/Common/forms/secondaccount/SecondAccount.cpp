@@ -5,7 +5,7 @@
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
-#include "Guard.h"
+#include "TApplication.h"
 #include "TSettings.h"
 #include "TdmMain.h"
 #include "TfmBillingNote.h"
