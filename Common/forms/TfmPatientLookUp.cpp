@@ -379,7 +379,7 @@ void TfmPatientLookUp::SearchTextChanged()
 {
     if (!rbSearchAsIType->isChecked()) return;
     FInitialising = false;
-    RunGuarded([this] { RunSearch(false); });
+    FSearchGuard.Run([this] { RunSearch(false); });
 }
 
 void TfmPatientLookUp::rgSearchClick()
