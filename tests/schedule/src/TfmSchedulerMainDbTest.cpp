@@ -24,7 +24,10 @@ TEST_F(TfmSchedulerMainTest, MenuItemsTestTheirRightsAndTheFirstViewFollowsSched
     AddUser(10, "Clerk", {{"SCHEDULER", 1}, {"SCHEDULEREVENT", 1}, {"SCHEDULINGTYPE", 1}});
     SignIn("Clerk");
     TfmSchedulerMain main;
-    EXPECT_FALSE(main.menReports->menuAction()->isVisible());   // no slotprint beside the test program
+    // No slotprint beside the test program: its reports are not offered, the daily schedule is.
+    EXPECT_FALSE(main.miRecalls->isVisible());
+    EXPECT_FALSE(main.miSelectedReport->isVisible());
+    EXPECT_TRUE(main.miDailySchedule->isVisible());
     for (QAction *item : {main.miLocations, main.miAppointmentTypes, main.miProviders, main.miServiceFacilities,
                           main.miSpecialties}) {
         testsupport::ClearShown();
