@@ -85,7 +85,7 @@ TfmCancelAdmissionConfirmation::TfmCancelAdmissionConfirmation(QWidget *AOwner, 
         lblScheduledProcedure->setText(q.FieldByName("CODEID").IsNull()
                                            ? QString("Office Visit")
                                            : q.FieldByName("CODEID").AsString() + ": " + q.FieldByName("SHORTDESC").AsString());
-        lblAdmitDate->setText(FormatDateTime("ddddd hh:nn am/pm", q.FieldByName("ADMITDATE").AsDateTime(), LocaleFormatSettings()));
+        lblAdmitDate->setText(FormatDateTime("ddddd hh:nn AM/PM", q.FieldByName("ADMITDATE").AsDateTime(), LocaleFormatSettings()));
     }
 
     bool ok = false;

@@ -185,7 +185,7 @@ void TfmCustomEvent::FormCreate()
     const QString by = cdsEvent->FieldByName("UPDATEDBY").AsString().trimmed();
     if (!by.isEmpty())
         setWindowTitle(windowTitle() + " (Last Updated By: " + cdsEvent->FieldByName("UPDATEDBY").AsString() + " on "
-                       + FormatDateTime("ddddd hh:nn am/pm", cdsEvent->FieldByName("LASTUPDATED").AsDateTime(),
+                       + FormatDateTime("ddddd hh:nn AM/PM", cdsEvent->FieldByName("LASTUPDATED").AsDateTime(),
                                         LocaleFormatSettings())
                        + ")");
 }

@@ -164,6 +164,7 @@ TfmPATWorkSheet::TfmPATWorkSheet(QWidget *AOwner) : TfmBaseModalForm(AOwner)
     for (QLabel **label : {&lblTime, &lblPatientName, &lblMRN, &lblDOB, &lblGender, &lblPhysician, &lblProcedureDesc,
                            &lblProcedureNote})
         *label = new QLabel(details);
+    for (QLabel *label : {lblProcedureDesc, lblProcedureNote}) label->setWordWrap(true);
     detailForm->addRow("Time:", lblTime);
     detailForm->addRow("Patient Name:", lblPatientName);
     detailForm->addRow("Chart #:", lblMRN);
@@ -241,6 +242,9 @@ TfmPATWorkSheet::TfmPATWorkSheet(QWidget *AOwner) : TfmBaseModalForm(AOwner)
     measures->addRow("Height (In)", ebHeight);
     measures->addRow("Weight", ebWeight);
 
+    // Compact enough for a screen of 768 lines.
+    grdPending->setMaximumHeight(150);
+    for (QWidget *list : std::initializer_list<QWidget *>{lbAllergies, lbMedications, mmApptMessage}) list->setMaximumHeight(70);
     auto *sheet = new QGridLayout(worksheet);
     sheet->addWidget(details, 0, 0, 2, 1);
     sheet->addWidget(operatingRoom, 0, 1);
@@ -267,7 +271,7 @@ TfmPATWorkSheet::TfmPATWorkSheet(QWidget *AOwner) : TfmBaseModalForm(AOwner)
     connect(ppmiAddMed, &QAction::triggered, this, [this] { RunGuarded([this] { ppmiAddMedClick(); }); });
     connect(ckAnesthesiaOther, &QCheckBox::clicked, this, [this] { RunGuarded([this] { AnesthesiaOtherClick(); }); });
     ebAnesthesiaNote->setEnabled(false);
-    resize(1100, 860);
+    resize(1100, 700);
 
     const QDate saved(ReadSetting(Section, "Year").toInt(), ReadSetting(Section, "Month").toInt(), ReadSetting(Section, "Day").toInt());
     deDate->setDate(saved.isValid() ? saved : QDate::currentDate());

@@ -88,8 +88,8 @@ TfmUnscheduledAdmissions::TfmUnscheduledAdmissions(QWidget *AOwner, TDateTime AD
                                  {"ProcCode", "Code"},
                                  {"ProcDescription", "Procedure"},
                                  {"AppointmentTime", "Appointment?"}});
-    cdsAdmissions->FieldByName("ADMITDATE").DisplayFormat = "ddddd hh:nn am/pm";
-    cdsAdmissions->FieldByName("AppointmentTime").DisplayFormat = "ddddd hh:nn am/pm";
+    cdsAdmissions->FieldByName("ADMITDATE").DisplayFormat = "ddddd hh:nn AM/PM";
+    cdsAdmissions->FieldByName("AppointmentTime").DisplayFormat = "ddddd hh:nn AM/PM";
     grdAdmissions->SetDataSet(cdsAdmissions);
     MatchAppointments();
 }

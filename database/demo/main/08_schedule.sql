@@ -330,6 +330,20 @@ WHERE AdmissionPK BETWEEN 100 AND 151;
 UPDATE ADMISSION SET InsuranceHistoryPK = 100, SecInsurancePK = 101 WHERE PatientPK = 106 AND AdmissionPK BETWEEN 100 AND 151;
 UPDATE ADMISSION SET InsuranceHistoryPK = 102 WHERE PatientPK = 109 AND AdmissionPK BETWEEN 100 AND 151;
 
+-- The surgeries' procedure, anesthesia and stay, which the daily schedule prints and new PAT worksheets take.
+UPDATE APPOINTMENT SET
+    PROCDESC = (SELECT CODESET.SHORTDESC FROM APPOINTMENTGROUP INNER JOIN ADMISSION ON ADMISSION.AdmissionPK = APPOINTMENTGROUP.ADMISSIONPK
+                INNER JOIN CODESET ON CODESET.CodeSetPK = ADMISSION.PrincipalProcedurePK WHERE APPOINTMENTGROUP.APPOINTMENTPK = APPOINTMENT.APPOINTMENTPK),
+    ANESTHESIATYPE = CASE
+        WHEN CAPTION LIKE '%Cataract%' OR CAPTION LIKE '%Colonoscopy%' THEN 'MAC'
+        WHEN CAPTION LIKE '%Carpal tunnel%' OR CAPTION LIKE '%lipoma%' THEN 'Local'
+        ELSE 'General' END,
+    POSTSURGERY = CASE
+        WHEN CAPTION LIKE '%Total knee%' THEN 'Inpatient'
+        WHEN CAPTION LIKE '%cholecystectomy%' THEN '23 Hr'
+        ELSE 'OP' END
+WHERE APPOINTMENTPK IN (SELECT APPOINTMENTPK FROM APPOINTMENTGROUP WHERE ADMISSIONPK IS NOT NULL);
+
 -- Today's first surgery already has its PAT worksheet.
 INSERT INTO PATWorksheet (PATWorksheetPK, AdmissionPK, SubLocationPK, Created, CreatedBy, TestChestXray, TestEKG, TestMRI, TestUS, TestUGI, TestOTHER, LabsCBC, LabsBMP, LabsPTINR, LabsNA, LabsOther, LabsPerPatient, LabsPerHosp, ConsentPtNotified, ConsentSchedNotified, ConsentDocumented, MedicalReviewed, MedicalDocumented, ClearancePtInformed, ClearanceReceived, ClearanceDocumented, AdvDirYes, AdvDirNo, AdvDirMailed, AdvDirRefused, AdvDirToBringDOS, AdvDirDocumented, OrdersReceived, OrdersDocumented, AnesthesiaGeneral, AnesthesiaLocal, AnesthesiaMAC, AnesthesiaSpinal, AnesthesiaOther, ORInPatient, OROutPatient, OR23HourObservation, ORLocal, HistoryPhysical, ApptMessage) VALUES
     (100, 100, 1, {{DAY -2 11:00}}, 'FRONTDESK', 0, -1, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, -1, 0, 0, -1, 'Bring the list of home medications.');
