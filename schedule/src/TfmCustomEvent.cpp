@@ -312,4 +312,27 @@ void TfmCustomEvent::btnCancelClick()
     if (CancelEvent()) done(mrCancel);
 }
 
-void TfmCustomEvent::reject() { done(mrCancel); }
+void TfmCustomEvent::TrackEdits(const std::vector<TClientDataSet *> &AAlso)
+{
+    const auto edited = [this] { FEdited = true; };
+    connect(cbShowTimeAs, &QComboBox::currentIndexChanged, this, edited);
+    connect(cbDuration, &QComboBox::currentIndexChanged, this, edited);
+    connect(deDate, &QDateEdit::dateChanged, this, edited);
+    connect(teStart, &QTimeEdit::timeChanged, this, edited);
+    connect(ckAllDay, &QCheckBox::toggled, this, edited);
+    connect(mmMessage, &QTextEdit::textChanged, this, edited);
+    std::vector<TClientDataSet *> sets{cdsEvent};
+    sets.insert(sets.end(), AAlso.begin(), AAlso.end());
+    for (TClientDataSet *ds : sets) {
+        connect(ds, &TClientDataSet::FieldChanged, this, edited);
+        connect(ds, &TClientDataSet::RowInserted, this, edited);
+        connect(ds, &TClientDataSet::RowRemoved, this, edited);
+    }
+    FEdited = false;
+}
+
+void TfmCustomEvent::reject()
+{
+    if (FEdited && !FReadOnly && MessageDlg("Discard changes to record?", mtConfirmation, mbYesNo, this) != mrYes) return;
+    done(mrCancel);
+}

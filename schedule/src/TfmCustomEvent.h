@@ -7,8 +7,9 @@
 //   if (ShowModal(editor) == mrOk) view->ReloadEvents();        // 1 (OK) means saved
 //
 // OK runs SaveEvent and closes with 1 when it stored everything; "&Cancel" runs CancelEvent ("Cancel Updates?")
-// and closes with 2; the title bar's close button closes with 2 without asking. A user whose SchedulerEvent right
-// is below 2 sees the entry read-only and has no OK. A save that the database refuses shows why and keeps the
+// and closes with 2; the title bar's close button (and Esc) closes with 2, asking "Discard changes to record?"
+// first when the user changed anything. A user whose SchedulerEvent right is below 2 sees the entry read-only and
+// has no OK. A save that the database refuses shows why and keeps the
 // window open with the input.
 
 #include "TDateTime.h"
@@ -83,6 +84,9 @@ protected:
     bool ApplyEvent();
     // "Cancel Updates?": Yes drops the unsaved changes of the row and of the other data sets given; false on No.
     bool AskCancelUpdates(const std::vector<TClientDataSet *> &AAlso = {});
+    // From here on a change of the user's counts as an unsaved edit (the most derived constructor's last step).
+    void TrackEdits(const std::vector<TClientDataSet *> &AAlso = {});
+    bool Edited() const { return FEdited; }
     // The row back in edit state for another attempt.
     void EditEvent();
     // Shows a refusal of the database; the window stays open.
@@ -98,6 +102,7 @@ protected:
     // The start the database holds (a new entry: the start it was created with); a refused save leaves it.
     TDateTime FStoredStart = 0;
     bool FReadOnly = false;
+    bool FEdited = false;
 
 private:
     void BuildWindow(const QString &ALastDuration);

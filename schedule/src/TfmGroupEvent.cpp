@@ -92,6 +92,7 @@ TfmGroupEvent::TfmGroupEvent(QWidget *AOwner, TDateTime AStartTime, int AAppoint
     FormCreate();
     if (ReadOnly())
         for (QPushButton *b : {btnNew, btnEdit, btnCancelMember}) b->setEnabled(false);
+    TrackEdits({cdsMembers});
 }
 
 TfmGroupEvent::~TfmGroupEvent() = default;

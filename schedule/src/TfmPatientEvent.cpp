@@ -177,6 +177,7 @@ TfmPatientEvent::TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AApp
         btnFindPatient->setEnabled(false);
         btnFindProcedure->setEnabled(false);
     }
+    TrackEdits({cdsMember, cdsEncounter});
 }
 
 TfmPatientEvent::~TfmPatientEvent() = default;
@@ -260,7 +261,9 @@ void TfmPatientEvent::ChoosePatient()
 {
     if (dmMain->MySecurity.SchedulerEvent < 2) return;
     int patient = -1;
-    if (ChooseSchedulablePatient(patient, this)) ShowPatient(patient);
+    if (!ChooseSchedulablePatient(patient, this)) return;
+    ShowPatient(patient);
+    FEdited = true;
 }
 
 void TfmPatientEvent::ChooseProcedure()

@@ -17,6 +17,8 @@ TfmProviderEvent::TfmProviderEvent(QWidget *AOwner, TDateTime AStartTime, int AA
     (new QFormLayout(gbMiddle))->addRow("Subject", ebSubject);
     FormCreate();
     if (ReadOnly()) ebSubject->setReadOnly(true);
+    TrackEdits();
+    connect(ebSubject, &QLineEdit::textEdited, this, [this] { FEdited = true; });
 }
 
 void TfmProviderEvent::LoadEventDetails() { ebSubject->setText(cdsEvent->FieldByName("CAPTION").AsString()); }

@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TfmUnscheduledAdmissions::TfmUnscheduledAdmissions(QWidget *AOwner, TDateTime ADate) : QDialog(AOwner), FDate(ADate)
@@ -80,6 +82,8 @@ TfmUnscheduledAdmissions::TfmUnscheduledAdmissions(QWidget *AOwner, TDateTime AD
     connect(miAssociate, &QAction::triggered, this, [this] { RunGuarded([this] { AssociateAppointment(); }); });
     connect(grdAdmissions, &TDBGrid::RecordActivated, this, [this] { RunGuarded([this] { btnScheduleClick(); }); });
     resize(900, 480);
+    grdAdmissions->SetAllowSorting(false);   // in admit date order
+    grdAdmissions->viewport()->installEventFilter(this);
 
     LoadAdmissions();
     ShowColumns(*cdsAdmissions, {{"PatientName", "PatientName"},
@@ -166,3 +170,23 @@ void TfmUnscheduledAdmissions::btnScheduleClick()
 }
 
 void TfmUnscheduledAdmissions::reject() { done(mrCancel); }
+
+QString TfmUnscheduledAdmissions::PatientHint(int ARecord) const
+{
+    const QString accNo = cdsAdmissions->RowValue(ARecord, cdsAdmissions->FieldByName("AccNo").Index()).toString();
+    return accNo.isEmpty() ? QString() : "Acc No: " + accNo;
+}
+
+bool TfmUnscheduledAdmissions::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::ToolTip && AWatched == grdAdmissions->viewport()) {
+        const auto *help = static_cast<QHelpEvent *>(AEvent);
+        const QModelIndex index = grdAdmissions->indexAt(help->pos());
+        if (index.isValid() && index.column() == grdAdmissions->ColumnOf("PatientName")) {
+            const QString hint = PatientHint(index.row());   // unsorted: a row is its record
+            if (!hint.isEmpty()) QToolTip::showText(help->globalPos(), hint, grdAdmissions);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(AWatched, AEvent);
+}

@@ -44,6 +44,10 @@ public:
     void AssociateAppointment();
     void btnScheduleClick();
 
+    // The patient cell's hint: "Acc No: " and the account number of the record.
+    QString PatientHint(int ARecord) const;
+
 protected:
     void reject() override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };

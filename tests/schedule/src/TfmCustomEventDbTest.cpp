@@ -314,3 +314,24 @@ TEST_F(TfmEventEditorTest, TheCancelDialogWantsAReason)
     EXPECT_EQ(d.result(), int(mrOk));
     EXPECT_EQ(d.GetCancelReason(), "Hospital");
 }
+
+TEST_F(TfmEventEditorTest, ClosingAnEditorAsksOnlyWhenSomethingWasChanged)
+{
+    AddAppointment(60, "2026-03-02 08:00", "2026-03-02 09:00", 1, 1, -1, "F", "Meeting");
+    TfmProviderEvent untouched(nullptr, 0, 60, -1);
+    static_cast<QDialog &>(untouched).reject();   // the title bar's close button
+    EXPECT_EQ(untouched.result(), int(mrCancel));
+    EXPECT_TRUE(testsupport::Shown().empty());
+
+    TfmProviderEvent changed(nullptr, 0, 60, -1);
+    changed.teStart->setTime(QTime(10, 0));
+    testsupport::Answer(mrNo);
+    static_cast<QDialog &>(changed).reject();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Discard changes to record?"});
+    EXPECT_NE(changed.result(), int(mrCancel));
+    testsupport::Answer(mrYes);
+    static_cast<QDialog &>(changed).reject();
+    EXPECT_EQ(changed.result(), int(mrCancel));
+    EXPECT_EQ(ToQDateTime(Value("SELECT APPOINTMENTTIME FROM APPOINTMENT WHERE APPOINTMENTPK = 60").toDouble()).time(),
+              QTime(8, 0));
+}

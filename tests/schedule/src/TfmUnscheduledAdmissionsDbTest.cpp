@@ -76,6 +76,7 @@ TEST_F(TAdmissionWindowsTest, UnscheduledAdmissionsArePendingOnesWithAProcedureA
     EXPECT_EQ(a.FieldByName("PatientName").AsString(), "Hale, Ann");
     EXPECT_EQ(a.FieldByName("ProviderName").AsString(), "Evelyn Harlow");
     EXPECT_EQ(a.FieldByName("AccNo").AsString(), "1-ANN-50");
+    EXPECT_EQ(w.PatientHint(0), "Acc No: 1-ANN-50");
     EXPECT_EQ(ToQDateTime(a.FieldByName("AppointmentTime").AsDateTime()).time(), QTime(9, 0));
     a.Next();
     EXPECT_TRUE(a.FieldByName("AppointmentTime").IsNull());   // the group member is tied already: no match
