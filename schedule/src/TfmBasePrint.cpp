@@ -1,5 +1,6 @@
 #include "TfmBasePrint.h"
 
+#include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "Dialect.h"
 #include "Dialogs.h"
@@ -61,7 +62,7 @@ TfmBasePrint::TfmBasePrint(QWidget *AOwner, const QStringList &AProviderList, co
 
 TfmBasePrint::~TfmBasePrint() = default;
 
-void TfmBasePrint::BuildQuery(TSQLQuery &AQuery)
+void TfmBasePrint::BuildQuery(TClientDataSet &AQuery)
 {
     TParamValues params;
     FQueryText = FSQL + " AND APPOINTMENT.SUBLOCATIONPK IN (" + KeyList("L", FLocations, params)
@@ -71,19 +72,20 @@ void TfmBasePrint::BuildQuery(TSQLQuery &AQuery)
     params.emplace_back("STARTTIME", DateTimeValue(FFromDate));
     params.emplace_back("ENDTIME", DateTimeValue(FToDate + 1.0));
     WriteStartupLog(FQueryText);
-    AQuery.SetSQL(FQueryText);
+    AQuery.SetCommandText(FQueryText);
     for (const auto &[name, value] : params) AQuery.ParamByName(name).SetValue(value);
     AQuery.Open();
 }
 
 void TfmBasePrint::BuildReport()
 {
-    TSQLQuery events(*MainConnection);
+    // Read whole first: the allergies and alerts of each row are read while going through them.
+    TClientDataSet events(MainConnection);
     BuildQuery(events);
-    for (; !events.Eof(); events.Next()) CopyEventRow(events);
+    for (events.First(); !events.Eof(); events.Next()) CopyEventRow(events);
 }
 
-void TfmBasePrint::CopyEventRow(const TSQLQuery &AEvents)
+void TfmBasePrint::CopyEventRow(const TDataSet &AEvents)
 {
     QVariantMap row;
     QVector<QVariant> values;

@@ -13,7 +13,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class TSQLQuery;
+class TClientDataSet;
+class TDataSet;
 
 class TfmBasePrint : public TfmBaseReportForm
 {
@@ -40,9 +41,9 @@ protected:
     // The variant's order of the events.
     virtual QString OrderBy() const = 0;
     // Runs the events query with the conditions and the variant's order.
-    void BuildQuery(TSQLQuery &AQuery);
+    void BuildQuery(TClientDataSet &AQuery);
     void BuildReport();
-    void CopyEventRow(const TSQLQuery &AEvents);
+    void CopyEventRow(const TDataSet &AEvents);
 
     QString FSQL;
     TDateTime FFromDate, FToDate;
