@@ -161,6 +161,7 @@ void TReportPreview::SetDocument(std::shared_ptr<const TReportDocument> doc)
     FViewer->SetDocument(FDoc.get());
     FFoundPage = 0;
     FFoundOp = -1;
+    FPrinted = false;
     UpdateControls();
 }
 
@@ -218,7 +219,9 @@ bool TReportPreview::Print()
 {
     if (!FCanPrint || !FDoc) return false;
     try {
-        return PrintDocument(*FDoc, true, this);
+        if (!PrintDocument(*FDoc, true, this)) return false;
+        FPrinted = true;
+        return true;
     } catch (const EReportError &e) {
         MessageDlg(e.Message(), mtError, mbOK, this);
         return false;
@@ -236,6 +239,7 @@ bool TReportPreview::ExportPdf()
     if (ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return false;
     try {
         FDoc->ExportToPdf(dialog.selectedFiles().first());
+        FPrinted = true;
         return true;
     } catch (const EReportError &e) {
         MessageDlg(e.Message(), mtError, mbOK, this);

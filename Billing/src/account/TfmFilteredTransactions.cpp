@@ -2271,8 +2271,9 @@ void TfmFilteredTransactions::miPrintClaimClick()
     }
     if (!form) return;
     if (form->LoadReportFromTemplate(form->ReportName()) && !design) {
-        form->PrintReport();
-        if (stamp) ChangeClaim([submitted](TClientDataSet &ds) { ds.FieldByName("SUBMITDATE").SetAsDateTime(submitted); });
+        // A preview closed without printing sent nothing: the claim stays unsent.
+        if (form->PrintReport() && stamp)
+            ChangeClaim([submitted](TClientDataSet &ds) { ds.FieldByName("SUBMITDATE").SetAsDateTime(submitted); });
     } else {
         form->EditReport();
     }
