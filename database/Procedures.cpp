@@ -19,5 +19,6 @@ void RegisterDatabaseProcedures()
         RegisterAdmissionFormProcedures();
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
         RegisterAdministrationProcedures();
+        RegisterChargeSheetProcedures();
     });
 }

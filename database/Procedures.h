@@ -29,6 +29,7 @@ void RegisterRegistrationProcedures();   // the registration and master-data win
 void RegisterAdmissionFormProcedures();   // charge lines of the admission windows
 void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types
 void RegisterAdministrationProcedures();   // system users
+void RegisterChargeSheetProcedures();   // preference cards and item groups onto an admission
 
 struct TUpsertSpec
 {

@@ -32,7 +32,9 @@ const char *const OrderSection = "ItemGroups";
 const char *const SelectCardText = "You must select a Preference Card.";
 const char *const SelectLineText = "You must select an item.";
 
-QString LineDisplay(const TClientDataSet &ds)
+} // namespace
+
+QString GroupItemCodeDisplay(const TClientDataSet &ds)
 {
     QString code = ds.FieldByName("CODEID").AsString();
     const QString separator = ds.FieldByName("MODSEPARATOR").AsString();
@@ -42,6 +44,8 @@ QString LineDisplay(const TClientDataSet &ds)
     }
     return code;
 }
+
+namespace {
 
 // The look-up of a line's kind; the chosen key, or -1.
 int PickCode(TItemType AType)
@@ -90,7 +94,7 @@ TfmItemGroups::TfmItemGroups(QWidget *AOwner, int AFormMode, int ASearchItem, in
     awp.Visible = false;
     awp.InUpdate = false;
     cdsLines->FieldByName("SHORTDESC").InUpdate = false;
-    cdsLines->OnCalcFields = [](TClientDataSet &ds) { ds.FieldByName("CODEDISPLAY").SetAsString(LineDisplay(ds)); };
+    cdsLines->OnCalcFields = [](TClientDataSet &ds) { ds.FieldByName("CODEDISPLAY").SetAsString(GroupItemCodeDisplay(ds)); };
     cdsLines->SetCommandText(
         "SELECT GROUPITEMS.GROUPITEMPK, GROUPITEMS.ITEMGROUPPK, GROUPITEMS.CODESETPK, GROUPITEMS.QUANTITY, CODESET.CODEID, "
         "CODESET.SHORTDESC, CODESET.MOD1, CODESET.MOD2, CODESET.MOD3, CODESET.MOD4, CODESET.BILLINGCODE, CODESET.AWP, "

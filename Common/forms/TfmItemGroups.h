@@ -91,5 +91,8 @@ private:
     TItemType FItemType;
 };
 
+// A group item's code as the lists show it: CODEID, then MODSEPARATOR and each of MOD1 to MOD4 that is not empty.
+QString GroupItemCodeDisplay(const TClientDataSet &ds);
+
 // Shows the cards modally (New, Edit and Delete only when AEditing); the picked card's key, else -1.
 int ShowPreferenceCards(bool AEditing, int AFormMode, int ASearchItem, int ASecurity);

@@ -22,6 +22,10 @@ class TClientDataSet;
 // Every field in record order: FLAG(name, column, offset), LEVEL(name, column, offset), BLOCK(name, offset,
 // size). A null column is read from no column. `ConvertAdmisison` reads the column `ConvertAdmission`.
 #define VELMORA_SECURITY_RECORD(FLAG, LEVEL, BLOCK)                                                               \
+    VELMORA_SECURITY_RECORD_943(FLAG, LEVEL, BLOCK)                                                               \
+    LEVEL(ConvertAdmisison, "ConvertAdmission", 943)
+// The first 943 bytes: the report explorer's own record ends before `ConvertAdmisison`.
+#define VELMORA_SECURITY_RECORD_943(FLAG, LEVEL, BLOCK)                                                           \
     FLAG(RequiresCountersign, "RequiresCountersign", 0)                                                           \
     FLAG(MedicalAdmin, "MEDICALADMIN", 1)                                                                         \
     LEVEL(UserID, "UserID", 2)                                                                                    \
@@ -132,8 +136,7 @@ class TClientDataSet;
     LEVEL(SetPaymentPlan, "SetPaymentPlan", 927)                                                                  \
     LEVEL(SetCollections, "SetCollections", 931)                                                                  \
     LEVEL(DischargePatient, "DischargePatient", 935)                                                              \
-    LEVEL(CompleteNotitification, "CompleteNotitification", 939)                                                  \
-    LEVEL(ConvertAdmisison, "ConvertAdmission", 943)
+    LEVEL(CompleteNotitification, "CompleteNotitification", 939)
 
 #pragma pack(push, 1)
 struct TSecurityControl

@@ -1,13 +1,9 @@
 #include "TdmBilling.h"
 
-#include "CommonRoutines.h"
 #include "Dialogs.h"
-#include "Format.h"
-#include "Preferences.h"
 #include "TBillingConfig.h"
 #include "TdmMain.h"
 #include "TfmCodesetSelection.h"
-#include "TfmLookUpDepartment.h"
 
 TdmBilling::TdmBilling(TdmMain &AMain, QObject *AOwner) : QObject(AOwner), FMain(AMain)
 {
@@ -25,14 +21,7 @@ void TdmBilling::DataModuleCreate()
     // The program ends; a user without the right is shown nothing more.
     if (!FMain.SignInWithGateRight([](const TSecurityControl &s) { return int(s.BillingModule); })) return;
 
-    DefaultDepartment = StrToIntDef(ReadSetting("Billing", "DefaultDepartment"), -1);
-    if (DefaultDepartment <= 0 || !FMain.DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();
-    if (DefaultDepartment > 0) {
-        WriteSetting("Billing", "DefaultDepartment", QString::number(DefaultDepartment));
-    } else {
-        FMain.dbMain()->Close();
-        FMain.Terminate();
-    }
+    FMain.ChooseDefaultDepartment();
 }
 
 bool TdmBilling::UseICD10()

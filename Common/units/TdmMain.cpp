@@ -3,13 +3,16 @@
 #include "CommonRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
+#include "Format.h"
 #include "PlatformFacts.h"
+#include "Preferences.h"
 #include "ProgramLauncher.h"
 #include "Procedures.h"
 #include "TDBParamsFactory.h"
 #include "TFileLogger.h"
 #include "TSettings.h"
 #include "TfmDBParams.h"
+#include "TfmLookUpDepartment.h"
 #include "TfmUserLogin.h"
 
 #include <QCoreApplication>
@@ -330,7 +333,7 @@ bool TdmMain::LoadUserSecurity()
     return true;
 }
 
-bool TdmMain::SignInWithGateRight(const TGateRight &AGate)
+bool TdmMain::SignInWithGateRight(const TGateRight &AGate, bool ACancelEnds)
 {
     // A member of the trusted domain is known by its account: no dialog.
     if (FDomainTrusted) LoadUserSecurity();
@@ -339,9 +342,22 @@ bool TdmMain::SignInWithGateRight(const TGateRight &AGate)
         CurrentUserName = AttemptUserLogIn();
         LoadUserSecurity();
         if (AGate(MySecurity) <= 0) ShowPermissionDenied();
-        if (CurrentUserName.trimmed().isEmpty()) break;
+        if (ACancelEnds && CurrentUserName.trimmed().isEmpty()) break;
         if (AGate(MySecurity) > 0) return true;
     }
+    Terminate();
+    return false;
+}
+
+bool TdmMain::ChooseDefaultDepartment()
+{
+    DefaultDepartment = StrToIntDef(ReadSetting("Billing", "DefaultDepartment"), -1);
+    if (DefaultDepartment <= 0 || !DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();
+    if (DefaultDepartment > 0) {
+        WriteSetting("Billing", "DefaultDepartment", QString::number(DefaultDepartment));
+        return true;
+    }
+    dbMain()->Close();
     Terminate();
     return false;
 }

@@ -122,8 +122,13 @@ public:
     using TGateRight = std::function<int(const TSecurityControl &)>;
     // The sign-in of a program with one gate right: the trusted domain's account without a dialog, else at most
     // three attempts (AttemptUserLogIn), a refusal shown after each one without the right. A cancelled attempt
-    // or three refusals terminate the module; true when the signed-in user holds the right.
-    bool SignInWithGateRight(const TGateRight &AGate);
+    // (unless ACancelEnds is false: it then counts as one refusal) or three refusals terminate the module; true
+    // when the signed-in user holds the right.
+    bool SignInWithGateRight(const TGateRight &AGate, bool ACancelEnds = true);
+    // The program's default department (DefaultDepartment): the setting "Billing"/"DefaultDepartment" while that
+    // department exists, else the department look-up's choice, stored back. Without one the main connection
+    // closes and the module terminates; false then.
+    bool ChooseDefaultDepartment();
     // Switch or Substitute User: the named user becomes the signed-in one when holding the gate right (rights
     // record read again); otherwise the refusal is shown, the previous user stays and the answer is false.
     bool SwitchUser(const QString &AUserName, const TGateRight &AGate);

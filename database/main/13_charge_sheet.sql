@@ -4,7 +4,7 @@ CREATE TABLE PreferenceCard (
     PreferenceCardPK AUTOKEY,
     Code VARCHAR(10),
     Descript VARCHAR(50),
-    Surgery VARCHAR(255),
+    Surgery INTEGER,
     ProviderPK INTEGER,
     Note VARCHAR(1000)
 );

@@ -64,14 +64,16 @@ TEST_F(TSchemaDbTest, TheDemoDataSetLoadsAndKeysContinueAboveIt)
     ASSERT_EQ(result.Passwords.size(), 4u);
     EXPECT_EQ(result.Passwords[0], (std::pair<QString, QString>{"ADMIN", "demo-pass"}));
     EXPECT_EQ(Conn().ExecScalar("SELECT Password FROM TBL_SYSTEMUSERS WHERE UserID = 1").toString(), "hashed:demo-pass");
-    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM ADMISSION").toInt(), 5);
+    // The facility's own admissions; each subsystem's demo file adds its rows from its own key range.
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM ADMISSION WHERE AdmissionPK < 100").toInt(), 5);
     EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM CODESET WHERE CodeTypePK = 9").toInt(), 10);
     EXPECT_EQ(Conn().ExecScalar("SELECT BILLINGMODULE FROM TBL_SYSTEMUSERS WHERE UserName = 'BILLING'").toInt(), 2);
 
     // Keys the database assigns and keys a key procedure draws go on from the demo's largest key.
-    EXPECT_EQ(DrawTableKeys(Conn(), "ADMISSION"), 6);
+    const int largest = Conn().ExecScalar("SELECT MAX(AdmissionPK) FROM ADMISSION").toInt();
+    EXPECT_EQ(DrawTableKeys(Conn(), "ADMISSION"), largest + 1);
     Conn().ExecSQL("INSERT INTO ADMISSION (PatientPK) VALUES (1)");
-    EXPECT_EQ(Conn().ExecScalar("SELECT MAX(AdmissionPK) FROM ADMISSION").toInt(), 7);
+    EXPECT_EQ(Conn().ExecScalar("SELECT MAX(AdmissionPK) FROM ADMISSION").toInt(), largest + 2);
     EXPECT_EQ(DrawCounter(Conn(), "INVOICENO"), 1001);
 }
 

@@ -193,7 +193,7 @@ TEST_F(TConnectionDbTest, TheCatalogueGivesKeysDefaultsAndTheSchemasSpelling)
     TSQLQuery q(Conn());
     q.SetSQL("SELECT * FROM RPT_FOLDER");
     q.Open();
-    EXPECT_EQ(q.FieldNames(), (QStringList{"FOLDERPK", "DESCRIPT", "PARENTPK", "FOLDERTYPE", "SYS_FLDR"}));
+    EXPECT_EQ(q.FieldNames(), (QStringList{"FOLDERPK", "DESCRIPT", "PARENTPK", "FOLDERTYPE", "SYS_FLDR", "BINPARENTPK"}));
     q.SetSQL("SELECT folderpk AS FolderKey, descript FROM RPT_FOLDER");
     q.Open();
     EXPECT_EQ(q.FieldNames(), (QStringList{"FolderKey", "DESCRIPT"}));

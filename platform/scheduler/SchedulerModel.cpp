@@ -1,0 +1,86 @@
+#include "SchedulerModel.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QColor ColorFromValue(TColorValue AValue, const QColor &ADefault)
+{
+    if (AValue == clDefault) return ADefault;
+    if ((AValue & 0xFF000000u) == clSystemColor) {
+        // The few system colours the stored settings use, by their Windows index.
+        const QPalette palette = QApplication::palette();
+        switch (AValue & 0xFFu) {
+        case 5: return palette.color(QPalette::Base);                 // window background
+        case 8: return palette.color(QPalette::Text);                 // window text
+        case 9: return palette.color(QPalette::WindowText);           // caption text
+        case 13: return palette.color(QPalette::Highlight);
+        case 14: return palette.color(QPalette::HighlightedText);
+        case 15: return palette.color(QPalette::Button);
+        default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(int(AValue & 0xFF), int((AValue >> 8) & 0xFF), int((AValue >> 16) & 0xFF));
+}
+
+TColorValue ValueFromColor(const QColor &AColor)
+{
+    return TColorValue(AColor.red()) | (TColorValue(AColor.green()) << 8) | (TColorValue(AColor.blue()) << 16);
+}
+
+TSchedulerStorage::TSchedulerStorage(QObject *AParent) : QObject(AParent) {}
+
+void TSchedulerStorage::SetResources(std::vector<TSchedulerResource> AResources)
+{
+    FResources = std::move(AResources);
+    emit ResourcesChanged();
+}
+
+int TSchedulerStorage::ResourceIndexOf(const QVariant &AID) const
+{
+    if (!AID.isValid() || AID.isNull()) return -1;
+    for (size_t i = 0; i < FResources.size(); ++i)
+        if (FResources[i].ID == AID) return int(i);
+    return -1;
+}
+
+void TSchedulerStorage::SetResourceVisible(int AIndex, bool AVisible)
+{
+    TSchedulerResource &r = FResources.at(size_t(AIndex));
+    if (r.Visible == AVisible) return;
+    r.Visible = AVisible;
+    emit ResourcesChanged();
+}
+
+bool TSchedulerStorage::EventVisible(const TSchedulerEvent &AEvent) const
+{
+    if (!Grouped()) return true;
+    const int index = ResourceIndexOf(AEvent.ResourceID);
+    return index >= 0 && FResources[size_t(index)].Visible;
+}
+
+void TSchedulerStorage::SetEvents(std::vector<TSchedulerEvent> AEvents)
+{
+    FEvents = std::move(AEvents);
+    emit EventsChanged();
+}
+
+int TSchedulerStorage::EventIndexOf(const QVariant &AID) const
+{
+    for (size_t i = 0; i < FEvents.size(); ++i)
+        if (FEvents[i].ID == AID) return int(i);
+    return -1;
+}
+
+const TSchedulerEvent *TSchedulerStorage::FindEvent(const QVariant &AID) const
+{
+    const int index = EventIndexOf(AID);
+    return index < 0 ? nullptr : &FEvents[size_t(index)];
+}
+
+void TSchedulerStorage::UpdateEvent(const TSchedulerEvent &AEvent)
+{
+    const int index = EventIndexOf(AEvent.ID);
+    if (index < 0) return;
+    FEvents[size_t(index)] = AEvent;
+    emit EventsChanged();
+}

@@ -1,0 +1,217 @@
+#include "TfmReportsMain.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+#include "KestaviewRoutines.h"
+#include "PlatformFacts.h"
+#include "StandardReports.h"
+#include "TdmKestaview.h"
+#include "TfmCharts.h"
+#include "TfmDataDictionary.h"
+#include "TfmKestaReportExplorerForm.h"
+#include "TfmScratchPad.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUrl>
+
+using kestaview::dmMain;
+
+const char *const ReportLogFilter = "Log Files (*.log);;All Files (*.*)";
+
+TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
+{
+    QString caption = "Reports - 64 Bit";
+    if (kestaview::TdmMain::CanShowDB() && dmMain) caption += " (DATABASE: " + dmMain->InitialCatalog() + ")";
+    setWindowTitle(caption);
+    MdiArea = new QMdiArea(this);
+    setCentralWidget(MdiArea);
+    tbMain = addToolBar("Main");
+    tbMain->addAction("Reports");
+    tbMain->addAction("Spreadsheets");
+    menuBar()->addMenu("&File");
+    BuildMenu();
+    AskLogFile = [this](const QString &folder) { return QFileDialog::getOpenFileName(this, "Open", folder, ReportLogFilter); };
+    OpenDocument = [](const QString &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+
+    // The template store: the user's folders, seeded, and the explorer's reports.
+    TSQLConnection *conn = dmMain ? dmMain->dbADO() : nullptr;
+    FStore = std::make_unique<TReportStore>(
+        conn, [] { return dmMain->NextFolderPK(); }, [] { return dmMain->NextItemPK(); });
+    if (dmMain) {
+        FStore->OpenFolders(CurrentUserName, dmMain->MySecurity.ShowAllUserFolders == 2);
+        FStore->SeedFolders(CurrentUserName);
+        FStore->OpenItems();
+    }
+    resize(1000, 720);
+}
+
+TfmReportsMain::~TfmReportsMain()
+{
+    if (FExplorerWindow) FExplorerWindow->disconnect(this);
+    delete FExplorerWindow;
+}
+
+void TfmReportsMain::BuildMenu()
+{
+    miDatabase = new QMenu("Options", this);
+    const auto item = [this](QMenu *menu, const char *name, const QString &text, void (TfmReportsMain::*handler)()) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, handler] { KestaGuarded([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    miDataDictionary = item(miDatabase, "miDataDictionary", "Data Dictionary", &TfmReportsMain::miDataDictionaryClick);
+    miLogView = item(miDatabase, "miLogView", "Log View", &TfmReportsMain::miLogViewClick);
+    miStandardReports = item(miDatabase, "miStandardReports", "Standard Reports", &TfmReportsMain::miStandardReportsClick);
+    QMenu *spreadsheets = miDatabase->addMenu("Spreadsheets");
+    Billing1 = item(spreadsheets, "Billing1", "Billing", &TfmReportsMain::Billing1Click);
+    Patient1 = item(spreadsheets, "Patient1", "Patient", &TfmReportsMain::Patient1Click);
+    QMenu *other = spreadsheets->addMenu("Other");
+    miSurgeryLog = item(other, "miSurgeryLog", "Surgery Log", &TfmReportsMain::miSurgeryLogClick);
+    miCollectionsExport = item(miDatabase, "miCollectionsExport", "Collections Export", &TfmReportsMain::miCollectionsExportClick);
+    miScratchPad = item(miDatabase, "miScratchPad", "Scratch Pad", &TfmReportsMain::miScratchPadClick);
+    QMenu *charts = miDatabase->addMenu("Charts");
+    miReimbursementTimes = item(charts, "miReimbursementTimes", "Reimbursement Times", &TfmReportsMain::miReimbursementTimesClick);
+    miReceiptsByPhysician = item(charts, "miReceiptsByPhysician", "Receipts By Physician", &TfmReportsMain::miReceiptsByPhysicianClick);
+    miReceiptsByPhysicianGroup = item(charts, "miReceiptsByPhysicianGroup", "Receipts By Physician Group",
+                                      &TfmReportsMain::miReceiptsByPhysicianGroupClick);
+    QMenu *exports = miDatabase->addMenu("Exports");
+    miAdmissions = item(exports, "miAdmissions", "Admissions", &TfmReportsMain::miAdmissionsClick);
+    QMenu *learning = miDatabase->addMenu("Learning");
+    miBuildingReports = item(learning, "miBuildingReports", "Building Reports", &TfmReportsMain::miBuildingReportsClick);
+    ppmiProgrammingReports = item(learning, "ppmiProgrammingReports", "Programming Reports",
+                                  &TfmReportsMain::ppmiProgrammingReportsClick);
+    // Offered while developing only (a debugger attached, or VELMORA_STANDARD_REPORTS set).
+    miStandardReports->setVisible(DebuggerPresent() || qEnvironmentVariableIsSet("VELMORA_STANDARD_REPORTS"));
+}
+
+void TfmReportsMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        RunGuarded([this] { FormShow(); });
+    }
+}
+
+void TfmReportsMain::FormShow()
+{
+    if (FExplorer) return;
+    FShown = true;
+    menuBar()->clear();
+    menuBar()->hide();
+    tbMain->hide();
+    FExplorer = new TfmKestaReportExplorerForm(*FStore, dmMain ? dmMain->MySecurity : TKestaSecurityControl{}, miDatabase);
+    FExplorerWindow = MdiArea->addSubWindow(FExplorer, Qt::SubWindow | Qt::FramelessWindowHint);
+    FExplorerWindow->setAttribute(Qt::WA_DeleteOnClose);
+    FExplorer->Initialize();
+    FExplorerWindow->showMaximized();
+    // Closing the explorer ends the program.
+    connect(FExplorer, &TfmKestaReportExplorerForm::Closed, this, [this] {
+        FExplorer = nullptr;
+        FExplorerWindow = nullptr;
+        close();
+    });
+}
+
+void TfmReportsMain::HandleAppException(const std::exception &AError)
+{
+    kestaview::WriteReportLog("Exception occurred in Reporting Application: " + QString::fromUtf8(AError.what()));
+}
+
+void TfmReportsMain::miDataDictionaryClick()
+{
+    if (!CheckDBMaintain(this)) return;
+    TfmDataDictionary dialog(nullptr);
+    ShowModal(dialog);
+}
+
+void TfmReportsMain::miLogViewClick()
+{
+    const QString file = AskLogFile(dmMain ? dmMain->MyDocumentsDir() : QString());
+    if (file.isEmpty()) return;
+    TfmLogViewer viewer(nullptr, file);
+    ShowModal(viewer);
+}
+
+void TfmReportsMain::miStandardReportsClick() { RunSelectedStandardReport(); }
+
+void TfmReportsMain::Billing1Click()
+{
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
+    if (KestaviewHooks().RunSelectedSpreadsheet) KestaviewHooks().RunSelectedSpreadsheet();
+}
+
+void TfmReportsMain::Patient1Click()
+{
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
+    if (KestaviewHooks().RunSelectedPatientSpreadsheet) KestaviewHooks().RunSelectedPatientSpreadsheet();
+}
+
+void TfmReportsMain::miSurgeryLogClick()
+{
+    const TKestaviewHooks &hooks = KestaviewHooks();
+    if (!hooks.AskDateRange) return;
+    QDate from, to;
+    if (!hooks.AskDateRange(from, to)) return;
+    if (hooks.ShowSurgeryLogSpreadsheet) hooks.ShowSurgeryLogSpreadsheet(from, to);
+}
+
+void TfmReportsMain::miCollectionsExportClick()
+{
+    if (KestaviewHooks().ShowCollectionsExport) KestaviewHooks().ShowCollectionsExport();
+}
+
+void TfmReportsMain::miScratchPadClick()
+{
+    if (!CheckDBMaintain(this)) return;
+    TfmScratchPad dialog(nullptr);
+    ShowModal(dialog);
+}
+
+void TfmReportsMain::miReimbursementTimesClick()
+{
+    TfmReimbursementTimes dialog(nullptr);
+    ShowModal(dialog);
+}
+
+void TfmReportsMain::miReceiptsByPhysicianClick()
+{
+    TfmReceiptsByPhysician dialog(nullptr);
+    ShowModal(dialog);
+}
+
+void TfmReportsMain::miReceiptsByPhysicianGroupClick()
+{
+    TfmReceiptsByPhysicianGroup dialog(nullptr);
+    ShowModal(dialog);
+}
+
+void TfmReportsMain::miAdmissionsClick()
+{
+    if (KestaviewHooks().ShowAdmissionsExport) KestaviewHooks().ShowAdmissionsExport();
+}
+
+void TfmReportsMain::OpenLearningFile(const QString &AFile)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(AFile);
+    if (!QFileInfo::exists(path)) {
+        MessageDlg(AFile + " not found", mtError, mbOK, this);
+        return;
+    }
+    OpenDocument(path);
+}
+
+void TfmReportsMain::miBuildingReportsClick() { OpenLearningFile("LearnReportBuilder.pdf"); }
+
+void TfmReportsMain::ppmiProgrammingReportsClick() { OpenLearningFile("LearnRAP.pdf"); }

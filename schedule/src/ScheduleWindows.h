@@ -1,0 +1,54 @@
+#pragma once
+// The scheduler's windows that its main window and calendar views open: the appointment editors, the
+// cancellation and admission dialogs, the unscheduled admissions, the patient side windows, the PAT worksheet,
+// the master-data lists and the daily schedule printout. The units that build each window install it here at
+// start-up; until then an entry does nothing and answers "nothing chosen" (false, 0), so the commands that open
+// it run their rights tests and questions and then change nothing. Tests install their own answers.
+//
+//   ScheduleWindows().EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission) {
+//       TfmPatientEvent editor(nullptr, start, pk, provider, patient, admission);
+//       return ShowModal(editor) == mrOk;
+//   };
+
+#include "TDateTime.h"
+
+#include <QString>
+#include <functional>
+
+struct TUnscheduledChoice
+{
+    int PatientPK = -1, AdmissionPK = -1, ProviderPK = -1;
+};
+
+struct TScheduleWindows
+{
+    // Editors of an appointment (key -1: a new one), true when closed with OK. The provider key is -1 when an
+    // existing appointment is opened; the patient and admission keys -1 unless the caller chose them.
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK)> EditProviderEvent;   // TfmProviderEvent
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK, int APatientPK, int AAdmissionPK)>
+        EditPatientEvent;                                                                           // TfmPatientEvent
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK)> EditGroupEvent;      // TfmGroupEvent
+    // The appointment cancellation dialog (TfmDeleteAppointment): true on OK with the reason.
+    std::function<bool(QString &AReason)> AskCancellationReason;
+    // The question what to do with a pending admission (TfmCancelAdmissionConfirmation).
+    std::function<void(int AAdmissionPK)> AskCancelAdmission;
+    // The unscheduled admissions of a day (TfmUnscheduledAdmissions): true on OK with the chosen keys; the count
+    // without showing the window.
+    std::function<bool(TDateTime ADate, TUnscheduledChoice &AChoice)> ChooseUnscheduledAdmission;
+    std::function<int(TDateTime ADate)> UnscheduledAdmissionCount;
+    std::function<void(int AAdmissionPK)> ShowPatientDischarge;                       // TfmPatientDischarge
+    std::function<void(int APatientPK)> ShowPatientNotes;                             // TfmPatientNotes
+    std::function<void(int APatientPK, int AEncounterPK)> ShowPatientEncounters;      // TfmPatientEncounters
+    std::function<void(int APatientPK, int AAdmissionPK, int AAppointmentPK)> ShowFacesheet;   // TfmFacesheetView
+    std::function<void()> ShowPATWorksheet;                                           // TfmPATWorkSheet
+    // Master data of the scheduler (browse mode 1).
+    std::function<void(int AFormMode)> ShowServiceGroups;                             // appointment types
+    std::function<void(int AFormMode, bool AReadOnly)> ShowAnesthesiologists;         // TfmAnesthesiologist
+    // "Daily Schedule": the filter dialog, then the printout; ADesign opens the designer on the template.
+    std::function<void(bool ADesign)> PrintDailySchedule;
+};
+
+// The program's set of windows; every entry is callable (the ones not installed do nothing).
+TScheduleWindows &ScheduleWindows();
+// Puts back the entries that do nothing (tests).
+void ResetScheduleWindows();

@@ -1,0 +1,301 @@
+#include "TfmSchedulerMain.h"
+
+#include "CommonRoutines.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+#include "MDIFrame.h"
+#include "PlatformFacts.h"
+#include "Preferences.h"
+#include "ProgramLauncher.h"
+#include "RegistrationServices.h"
+#include "ScheduleWindows.h"
+#include "TScheduleReports.h"
+#include "TSecurityControl.h"
+#include "TdmMain.h"
+#include "TfmAnesthesiaView.h"
+#include "TfmDBConnection.h"
+#include "TfmHelpAbout.h"
+#include "TfmImproperlyScheduled.h"
+#include "TfmLocationMaintanence.h"
+#include "TfmLocationView.h"
+#include "TfmPhysicianView.h"
+#include "TfmScheduleConfig.h"
+#include "TfmUserLogin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const TSecurityControl &Rights() { return dmMain->MySecurity; }
+int SchedulerGate(const TSecurityControl &s) { return s.Scheduler; }
+
+} // namespace
+
+TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : QMainWindow(AOwner)
+{
+    setObjectName("fmSchedulerMain");
+    ApplyDesignedFont(this);
+    MDIArea = new QMdiArea(this);
+    MDIArea->setObjectName("MDIArea");
+    setCentralWidget(MDIArea);
+    CreateMenus();
+    CreateStatusBar();
+    tmMain = new QTimer(this);
+    tmMain->setObjectName("tmMain");
+    tmMain->setInterval(2000);
+    tmMain->setSingleShot(true);
+    connect(tmMain, &QTimer::timeout, this, [this] { RunGuarded([this] { tmMainTimer(); }); });
+    ConnectCommands();
+
+    // A window larger than the work area is shrunk to it; the border is fixed.
+    QSize size(1300, 800);
+    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+    setFixedSize(size);
+    CentreOnWindow(this, nullptr);
+
+    QString version = GetVersionString();   // "Version: major.minor.release.build"
+    const QStringList parts = version.mid(QString("Version: ").size()).split('.');
+    const auto part = [&](int i) { return i < parts.size() ? parts[i] : QString("0"); };
+    version = QString("Version: %1.%2.%3").arg(part(0), part(1), part(2));
+    if (DebuggerPresent()) version += " Build: " + part(3);
+    setWindowTitle("Scheduler (64 Bit) " + version);
+    SetProgramFolder(QCoreApplication::applicationDirPath());
+}
+
+TfmSchedulerMain::~TfmSchedulerMain()
+{
+    // The view goes first, while the window it writes its settings and menu to is whole.
+    qDeleteAll(MDIArea->subWindowList());
+}
+
+void TfmSchedulerMain::CreateMenus()
+{
+    const auto item = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+    menFile = menuBar()->addMenu("&File");
+    miAppConfig = item(menFile, "miAppConfig", "App Config");
+    miLocations = item(menFile, "miLocations", "&Locations");
+    miAppointmentTypes = item(menFile, "miAppointmentTypes", "&Appointment Types");
+    miProviders = item(menFile, "miProviders", "Providers");
+    miServiceFacilities = item(menFile, "miServiceFacilities", "Service Facilities");
+    miSpecialties = item(menFile, "miSpecialties", "Specialties");
+    miAnesthesiologists = item(menFile, "miAnesthesiologists", "Anesthesiologists");
+    menFile->addSeparator();
+    miSwitchUser = item(menFile, "miSwitchUser", "Switch User");
+    menFile->addSeparator();
+    miExit = item(menFile, "miExit", "E&xit");
+    menShow = menuBar()->addMenu("Show");
+    miProviderView = item(menShow, "miProviderView", "Provider View");
+    miLocationView = item(menShow, "miLocationView", "Location View");
+    miAnesthesiaView = item(menShow, "miAnesthesiaView", "Anesthesia View");
+    menReports = menuBar()->addMenu("Reports && Letters");
+    miRecalls = item(menReports, "miRecalls", "Recalls");
+    miDailySchedule = item(menReports, "miDailySchedule", "Daily Schedule");
+    miSelectedReport = item(menReports, "miSelectedReport", "Selected Report...");
+    menHelp = menuBar()->addMenu("&Help");
+    miAbout = item(menHelp, "miAbout", "&About");
+    miDatabaseDetails = item(menHelp, "miDatabaseDetails", "Database Details");
+}
+
+void TfmSchedulerMain::CreateStatusBar()
+{
+    sbMain = statusBar();
+    sbMain->setObjectName("sbMain");
+    const auto panel = [this](const char *name, int width) {
+        auto *l = new QLabel(sbMain);
+        l->setObjectName(name);
+        l->setFixedWidth(width);
+        sbMain->addWidget(l);
+        return l;
+    };
+    sbUser = panel("sbUser", 200);
+    sbDateRange = panel("sbDateRange", 300);
+    sbUnscheduled = panel("sbUnscheduled", 200);
+}
+
+void TfmSchedulerMain::ConnectCommands()
+{
+    const auto on = [this](QAction *a, const std::function<void()> &handler) {
+        connect(a, &QAction::triggered, this, [handler] { RunGuarded(handler); });
+    };
+    const auto maintenance = [on](QAction *a, const std::function<void()> &handler) {
+        on(a, [handler] {
+            if (CheckAccess(Rights().DBMaintain)) handler();
+        });
+    };
+    on(miAppConfig, [] {
+        TfmScheduleConfig config(nullptr, -1, false);
+        ShowModal(config);
+    });
+    maintenance(miLocations, [] {
+        TfmLocationMaintanence locations(nullptr, 1, true);
+        ShowModal(locations);
+    });
+    maintenance(miAppointmentTypes, [] { ScheduleWindows().ShowServiceGroups(1); });
+    maintenance(miProviders, [] {
+        int show = 0;   // "All"
+        SelectProvider(1, show);
+    });
+    maintenance(miServiceFacilities, [] { SelectServiceFacility(1); });
+    maintenance(miSpecialties, [] { ShowSpecialties(1); });
+    on(miAnesthesiologists, [] { ScheduleWindows().ShowAnesthesiologists(1, Rights().Scheduler < 2); });
+    on(miSwitchUser, [this] { miSwitchUserClick(); });
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+
+    const auto show = [this, on](QAction *a, const QString &letter) {
+        on(a, [this, letter] {
+            SetUserPanel();
+            if (dmMain->dbMain() && dmMain->dbMain()->Connected()) ShowView(letter);
+        });
+    };
+    show(miProviderView, "P");
+    show(miLocationView, "L");
+    show(miAnesthesiaView, "A");
+
+    void *const window = static_cast<QWidget *>(this);
+    on(miRecalls, [this, window] {
+        TScheduleReports::RunReport([window](TScheduleReports &r) { r.GetRecalls(window); }, FProgramFolder);
+    });
+    on(miSelectedReport, [this, window] {
+        TScheduleReports::RunReport([window](TScheduleReports &r) { r.RunSelectedReport(window); }, FProgramFolder);
+    });
+    on(miDailySchedule, [] {
+        const bool design = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+        ScheduleWindows().PrintDailySchedule(design);
+    });
+    on(miAbout, [] {
+        TfmHelpAbout about(nullptr);
+        ShowModal(about);
+    });
+    on(miDatabaseDetails, [] {
+        TfmDBConnection details(nullptr);
+        ShowModal(details);
+    });
+}
+
+void TfmSchedulerMain::SetProgramFolder(const QString &AFolder)
+{
+    FProgramFolder = AFolder;
+    // Without slotprint beside the program its reports, the daily schedule with them, are not offered.
+    menReports->menuAction()->setVisible(QFileInfo::exists(TScheduleReports::LibraryPath(FProgramFolder)));
+}
+
+void TfmSchedulerMain::SetUserPanel() { sbUser->setText("User: " + CurrentUserName); }
+
+void TfmSchedulerMain::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TfmSchedulerMain::closeEvent(QCloseEvent *AEvent)
+{
+    if (!CloseAllMDIChildren(MDIArea)) {
+        AEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(AEvent);
+}
+
+void TfmSchedulerMain::FormShow()
+{
+    if (ActiveView()) return;
+    QString letter = "P";
+    const int type = Rights().SchedulingType;
+    if (type == 1) {
+        letter = "L";
+    } else if (type == 2) {
+        const QString last = ReadSetting("Main", "LastView");
+        letter = last == "L" || last == "A" ? last : "P";
+    }
+    menShow->menuAction()->setVisible(type == 2);
+    ShowView(letter);
+    SetUserPanel();
+    if (Rights().ShowWronglyScheduled == 2) tmMain->start();
+}
+
+TfmView *TfmSchedulerMain::ActiveView() const
+{
+    for (QMdiSubWindow *w : MDIArea->subWindowList())
+        if (auto *view = dynamic_cast<TfmView *>(w->widget())) return view;
+    return nullptr;
+}
+
+TfmView *TfmSchedulerMain::ShowView(const QString &ALetter)
+{
+    setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([this] { setUpdatesEnabled(true); });
+    const QList<QMdiSubWindow *> open = MDIArea->subWindowList();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        (*it)->close();
+        delete *it;   // the view writes its settings now, before the next one reads them
+    }
+    TfmView *view = ALetter == "L"   ? static_cast<TfmView *>(new TfmLocationView)
+                    : ALetter == "A" ? static_cast<TfmView *>(new TfmAnesthesiaView)
+                                     : static_cast<TfmView *>(new TfmPhysicianView);
+    view->OnDateRangeNotify = [this](TDateTime from, TDateTime to) { ShowDate(from, to); };
+    view->OnCustomReports = [this] { StartReportExplorer(); };
+    // The view's own menu stands before "&Help" while the view is open.
+    QAction *viewMenu = menuBar()->insertMenu(menHelp->menuAction(), view->menView);
+    QMenuBar *bar = menuBar();
+    connect(view, &QObject::destroyed, bar, [bar, viewMenu] { bar->removeAction(viewMenu); });
+    ShowMDIChild(MDIArea, view, msMaximized);
+    const QDate first = view->scMain->FirstVisibleDate(), last = view->scMain->LastVisibleDate();
+    ShowDate(FromQDate(first), FromQDate(last));
+    return view;
+}
+
+void TfmSchedulerMain::ShowDate(TDateTime ADateFrom, TDateTime ADateTo)
+{
+    const QLocale locale;
+    sbDateRange->setText("Date Range: " + locale.toString(ToQDate(ADateFrom), QLocale::ShortFormat) + " - " +
+                         locale.toString(ToQDate(ADateTo), QLocale::ShortFormat));
+}
+
+int TfmSchedulerMain::GetUnscheduledAdmissionsCount(TDateTime ADate)
+{
+    return ScheduleWindows().UnscheduledAdmissionCount(ADate);
+}
+
+void TfmSchedulerMain::tmMainTimer()
+{
+    tmMain->stop();
+    const int count = GetUnscheduledAdmissionsCount(Date());
+    if (count > 0) sbUnscheduled->setText("Unscheduled Admissions: " + QString::number(count));
+    if (Rights().ShowWronglyScheduled != 2) return;
+    TfmImproperlyScheduled list(nullptr);
+    if (list.GetRecords(Date()) > 0) ShowModal(list);
+}
+
+void TfmSchedulerMain::miSwitchUserClick()
+{
+    TfmUserLogin login(nullptr, true);
+    if (ShowModal(login) != mrOk) return;
+    // The new user must hold the program's own right; otherwise the signed-in user stays.
+    if (dmMain->SwitchUser(login.UserName(), SchedulerGate)) SetUserPanel();
+}
+
+void TfmSchedulerMain::StartReportExplorer()
+{
+    StartProgram(ChildProgramLaunch(ProgramFilePath(FProgramFolder, "Kestaview"), FProgramArguments));
+}
+
+void TfmSchedulerMain::BringForward()
+{
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}

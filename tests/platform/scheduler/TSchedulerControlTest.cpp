@@ -1,0 +1,166 @@
+#include "SchedulerPrint.h"
+#include "TDateNavigator.h"
+#include "TSchedulerControl.h"
+#include "TestSupport.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Monday(2026, 3, 2);
+
+class SchedulerControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        storage.SetResources({{1, "OR 1", clDefault, true}, {2, "OR 2", clDefault, true}});
+        TSchedulerEvent e;
+        e.ID = 10;
+        e.ResourceID = 1;
+        e.Caption = "Knee arthroscopy";
+        e.Start = QDateTime(Monday, QTime(9, 0));
+        e.Finish = QDateTime(Monday, QTime(10, 0));
+        storage.SetEvents({e});
+        control.resize(1000, 700);
+        control.SetStorage(&storage);
+        control.SetViewType(TSchedulerViewType::Day, Monday);
+        control.PopupHandler = [this](QMenu *m, const QPoint &) { shown = m; };
+        control.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    }
+    QWidget *Area() { return control.ViewArea(); }
+    void Drag(const QPoint &from, const QPoint &to)
+    {
+        QTest::mousePress(Area(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, Area()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(Area(), &move);
+        QTest::mouseRelease(Area(), Qt::LeftButton, {}, to);
+    }
+
+    TSchedulerStorage storage;
+    TSchedulerControl control;
+    QMenu *shown = nullptr;
+};
+
+} // namespace
+
+TEST_F(SchedulerControlTest, AMoveIsAskedForAndHandedToTheProgramBeforeAnythingChanges)
+{
+    int asked = 0;
+    control.OnBeforeDrag = [&](const TSchedulerEvent &e) {
+        ++asked;
+        EXPECT_EQ(e.ID.toInt(), 10);
+        return false;
+    };
+    const QPoint body = control.EventRect(10).center();
+    Drag(body, control.SlotPoint(Monday, QTime(11, 0), 1));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(storage.FindEvent(10)->Start, QDateTime(Monday, QTime(9, 0)));   // refused: untouched
+
+    TSchedulerEvent handed;
+    control.OnBeforeDrag = [](const TSchedulerEvent &) { return true; };
+    control.OnEventModified = [&](const TSchedulerEvent &e, bool &handled) {
+        handled = true;
+        handed = e;
+    };
+    Drag(control.EventRect(10).center(), control.SlotPoint(Monday, QTime(11, 0), 1));
+    EXPECT_EQ(handed.ResourceID.toInt(), 2);   // to the other room, one slot down from the grip
+    EXPECT_EQ(handed.Start.secsTo(handed.Finish), 3600);
+    EXPECT_EQ(storage.FindEvent(10)->ResourceID.toInt(), 1);   // handled: the storage still has the old place
+
+    control.OnEventModified = nullptr;   // unhandled: the storage takes the change itself
+    const QDateTime before = storage.FindEvent(10)->Start;
+    Drag(control.EventRect(10).center(), control.EventRect(10).center() + QPoint(0, 80));
+    EXPECT_GT(storage.FindEvent(10)->Start, before);
+}
+
+TEST_F(SchedulerControlTest, ResizingByTheBottomEdgeAsksItsOwnQuestion)
+{
+    int dragAsked = 0, resizeAsked = 0;
+    control.OnBeforeDrag = [&](const TSchedulerEvent &) { return ++dragAsked, true; };
+    control.OnBeforeResize = [&](const TSchedulerEvent &) { return ++resizeAsked, true; };
+    const QRect r = control.EventRect(10);
+    Drag(QPoint(r.center().x(), r.bottom() - 1), QPoint(r.center().x(), r.bottom() + 60));
+    EXPECT_EQ(resizeAsked, 1);
+    EXPECT_EQ(dragAsked, 0);
+    EXPECT_EQ(storage.FindEvent(10)->Start, QDateTime(Monday, QTime(9, 0)));
+    EXPECT_GT(storage.FindEvent(10)->Finish, QDateTime(Monday, QTime(10, 0)));
+}
+
+TEST_F(SchedulerControlTest, ARightClickSelectsWhatItIsOnAndShowsItsMenu)
+{
+    QMenu eventMenu, timeMenu;
+    control.SetPopupMenus(&eventMenu, &timeMenu);
+    std::vector<TSchedulerHit> hits;
+    control.OnPopupMenu = [&](TSchedulerHit h, QMenu *) { hits.push_back(h); };
+    QTest::mouseClick(Area(), Qt::RightButton, {}, control.EventRect(10).center());
+    EXPECT_EQ(shown, &eventMenu);
+    EXPECT_EQ(control.SelectedEventID().toInt(), 10);
+
+    QTest::mouseClick(Area(), Qt::RightButton, {}, control.SlotPoint(Monday, QTime(14, 0), 1));
+    EXPECT_EQ(shown, &timeMenu);
+    EXPECT_FALSE(control.SelectedEventID().isValid());
+    EXPECT_EQ(control.SelectionStart(), QDateTime(Monday, QTime(14, 0)));
+    EXPECT_EQ(control.SelectionResourceID().toInt(), 2);
+    EXPECT_EQ(hits, (std::vector<TSchedulerHit>{TSchedulerHit::Event, TSchedulerHit::FreeTime}));
+}
+
+TEST_F(SchedulerControlTest, TheCheckListShowsAndHidesResourcesAndTheNavigatorFollowsTheView)
+{
+    control.FillResourceChecks();
+    ASSERT_EQ(control.ResourceList()->count(), 2);
+    std::vector<std::pair<int, bool>> changes;
+    QObject::connect(&control, &TSchedulerControl::ResourceCheckChanged,
+                     [&](int i, bool v) { changes.emplace_back(i, v); });
+    control.ResourceList()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(storage.Resource(0).Visible);
+    EXPECT_TRUE(control.EventRect(10).isEmpty());   // its resource is hidden
+    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{0, false}}));
+
+    control.SetViewType(TSchedulerViewType::Month, QDate(2027, 1, 20));
+    EXPECT_EQ(control.DateNavigator()->FirstDate(), QDate(2026, 12, 1));   // the first shown day's month
+    EXPECT_EQ(control.DateNavigator()->SelectionStart(), QDate(2026, 12, 27));
+    EXPECT_EQ(control.DateNavigator()->SelectionFinish(), QDate(2027, 2, 6));
+    // A day picked in the navigator shows that day.
+    control.SetViewType(TSchedulerViewType::Day, Monday);
+    QTest::mouseClick(control.DateNavigator(), Qt::LeftButton, {},
+                      control.DateNavigator()->DayRect(Monday.addDays(2)).center());
+    EXPECT_EQ(control.VisibleDays(), QList<QDate>{Monday.addDays(2)});
+}
+
+TEST_F(SchedulerControlTest, DetailsPrintListsEachDaysEventsInOrderAndThePreviewGoesThroughTheSeam)
+{
+    TSchedulerEvent late;
+    late.ID = 11;
+    late.ResourceID = 2;
+    late.Caption = "Cataract extraction";
+    late.Location = "OR 2";
+    late.Start = QDateTime(Monday, QTime(7, 30));
+    late.Finish = QDateTime(Monday, QTime(8, 0));
+    std::vector<TSchedulerEvent> events = storage.Events();
+    events.push_back(late);
+    storage.SetEvents(events);
+    const std::vector<TDetailsLine> lines = DetailsLines(storage, {Monday, Monday.addDays(1)});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0].DayLine);
+    EXPECT_EQ(lines[1].Text, "Cataract extraction, OR 2");
+    EXPECT_EQ(lines[1].Resource, "OR 2");
+    EXPECT_EQ(lines[2].Text, "Knee arthroscopy");
+    EXPECT_TRUE(lines[3].DayLine);
+
+    QPdfWriter pdf(testsupport::TempDir() + "/schedule.pdf");
+    EXPECT_EQ(PaintDetails(pdf, "Day", lines), 1);
+
+    testsupport::OnModal([](QDialog &d) {
+        EXPECT_NE(dynamic_cast<QPrintPreviewDialog *>(&d), nullptr);
+        EXPECT_EQ(d.windowTitle(), "Print Preview");
+        return int(mrCancel);
+    });
+    control.PrintPreview("Day");
+}

@@ -1,0 +1,192 @@
+// The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
+// then rename it, bin it and bring it back, all through the explorer's own commands.
+
+#include "Demo.h"
+#include "KestaviewProgram.h"
+#include "PasswordHash.h"
+#include "StartupTestHelpers.h"
+#include "TdmKestaview.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "TfmKestaReportExplorerForm.h"
+#include "TfmReportsMain.h"
+#include "TfmScratchPad.h"
+#include "TfmUserLogin.h"
+#include "TrbPrintPreview.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KestaviewProgramDbTest : public testsupport::TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        ResetStartupState();
+        LoadDemoData(Conn());
+        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("pw", 1000)}});
+        WriteMachineSettingsFor(Db().Profile());
+    }
+    void TearDown() override
+    {
+        ResetStartupState();
+        TDbTest::TearDown();
+    }
+    static void AnswerLogin(const QString &name)
+    {
+        testsupport::OnModal([=](QDialog &d) {
+            auto &f = dynamic_cast<TfmUserLogin &>(d);
+            if (name.isEmpty()) {
+                f.btnCancel->click();
+            } else {
+                f.ebUserID->setText(name);
+                f.ebPassword->setText("pw");
+                f.btnOK->click();
+            }
+            return f.result();
+        });
+    }
+    QVariant Value(const QString &sql) { return Conn().ExecScalar(sql); }
+};
+
+} // namespace
+
+TEST_F(KestaviewProgramDbTest, ASignedInUserPreviewsRenamesBinsAndRestoresADemoReport)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    EXPECT_EQ(CurrentUserName, "ADMIN");   // the stored name
+    TfmReportsMain &main = *program.MainWindow();
+    main.FormShow();
+    TfmKestaReportExplorerForm &explorer = *main.Explorer();
+    // The user's own folder was made at start; the Options menu rides on the explorer's menu bar.
+    EXPECT_NE(explorer.FolderNode(Value("SELECT FOLDERPK FROM RPT_FOLDER WHERE FOLDERTYPE = 'USER'").toInt()), nullptr);
+    EXPECT_TRUE(explorer.MenuBar->actions().contains(main.miDatabase->menuAction()));
+
+    // Billing Reports holds its sub-folder and the demo report.
+    explorer.SelectFolder(300);
+    ASSERT_NE(explorer.ListEntry(TfmKestaReportExplorerForm::ekFolder, 308), nullptr);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    EXPECT_EQ(explorer.dbMemReportDescription->toPlainText().left(14), "Every admissio");
+
+    int pages = 0;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &preview = dynamic_cast<TrbPrintPreview &>(d);
+        EXPECT_NE(preview.SpreadSheetButton, nullptr);
+        EXPECT_TRUE(preview.CanPrint());
+        pages = preview.Preview()->Document()->PageCount();
+        const QString workbook = testsupport::TempDir() + "/admissions.xlsx";
+        preview.AskFileName = [=] { return workbook; };
+        EXPECT_TRUE(preview.SpreadSheet_Click());
+        EXPECT_TRUE(QFileInfo(workbook).size() > 0);
+        return int(mrCancel);
+    });
+    explorer.actPrintPreview->trigger();
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
+
+    // Rename in the list.
+    explorer.SetFocusArea(TfmKestaReportExplorerForm::faList);
+    explorer.actRename->trigger();
+    explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->setText(0, "Admissions By Insurer");
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300").toString(), "Admissions By Insurer");
+
+    // Into the bin, then dragged back to its folder.
+    ASSERT_TRUE(explorer.SelectReport(300));
+    testsupport::Answer(mrYes);
+    explorer.actDelete->trigger();
+    EXPECT_EQ(Value("SELECT FOLDERPK FROM RPT_ITEM WHERE RPTITEMPK = 300").toInt(), RecycleBinKey);
+    EXPECT_EQ(explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300), nullptr);
+    explorer.SelectFolder(RecycleBinKey);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    EXPECT_FALSE(explorer.CanDropSelection(RootFolderKey));
+    ASSERT_TRUE(explorer.DropSelection(300));
+    EXPECT_EQ(Value("SELECT FOLDERPK FROM RPT_ITEM WHERE RPTITEMPK = 300").toInt(), 300);
+    EXPECT_TRUE(Value("SELECT DELETED FROM RPT_ITEM WHERE RPTITEMPK = 300").isNull());
+
+    // A system folder stays; a new folder inside it can be named and binned.
+    explorer.SelectFolder(300);
+    explorer.SetFocusArea(TfmKestaReportExplorerForm::faTree);
+    testsupport::ClearShown();
+    explorer.actDelete->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Billing Reports folder cannot be deleted"});
+    explorer.actNewFolder->trigger();
+    const int folder = explorer.SelectedFolder();
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_FOLDER WHERE FOLDERPK = " + QString::number(folder)).toString(), "New Folder");
+    explorer.FolderNode(folder)->setText(0, "Quarter End");
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_FOLDER WHERE FOLDERPK = " + QString::number(folder)).toString(), "Quarter End");
+    testsupport::Answer(mrYes);
+    explorer.actDelete->trigger();
+    EXPECT_EQ(Value("SELECT PARENTPK FROM RPT_FOLDER WHERE FOLDERPK = " + QString::number(folder)).toInt(), RecycleBinKey);
+}
+
+TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButtonAndCannotDesign)
+{
+    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
+                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (20, 'VIEWER', :P, 1, 1, 1, 1, 1)",
+                   {{"P", HashPassword("pw", 1000)}});
+    AnswerLogin("viewer");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    program.MainWindow()->FormShow();
+    TfmKestaReportExplorerForm &explorer = *program.MainWindow()->Explorer();
+    explorer.SelectFolder(300);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    bool viewOnly = false;
+    testsupport::OnModal([&](QDialog &d) {
+        viewOnly = dynamic_cast<TfmKestaPreviewDialog *>(&d) != nullptr && !dynamic_cast<TReportPreviewForm &>(d).CanPrint();
+        return int(mrCancel);
+    });
+    explorer.actPrintPreview->trigger();
+    EXPECT_TRUE(viewOnly);
+    // The default previewer is back for the next preview.
+    EXPECT_NE(dynamic_cast<TrbPrintPreview *>(CreatePreviewForm().get()), nullptr);
+    for (QAction *refused : {explorer.actOpen, explorer.actPrint, explorer.actNewFolder}) {
+        testsupport::ClearShown();
+        explorer.SetFocusArea(TfmKestaReportExplorerForm::faList);
+        refused->setEnabled(true);
+        refused->trigger();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."}) << refused->text().toStdString();
+    }
+    // The scratch pad runs the user's SQL only for DBMaintain 2.
+    testsupport::ClearShown();
+    program.MainWindow()->miScratchPad->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+}
+
+TEST_F(KestaviewProgramDbTest, WithoutTheReportRightTheProgramEndsAfterThreeRefusals)
+{
+    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS) VALUES (21, 'NOREPORTS', :P, 0)",
+                   {{"P", HashPassword("pw", 1000)}});
+    AnswerLogin("noreports");
+    AnswerLogin("noreports");
+    AnswerLogin("noreports");
+    TKestaviewProgram program;
+    EXPECT_FALSE(program.Start({}));
+    EXPECT_EQ(testsupport::ShownTexts().count("Permission Denied. Insuficient Privileges."), 3);
+    EXPECT_EQ(program.MainWindow(), nullptr);
+}
+
+TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmScratchPad pad(nullptr);
+    EXPECT_FALSE(ScratchPadTables(*program.Main()->dbADO()).filter("~").size());
+    pad.SQLEdit->setPlainText("SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0");
+    EXPECT_TRUE(pad.btnQueryClick());
+    EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9);
+    pad.SQLEdit->setPlainText("SELECT NOSUCHCOLUMN FROM RPT_FOLDER");
+    EXPECT_FALSE(pad.btnQueryClick());
+    EXPECT_EQ(testsupport::Shown().size(), 1u);
+}
