@@ -218,7 +218,9 @@ void TfmHCFA1500::cdsClaimCalcFields(TDataSet &ds)
     set("ServiceFacilityAdd", sflN3.AddressLine1() + " " + sflN3.AddressLine2());
     TN4 sflN4("*", "~", ":");
     sflN4.SetDataSegment(str("SFL_N4"));
-    set("ServiceFacilityCityState", sflN4.City() + ", " + sflN4.State() + " " + sflN4.PostCode());
+    // Without a facility address the box stays empty (no lone comma on the form).
+    if (!str("SFL_N4").trimmed().isEmpty())
+        set("ServiceFacilityCityState", sflN4.City() + ", " + sflN4.State() + " " + sflN4.PostCode());
     const auto facility = nm1(str("SFL_NM1"));
     set("ServiceFacility", FormatPersonName(facility->LastOrgName(), facility->FirstName(), ""));
     const QString sflNpi = npiOf(*facility);
@@ -227,7 +229,7 @@ void TfmHCFA1500::cdsClaimCalcFields(TDataSet &ds)
     mark("PatientFemale", "PatientMale", str("PATIENTGENDER") == "F");
     set("SrvDate", ClaimDateText(ds, "SERVICEDATE", "mm dd yy"));
     const QString procedure = str("PROCEDUREID");
-    TServiceCode service(procedure.size() >= 3 ? QString(procedure[2]) : QString(":"));
+    TServiceCode service(":");   // the stored fragments' separator, whatever the qualifier's length
     service.SetCompundElement(procedure);
     if (service.Decoded()) {
         set("ProcCode", service.Code());

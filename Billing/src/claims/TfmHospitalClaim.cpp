@@ -49,7 +49,7 @@ const char *const LinesSQL =
 
 QString ProcedureCodeOf(const QString &procedureId)
 {
-    TServiceCode service(procedureId.size() >= 3 ? QString(procedureId[2]) : QString(":"));
+    TServiceCode service(":");   // the stored fragments' separator, whatever the qualifier's length
     service.SetCompundElement(procedureId);
     return service.Decoded() ? service.Code() : QString();
 }

@@ -8,6 +8,12 @@ UPDATE PRACTICE_SYSTEM SET PERIODSTART = {{MONTH -1}};
 -- The demo surgical center sends professional and institutional claims from one billing provider.
 UPDATE BILLINGPROVIDER SET X12TYPE = 2 WHERE BILLINGPROVIDERPK = 1;
 
+-- Claim lines name the code list of their procedure codes (HCPCS).
+UPDATE CODESET SET PIDQual = 'HC' WHERE CodeTypePK = 1;
+
+-- The claim invoice type is offered for office visits and hospital stays alike.
+UPDATE INVOICETYPE SET IA = 'T', PA = 'T' WHERE INVOICETYPEPK = 1;
+
 -- Box 1 of the CMS-1500 marks each coverage's own program: Medicare, self pay as "Other", the rest group plans.
 UPDATE INSURANCEHISTORY SET HCFA1500Type = 0 WHERE InsurancePlanPK = 2;
 UPDATE INSURANCEHISTORY SET HCFA1500Type = 6 WHERE InsurancePlanPK = 1;

@@ -121,7 +121,10 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         a.FieldByName("INSURANCEHISTORYPK").SetAsInteger(3);
         a.FieldByName("LOCATIONPK").SetAsInteger(2);
         a.FieldByName("CODESETPK").SetAsInteger(17);   // I10
-        a.FieldByName("INVOICETYPEPK").SetAsInteger(1);
+        const int claimType = office.lcbInvoiceType->findText("CLAIM");
+        EXPECT_GE(claimType, 0);
+        office.lcbInvoiceType->setCurrentIndex(claimType);
+        emit office.lcbInvoiceType->activated(claimType);   // as the user picks it
         office.SetPrimaryProcedure(8);                  // G0121
         testsupport::Answer(mrYes);                     // "Apply Updates?"
         office.btnSaveAdmission->click();
@@ -155,6 +158,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         EXPECT_EQ(invoice.cdsLines->RecordCount(), 1);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("BILLINGPROVIDERPK").AsInteger(), 1);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("PHYSICIANGROUPPK").AsInteger(), 750);
+        EXPECT_EQ(invoice.cdsHeader->FieldByName("INVOICETYPEPK").AsInteger(), 1);
         testsupport::Answer(mrYes);
         invoice.btnOK->click();
         return invoice.result();
@@ -202,7 +206,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     // group plan; the claim is stamped as sent only now that it printed.
     ASSERT_TRUE(account->cdsPClaim->Locate("PCLAIMPK", TValue(claim)));
     const QString pdf = QDir(testsupport::TempDir()).filePath("claim.pdf");
-    QString box1Group, box1Medicare, patientName;
+    QString box1Group, box1Medicare, patientName, procedure;
     testsupport::OnModal([](QDialog &d) {
         auto &date = dynamic_cast<TfmGetDate &>(d);
         date.btnOK->click();
@@ -220,6 +224,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         box1Group = Printed(doc, "dbTypeGRP");
         box1Medicare = Printed(doc, "dbTypeMedicare");
         patientName = Printed(doc, "dbPatientName");
+        procedure = Printed(doc, "dbProcCode");
         testsupport::OnModal([&](QDialog &save) {
             dynamic_cast<QFileDialog &>(save).selectFile(pdf);
             return int(mrOk);
@@ -232,6 +237,8 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(box1Group, "X");
     EXPECT_EQ(box1Medicare, "");
     EXPECT_TRUE(patientName.startsWith("Navarro")) << patientName.toStdString();
+    EXPECT_EQ(procedure, "G0121");
+    EXPECT_EQ(Scalar("SELECT PROCEDUREID FROM SERVICEPCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toString(), "HC:G0121");
     EXPECT_EQ(DateOf(Scalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toDouble()), Date());
 
     // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.

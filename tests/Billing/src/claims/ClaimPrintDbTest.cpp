@@ -160,7 +160,7 @@ TEST_F(TClaimPrintDbTest, ProfessionalFormGroupsLinesAndFillsBoxes)
                                    {"DIAGCODES", "HI*ABK:R05*ABF:J189~"},
                                    {"PROVIDERACCEPTCODE", "A"}});
     for (int line = 1; line <= 7; ++line)
-        AddLine(claim, line, {{"PROCEDUREID", "HC:99213:25"}, {"DIAGPRECEDENCE", line == 2 ? "2" : ""}});
+        AddLine(claim, line, {{"PROCEDUREID", line == 7 ? ":G0121:RT" : "HC:99213:25"}, {"DIAGPRECEDENCE", line == 2 ? "2" : ""}});
     auto form = Print<TfmHCFA1500>(claim);
     TClientDataSet &ds = *form->cdsClaim;
     ASSERT_EQ(ds.RecordCount(), 7);
@@ -184,8 +184,13 @@ TEST_F(TClaimPrintDbTest, ProfessionalFormGroupsLinesAndFillsBoxes)
     EXPECT_EQ(ds.FieldByName("PatientFemale").AsString(), "X");
     EXPECT_EQ(ds.FieldByName("HospFromDate").AsString(), "01 05 24");
     EXPECT_EQ(ds.FieldByName("BirthDate").AsString(), "");   // no date of birth: printed empty, not 1899
+    EXPECT_EQ(ds.FieldByName("ServiceFacilityCityState").AsString(), "");   // no facility address, no lone comma
     ds.Next();
     EXPECT_EQ(ds.FieldByName("ProcDiag").AsString(), "J189");
+    // A code stored without its qualifier is still split at its separators.
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("ProcCode").AsString(), "G0121");
+    EXPECT_EQ(ds.FieldByName("Mod1").AsString(), "RT");
     // The template row was made in the professional folder, without a layout yet.
     EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE='PCLAIM'"), 1);
     EXPECT_EQ(Count("RPT_ITEM", "DESCRIPT='Std' AND ITEMTYPE=2"), 1);
@@ -255,7 +260,7 @@ TEST_F(TClaimPrintDbTest, InstitutionalFormComputesBoxesAndTotalLine)
                                    {"DIAGCODES", "HI*ABK:R0512*ABJ:R05~"}, {"OTHERDIAGS", "HI*ABF:J189~"},
                                    {"OCCURRENCESPAN", "HI*BI:70:RD8:20240101-20240103*BI:71:RD8:20240104-20240106~"},
                                    {"SUPP_NM1", "NM1*71*1*House*Greg****XX*1234567893~"}});
-    AddLine(claim, 1, {{"REVENUECODE", "0250"}, {"BUNDLEDITEM", "T"}, {"HCPCS", "J1234"}});
+    AddLine(claim, 1, {{"REVENUECODE", "0250"}, {"BUNDLEDITEM", "T"}, {"HCPCS", "J1234"}, {"PROCEDUREID", ":J1234"}});
     AddLine(claim, 2, {{"REVENUECODE", "0120"}, {"UNITCOST", Currency(900)}, {"QUANTITY", 2},
                        {"TAXAMOUNT", Currency(5)}});
     auto form = Print<TfmHospitalClaim>(claim);
@@ -370,6 +375,7 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesLayEveryValueInItsBoxOfThePrintedForm)
                    {{"K", Primary}});
     const int professional = AddClaim(0, {{"DIAGCODES", "HI*ABK:M1711*ABF:I10*ABF:E119*ABF:Z01818~"},
                                           {"PROVIDERACCEPTCODE", "A"}, {"RELATEDCAUSES", "AA::OA:OH"},
+                                          {"INFORELEASECODE", "Y"}, {"BENIFITSASSIGNMENT", "Y"},
                                           {"RENP_NM1", "NM1*82*1*House*Greg****XX*1000000004~"},
                                           {"SFL_NM1", "NM1*77*2*Main Campus*****XX*1234567893~"},
                                           {"SFL_N3", "N3*100 Main Street~"}, {"SFL_N4", "N4*Springfield*IL*62701~"}});
@@ -399,8 +405,12 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesLayEveryValueInItsBoxOfThePrintedForm)
         {"dbAccidentState", 22, 45}, {"dbDiag1", 38, 3},          {"dbDiag4", 38, 42},      {"dbSrvDate", 44, 1},
         {"dbProcCode", 44, 25},    {"dbMod4", 44, 42},            {"dbHCFAPOINTER", 44, 45}, {"dbAMTCLAIMED", 44, 50},
         {"dbAttendingNPI", 44, 68}, {"dbBox25", 56, 1},           {"dbCLAIMAMOUNT", 56, 52}, {"dbBillingProviderName", 58, 50},
-        {"dbBox33a", 61, 51},
+        {"dbBox33a", 61, 51},      {"exBox12", 29, 7},           {"exBox13", 29, 56},      {"dbServiceFacilityCityState", 60, 23},
     });
+    GridPlace(*cmsDoc, "exBox13", &shown);
+    EXPECT_EQ(shown, "SIGNATURE ON FILE");
+    GridPlace(*cmsDoc, "dbServiceFacilityCityState", &shown);
+    EXPECT_EQ(shown, "Springfield, IL 62701");
     // Five service lines on the first page, two lines apart; the second page carries the form's header again.
     int lines = 0;
     for (const TDrawOp &op : cmsDoc->Pages[0].Ops) lines += op.Component == "dbProcCode";
