@@ -389,7 +389,7 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesLayEveryValueInItsBoxOfThePrintedForm)
                                            {"SUPP_NPI", "REF*XX*1000000004~"}, {"OCCURRENCEDATE", "HI*BH:11:D8:20240101~"}, {"VALUECODES", "HI*BE:80:3~"}});
     for (int line = 1; line <= 22; ++line)
         AddLine(institutional, line, {{"REVENUECODE", QString("0%1").arg(250 + line)}, {"BUNDLEDITEM", "T"},
-                                      {"BUNDLEDESC", "Operating room services, extended"}, {"HCPCS", "27447"},
+                                      {"BUNDLEDESC", "Operating room, extended"}, {"HCPCS", "27447"},
                                       {"QUANTITY", 1}, {"UNITCOST", Currency(100)}, {"AMTCLAIMED", Currency(100)}});
 
     // CMS-1500: two pages (lines 1-5 and 6-7), each laid out on the form.
