@@ -8,9 +8,6 @@ UPDATE PRACTICE_SYSTEM SET PERIODSTART = {{MONTH -1}};
 -- The demo surgical center sends professional and institutional claims from one billing provider.
 UPDATE BILLINGPROVIDER SET X12TYPE = 2 WHERE BILLINGPROVIDERPK = 1;
 
--- Claim lines name the code list of their procedure codes (HCPCS).
-UPDATE CODESET SET PIDQual = 'HC' WHERE CodeTypePK = 1;
-
 -- The claim invoice type is offered for office visits and hospital stays alike.
 UPDATE INVOICETYPE SET IA = 'T', PA = 'T' WHERE INVOICETYPEPK = 1;
 

@@ -261,19 +261,28 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         EXPECT_EQ(period.FPeriodStart, visit);
         return period.result();
     });
-    QStringList lines;
+    // The demo's own invoices of the patient fall into last month only in a month's first days: the visit's line
+    // is told by its date, and the balance is what all of the patient's lines owe.
+    QString visitLine;
+    Currency owed, balance;
+    int patientLines = 0;
     testsupport::OnModal([&](QDialog &d) {
         auto &run = dynamic_cast<TfmStatements &>(d);
         TClientDataSet &s = *run.cdsStatements;
-        for (s.First(); !s.Eof(); s.Next())
-            if (s.FieldByName("PATIENTPK").AsInteger() == 2)
-                lines << s.FieldByName("PATNAME").AsString() + "|" + s.FieldByName("SERVICES").AsString() + "|"
-                             + FormatCurr("0.00", s.FieldByName("AMOUNTOWED").AsCurrency()) + "|"
-                             + FormatCurr("0.00", s.FieldByName("BALANCECURRENT").AsCurrency());
+        for (s.First(); !s.Eof(); s.Next()) {
+            if (s.FieldByName("PATIENTPK").AsInteger() != 2) continue;
+            ++patientLines;
+            owed += s.FieldByName("AMOUNTOWED").AsCurrency();
+            balance = s.FieldByName("BALANCECURRENT").AsCurrency();
+            if (DateOf(s.FieldByName("DATEOFSERVICE").AsDateTime()) == visit)
+                visitLine = s.FieldByName("PATNAME").AsString() + "|" + s.FieldByName("SERVICES").AsString() + "|"
+                            + FormatCurr("0.00", s.FieldByName("AMOUNTOWED").AsCurrency());
+        }
         EXPECT_TRUE(run.SaveStatements());
         return int(mrOk);
     });
     main.miStatementRun->trigger();
-    EXPECT_EQ(lines, QStringList{"Navarro, Luis|Office Visit|1120.00|1120.00"});
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2").toInt(), 1);
+    EXPECT_EQ(visitLine, "Navarro, Luis|Office Visit|1120.00");
+    EXPECT_EQ(balance, owed);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2").toInt(), patientLines);
 }
