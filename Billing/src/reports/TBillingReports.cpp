@@ -25,6 +25,8 @@ std::u16string Copy(const QString &AText)
 
 } // namespace
 
+const char *const CouldNotInstantiateReportText = "Could not instantiate report class.";
+
 int TBillingReports::DBConnect(const QString &DBParams, const TSecurityControl *ASecurityControl)
 {
     const std::u16string params = Copy(DBParams);
@@ -155,7 +157,11 @@ bool TBillingReports::RunReport(const std::function<void(TBillingReports &)> &AR
     };
     const bool connected = reports.DBConnect(MainConnectionParams(), &dmMain->MySecurity) != 0;
     const TDisconnect disconnect{reports};
-    // Without a connection the report would run on nothing.
-    if (connected) AReport(reports);
-    return connected;
+    // Without a connection the report would run on nothing; the user is told rather than left waiting.
+    if (!connected) {
+        MessageDlg(CouldNotInstantiateReportText, mtError, mbOK);
+        return false;
+    }
+    AReport(reports);
+    return true;
 }

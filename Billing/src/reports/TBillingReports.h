@@ -53,11 +53,13 @@ public:
 
     // One report conversation: loads the library, connects it with the main connection and the user's rights,
     // runs the report and disconnects. When the library does not load its error is shown and the report does not
-    // run; when DBConnect answers 0 the report does not run. Errors raised on the way reach the caller; the
-    // binding is freed in every case. True when the report ran.
+    // run; when DBConnect answers 0 "Could not instantiate report class." is shown and the report does not run.
+    // Errors raised on the way reach the caller; the binding is freed in every case. True when the report ran.
     static bool RunReport(const std::function<void(TBillingReports &)> &AReport, const QString &AFolder = QString());
 
 private:
     int PayerInvoiceReport(const char *AExport, TWindowHandle AppHandle, const TSQLTimeStamp &AStarDate,
                            const TSQLTimeStamp &AEndDate, int APayerPK, int ABillingProviderPK, bool CanEdit);
 };
+
+extern const char *const CouldNotInstantiateReportText;   // "Could not instantiate report class."
