@@ -20,5 +20,6 @@ void RegisterDatabaseProcedures()
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
         RegisterAdministrationProcedures();
         RegisterChargeSheetProcedures();
+        RegisterQualityProcedures();
     });
 }
