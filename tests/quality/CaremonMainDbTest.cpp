@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "ProgramLauncher.h"
 #include "TDBGrid.h"
+#include "TGridModel.h"
 #include "TfmCaremonMain.h"
 #include "TfmInfectionControl.h"
 #include "TfmPhoneSurvey.h"
@@ -13,6 +14,7 @@
 #include "TfmUserLogin.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -60,6 +62,14 @@ TEST_F(TCaremonMainDbTest, AdmissionsOfTheRangeAreGroupedByTheirSurgeon)
 
     SetRange(main, -40, 0);
     EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{503, 403, 402, 401, 400, 501, 502, 500}));
+    // An admission without a surgery log is painted fuchsia.
+    const auto painted = [&](int AAdmission) {
+        const int record = Admissions(*main.cdsAdmissions).indexOf(AAdmission);
+        const QModelIndex cell = main.cvAdmissions->GridModel()->index(main.cvAdmissions->GridModel()->RowOfRecord(record), 0);
+        return cell.data(Qt::BackgroundRole).value<QColor>() == QColor(255, 0, 255);
+    };
+    EXPECT_TRUE(painted(500));
+    EXPECT_FALSE(painted(502));
     SetRange(main, -10, -10);
     EXPECT_EQ(Admissions(*main.cdsAdmissions), QList<int>{502});
     EXPECT_EQ(main.cdsAdmissions->FieldByName("LogCount").AsInteger(), 1);
