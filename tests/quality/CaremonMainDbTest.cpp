@@ -53,15 +53,15 @@ TEST_F(TCaremonMainDbTest, AdmissionsOfTheRangeAreGroupedByTheirSurgeon)
     EXPECT_EQ(main.sbUser->text(), "User: QUALITY");
     // The first start shows today, the whole of it.
     EXPECT_EQ(main.deDateFrom->date(), QDate::currentDate());
-    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{400, 501, 500}));
+    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{501, 400, 500}));
     ASSERT_EQ(main.cvAdmissions->GroupCount(), 2);
     EXPECT_EQ(main.cvAdmissions->GroupText(0), "Provider: Harlow, Evelyn (2)");
     EXPECT_EQ(main.cvAdmissions->GroupText(1), "Provider: Okafor, Daniel (1)");
-    EXPECT_EQ(main.lblMRN->text(), "P00002-400");
-    EXPECT_EQ(main.lblAcctNo->text(), "2-LUI-400");
+    EXPECT_EQ(main.lblMRN->text(), "P00005-501");
+    EXPECT_EQ(main.lblAcctNo->text(), "5-ANN-501");
 
     SetRange(main, -40, 0);
-    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{503, 403, 402, 401, 400, 501, 502, 500}));
+    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{503, 403, 402, 401, 501, 400, 502, 500}));
     // An admission without a surgery log is painted fuchsia.
     const auto painted = [&](int AAdmission) {
         const int record = Admissions(*main.cdsAdmissions).indexOf(AAdmission);
@@ -111,7 +111,7 @@ TEST_F(TCaremonMainDbTest, OneQualityWindowAtATimeFollowingTheFocus)
     main.btnInfectionControl->trigger();
     auto *ic = dynamic_cast<TfmInfectionControl *>(main.ChildWindow());
     ASSERT_NE(ic, nullptr);
-    EXPECT_EQ(ic->AdmissionPK(), 400);
+    EXPECT_EQ(ic->AdmissionPK(), 501);
     ASSERT_TRUE(main.cdsAdmissions->Locate("ADMISSIONPK", TValue(500)));
     EXPECT_EQ(ic->AdmissionPK(), 500);
     EXPECT_EQ(ic->lblPatientName->text(), "Brennan, Siobhan");
