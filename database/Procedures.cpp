@@ -21,5 +21,6 @@ void RegisterDatabaseProcedures()
         RegisterAdministrationProcedures();
         RegisterChargeSheetProcedures();
         RegisterQualityProcedures();
+        RegisterPatientDataProcedures();
     });
 }

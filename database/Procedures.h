@@ -31,6 +31,7 @@ void RegisterPatientFormProcedures(); // allergy item numbers, file access log, 
 void RegisterAdministrationProcedures();   // system users
 void RegisterChargeSheetProcedures();   // preference cards and item groups onto an admission
 void RegisterQualityProcedures();   // the surgical care protocol's history
+void RegisterPatientDataProcedures();  // the chart's patient-data database
 
 struct TUpsertSpec
 {

@@ -37,6 +37,7 @@
 #include "TfmReceivers.h"
 #include "TfmStatementMessages.h"
 #include "TfmStatements.h"
+#include "TfmTransmissions.h"
 #include "TfmUserLogin.h"
 
 #include <QAbstractSpinBox>
@@ -379,6 +380,12 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(BtnPending, [] { ShowPendingAdmissions(); });
     OnCommand(btnStokvar, [this] { btnStokvarClick(); });
     OnCommand(BtnExit, [this] { ApplicationTerminate(); });
+    // Exports: the 837 transmissions, in browse mode, with the user's own levels.
+    for (QAction *transmissions : {mi837Transmission, BtnTransmissions})
+        OnCommand(transmissions, [this] {
+            if (CheckAccess(BillingModuleLevel(), anOpen))
+                ShowTransmissions(true, BillingModuleLevel(), dmMain->MySecurity.BillingReports, FProgramFolder);
+        });
 
     // Reports
     void *const window = static_cast<QWidget *>(this);

@@ -474,3 +474,15 @@ CREATE TABLE TourniquetRiskAssesment (
 );
 CREATE UNIQUE INDEX UX_TourniquetRiskAssesment_AdmissionPK ON TourniquetRiskAssesment (AdmissionPK);
 CREATE INDEX IX_TourniquetRiskAssesment_PatientPK ON TourniquetRiskAssesment (PatientPK);
+
+-- The per-patient allergy flags of the allergy window: one row per patient.
+CREATE TABLE PatientAllergyFlags (
+    PatientAllergyFlagsPK AUTOKEY,
+    PatientPK INTEGER NOT NULL,
+    HasNoAllergies BIT,
+    HasNoDrugAllergies BIT,
+    HasLatexAllergy BIT,
+    LastUpdated TIMESTAMP,
+    LastUpdatedBy VARCHAR(50)
+);
+CREATE UNIQUE INDEX UX_PatientAllergyFlags_PatientPK ON PatientAllergyFlags (PatientPK);

@@ -137,6 +137,18 @@ const std::vector<TComboEntry> &ClaimNoteTypes()
     return types;
 }
 
+std::vector<TComboEntry> SpecialProgramCodes(const char *ANone)
+{
+    return {{ANone, ""},
+            {"EPSDT/CHAP", "01"},
+            {"Handicapped Children Program", "02"},
+            {"Special Federal Funding", "03"},
+            {"Disability", "05"},
+            {"Induced Abotion - Danger To Life", "07"},
+            {"Induced Abortion - Rape or Incest", "08"},
+            {"Second opinion Or Surgery", "09"}};
+}
+
 #include <QDateEdit>
 
 QDateEdit *PlainDateEdit(QWidget *AParent, const QString &AName)

@@ -58,6 +58,8 @@ TClaimAuthorisationControls AddAuthorisationControls(QWidget *AParent, QFormLayo
 
 // The note types of a claim note and of a line note.
 const std::vector<TComboEntry> &ClaimNoteTypes();
+// The special program codes (CLM12) behind their captions, after a first entry that stores nothing.
+std::vector<TComboEntry> SpecialProgramCodes(const char *ANone);
 
 class QDateEdit;
 // A date edit that can be empty (an unset date shows blank).

@@ -576,8 +576,10 @@ bool TfmBaseClaimForm::LoadProvider(TRole ARole, int AProviderPK, int AInsurance
             nm1.SetMiddleName(Text(q, "MNAME"));
             nm1.SetNameSuffix(Text(q, "NAMESUFFIX"));
         }
-        nm1.SetIDCodeQualifier(Text(q, "IDCODEQUALIFIER"));
-        nm1.SetIDCode(Text(q, "IDCODE"));
+        // A provider without a stored identifier is named by its NPI.
+        const bool byNPI = Text(q, "IDCODE").trimmed().isEmpty() && !Text(q, "NPI").trimmed().isEmpty();
+        nm1.SetIDCodeQualifier(byNPI ? QString("XX") : Text(q, "IDCODEQUALIFIER"));
+        nm1.SetIDCode(byNPI ? Text(q, "NPI").trimmed() : Text(q, "IDCODE"));
         if (ARole == rlRendering || ARole == rlReferring || ARole == rlOrdering) {
             loop.Specialty.SetReferenceIDQaulifier(Text(q, "REFERENCEIDQUALIFIER"));
             loop.Specialty.SetRefrenceID(Text(q, "REFERENCEID"));

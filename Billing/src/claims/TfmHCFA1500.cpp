@@ -227,7 +227,8 @@ void TfmHCFA1500::cdsClaimCalcFields(TDataSet &ds)
     mark("PatientFemale", "PatientMale", str("PATIENTGENDER") == "F");
     set("SrvDate", ClaimDateText(ds, "SERVICEDATE", "mm dd yy"));
     const QString procedure = str("PROCEDUREID");
-    TServiceCode service(procedure.size() >= 3 ? QString(procedure[2]) : QString(":"));
+    // Split at the stored ":", wherever the code starts (a code set without a qualifier stores none in front).
+    TServiceCode service(":");
     service.SetCompundElement(procedure);
     if (service.Decoded()) {
         set("ProcCode", service.Code());

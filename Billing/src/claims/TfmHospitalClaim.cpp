@@ -49,7 +49,8 @@ const char *const LinesSQL =
 
 QString ProcedureCodeOf(const QString &procedureId)
 {
-    TServiceCode service(procedureId.size() >= 3 ? QString(procedureId[2]) : QString(":"));
+    // Split at the stored ":", wherever the code starts (a code set without a qualifier stores none in front).
+    TServiceCode service(":");
     service.SetCompundElement(procedureId);
     return service.Decoded() ? service.Code() : QString();
 }

@@ -404,14 +404,9 @@ void TfmIClaimHeader::BuildControls()
     ckbParAgree = new QCheckBox("Participation Aggreement", gbAdditional);
     ckbParAgree->setObjectName("ckbParAgree");
     add->addRow(ckbParAgree);
-    // The caption itself is stored; the blank first item stores "None".
+    // The code behind the caption is stored, as on the professional claim; the blank first item stores nothing.
     cbdbSpecialProgramme =
-        FieldCombo(gbAdditional, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE",
-                   {{"", "None"}, {"EPSDT/CHAP", "EPSDT/CHAP"}, {"Handicapped Children Program", "Handicapped Children Program"},
-                    {"Special Federal Funding", "Special Federal Funding"}, {"Disability", "Disability"},
-                    {"Induced Abotion - Danger To Life", "Induced Abotion - Danger To Life"},
-                    {"Induced Abortion - Rape or Incest", "Induced Abortion - Rape or Incest"},
-                    {"Second opinion Or Surgery", "Second opinion Or Surgery"}});
+        FieldCombo(gbAdditional, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE", SpecialProgramCodes(""));
     add->addRow("Special Program Code", cbdbSpecialProgramme);
     cbdbDelayReason = FieldCombo(gbAdditional, "cbdbDelayReason", c, "DELAYREASON",
                                  {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
@@ -1381,6 +1376,12 @@ bool TfmIClaimHeader::ValidateClaim()
         return refuse("You must enter a Procedure Date for the Principal Procedure.");
     StorePrincipalProcedure();
     WriteSegmentColumn("PRINCIPALPROC", *FPrincipalProc);
+    // Every additional procedure is sent with its date: a missing one is asked for, never made up.
+    for (int i = 0; i < lvAdditionalProc->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = lvAdditionalProc->topLevelItem(i);
+        if (RowDate(row, 1) < 0)
+            return refuse(QString("You must enter a Procedure Date for the Additional Procedure %1.").arg(row->text(0)));
+    }
     StoreAdditionalProcedures();
     WriteSegmentColumn("OTHERPROC", *FAdditionalProcs);
     StoreAdditionalDiagnoses();

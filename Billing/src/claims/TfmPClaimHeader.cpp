@@ -176,11 +176,8 @@ void TfmPClaimHeader::BuildHeaderControls()
     ckbParAggree->setObjectName("ckbParAggree");
     form->addRow(ckbParAggree);
     // The X12 special program codes (CLM12) behind the captions.
-    cbdbSpecialProgramme = FieldCombo(codes, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE",
-                                      {{"None", ""}, {"EPSDT/CHAP", "01"}, {"Handicapped Children Program", "02"},
-                                       {"Special Federal Funding", "03"}, {"Disability", "05"},
-                                       {"Induced Abotion - Danger To Life", "07"},
-                                       {"Induced Abortion - Rape or Incest", "08"}, {"Second opinion Or Surgery", "09"}});
+    cbdbSpecialProgramme =
+        FieldCombo(codes, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE", SpecialProgramCodes("None"));
     form->addRow("Special Program Code", cbdbSpecialProgramme);
     cbdbDelayReason = FieldCombo(codes, "cbdbDelayReason", c, "DELAYREASON",
                                  {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
@@ -472,7 +469,8 @@ void TfmPClaimHeader::SetDiagnoses(const QStringList &ACodes)
     for (int i = 1; i <= MaxDiagnoses; ++i) {
         THealthCareCodeInfo &code = FDiagCodes->Code(i);
         code.SetCodeListQulifier(i == 1 ? (FICD10 ? "ABK" : "BK") : (FICD10 ? "ABF" : "BF"));
-        code.SetCode(i <= ACodes.size() ? ACodes[i - 1] : QString());
+        // Codes are stored without their point, however they were added.
+        code.SetCode(i <= ACodes.size() ? QString(ACodes[i - 1]).remove('.') : QString());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 const char *const CreateFileErrorText = "Error creating file for exclusive use.";
+const char *const RepetitionSeparatorDefault = "^";
 
 QStringList TransmissionListQueryText()
 {
@@ -51,6 +52,15 @@ QString TInterchangeFile::ControlNumber() const
     return FRow.Text("TRANSCONTROLNO").trimmed().rightJustified(9, '0');
 }
 
+QString TInterchangeFile::StandardsIdentifier() const
+{
+    const QString stored = FRow.Text("CONTROLSTANDARDSID").trimmed();
+    if (FRow.Text("ISAVERSION").trimmed() < "00501") return stored;
+    const bool separator = stored.size() == 1 && !stored[0].isLetterOrNumber() && !stored[0].isSpace()
+                           && stored != Separator() && stored != Terminator() && stored != Delimiter();
+    return separator ? stored : QString(RepetitionSeparatorDefault);
+}
+
 QString TInterchangeFile::GetISASegment() const
 {
     // Made with the interchange's own separators: ISA16 is the component separator itself.
@@ -71,7 +81,7 @@ QString TInterchangeFile::GetISASegment() const
     isa.SetReceiverIDQualifier(FRow.Text("RECEIVERIDQUALIFIER"));
     isa.SetReceiverID(FRow.Text("RECEIVERID"));
     isa.SetInterchangeDateTime(FRow.Date("INT_GROUP_TIME"));
-    isa.SetInterCtlStandIdent(FRow.Text("CONTROLSTANDARDSID"));
+    isa.SetInterCtlStandIdent(StandardsIdentifier());
     isa.SetInterCtlVersionNum(FRow.Text("ISAVERSION").left(5));
     isa.SetInterCtlNumber(ControlNumber());
     isa.SetAckRequested(FRow.Text("ACKREQUESTED"));

@@ -41,6 +41,9 @@ private:
     QString Delimiter() const;
     // TRANSCONTROLNO as ISA13 and IEA02 want it: nine characters, zeros in front.
     QString ControlNumber() const;
+    // ISA11: "U" up to 4010; from 5010 on the repetition separator, a character apart from the other three
+    // (the stored one when it is such, else "^").
+    QString StandardsIdentifier() const;
 
     TDataRow FRow;
     qint64 FBytesWritten = 0;
@@ -54,3 +57,4 @@ QStringList TransmissionListQueryText();
 TDataRow ReadTransmission(TSQLConnection &AConnection, int ATransmissionPK);
 
 extern const char *const CreateFileErrorText;   // "Error creating file for exclusive use."
+extern const char *const RepetitionSeparatorDefault;   // "^", ISA11 of a 5010 interchange

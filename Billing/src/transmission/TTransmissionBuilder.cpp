@@ -167,6 +167,7 @@ const char *const ClaimColumns[][2] = {
     {"PCLAIM.X12TYPE", "X12TYPE"}, {"PCLAIM.ExportPrimaryDiagWithAdditional", "ExportPrimaryDiagWithAdditional"},
     {"PCLAIM.OutpatientProcedureAsLineItem", "OutpatientProcedureAsLineItem"},
     {"PCLAIM.ExportHCPCS", "ExportHCPCS"}, {"PCLAIM.PayerControlNumber", "PayerControlNumber"},
+    {"PCLAIM.ICD10", "ICD10"},
     {"TX.ADMISSIONPK", "ADMISSIONPK"}, {"TX.BILLINGPROVIDERPK", "BILLINGPROVIDERPK"},
     {"TX.PAYTOPROVIDERPK", "PAYTOPROVIDERPK"}, {"BILLINGPROVIDER.BILLINGPROVIDERID", "BILLINGPROVIDERID"},
     {"BILLINGPROVIDER.LASTORGNAME", "BPLASTORGNAME"}, {"BILLINGPROVIDER.FNAME", "BPFNAME"},
@@ -208,6 +209,20 @@ const char *const ClaimColumns[][2] = {
     {"RECEIVER.IDCODE", "REC_IDCODE"}, {"RECEIVER.RECEIVERNAME", "RECEIVERNAME"},
     // the stored reference of the billing provider for the payer, behind INSPROVIDERID
     {"BILLINGREF.X12REF", "BILLINGREF_X12REF"},
+    // the admission's other coverage (loops 2320 and 2330)
+    {"SECHIST.INSURANCEHISTORYPK", "SEC_INSURANCEHISTORYPK"}, {"SECHIST.INSURANCESEQUENCE", "SEC_SEQUENCE"},
+    {"SECHIST.GROUPNO", "SEC_GROUPNO"}, {"SECHIST.GROUPNAME", "SEC_GROUPNAME"},
+    {"SECHIST.FILINGCODE", "SEC_FILINGCODE"}, {"SECHIST.PRIMARYLAST", "SEC_LAST"},
+    {"SECHIST.PRIMARYFIRST", "SEC_FIRST"}, {"SECHIST.PRIMARYIDQUALIFIER", "SEC_IDQUALIFIER"},
+    {"SECHIST.PRIMARYID", "SEC_ID"}, {"SECHIST.ENTITYTYPEQUALIFIER", "SEC_ENTITYTYPEQUALIFIER"},
+    {"SECHIST.PRIMARYADD1", "SEC_ADD1"}, {"SECHIST.PRIMARYADD2", "SEC_ADD2"}, {"SECHIST.PRIMARYCITY", "SEC_CITY"},
+    {"SECHIST.PRIMARYSTATE", "SEC_STATE"}, {"SECHIST.PRIMARYZIP", "SEC_ZIP"},
+    {"SECHIST.PRIMARYCOUNTRY", "SEC_COUNTRY"}, {"SECHIST.ASSIGNBENEFITS", "SEC_ASSIGNBENEFITS"},
+    {"SECHIST.INFORELEASECODE", "SEC_INFORELEASE"}, {"SECREL.EDIID", "SEC_RELATIONSHIPID"},
+    {"SECPLAN.DESCRIPT", "SEC_PAYERNAME"}, {"SECPLAN.IDCODEQUALIFIER", "SEC_PAYERIDQUALIFIER"},
+    {"SECPLAN.IDCODE", "SEC_PAYERID"}, {"SECPLAN.FILINGCODE", "SEC_PLANFILINGCODE"},
+    // the claim filing indicator of the plan and of the payer, for a coverage that does not name its own
+    {"INSURANCEPLAN.FILINGCODE", "PLAN_FILINGCODE"}, {"INSURANCE.FILINGCODE", "INS_FILINGCODE"},
 };
 
 const char *const LineColumns[][2] = {
@@ -310,6 +325,10 @@ QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TP
         "Inner Join BILLINGPROVIDER On TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK",
         "Left Join INSURANCEBILLINGREF BILLINGREF On BILLINGREF.BILLINGPROVIDERPK=TX.BILLINGPROVIDERPK "
         "And BILLINGREF.INSURANCEPK=INSURANCE.INSURANCEPK",
+        "Left Join INSURANCEHISTORY SECHIST On SECHIST.INSURANCEHISTORYPK=ADMISSION.SECINSURANCEPK "
+        "And SECHIST.INSURANCEHISTORYPK<>ADMISSION.INSURANCEHISTORYPK",
+        "Left Join RELATIONSHIP SECREL On SECREL.RELATIONSHIPPK=SECHIST.RELATIONSHIPPK",
+        "Left Join INSURANCEPLAN SECPLAN On SECPLAN.INSURANCEPLANPK=SECHIST.INSURANCEPLANPK",
         "Where BILLINGPROVIDER.BILLINGPROVIDERPK=:BILLINGPROVIDERPK",
         "AND INSURANCERECEIVER.RECEIVERPK=:RECEIVERPK",
         "AND PCLAIM.X12TYPE=:X12TYPE",
@@ -471,7 +490,12 @@ void TTransmissionBuilder::ResetOutput()
 
 int TTransmissionBuilder::Build()
 {
-    switch (ClaimKindOf(UnitVersionCode())) {
+    // The interchange's version and the sets' guide are one version.
+    const QString version = UnitVersionCode().trimmed();
+    if (ClaimKindOf(version) >= 0 && Options.Version5010 != version.startsWith("005010"))
+        throw ETransmissionError(QString("The receiver unit sends %1 claims: choose the Standards Version %2.")
+                                     .arg(version, version.startsWith("005010") ? "05010" : "04010"));
+    switch (ClaimKindOf(version)) {
     case 0: return BuildProfessionalSets();
     case 1: return BuildInstitutionalSets();
     default: ResetOutput(); return 0;
@@ -497,6 +521,8 @@ void TTransmissionBuilder::WriteClaimLoops(const TBatchClaim &AClaim, int AClaim
 int TTransmissionBuilder::Walk(int AClaimKind)
 {
     ResetOutput();
+    F5010 = UnitVersionCode().trimmed().startsWith("005010");
+    FInstitutional = AClaimKind == 1;
     const TSetOption setOption = Options.SetOption;
     int S = 1, BP = 0, SUB = 0;
     QString T, I;
@@ -649,7 +675,7 @@ void TTransmissionBuilder::WriteSetHeader(int ASetNumber, int AClaimKind, const 
     st.SetTSIDCode("837");
     st.SetTSNumber(ASetNumber);
     // A 5010 set names its implementation guide in ST03, as the group does in GS08.
-    if (Options.Version5010) st.SetImplementationConvention(Options.GroupVersionCode.trimmed());
+    if (F5010) st.SetImplementationConvention(UnitVersionCode().trimmed());
     Emit(st);
 
     TBHT bht(E, T, D);
@@ -660,7 +686,7 @@ void TTransmissionBuilder::WriteSetHeader(int ASetNumber, int AClaimKind, const 
     bht.SetTypeCode(ATransType);
     Emit(bht);
 
-    if (!Options.Version5010) {
+    if (!F5010) {
         TREF ref(E, T, D);
         ref.SetReferenceIDQaulifier("87");
         const bool test = Options.Usage == "T";
@@ -689,7 +715,12 @@ void TTransmissionBuilder::WriteSetHeader(int ASetNumber, int AClaimKind, const 
     per.SetCommuniciatiosNumber2(r.Text("SBEDICONTACT2"));
     per.SetCommuniciatiosNumberQualifier3(r.Text("SBEDICONTACTQUAL3"));
     per.SetCommuniciatiosNumber3(r.Text("SBEDICONTACT3"));
-    EmitIfData(per);
+    // Every guide wants the submitter's EDI contact.
+    if (per.ContactName().isEmpty() || per.CommuniciatiosNumber1().isEmpty())
+        throw ETransmissionError(QString("The receiver %1 has no submitter EDI contact (name and number): enter it in "
+                                         "the receiver's detail.")
+                                     .arg(r.Text("RECEIVERNAME").trimmed()));
+    Emit(per);
 
     TNM1 receiver(E, T, D);
     receiver.SetEntityIDCode(r.Text("ENTITYIDCODE"));
@@ -723,6 +754,13 @@ int TTransmissionBuilder::WriteHL(int AParentID, const QString &ALevelCode, bool
 
 namespace {
 
+// The guides name a country only for an address outside the United States.
+bool Domestic(const QString &ACountry)
+{
+    const QString c = ACountry.trimmed().toUpper();
+    return c.isEmpty() || c == "US" || c == "USA";
+}
+
 void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
 {
     n3.SetAddressLine1(values[0]);
@@ -730,7 +768,7 @@ void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
     n4.SetCity(values[2]);
     n4.SetState(values[3]);
     n4.SetPostCode(values[4]);
-    n4.SetCountryCode(values[5]);
+    if (!Domestic(values[5])) n4.SetCountryCode(values[5]);
 }
 
 QStringList Columns(const TDataRow &row, std::initializer_list<const char *> names)
@@ -740,7 +778,67 @@ QStringList Columns(const TDataRow &row, std::initializer_list<const char *> nam
     return values;
 }
 
+// A street and a city: what every guide wants of an address it asks for.
+bool HasAddress(const TN3 &n3, const TN4 &n4) { return !n3.AddressLine1().isEmpty() && !n4.City().isEmpty(); }
+
+// The tax identification number's qualifier by the identifier the provider stored it with.
+QString TaxIdQualifier(const QString &AStoredQualifier) { return AStoredQualifier.trimmed() == "34" ? "SY" : "EI"; }
+
+QString Trimmed(const TDataRow &row, const char *column) { return row.Text(column).trimmed(); }
+
 } // namespace
+
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+{
+    for (const char *column : AColumns)
+        if (!ARow.Text(column).trimmed().isEmpty()) return ARow.Text(column).trimmed();
+    return QString();
+}
+
+void TTransmissionBuilder::WritePartyName(const QString &AEntity, const QString &AType, const QString &ALast,
+                                          const QString &AFirst, const QString &AQualifier,
+                                          const QString &ADefaultQualifier, const QString &AID)
+{
+    TNM1 nm1(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    nm1.SetEntityIDCode(AEntity);
+    nm1.SetEntityTypeQualifier(AType.trimmed().isEmpty() ? QString("1") : AType);
+    nm1.SetLastOrgName(ALast);
+    if (nm1.EntityTypeQualifier() == "1") nm1.SetFirstName(AFirst);
+    nm1.SetIDCodeQualifier(AQualifier.trimmed().isEmpty() ? ADefaultQualifier : AQualifier);
+    nm1.SetIDCode(AID);
+    Emit(nm1);
+}
+
+bool TTransmissionBuilder::WriteAddress(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+{
+    TN3 n3(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    TN4 n4(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    FillAddress(n3, n4, Columns(ARow, AColumns));
+    if (!HasAddress(n3, n4)) return false;
+    Emit(n3);
+    Emit(n4);
+    return true;
+}
+
+bool TTransmissionBuilder::IdentifyProvider(const TBatchClaim &AClaim, TNM1 &ANM1, const QString &AQualifier,
+                                            const QString &ACode, const QString &ANPI, const QString &AWho) const
+{
+    QString npi = ANPI.trimmed(), code = ACode.trimmed();
+    if (AQualifier.trimmed() == "XX") {   // the stored identifier is the NPI itself
+        if (npi.isEmpty()) npi = code;
+        code.clear();
+    }
+    if (!npi.isEmpty() && (F5010 || Options.UseNPI || code.isEmpty())) {
+        ANM1.SetIDCodeQualifier("XX");
+        ANM1.SetIDCode(npi);
+        return true;
+    }
+    if (F5010) Refuse(AClaim, AWho + " has no NPI");
+    if (code.isEmpty()) Refuse(AClaim, AWho + " has neither an NPI nor an identifier");
+    ANM1.SetIDCodeQualifier(AQualifier);
+    ANM1.SetIDCode(code);
+    return false;
+}
 
 QString TTransmissionBuilder::GetProviderIDType(int APayerKey)
 {
@@ -784,6 +882,19 @@ void TTransmissionBuilder::FillProviderSecondaryID(TREF &ARef, const TDataRow &A
     if (!stored.isEmpty()) ARef.SetDataSegment(stored);
 }
 
+void TTransmissionBuilder::WriteProviderSecondaryID(const TDataRow &AData, int APayerKey, int AProviderKey)
+{
+    // Made with the stored separators, then given the transmission's before they are filled.
+    TREF ref("*", "~", ":");
+    UseTransmissionSeparators(ref);
+    FillProviderSecondaryID(ref, AData, APayerKey, AProviderKey);
+    // A qualifier without its number is no identifier; 5010 sends a payer's own number as the provider's
+    // commercial number (or location number) with the payer.
+    if (ref.ReferenceID().isEmpty()) return;
+    if (F5010 && ref.ReferenceIDQaulifier() != "LU") ref.SetReferenceIDQaulifier("G2");
+    Emit(ref);
+}
+
 const TDataRow *TTransmissionBuilder::PayToProvider(int AProviderPK)
 {
     auto at = FPayToProviders.find(AProviderPK);
@@ -802,40 +913,42 @@ const TDataRow *TTransmissionBuilder::PayToProvider(int AProviderPK)
     return at->has_value() ? &**at : nullptr;
 }
 
+void TTransmissionBuilder::WriteTaxId(const TBatchClaim &AClaim, const QString &AQualifier, const QString &ACode,
+                                      const QString &AWho)
+{
+    const QString code = AQualifier.trimmed() == "XX" ? QString() : ACode.trimmed();
+    if (code.isEmpty()) Refuse(AClaim, AWho + " has no tax identification number (EIN or SSN)");
+    TREF ref(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+    ref.SetReferenceIDQaulifier(TaxIdQualifier(AQualifier));
+    ref.SetReferenceID(code);
+    Emit(ref);
+}
+
 void TTransmissionBuilder::WriteBillingProviderLoop(const TBatchClaim &AClaim)
 {
     const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     const TDataRow &c = AClaim.Row;
     TX12Provider provider(E, T, D);
     TNM1 &nm1 = provider.ProviderName;
-    nm1.SetEntityIDCode(c.Text("BPENTITYIDCODE"));
+    nm1.SetEntityIDCode("85");
     nm1.SetEntityTypeQualifier(c.Text("BPENTITYTYPEQUALIFIER"));
     nm1.SetLastOrgName(c.Text("BPLASTORGNAME"));
-    nm1.SetFirstName(c.Text("BPFNAME"));
-    nm1.SetIDCodeQualifier(c.Text("BPIDCODEQUALIFIER"));
-    nm1.SetIDCode(c.Text("BPIDCODE"));
-    if (Options.UseNPI && !c.Text("BILLPROVNPI").trimmed().isEmpty()) {
-        nm1.SetIDCodeQualifier("XX");
-        nm1.SetIDCode(c.Text("BILLPROVNPI").trimmed());
-    }
+    if (nm1.EntityTypeQualifier() == "1") nm1.SetFirstName(c.Text("BPFNAME"));
+    const bool withNPI = IdentifyProvider(AClaim, nm1, c.Text("BPIDCODEQUALIFIER"), c.Text("BPIDCODE"),
+                                          c.Text("BILLPROVNPI"), "the billing provider");
     FillAddress(provider.Address, provider.CityStateZip,
                 Columns(c, {"BPADD1", "BPADD2", "BPCITY", "BPSTATE", "BPPOSTALCODE", "BPCOUNTRYCODE"}));
+    if (!HasAddress(provider.Address, provider.CityStateZip)) Refuse(AClaim, "the billing provider has no address");
+    // 5010 wants the billing provider's full ZIP+4.
+    if (F5010 && Domestic(c.Text("BPCOUNTRYCODE")) && provider.CityStateZip.PostCode().size() != 9)
+        Refuse(AClaim, "the billing provider's postal code is not a nine-digit ZIP+4 code");
     Emit(nm1);
     Emit(provider.Address);
     Emit(provider.CityStateZip);
-
-    // The references are made with the stored separators and take the transmission's before they are filled.
-    TREF secondary("*", "~", ":");
-    UseTransmissionSeparators(secondary);
-    FillProviderSecondaryID(secondary, c, c.Int("INSURANCEPK"), c.Int("BILLINGPROVIDERPK"));
-    EmitIfData(secondary);
-    if (Options.AddSSN && !c.Text("BPIDCODE").trimmed().isEmpty()) {
-        TREF ein("*", "~", ":");
-        UseTransmissionSeparators(ein);
-        ein.SetReferenceIDQaulifier("EI");
-        ein.SetReferenceID(c.Text("BPIDCODE"));
-        EmitIfData(ein);
-    }
+    // 4010 keeps the payer's own number for the provider here; 5010 sends it with the payer (2010BB).
+    if (!F5010) WriteProviderSecondaryID(c, c.Int("INSURANCEPK"), c.Int("BILLINGPROVIDERPK"));
+    // Named by its NPI, the billing provider carries its tax identification number.
+    if (withNPI) WriteTaxId(AClaim, c.Text("BPIDCODEQUALIFIER"), c.Text("BPIDCODE"), "the billing provider");
 
     // The pay-to provider goes with each claim only when every claim has a set of its own.
     if (c.IsNull("PAYTOPROVIDERPK") || Options.SetOption != soSetPerClaim) return;
@@ -843,68 +956,70 @@ void TTransmissionBuilder::WriteBillingProviderLoop(const TBatchClaim &AClaim)
     if (!payTo) return;
     TX12Provider payee(E, T, D);
     TNM1 &name = payee.ProviderName;
-    name.SetEntityIDCode(payTo->Text("ENTITYIDCODE"));
-    name.SetEntityTypeQualifier(payTo->Text("ENTITYTYPEQUALIFIER"));
-    name.SetLastOrgName(payTo->Text("LASTORGNAME"));
-    name.SetFirstName(payTo->Text("FNAME"));
-    name.SetIDCodeQualifier(payTo->Text("IDCODEQUALIFIER"));
-    name.SetIDCode(payTo->Text("IDCODE"));
-    const QString npi = payTo->Text("NPI").trimmed();
-    if (Options.UseNPI && !npi.isEmpty()) {
-        name.SetIDCodeQualifier("XX");
-        name.SetIDCode(npi);
-    }
+    name.SetEntityIDCode("87");
     FillAddress(payee.Address, payee.CityStateZip,
                 Columns(*payTo, {"ADD1", "ADD2", "CITY", "STATE", "POSTALCODE", "COUNTRYCODE"}));
+    if (F5010) {
+        // 5010 knows the pay-to party only as the address payments go to, when that is not the billing provider's.
+        if (!HasAddress(payee.Address, payee.CityStateZip)
+            || (payee.Address.DataSegment() == provider.Address.DataSegment()
+                && payee.CityStateZip.DataSegment() == provider.CityStateZip.DataSegment()))
+            return;
+        name.SetEntityTypeQualifier("2");
+        Emit(name);
+        Emit(payee.Address);
+        Emit(payee.CityStateZip);
+        return;
+    }
+    name.SetEntityTypeQualifier(payTo->Text("ENTITYTYPEQUALIFIER"));
+    name.SetLastOrgName(payTo->Text("LASTORGNAME"));
+    if (name.EntityTypeQualifier() == "1") name.SetFirstName(payTo->Text("FNAME"));
+    const bool payeeNPI = IdentifyProvider(AClaim, name, payTo->Text("IDCODEQUALIFIER"), payTo->Text("IDCODE"),
+                                           payTo->Text("NPI"), "the pay-to provider");
+    if (!HasAddress(payee.Address, payee.CityStateZip)) Refuse(AClaim, "the pay-to provider has no address");
     Emit(name);
     Emit(payee.Address);
     Emit(payee.CityStateZip);
-    TREF payeeSecondary("*", "~", ":");
-    UseTransmissionSeparators(payeeSecondary);
-    FillProviderSecondaryID(payeeSecondary, *payTo, c.Int("INSURANCEPK"), c.Int("PAYTOPROVIDERPK"));
-    EmitIfData(payeeSecondary);
-    if (Options.AddSSN && !npi.isEmpty()) {
-        TREF payeeNpi("*", "~", ":");
-        UseTransmissionSeparators(payeeNpi);
-        payeeNpi.SetReferenceIDQaulifier("XX");
-        payeeNpi.SetReferenceID(npi);
-        EmitIfData(payeeNpi);
-    }
+    WriteProviderSecondaryID(*payTo, c.Int("INSURANCEPK"), c.Int("PAYTOPROVIDERPK"));
+    if (payeeNPI) WriteTaxId(AClaim, payTo->Text("IDCODEQUALIFIER"), payTo->Text("IDCODE"), "the pay-to provider");
 }
 
 bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AParentID, int &ASubscriberID)
 {
     const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     const TDataRow &c = AClaim.Row;
-    const bool patientIsSubscriber = c.Text("RELATIONSHIPID") == "18";
+    const bool patientIsSubscriber = Trimmed(c, "RELATIONSHIPID") == "18";
+    if (Trimmed(c, "INSURANCESEQUENCE").isEmpty())
+        Refuse(AClaim, "its coverage does not say whether the payer is primary, secondary or tertiary");
+    const QString filing = ClaimFilingCode(c, {"FILINGCODE", "PLAN_FILINGCODE", "INS_FILINGCODE"});
+    if (filing.isEmpty()) Refuse(AClaim, "its coverage has no claim filing indicator");
     TSBR sbr(E, T, D);
     sbr.SetPayerSequenceNo(c.Text("INSURANCESEQUENCE"));
     if (patientIsSubscriber) sbr.SetRelationshipCode("18");
     sbr.SetReferenceIdentifier(c.Text("GROUPNO"));
-    sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
-    sbr.SetClaimFileIndicatorCode(c.Text("FILINGCODE"));
+    // 5010 names the group only when it has no group number.
+    if (!F5010 || Trimmed(c, "GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
+    sbr.SetClaimFileIndicatorCode(filing);
     ASubscriberID = WriteHL(AParentID, "22", !patientIsSubscriber);
     Emit(sbr);
 
-    if (patientIsSubscriber && !c.IsNull("PATIENTDOD")) {
+    // The professional guides describe a subscriber who is the patient here: date of death, pregnancy.
+    if (!FInstitutional && patientIsSubscriber && (!c.IsNull("PATIENTDOD") || c.Text("PREGNENT") == "T")) {
         TPAT pat(E, T, D);
-        pat.SetDateOfDeath(c.Date("PATIENTDOD"));
+        if (!c.IsNull("PATIENTDOD")) pat.SetDateOfDeath(c.Date("PATIENTDOD"));
+        pat.SetPregnent(c.Text("PREGNENT") == "T");
         Emit(pat);
     }
-    TNM1 subscriber(E, T, D);
-    subscriber.SetEntityIDCode(c.Text("SBRENTITYIDCODE"));
-    subscriber.SetEntityTypeQualifier(c.Text("SBRENTITYTYPEQUALIFIER"));
-    subscriber.SetLastOrgName(c.Text("PRIMARYLAST"));
-    subscriber.SetFirstName(c.Text("PRIMARYFIRST"));
-    subscriber.SetIDCodeQualifier(c.Text("PRIMARYIDQUALIFIER"));
-    subscriber.SetIDCode(c.Text("PRIMARYID"));
-    Emit(subscriber);
-    TN3 n3(E, T, D);
-    TN4 n4(E, T, D);
-    FillAddress(n3, n4, Columns(c, {"PRIMARYADD1", "PRIMARYADD2", "PRIMARYCITY", "PRIMARYSTATE", "PRIMARYZIP",
-                                    "PRIMARYCOUNTRY"}));
-    Emit(n3);
-    Emit(n4);
+    if (Trimmed(c, "PRIMARYID").isEmpty()) Refuse(AClaim, "the subscriber has no member id");
+    // Checked before the name is written: a refused claim writes nothing more.
+    const QStringList address = Columns(c, {"PRIMARYADD1", "PRIMARYCITY"});
+    if (patientIsSubscriber && (address[0].trimmed().isEmpty() || address[1].trimmed().isEmpty()))
+        Refuse(AClaim, "the subscriber has no address");
+    WritePartyName("IL", c.Text("SBRENTITYTYPEQUALIFIER"), c.Text("PRIMARYLAST"), c.Text("PRIMARYFIRST"),
+                   c.Text("PRIMARYIDQUALIFIER"), "MI", c.Text("PRIMARYID"));
+    // 5010 sends the subscriber's address only for a subscriber who is the patient.
+    if (patientIsSubscriber || !F5010)
+        WriteAddress(c, {"PRIMARYADD1", "PRIMARYADD2", "PRIMARYCITY", "PRIMARYSTATE", "PRIMARYZIP", "PRIMARYCOUNTRY"});
     if (patientIsSubscriber) {
         RequireDate(AClaim, c, "PATIENTDOB", "the patient has no date of birth");
         TDMG dmg(E, T, D);
@@ -913,19 +1028,12 @@ bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AP
         Emit(dmg);
     }
 
-    TNM1 payer(E, T, D);
-    payer.SetEntityIDCode("PR");
-    payer.SetEntityTypeQualifier(c.Text("INS_ENTITYTYPEQUALIFIER"));
-    payer.SetLastOrgName(c.Text("INS_LASTORGNAME"));
-    payer.SetIDCodeQualifier(c.Text("INS_IDCODEQUALIFIER"));
-    payer.SetIDCode(c.Text("INS_IDCODE"));
-    Emit(payer);
-    TN3 payerN3(E, T, D);
-    TN4 payerN4(E, T, D);
-    FillAddress(payerN3, payerN4, Columns(c, {"BILLINGADD1", "BILLINGADD2", "BILLINGCITY", "BILLINGSTATE",
-                                              "BILLINGZIP", "BILLINGCOUNTRY"}));
-    Emit(payerN3);
-    Emit(payerN4);
+    if (Trimmed(c, "INS_IDCODE").isEmpty())
+        Refuse(AClaim, QString("its payer (%1) has no payer id").arg(Trimmed(c, "INS_LASTORGNAME")));
+    WritePartyName("PR", "2", c.Text("INS_LASTORGNAME"), QString(), c.Text("INS_IDCODEQUALIFIER"), "PI",
+                   c.Text("INS_IDCODE"));
+    WriteAddress(c, {"BILLINGADD1", "BILLINGADD2", "BILLINGCITY", "BILLINGSTATE", "BILLINGZIP", "BILLINGCOUNTRY"});
+    if (F5010) WriteProviderSecondaryID(c, c.Int("INSURANCEPK"), c.Int("BILLINGPROVIDERPK"));
     return !patientIsSubscriber;
 }
 
@@ -935,11 +1043,14 @@ void TTransmissionBuilder::WritePatientLoop(const TBatchClaim &AClaim)
     const TDataRow &c = AClaim.Row;
     TPAT pat(E, T, D);
     pat.SetRelationshipCode(c.Text("RELATIONSHIPID"));
-    if (!c.IsNull("PATIENTDOD")) pat.SetDateOfDeath(c.Date("PATIENTDOD"));
-    pat.SetPregnent(c.Text("PREGNENT") == "T");
-    if (!c.IsNull("WEIGHT")) {
-        pat.SetUnitMeasurementCode("01");
-        pat.SetWeight(c.Int("WEIGHT"));
+    // Death, weight and pregnancy belong to the professional guides.
+    if (!FInstitutional) {
+        if (!c.IsNull("PATIENTDOD")) pat.SetDateOfDeath(c.Date("PATIENTDOD"));
+        pat.SetPregnent(c.Text("PREGNENT") == "T");
+        if (!c.IsNull("WEIGHT")) {
+            pat.SetUnitMeasurementCode("01");
+            pat.SetWeight(c.Int("WEIGHT"));
+        }
     }
     Emit(pat);
     TNM1 patient(E, T, D);
@@ -948,15 +1059,14 @@ void TTransmissionBuilder::WritePatientLoop(const TBatchClaim &AClaim)
     patient.SetLastOrgName(c.Text("PATIENTLNAME"));
     patient.SetFirstName(c.Text("PATIENTFNAME"));
     patient.SetMiddleName(c.Text("PATIENTMNAME"));
-    patient.SetIDCodeQualifier("MI");
-    patient.SetIDCode(c.Text("PATIENTNO"));
+    // The 5010 patient is known by the subscriber's member id alone.
+    if (!F5010 && !Trimmed(c, "PATIENTNO").isEmpty()) {
+        patient.SetIDCodeQualifier("MI");
+        patient.SetIDCode(c.Text("PATIENTNO"));
+    }
     Emit(patient);
-    TN3 n3(E, T, D);
-    TN4 n4(E, T, D);
-    FillAddress(n3, n4, Columns(c, {"PATIENTADD1", "PATIENTADD2", "PATIENTCITY", "PATIENTSTATE", "PATIENTZIP",
-                                    "PATIENTCOUNTRY"}));
-    Emit(n3);
-    Emit(n4);
+    if (!WriteAddress(c, {"PATIENTADD1", "PATIENTADD2", "PATIENTCITY", "PATIENTSTATE", "PATIENTZIP", "PATIENTCOUNTRY"}))
+        Refuse(AClaim, "the patient has no address");
     RequireDate(AClaim, c, "PATIENTDOB", "the patient has no date of birth");
     TDMG dmg(E, T, D);
     dmg.SetDateOfBirth(c.Date("PATIENTDOB"));
@@ -968,13 +1078,21 @@ void TTransmissionBuilder::WritePatientLoop(const TBatchClaim &AClaim)
 
 THCPCS TTransmissionBuilder::SplitHCPCS(const QString &AText)
 {
-    QString digits;
-    for (QChar c : AText)
-        if (c >= '0' && c <= '9') digits += c;
     THCPCS r;
-    r.Code = digits.left(5);
-    QString *mods[] = {&r.Mod1, &r.Mod2, &r.Mod3, &r.Mod4};
-    for (int i = 0; i < 4 && digits.size() > 5 + 2 * i; ++i) *mods[i] = digits.mid(5 + 2 * i, 2);
+    QString *parts[] = {&r.Code, &r.Mod1, &r.Mod2, &r.Mod3, &r.Mod4};
+    if (AText.contains(':')) {
+        // Components: a qualifier in front when the first is no longer than one ("HC:G0121:25"), then the code
+        // and its modifiers.
+        QStringList pieces = AText.trimmed().split(':');
+        if (pieces.size() > 1 && pieces.front().trimmed().size() <= 2) pieces.removeFirst();
+        for (int k = 0; k < 5 && k < pieces.size(); ++k) *parts[k] = pieces[k].trimmed();
+        return r;
+    }
+    QString kept;
+    for (QChar c : AText)
+        if (c.isLetterOrNumber() && c.unicode() < 0x80) kept += c.toUpper();
+    r.Code = kept.left(5);
+    for (int i = 0; i < 4 && kept.size() > 5 + 2 * i; ++i) *parts[i + 1] = kept.mid(5 + 2 * i, 2);
     return r;
 }
 

@@ -16,6 +16,10 @@
 //
 // Counts are taken from what was written: SE01 counts the segments written since ST, HL ids and LX numbers
 // count the HL and LX segments written, and the number of sets is the number of SE segments.
+//
+// The sets follow the implementation guide of the unit's version (004010X098A1, 004010X096A1, 005010X222A1/A2,
+// 005010X223A2/A3): loops, segment order, qualifiers and the elements each version uses. A claim that lacks what
+// its guide requires stops the build with ETransmissionError "Claim N (patient) cannot be transmitted: ...".
 
 #include "Currency.h"
 #include "SQLConnection.h"
@@ -29,9 +33,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
+class TCLM;
 class TDataSet;
 class TNM1;
 class TREF;
@@ -134,8 +140,9 @@ struct TBuildOptions
     QString Delimiter = ":";
     TDateTime IntGroupTime = 0;      // BHT04 and BHT05
     QString Usage;                   // "T": the 4010 test reference
-    bool Version5010 = false;        // ISAVERSION "00501": no REF*87, ST03 instead
-    QString GroupVersionCode;        // the transmission's VERSIONCODE (GS08), ST03 of a 5010 set
+    bool Version5010 = false;        // ISAVERSION "00501"; must agree with the receiver unit's version
+    // 4010 only (a 5010 file always names providers by their NPI): the NPI instead of the stored identifier,
+    // and then that identifier in a REF of the provider's loop where the guide has one.
     bool UseNPI = true;
     bool AddSSN = false;
     TSetOption SetOption = soSingleSet;
@@ -191,10 +198,14 @@ public:
     int WriteInstitutionalLines(const TBatchClaim &AClaim, bool AWithProcedureLines);
     // The claim's procedure codes as further service lines, numbered on from the lines written.
     void WriteProcedureLines(const TBatchClaim &AClaim);
+    // Loop 2320 with 2330A and 2330B: the admission's other coverage, when it has one.
+    void WriteOtherSubscriber(const TBatchClaim &AClaim, bool AInstitutional);
     QString BuildLineNumberSegment(int ALineNumber) const;
     QString BuildProcedureServiceLine(const QString &ACode);
 
     // ---- utilities
+    // A HCPCS text as code and modifiers: a composite is split at ":", any other text keeps its letters and digits,
+    // the first five the code, then pairs of modifiers.
     static THCPCS SplitHCPCS(const QString &AText);
     static QString GetFirstHICode(const QString &AText);
     static bool ParseREF(const QString &AText, QString &AREF01, QString &AREF02);
@@ -205,6 +216,11 @@ public:
     // Appends one segment record; the number of text bytes.
     int WriteSegment(const QString &AText);
 
+    // Whether the sets follow a 5010 guide (the unit's version), as the last build decided.
+    bool Is5010() const { return F5010; }
+
+    struct TProviderRule;
+
 private:
     int Walk(int AClaimKind);
     void ResetOutput();
@@ -213,9 +229,31 @@ private:
     void EmitIfData(TX12DataSegment &ASegment);
     // Puts the transmission's separators on a segment made with the stored ones.
     void UseTransmissionSeparators(TX12DataSegment &ASegment) const;
-    // A stored NM1: read only when it has exactly nine data elements.
+    // A stored NM1, also one saved without its trailing empty elements.
     static void LoadStoredNM1(TNM1 &ANM1, const QString &AText);
+    void WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule);
+    // CLM01 to CLM20 as the claim kind and version use them; refuses a claim without the required ones.
+    void FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const;
+    // HI of a claim's diagnoses (without their points); ASplit: one segment each for the first three.
+    void WriteDiagnoses(const TBatchClaim &AClaim, const QString &AText, bool ASplit);
+    // The payer's claim control number of a replacement or void, then the prior authorisation.
+    void WriteClaimReferences(const TBatchClaim &AClaim, const TCLM &ACLM);
     const TDataRow *PayToProvider(int AProviderPK);
+    // Names a provider in its NM1: by its NPI where the guide wants it (always in 5010; in 4010 when asked or when
+    // nothing else is stored), else by the stored identifier; refuses the claim when it has neither. True when
+    // the NM1 carries the NPI.
+    bool IdentifyProvider(const TBatchClaim &AClaim, TNM1 &ANM1, const QString &AQualifier, const QString &ACode,
+                          const QString &ANPI, const QString &AWho) const;
+    // NM1 of a subscriber or payer: the type "1" and the qualifier ADefaultQualifier when none is stored.
+    void WritePartyName(const QString &AEntity, const QString &AType, const QString &ALast, const QString &AFirst,
+                        const QString &AQualifier, const QString &ADefaultQualifier, const QString &AID);
+    // N3 and N4 of the six address columns (two lines, city, state, postal code, country), when there is a street
+    // and a city; whether they were written.
+    bool WriteAddress(const TDataRow &ARow, std::initializer_list<const char *> AColumns);
+    // The REF with a provider's tax identification number (EI, or SY for an SSN); refuses when there is none.
+    void WriteTaxId(const TBatchClaim &AClaim, const QString &AQualifier, const QString &ACode, const QString &AWho);
+    // The billing or pay-to provider's number for the payer, when it has one.
+    void WriteProviderSecondaryID(const TDataRow &AData, int APayerKey, int AProviderKey);
     QString BillingReference(int AProviderPK, int APayerKey);
     void LoadLines();
     [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
@@ -223,6 +261,8 @@ private:
 
     TSQLConnection &FConnection;
     TDataRow FReceiverUnit;
+    bool F5010 = false;
+    bool FInstitutional = false;
     std::vector<TBatchClaim> FClaims;
     QByteArray FContent;
     std::vector<TClaimLink> FLinks;
@@ -242,6 +282,9 @@ private:
 QStringList ReceiverUnitQueryText();
 // One unit so read; empty when there is none.
 TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
+
+// The first claim filing indicator the columns of the row name (a coverage's own, else its plan's or payer's).
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns);
 
 // The stored form of one segment: its text as 16-bit little-endian code units, then a 16-bit zero.
 void AppendSegmentRecord(QByteArray &AContent, const QString &AText);

@@ -1,19 +1,36 @@
-// The claim and service-line loops of the 837 batch builder: professional (loops 2300 and 2400 of 837P) and
-// institutional (837I). Stored segment texts of a claim always use "*", "~" and ":"; each segment is read with
-// those and written with the transmission's separators.
+// The claim and service-line loops of the 837 batch builder: professional (loops 2300, 2310, 2320 and 2400 of
+// 837P) and institutional (837I). Stored segment texts of a claim always use "*", "~" and ":"; each segment is read
+// with those and written with the transmission's separators. What the guide of the unit's version uses decides
+// what is written, and a claim that lacks what that guide requires is refused.
 
 #include "TTransmissionBuilder.h"
 
+#include "CommonRoutines.h"
 #include "Format.h"
 #include "TDTP.h"
-#include "TX12ProfessionalClaim.h"
+#include "TX12Provider.h"
 #include "X12ClaimSegments.h"
 #include "X12CommonSegments.h"
 #include "X12NameSegments.h"
+#include "X12PatientSegments.h"
 
 #include <cmath>
 
 using x12::TrimControls;
+
+// One provider loop of a claim (2310A ... 2310F) and what its guide lets it carry.
+struct TTransmissionBuilder::TProviderRule
+{
+    const char *Prefix;          // the claim row's columns: NM1, PRV, N3, N4, REF and NPI
+    const char *Who;             // the provider, as a refusal names it
+    bool PRV;                    // its taxonomy goes with it
+    bool Address;                // N3 and N4 follow the name (the service facility)
+    bool NPIColumn;              // the row has the provider's NPI
+    const char *EntityCode;      // NM101 sent; null: as stored
+    const char *TaxIdQualifier;  // REF01 of "Add SSN/EIN Loop" (4010); null: SY or EI by the identifier replaced
+    const QStringList *SecondaryIDs;   // the REF01 codes the loop allows
+    bool Required;
+};
 
 namespace {
 
@@ -22,13 +39,7 @@ const char *const StoredTerminator = "~";
 const char *const StoredDelimiter = ":";
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
-
-// The data elements of a stored segment text: the element separators before its terminator.
-int StoredElementCount(const QString &text)
-{
-    const qsizetype end = text.indexOf(StoredTerminator);
-    return int(QStringView(text).left(end < 0 ? text.size() : end).count(u'*'));
-}
+QString Trimmed(const TDataRow &row, const QString &column) { return row.Text(column).trimmed(); }
 
 // Whether a service line of a professional claim is sent: it needs a service event with a coded code set.
 bool CodedLine(const TDataRow &line)
@@ -36,216 +47,364 @@ bool CodedLine(const TDataRow &line)
     return !line.IsNull("EVENTPK") && !line.IsNull("CODESETROWPK") && !line.IsNull("CODETYPEROWPK");
 }
 
+// A replacement (7) or a void (8) names the payer's claim it stands for.
+bool ReplacesAClaim(const TCLM &clm) { return clm.ClaimFrequency() == "7" || clm.ClaimFrequency() == "8"; }
+
+// Diagnosis codes go without their point, however they were stored.
+void StripPoints(THI &hi)
+{
+    for (int k = 1; k <= 12; ++k) {
+        QString code = hi.Code(k).Code();
+        if (code.contains('.')) hi.Code(k).SetCode(code.remove('.'));
+    }
+}
+
+// The secondary identifiers each provider loop allows.
+const QStringList Person4010 = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "EI", "G2", "LU", "N5", "SY", "X5"};
+const QStringList Facility4010 = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "G2", "LU", "N5", "TJ", "X4", "X5"};
+const QStringList Person5010 = {"0B", "1G", "G2", "LU"};
+const QStringList Referring5010 = {"0B", "1G", "G2"};
+const QStringList Facility5010 = {"0B", "G2", "LU"};
+
+using TRule = TTransmissionBuilder::TProviderRule;
+
+// The provider loops in the order of each guide. The 5010 guides name providers by NPI only, have no purchased
+// service provider loop and want an attending provider on every institutional claim.
+const TRule Professional4010[] = {
+    {"REFP_", "the referring provider", true, false, true, nullptr, nullptr, &Person4010, false},
+    {"RENP_", "the rendering provider", true, false, true, nullptr, nullptr, &Person4010, false},
+    {"PSP_", "the purchased service provider", false, false, false, nullptr, nullptr, &Person4010, false},
+    {"SFL_", "the service facility", false, true, true, nullptr, "TJ", &Facility4010, false},
+    {"SUPP_", "the supervising provider", false, false, true, nullptr, nullptr, &Person4010, false},
+};
+const TRule Professional5010[] = {
+    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Referring5010, false},
+    {"RENP_", "the rendering provider", true, false, true, nullptr, nullptr, &Person5010, false},
+    {"SFL_", "the service facility", false, true, true, nullptr, nullptr, &Facility5010, false},
+    {"SUPP_", "the supervising provider", false, false, true, nullptr, nullptr, &Person5010, false},
+};
+const TRule Institutional4010[] = {
+    {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {"RENP_", "the operating provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {"SFL_", "the service facility", false, true, true, "FA", "TJ", &Facility4010, false},
+};
+const TRule Institutional5010[] = {
+    {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person5010, true},
+    {"RENP_", "the operating provider", false, false, true, nullptr, nullptr, &Person5010, false},
+    {"SFL_", "the service facility", false, true, true, "77", nullptr, &Facility5010, false},
+    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Person5010, false},
+};
+
+// What 5010 knows of a payer's own number for a provider: its commercial number.
+QString SecondaryQualifier(const QString &AQualifier, const QStringList &AAllowed, bool A5010)
+{
+    static const QStringList PayerNumbers = {"1A", "1B", "1C", "1D", "1H"};
+    const QString q = A5010 && PayerNumbers.contains(AQualifier) ? QString("G2") : AQualifier;
+    return AAllowed.contains(q) ? q : QString();
+}
+
+// The dates of a professional claim (loop 2300) and the versions whose guide has them.
+const struct
+{
+    const char *Column, *Qualifier;
+    bool In5010;
+} ProfessionalDates[] = {
+    {"DATELASTSEEN", "304", true},    {"DATEONSET", "431", true},       {"DATEACCUTEMANIFEST", "453", true},
+    {"DATESIMILARONSET", "438", false}, {"DATEACCIDENT", "439", true},  {"DATELASTPERIOD", "484", true},
+    {"DATEDISBEGIN", "360", true},    {"DATEDISEND", "361", true},      {"DATELASTWORK", "297", true},
+    {"DATECANWORK", "296", true},     {"ADMITDATE", "435", true},       {"DISCHARGEDATE", "096", true},
+    {"DATEASSUMEDCARE", "090", true}, {"DATERELINQCARE", "091", true},
+};
+
 } // namespace
 
 void TTransmissionBuilder::LoadStoredNM1(TNM1 &ANM1, const QString &AText)
 {
-    // A provider name is stored with all nine elements; one saved without its identifier is not sent.
-    if (Filled(AText) && StoredElementCount(AText) == 9) ANM1.SetDataSegment(AText);
+    if (!Filled(AText)) return;
+    // A name saved without its identifier lacks its trailing empty elements: they are put back.
+    QString text = AText.trimmed();
+    if (text.endsWith(StoredTerminator)) text.chop(1);
+    for (qsizetype n = text.count(StoredSeparator); n < 9; ++n) text += StoredSeparator;
+    ANM1.SetDataSegment(text + StoredTerminator);
 }
 
-// ---------------------------------------------------------------- CLM
+// ---------------------------------------------------------------- CLM and the claim's references
 
-namespace {
-
-// CLM01, CLM02, CLM05 to CLM09, CLM11, CLM12, CLM16 and CLM20 of a claim row; the claim frequency type read from
-// the stored service location.
-QString FillClaim(TCLM &clm, const TDataRow &c)
+void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const
 {
-    clm.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
-    clm.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
-    clm.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION"));
-    const QString frequency = clm.ServiceLocation.ClaimFrequencyType();
-    clm.SetFacilityCode(clm.ServiceLocation.FacilityCode());
-    clm.SetClaimFrequency(frequency);
-    clm.SetProviderSignanture(c.Text("PROVIDERSIGNATURE"));
-    clm.SetProviderAcceptCode(c.Text("PROVIDERACCEPTCODE"));
-    clm.SetBenefitsAssigned(c.Text("BENIFITSASSIGNMENT"));
-    clm.SetReleaseOfInfoCode(c.Text("INFORELEASECODE"));
-    // CLM11 is the whole stored composite; setting its first code again writes it to the element.
-    clm.RelatedCauses.SetCompundElement(c.Text("RELATEDCAUSES"));
-    clm.SetRelatedCausesCode01(clm.RelatedCauses.RealatedCauses01());
-    clm.SetSpecialProgramCode(c.Text("SPECIALPROGRAMCODE"));
-    clm.SetProviderAgreementCode(c.Text("PARTICIPATIONAGREE"));
-    clm.SetDelayReasonCode(c.Text("DELAYREASON"));
-    return frequency;
+    const TDataRow &c = AClaim.Row;
+    // The 4010 guides know ICD-9 codes only.
+    if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
+    ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
+    ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
+    ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
+    const QString facility = ACLM.ServiceLocation.FacilityCode().trimmed();
+    const QString frequency = ACLM.ServiceLocation.ClaimFrequencyType().trimmed();
+    if (facility.isEmpty()) Refuse(AClaim, AInstitutional ? "it has no type of bill" : "it has no place of service");
+    if (frequency.isEmpty()) Refuse(AClaim, "it has no claim frequency type");
+    ACLM.SetFacilityCode(facility);
+    // CLM05-2: "A" (a bill type) on institutional claims, "B" (a place of service) on 5010 professional ones;
+    // the 4010 professional guide leaves it out.
+    ACLM.SetFacilityCodeQualifier(AInstitutional ? "A" : F5010 ? "B" : "");
+    ACLM.SetClaimFrequency(frequency);
+
+    const struct
+    {
+        const char *Column, *What;
+        void (TCLM::*Set)(const QString &);
+        bool Institutional;
+    } required[] = {
+        {"PROVIDERSIGNATURE", "provider signature indicator", &TCLM::SetProviderSignanture, false},
+        {"PROVIDERACCEPTCODE", "assignment code", &TCLM::SetProviderAcceptCode, true},
+        {"BENIFITSASSIGNMENT", "benefits assignment indicator", &TCLM::SetBenefitsAssigned, true},
+        {"INFORELEASECODE", "release of information code", &TCLM::SetReleaseOfInfoCode, true},
+    };
+    for (const auto &r : required) {
+        if (AInstitutional && !r.Institutional) continue;
+        const QString value = Trimmed(c, r.Column);
+        if (value.isEmpty()) Refuse(AClaim, QString("it has no %1").arg(r.What));
+        (ACLM.*r.Set)(value);
+    }
+    if (!AInstitutional) {
+        ACLM.SetPatientSignatureSource(c.Text("PATSIGNATURESOURCE"));
+        // CLM11 is the whole stored composite; setting its first code again writes it to the element.
+        ACLM.RelatedCauses.SetCompundElement(c.Text("RELATEDCAUSES"));
+        ACLM.SetRelatedCausesCode01(ACLM.RelatedCauses.RealatedCauses01());
+        ACLM.SetSpecialProgramCode(c.Text("SPECIALPROGRAMCODE"));
+        if (!F5010) ACLM.SetProviderAgreementCode(c.Text("PARTICIPATIONAGREE"));
+    } else if (!F5010) {
+        ACLM.SetEOBRequested("Y");
+    }
+    ACLM.SetDelayReasonCode(c.Text("DELAYREASON"));
 }
 
-} // namespace
+void TTransmissionBuilder::WriteClaimReferences(const TBatchClaim &AClaim, const TCLM &ACLM)
+{
+    const TDataRow &c = AClaim.Row;
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    if (ReplacesAClaim(ACLM)) {
+        const QString number = Trimmed(c, "PayerControlNumber");
+        if (number.isEmpty()) Refuse(AClaim, "it replaces or voids a claim but has no payer claim control number");
+        TREF f8(E, T, D);
+        f8.SetReferenceIDQaulifier("F8");
+        f8.SetReferenceID(number);
+        Emit(f8);
+    }
+    if (Filled(c.Text("PANUM")) && Filled(c.Text("PATYPE"))) {
+        TREF prior(E, T, D);
+        prior.SetReferenceIDQaulifier(c.Text("PATYPE"));
+        prior.SetReferenceID(c.Text("PANUM"));
+        Emit(prior);
+    }
+}
+
+void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, const QString &AText, bool ASplit)
+{
+    THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
+    if (Filled(AText)) diagnoses.SetDataSegment(AText.trimmed());
+    StripPoints(diagnoses);
+    UseTransmissionSeparators(diagnoses);
+    if (!ASplit) {
+        EmitIfData(diagnoses);
+        return;
+    }
+    // 5010 sends the principal, admitting (or visit reason) and external-cause diagnoses in segments of their own,
+    // each with the qualifier and the code alone.
+    for (int k = 1; k <= 3; ++k) {
+        if (!diagnoses.Code(k).ContainsData()) continue;
+        THI single(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+        single.Code1.SetCodeListQulifier(diagnoses.Code(k).CodeListQulifier());
+        single.Code1.SetCode(diagnoses.Code(k).Code());
+        EmitIfData(single);
+    }
+    Q_UNUSED(AClaim);
+}
+
+// ---------------------------------------------------------------- provider loops
+
+void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule)
+{
+    const TDataRow &c = AClaim.Row;
+    const QString prefix = ARule.Prefix;
+    if (!Filled(c.Text(prefix + "NM1"))) {
+        if (ARule.Required) Refuse(AClaim, QString("it has no %1").arg(QString(ARule.Who).mid(4)));
+        return;
+    }
+    TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
+    LoadStoredNM1(nm1, c.Text(prefix + "NM1"));
+    const QString name = FormatPersonName(nm1.LastOrgName(), nm1.FirstName(), QString());
+    if (nm1.LastOrgName().isEmpty()) Refuse(AClaim, QString("%1 has no name").arg(ARule.Who));
+    const QString who = QString("%1 (%2)").arg(ARule.Who, name);
+
+    QString npi, qualifier;
+    if (ARule.NPIColumn) ParseREF(c.Text(prefix + "NPI"), qualifier, npi);
+    const QString keptQualifier = nm1.IDCodeQualifier().trimmed(), keptCode = nm1.IDCode().trimmed();
+    const bool withNPI = IdentifyProvider(AClaim, nm1, keptQualifier, keptCode, npi, who);
+    if (ARule.EntityCode) nm1.SetEntityIDCode(ARule.EntityCode);
+    UseTransmissionSeparators(nm1);
+
+    const auto loaded = [&](TX12DataSegment &segment, const char *column) -> TX12DataSegment & {
+        if (Filled(c.Text(prefix + column))) segment.SetDataSegment(c.Text(prefix + column).trimmed());
+        UseTransmissionSeparators(segment);
+        return segment;
+    };
+    TPRV prv(StoredSeparator, StoredTerminator, StoredDelimiter);
+    TN3 n3(StoredSeparator, StoredTerminator, StoredDelimiter);
+    TN4 n4(StoredSeparator, StoredTerminator, StoredDelimiter);
+    TREF secondary(StoredSeparator, StoredTerminator, StoredDelimiter);
+    if (ARule.PRV) loaded(prv, "PRV");
+    if (ARule.Address) {
+        loaded(n3, "N3");
+        loaded(n4, "N4");
+        // A country only for an address abroad.
+        if (QStringList({"US", "USA"}).contains(n4.CountryCode().trimmed().toUpper())) n4.SetCountryCode(QString());
+        if (F5010 && !(n3.ContainsData() && n4.ContainsData())) Refuse(AClaim, who + " has no address");
+    }
+    loaded(secondary, "REF");
+
+    // Each segment of the loop goes only with its name.
+    Emit(nm1);
+    if (prv.ContainsData()) {
+        prv.SetReferenceIDQaulifier(F5010 ? "PXC" : "ZZ");
+        Emit(prv);
+    }
+    EmitIfData(n3);
+    EmitIfData(n4);
+    const QString secondaryQualifier =
+        SecondaryQualifier(secondary.ReferenceIDQaulifier().trimmed(), *ARule.SecondaryIDs, F5010);
+    if (!secondaryQualifier.isEmpty() && !secondary.ReferenceID().isEmpty()) {
+        secondary.SetReferenceIDQaulifier(secondaryQualifier);
+        Emit(secondary);
+    }
+    // "Add SSN/EIN Loop": the identifier the NPI replaced, where the guide has a place for it (4010 only).
+    if (!F5010 && Options.AddSSN && withNPI && !keptCode.isEmpty() && keptQualifier != "XX") {
+        TREF ssn(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+        ssn.SetReferenceIDQaulifier(ARule.TaxIdQualifier ? QString(ARule.TaxIdQualifier)
+                                                         : keptQualifier == "24" ? QString("EI") : QString("SY"));
+        ssn.SetReferenceID(keptCode);
+        Emit(ssn);
+    }
+}
 
 // ---------------------------------------------------------------- professional claim
 
 void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int ASetNumber)
 {
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     const TDataRow &c = AClaim.Row;
-    TX12ProfessionalClaim claim(StoredSeparator, StoredTerminator, StoredDelimiter);
-    const bool replacement = FillClaim(claim.CLM, c) == "7";
-    claim.CLM.SetPatientSignatureSource(c.Text("PATSIGNATURESOURCE"));
+    TCLM clm(StoredSeparator, StoredTerminator, StoredDelimiter);
+    FillClaim(clm, AClaim, false);
+    UseTransmissionSeparators(clm);
+    THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
+    if (Filled(c.Text("DIAGCODES"))) diagnoses.SetDataSegment(c.Text("DIAGCODES").trimmed());
+    if (!diagnoses.ContainsData()) Refuse(AClaim, "it has no diagnosis code");
+    Emit(clm);
 
-    if (Filled(c.Text("PANUM")) && Filled(c.Text("PATYPE"))) {
-        claim.PriorAuthorisation.SetReferenceIDQaulifier(c.Text("PATYPE"));
-        claim.PriorAuthorisation.SetReferenceID(c.Text("PANUM"));
+    // The segments of loop 2300 in the guide's order: dates, amounts, references, note, diagnoses.
+    for (const auto &d : ProfessionalDates) {
+        if (c.IsNull(d.Column) || (F5010 && !d.In5010)) continue;
+        TDTP date(E, T, D);
+        date.SetDateQualifier(d.Qualifier);
+        date.SetDate(c.Date(d.Column));
+        Emit(date);
     }
+    const std::pair<const char *, const char *> amounts[] = {{"F5", "PATIENTPAID"}, {"NE", "PURCHASEDSERVICEAMOUNT"}};
+    for (const auto &[qualifier, column] : amounts) {
+        // 5010 has no purchased service total on the claim.
+        if (c.IsNull(column) || (F5010 && QLatin1String(qualifier) == QLatin1String("NE"))) continue;
+        TAMT amount(E, T, D);
+        amount.SetAmountQualifierCode(qualifier);
+        amount.SetAmmount(c.Money(column).ToDouble());
+        Emit(amount);
+    }
+    WriteClaimReferences(AClaim, clm);
     if (Filled(c.Text("CLAIMNOTEREFCODE"))) {
-        claim.ClaimNote.SetNoteReferenceCode(c.Text("CLAIMNOTEREFCODE"));
-        claim.ClaimNote.SetDescription(c.Text("CLAIMNOTE"));
+        TNTE note(E, T, D);
+        note.SetNoteReferenceCode(c.Text("CLAIMNOTEREFCODE"));
+        note.SetDescription(c.Text("CLAIMNOTE"));
+        Emit(note);
     }
-    if (Filled(c.Text("DIAGCODES"))) claim.DiagnosisCodes.SetDataSegment(c.Text("DIAGCODES"));
-    if (!c.IsNull("PURCHASEDSERVICEAMOUNT"))
-        claim.PurchasedServiceAmount.SetAmmount(c.Money("PURCHASEDSERVICEAMOUNT").ToDouble());
-    if (!c.IsNull("PATIENTPAID")) claim.PatientAmountPaid.SetAmmount(c.Money("PATIENTPAID").ToDouble());
+    WriteDiagnoses(AClaim, c.Text("DIAGCODES"), false);
 
-    // In the order they are written.
-    const std::pair<TDTP *, const char *> dates[] = {
-        {&claim.OrderDate, "ORDERDATE"},
-        {&claim.ReferralDate, "REFERRALDATE"},
-        {&claim.DateLastSeen, "DATELASTSEEN"},
-        {&claim.DateOnsetCurrent, "DATEONSET"},
-        {&claim.DateAccuteManifestation, "DATEACCUTEMANIFEST"},
-        {&claim.DateOnsetSimilar, "DATESIMILARONSET"},
-        {&claim.DateAccident, "DATEACCIDENT"},
-        {&claim.DateLastPeriod, "DATELASTPERIOD"},
-        {&claim.EstimatedDOB, "DATEESTDOB"},
-        {&claim.DateDisabilityBegin, "DATEDISBEGIN"},
-        {&claim.DateDisabilityEnd, "DATEDISEND"},
-        {&claim.DateLastWorked, "DATELASTWORK"},
-        {&claim.DateReturnToWork, "DATECANWORK"},
-        {&claim.AdmitDate, "ADMITDATE"},
-        {&claim.DischargeDate, "DISCHARGEDATE"},
-        {&claim.DateAssumedCare, "DATEASSUMEDCARE"},
-        {&claim.DateRelinquishedCare, "DATERELINQCARE"},
-    };
-    for (const auto &[member, column] : dates)
-        if (!c.IsNull(column)) member->SetDate(c.Date(column));
-
-    // Provider loops, then the NPI of each: the NM1 carries the NPI when asked, and the identifier it carried
-    // before goes into the reference that follows when "Add SSN/EIN Loop" asks for it.
-    struct TLoop
-    {
-        TX12Provider *Provider;
-        TREF *NPI;
-        const char *Qualifier;
-    };
-    const auto applyNPI = [this](const TLoop &loop) {
-        TNM1 &nm1 = loop.Provider->ProviderName;
-        if (!loop.NPI) return;
-        if (!Options.UseNPI || !loop.NPI->ContainsData() || !nm1.ContainsData()) {
-            loop.NPI->Reset();
-            return;
-        }
-        const QString keptCode = nm1.IDCode();
-        nm1.SetIDCodeQualifier(loop.NPI->ReferenceIDQaulifier());
-        nm1.SetIDCode(loop.NPI->ReferenceID());
-        loop.NPI->Reset();
-        if (Options.AddSSN) {
-            loop.NPI->SetReferenceIDQaulifier(loop.Qualifier);
-            loop.NPI->SetReferenceID(keptCode);
-        }
-    };
-    const auto fill = [&](const TLoop &loop, const char *nm1, const char *prv, const char *n3, const char *n4,
-                          const char *ref, const char *npi) {
-        LoadStoredNM1(loop.Provider->ProviderName, c.Text(nm1));
-        const auto load = [&](TX12DataSegment &segment, const char *column) {
-            if (column && Filled(c.Text(column))) segment.SetDataSegment(c.Text(column));
-        };
-        load(loop.Provider->Specialty, prv);
-        load(loop.Provider->Address, n3);
-        load(loop.Provider->CityStateZip, n4);
-        load(loop.Provider->SecondaryID, ref);
-        if (loop.NPI) load(*loop.NPI, npi);
-        applyNPI(loop);
-    };
-    const TLoop referring{&claim.ReferringProvider, &claim.ReferringNPI, "SY"};
-    const TLoop rendering{&claim.RenderingProvider, &claim.RenderingNPI, "SY"};
-    const TLoop purchased{&claim.PurchasedServiceProvder, nullptr, nullptr};
-    const TLoop facility{&claim.ServiceFacility, &claim.ServiceFacilityNPI, "EI"};
-    const TLoop supervising{&claim.SupervisingProvider, &claim.SupervisingNPI, "SY"};
-    fill(referring, "REFP_NM1", "REFP_PRV", nullptr, nullptr, "REFP_REF", "REFP_NPI");
-    fill(rendering, "RENP_NM1", "RENP_PRV", nullptr, nullptr, "RENP_REF", "RENP_NPI");
-    fill(purchased, "PSP_NM1", nullptr, nullptr, nullptr, "PSP_REF", nullptr);
-    fill(facility, "SFL_NM1", nullptr, "SFL_N3", "SFL_N4", "SFL_REF", "SFL_NPI");
     // A supervising provider who is the rendering provider (same last and first name) is not sent.
     const auto nameKey = [&](const char *column) {
         TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
         LoadStoredNM1(nm1, c.Text(column));
         return nm1.LastOrgName() + nm1.FirstName();
     };
-    if (Filled(c.Text("SUPP_NM1")) && nameKey("SUPP_NM1") != nameKey("RENP_NM1"))
-        fill(supervising, "SUPP_NM1", nullptr, nullptr, nullptr, "SUPP_REF", "SUPP_NPI");
-
-    claim.SetElementSeparator(Options.ElementSeparator);
-    claim.SetSegmentTerminator(Options.SegmentTerminator);
-    claim.SetDelimiter(Options.Delimiter);
-
-    Emit(claim.CLM);
-    if (replacement && Filled(c.Text("PayerControlNumber"))) {
-        TREF f8(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
-        f8.SetReferenceIDQaulifier("F8");
-        f8.SetReferenceID(c.Text("PayerControlNumber").trimmed());
-        Emit(f8);
+    const bool supervisorRenders = Filled(c.Text("SUPP_NM1")) && nameKey("SUPP_NM1") == nameKey("RENP_NM1");
+    for (const TProviderRule &rule : F5010 ? std::span<const TProviderRule>(Professional5010)
+                                           : std::span<const TProviderRule>(Professional4010)) {
+        if (supervisorRenders && QLatin1String(rule.Prefix) == QLatin1String("SUPP_")) continue;
+        WriteProviderLoop(AClaim, rule);
     }
-    for (const auto &date : dates) EmitIfData(*date.first);
-    EmitIfData(claim.PatientAmountPaid);
-    EmitIfData(claim.PurchasedServiceAmount);
-    EmitIfData(claim.PriorAuthorisation);
-    EmitIfData(claim.ClaimNote);
-    EmitIfData(claim.DiagnosisCodes);
-    for (const TLoop *loop : {&referring, &rendering, &purchased, &facility, &supervising}) {
-        TX12Provider &p = *loop->Provider;
-        const std::vector<TX12DataSegment *> segments{&p.ProviderName, &p.Specialty, &p.Address, &p.CityStateZip,
-                                                     &p.SecondaryID};
-        for (TX12DataSegment *s : segments) EmitIfData(*s);
-        if (loop->NPI) EmitIfData(*loop->NPI);
-    }
+    WriteOtherSubscriber(AClaim, false);
     AddClaimLink(AClaim.Key(), ASetNumber, "00", c.Text("CLAIMTYPE"));
 }
 
 int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
 {
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     FLXInClaim = 0;
     int rows = 0;
     for (const TDataRow &line : AClaim.Lines) {
         if (!CodedLine(line)) continue;
         ++rows;
-        RequireDate(AClaim, line, "SERVICEDATE", QString("service line %1 has no service date").arg(FLXInClaim + 1));
-        TX12ProfessionalClaimLine l(StoredSeparator, StoredTerminator, StoredDelimiter);
-        l.ClaimLineNo.SetLineNumber(FLXInClaim + 1);
-        TSV1 &sv1 = l.ServiceLine;
-        sv1.ServiceCodeElement.SetCompundElement(line.Text("PROCEDUREID"));
-        const TServiceCode &code = sv1.ServiceCodeElement;
-        const QString qualifier = code.CodeListQulifier(), procedure = code.Code();
-        const QString modifiers[] = {code.Modifier1(), code.Modifier2(), code.Modifier3(), code.Modifier4()};
-        sv1.SetServiceCodeQualifier(qualifier);
-        sv1.SetServiceCode(procedure);
-        for (int m = 0; m < 4; ++m) sv1.SetServiceCodeModifier(m + 1, modifiers[m]);
+        const int number = FLXInClaim + 1;
+        const QString which = QString("service line %1").arg(number);
+        RequireDate(AClaim, line, "SERVICEDATE", which + " has no service date");
+        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which + " has no quantity");
+        // The stored composite is split at its ":" (a code set without a qualifier stores none in front).
+        TServiceCode stored(StoredDelimiter);
+        stored.SetCompundElement(line.Text("PROCEDUREID").trimmed());
+        if (stored.Code().trimmed().isEmpty()) Refuse(AClaim, which + " has no procedure code");
+
+        TLX lx(E, T, D);
+        lx.SetLineNumber(number);
+        Emit(lx);
+        TSV1 sv1(E, T, D);
+        sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QString("HC")
+                                                                                  : stored.CodeListQulifier());
+        sv1.SetServiceCode(stored.Code());
+        for (int m = 1; m <= 4; ++m) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
         sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
-        sv1.SetUnitMeasuremnentCode(line.Text("MEASUREMENTCODE"));
+        // Anesthesia is counted in minutes, everything else in units.
+        sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "MJ" ? "MJ" : "UN");
         sv1.SetQuantity(line.Int("QUANTITY"));
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
-        sv1.DiagCodePointer.SetCompundElement(line.Text("DIAGPRECEDENCE"));
-        const int pointers[] = {sv1.DiagPointer1(), sv1.DiagPointer2(), sv1.DiagPointer3(), sv1.DiagPointer4()};
-        for (int p = 0; p < 4; ++p) sv1.SetDiagPointer(p + 1, pointers[p]);
+        TDiagCodePointer pointers(StoredDelimiter);
+        pointers.SetCompundElement(line.Text("DIAGPRECEDENCE").trimmed());
+        for (int p = 1; p <= 4; ++p) sv1.SetDiagPointer(p, pointers.Pointer(p));
+        if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which + " has no diagnosis pointer");
         sv1.SetEmergency(line.Text("EMERGENCY") == "Y" ? "Y" : "");
         sv1.SetEPSDT(line.Text("EPSDT") == "Y" ? "Y" : "");
         sv1.SetFamilyPlanning(line.Text("FAMILYPLANNING") == "Y" ? "Y" : "");
         sv1.SetCopayWaiver(line.Text("COPAYSTATUS") == "0");
-        l.ControlNo.SetReferenceID(QString::number(line.Int("SERVICEPCLAIMPK")));
-        l.ServiceDate.SetDate(line.Date("SERVICEDATE"));
-        if (line.Money("TAXAMOUNT") >= Currency::FromDouble(0.01))
-            l.SalesTax.SetAmmount(line.Money("TAXAMOUNT").ToDouble());
-        if (!line.IsNull("LINENOTEREFCODE")) {
-            l.LineNote.SetNoteReferenceCode(line.Text("LINENOTEREFCODE"));
-            l.LineNote.SetDescription(line.Text("LINENOTE"));
+        Emit(sv1);
+
+        TDTP date(E, T, D);
+        date.SetDateQualifier("472");
+        date.SetDate(line.Date("SERVICEDATE"));
+        Emit(date);
+        TREF control(E, T, D);
+        control.SetReferenceIDQaulifier("6R");
+        control.SetReferenceID(QString::number(line.Int("SERVICEPCLAIMPK")));
+        Emit(control);
+        if (line.Money("TAXAMOUNT") >= Currency::FromDouble(0.01)) {
+            TAMT tax(E, T, D);
+            tax.SetAmountQualifierCode("T");
+            tax.SetAmmount(line.Money("TAXAMOUNT").ToDouble());
+            Emit(tax);
         }
-        l.SetDelimiter(Options.Delimiter);
-        l.SetElementSeparator(Options.ElementSeparator);
-        l.SetSegmentTerminator(Options.SegmentTerminator);
-        Emit(l.ClaimLineNo);
-        Emit(l.ServiceLine);
-        Emit(l.ServiceDate);
-        Emit(l.ControlNo);
-        EmitIfData(l.SalesTax);
-        EmitIfData(l.LineNote);
+        if (!line.IsNull("LINENOTEREFCODE") && Filled(line.Text("LINENOTE") + line.Text("LINENOTEREFCODE"))) {
+            TNTE note(E, T, D);
+            // A note needs its kind; a line note without one is additional information.
+            note.SetNoteReferenceCode(Filled(line.Text("LINENOTEREFCODE")) ? line.Text("LINENOTEREFCODE")
+                                                                           : QString("ADD"));
+            note.SetDescription(line.Text("LINENOTE"));
+            Emit(note);
+        }
     }
     return rows;
 }
@@ -256,7 +415,6 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
 {
     const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     const TDataRow &c = AClaim.Row;
-    const QString version = UnitVersionCode();
     const QString location = c.Text("SERVICELOCATION");
     ABillOutpatient = location.size() >= 2 && location[1] == '3';
 
@@ -267,158 +425,78 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
 
     // A segment read from a stored text, then given the transmission's separators.
     const auto loaded = [this](TX12DataSegment &segment, const QString &text) -> TX12DataSegment & {
-        if (Filled(text)) segment.SetDataSegment(text);
+        if (Filled(text)) segment.SetDataSegment(text.trimmed());
         UseTransmissionSeparators(segment);
         return segment;
     };
 
-    {
-        TCLM clm(StoredSeparator, StoredTerminator, StoredDelimiter);
-        const bool replacement = FillClaim(clm, c) == "7";
-        UseTransmissionSeparators(clm);
-        clm.SetEOBRequested("Y");
-        Emit(clm);
+    TCLM clm(StoredSeparator, StoredTerminator, StoredDelimiter);
+    FillClaim(clm, AClaim, true);
+    UseTransmissionSeparators(clm);
+    TCL1 cl1(StoredSeparator, StoredTerminator, StoredDelimiter);
+    loaded(cl1, c.Text("CLAIMCODES"));
+    if (cl1.PatientStatus().trimmed().isEmpty()) Refuse(AClaim, "it has no patient status code");
+    THI principal(StoredSeparator, StoredTerminator, StoredDelimiter);
+    loaded(principal, c.Text("DIAGCODES"));
+    if (!principal.Code1.ContainsData()) Refuse(AClaim, "it has no principal diagnosis");
+    Emit(clm);
 
-        if (!ABillOutpatient && !c.IsNull("DISCHARGEDATE")) {
-            TDTP discharge(E, T, D);
-            discharge.SetDateQualifier("096");
-            discharge.SetFormatQualifier("TM");
-            discharge.SetTime(c.Date("DISCHARGEDATE"));
-            Emit(discharge);
-        }
-        TDTP statement(E, T, D);
-        statement.SetDateQualifier("434");
-        statement.SetFormatQualifier("RD8");
-        statement.SetDateFrom(c.Date(c.IsNull("STATEMENTFROM") ? "ADMITDATE" : "STATEMENTFROM"));
-        statement.SetDateTo(c.Date(c.IsNull("STATEMENTTO") ? "DISCHARGEDATE" : "STATEMENTTO"));
-        Emit(statement);
-        if (!ABillOutpatient) {
-            TDTP admission(E, T, D);
-            admission.SetDateQualifier("435");
-            admission.SetFormatQualifier("DT");
-            admission.SetDate(c.Date("ADMITDATE"));
-            admission.SetTime(c.Date("ADMITDATE"));
-            Emit(admission);
-        }
-
-        TCL1 cl1(StoredSeparator, StoredTerminator, StoredDelimiter);
-        EmitIfData(loaded(cl1, c.Text("CLAIMCODES")));
-
-        if (Filled(c.Text("PANUM")) && Filled(c.Text("PATYPE"))) {
-            TREF prior(E, T, D);
-            prior.SetReferenceIDQaulifier(c.Text("PATYPE"));
-            prior.SetReferenceID(c.Text("PANUM"));
-            Emit(prior);
-        }
-        TREF record(E, T, D);
-        record.SetReferenceIDQaulifier("EA");
-        record.SetReferenceID(QString::number(c.Int("ADMISSIONPK")));
-        Emit(record);
-        if (replacement && Filled(c.Text("PayerControlNumber"))) {
-            TREF f8(E, T, D);
-            f8.SetReferenceIDQaulifier("F8");
-            f8.SetReferenceID(c.Text("PayerControlNumber").trimmed());
-            Emit(f8);
-        }
+    if (!ABillOutpatient && !c.IsNull("DISCHARGEDATE")) {
+        TDTP discharge(E, T, D);
+        discharge.SetDateQualifier("096");
+        discharge.SetFormatQualifier("TM");
+        discharge.SetTime(c.Date("DISCHARGEDATE"));
+        Emit(discharge);
     }
+    TDTP statement(E, T, D);
+    statement.SetDateQualifier("434");
+    statement.SetFormatQualifier("RD8");
+    statement.SetDateFrom(c.Date(c.IsNull("STATEMENTFROM") ? "ADMITDATE" : "STATEMENTFROM"));
+    statement.SetDateTo(c.Date(c.IsNull("STATEMENTTO") ? "DISCHARGEDATE" : "STATEMENTTO"));
+    Emit(statement);
+    if (!ABillOutpatient) {
+        TDTP admission(E, T, D);
+        admission.SetDateQualifier("435");
+        admission.SetFormatQualifier("DT");
+        admission.SetDate(c.Date("ADMITDATE"));
+        admission.SetTime(c.Date("ADMITDATE"));
+        Emit(admission);
+    }
+    Emit(cl1);
+    WriteClaimReferences(AClaim, clm);
+    TREF record(E, T, D);
+    record.SetReferenceIDQaulifier("EA");
+    record.SetReferenceID(QString::number(c.Int("ADMISSIONPK")));
+    Emit(record);
 
-    // Diagnoses: 5010 sends the principal, admitting and external-cause diagnoses in segments of their own.
-    if (Filled(c.Text("DIAGCODES"))) {
-        THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
-        loaded(diagnoses, c.Text("DIAGCODES"));
-        if (diagnoses.ContainsData()) {
-            if (version == "005010X223A2" || version == "005010X223A3") {
-                for (int k = 1; k <= 3; ++k) {
-                    if (!diagnoses.Code(k).ContainsData()) continue;
-                    THI single(E, T, D);
-                    single.Code1.SetCodeListQulifier(diagnoses.Code(k).CodeListQulifier());
-                    single.Code1.SetCode(diagnoses.Code(k).Code());
-                    EmitIfData(single);
-                }
-            } else {
-                Emit(diagnoses);
-            }
-        }
-    }
-    {
-        THI other(StoredSeparator, StoredTerminator, StoredDelimiter);
-        EmitIfData(loaded(other, c.Text("OTHERDIAGS")));
-    }
-    if (version != "004010X096A1") {
+    WriteDiagnoses(AClaim, c.Text("DIAGCODES"), F5010);
+    WriteDiagnoses(AClaim, c.Text("OTHERDIAGS"), false);
+    // The 4010 institutional sets carry no procedure codes of their own.
+    if (F5010) {
         // A principal procedure is sent only with its code.
-        if (!AClaim.OutPatient && c.Int("X12TYPE") == 1 && Filled(c.Text("PRINCIPALPROC"))
-            && Filled(GetFirstHICode(c.Text("PRINCIPALPROC")))) {
-            THI principal(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(principal, c.Text("PRINCIPALPROC")));
+        if (!AClaim.OutPatient && c.Int("X12TYPE") == 1 && Filled(GetFirstHICode(c.Text("PRINCIPALPROC")))) {
+            THI procedure(StoredSeparator, StoredTerminator, StoredDelimiter);
+            EmitIfData(loaded(procedure, c.Text("PRINCIPALPROC")));
         }
-        if (Filled(c.Text("OTHERPROC"))) {
-            THI procedures(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(procedures, c.Text("OTHERPROC")));
-        }
+        THI procedures(StoredSeparator, StoredTerminator, StoredDelimiter);
+        EmitIfData(loaded(procedures, c.Text("OTHERPROC")));
     }
     for (const char *column : {"OCCURRENCESPAN", "OCCURRENCEDATE", "VALUECODES", "CONDITIONCODES", "TREATMENTCODES"}) {
-        if (!Filled(c.Text(column))) continue;
         THI codes(StoredSeparator, StoredTerminator, StoredDelimiter);
         EmitIfData(loaded(codes, c.Text(column)));
     }
-    for (const char *column : {"CA", "CD", "LA", "NA"}) {
-        if (!Filled(c.Text(column))) continue;
-        TQTY quantity(StoredSeparator, StoredTerminator, StoredDelimiter);
-        EmitIfData(loaded(quantity, c.Text(column)));
+    // 5010 reports these quantities as value codes.
+    if (!F5010) {
+        for (const char *column : {"CA", "CD", "LA", "NA"}) {
+            TQTY quantity(StoredSeparator, StoredTerminator, StoredDelimiter);
+            EmitIfData(loaded(quantity, c.Text(column)));
+        }
     }
 
-    // Provider loops. With "Use NPI" the NM1 carries the NPI, and with "Add SSN/EIN Loop" the identifier it
-    // carried before follows as a reference.
-    struct TLoop
-    {
-        const char *NM1, *NPI, *PRV, *N3, *N4, *REF;
-    };
-    const TLoop loops[] = {
-        {"SUPP_NM1", "SUPP_NPI", nullptr, nullptr, nullptr, "SUPP_REF"},
-        {"RENP_NM1", "RENP_NPI", nullptr, nullptr, nullptr, "RENP_REF"},
-        {"REFP_NM1", "REFP_NPI", "REFP_PRV", nullptr, nullptr, "REFP_REF"},
-        {"SFL_NM1", "SFL_NPI", nullptr, "SFL_N3", "SFL_N4", "SFL_REF"},
-    };
-    for (const TLoop &loop : loops) {
-        QString keptQualifier, keptCode;
-        if (Filled(c.Text(loop.NM1))) {
-            TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
-            LoadStoredNM1(nm1, c.Text(loop.NM1));
-            UseTransmissionSeparators(nm1);
-            if (nm1.ContainsData()) {
-                QString ref01, ref02;
-                if (Options.UseNPI && ParseREF(c.Text(loop.NPI), ref01, ref02)) {
-                    keptQualifier = nm1.IDCodeQualifier();
-                    keptCode = nm1.IDCode();
-                    nm1.SetIDCodeQualifier(ref01);
-                    nm1.SetIDCode(ref02);
-                }
-                Emit(nm1);
-            }
-        }
-        if (loop.PRV && Filled(c.Text(loop.PRV))) {
-            TPRV prv(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(prv, c.Text(loop.PRV)));
-        }
-        if (loop.N3 && Filled(c.Text(loop.N3))) {
-            TN3 n3(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(n3, c.Text(loop.N3)));
-        }
-        if (loop.N4 && Filled(c.Text(loop.N4))) {
-            TN4 n4(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(n4, c.Text(loop.N4)));
-        }
-        if (Filled(c.Text(loop.REF))) {
-            TREF ref(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(ref, c.Text(loop.REF)));
-        }
-        if (Filled(keptQualifier) && Filled(keptCode) && Options.AddSSN) {
-            TREF ssn(E, T, D);
-            ssn.SetReferenceIDQaulifier("SY");
-            ssn.SetReferenceID(keptCode);
-            Emit(ssn);
-        }
-    }
+    for (const TProviderRule &rule : F5010 ? std::span<const TProviderRule>(Institutional5010)
+                                           : std::span<const TProviderRule>(Institutional4010))
+        WriteProviderLoop(AClaim, rule);
+    WriteOtherSubscriber(AClaim, true);
     AddClaimLink(AClaim.Key(), ASetNumber, "00", c.Text("CLAIMTYPE"));
 }
 
@@ -446,58 +524,70 @@ QString TTransmissionBuilder::BuildProcedureServiceLine(const QString &ACode)
 
 int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, bool AWithProcedureLines)
 {
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     FLXInClaim = 0;
     const TDataRow &c = AClaim.Row;
+    const QString location = c.Text("SERVICELOCATION");
+    const bool outpatient = location.size() >= 2 && location[1] == '3';
     for (const TDataRow &line : AClaim.Lines) {
-        WriteSegment(BuildLineNumberSegment(FLXInClaim + 1));
-        TSV2 sv2(StoredSeparator, StoredTerminator, StoredDelimiter);
-        sv2.SetRevenueCode(line.Text("REVENUECODE"));
+        const int number = FLXInClaim + 1;
+        const QString which = QString("service line %1").arg(number);
+        const QString revenue = Trimmed(line, "REVENUECODE");
+        if (revenue.isEmpty()) Refuse(AClaim, which + " has no revenue code");
+        const int quantity = line.Int("QUANTITY");
+        if (quantity <= 0) Refuse(AClaim, which + " has no quantity");
+        WriteSegment(BuildLineNumberSegment(number));
+
+        TSV2 sv2(E, T, D);
+        sv2.SetRevenueCode(revenue);
         const bool procedureLine = !line.IsNull("LINEITEMTYPE") && line.Int("LINEITEMTYPE") == 0;
-        QString code, modifiers[4];
-        bool withCode = false;
+        THCPCS code;
         if (!procedureLine) {
-            if (Filled(line.Text("HCPCS")) && c.Int("ExportHCPCS") != 0) {
-                const THCPCS hcpcs = SplitHCPCS(line.Text("HCPCS").trimmed());
-                code = hcpcs.Code;
-                modifiers[0] = hcpcs.Mod1, modifiers[1] = hcpcs.Mod2, modifiers[2] = hcpcs.Mod3,
-                modifiers[3] = hcpcs.Mod4;
-                withCode = true;
-            }
+            if (Filled(line.Text("HCPCS")) && c.Int("ExportHCPCS") != 0) code = SplitHCPCS(line.Text("HCPCS"));
         } else if (Filled(line.Text("PROCEDUREID"))) {
-            TServiceCode stored(StoredDelimiter);
-            stored.SetCompundElement(line.Text("PROCEDUREID"));
-            code = stored.Code();
-            for (int m = 0; m < 4; ++m) modifiers[m] = stored.Modifier(m + 1);
-            withCode = true;
+            // The stored composite's own qualifier is not used: an institutional line sends HCPCS codes.
+            code = SplitHCPCS(line.Text("PROCEDUREID"));
         } else {
-            code = line.Text("CODEID").trimmed();
-            const char *mods[] = {"MOD1", "MOD2", "MOD3", "MOD4"};
-            for (int m = 0; m < 4; ++m) modifiers[m] = line.Text(mods[m]).trimmed();
-            withCode = true;
+            code = {line.Text("CODEID").trimmed(), Trimmed(line, "MOD1"), Trimmed(line, "MOD2"),
+                    Trimmed(line, "MOD3"), Trimmed(line, "MOD4")};
         }
-        if (withCode) {
+        if (!code.Code.isEmpty()) {
             sv2.SetServiceCodeQualifier("HC");
-            sv2.SetServiceCode(code);
+            sv2.SetServiceCode(code.Code);
+            const QString modifiers[] = {code.Mod1, code.Mod2, code.Mod3, code.Mod4};
             for (int m = 0; m < 4; ++m) sv2.SetServiceCodeModifier(m + 1, modifiers[m]);
         }
         const Currency amount = line.Money("AMTCLAIMED");
-        const int quantity = line.Int("QUANTITY");
         sv2.SetMonetaryAmount(amount.ToDouble());
+        sv2.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "DA" ? "DA" : "UN");
         sv2.SetQuantity(quantity);
-        sv2.SetUnitMeasuremnentCode(line.Text("MEASUREMENTCODE"));
-        // Room and board lines carry their daily rate; a line without a quantity has none.
-        const QString revenue = line.Text("REVENUECODE");
-        if (revenue.compare("0100") >= 0 && revenue.compare("0219") <= 0 && quantity != 0)
+        // Room and board lines carry their daily rate in 4010; 5010 has no rate.
+        if (!F5010 && revenue.compare("0100") >= 0 && revenue.compare("0219") <= 0)
             sv2.SetUnitRate(double(Round(amount.ToDouble() / quantity * 100)) / 100);
-        sv2.SetDelimiter(Options.Delimiter);
-        sv2.SetElementSeparator(Options.ElementSeparator);
-        sv2.SetSegmentTerminator(Options.SegmentTerminator);
         Emit(sv2);
+        if (outpatient && !line.IsNull("SERVICEDATE")) {
+            TDTP date(E, T, D);
+            date.SetDateQualifier("472");
+            date.SetDate(line.Date("SERVICEDATE"));
+            Emit(date);
+        }
+        // A drug line names its NDC (digits only) with the quantity and unit given.
         if (!line.IsNull("LINEITEMTYPE") && line.Int("LINEITEMTYPE") == 2) {
-            TLIN lin(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
+            QString ndc;
+            for (QChar ch : line.Text("CODEID"))
+                if (ch >= '0' && ch <= '9') ndc += ch;
+            if (ndc.isEmpty()) Refuse(AClaim, which + " is a drug without its national drug code");
+            TLIN lin(E, T, D);
             lin.SetDrugQualifier("N4");
-            lin.SetDrugCode(line.Text("CODEID").trimmed());
+            lin.SetDrugCode(ndc);
             Emit(lin);
+            static const QStringList DrugUnits = {"F2", "GR", "ME", "ML", "UN"};
+            TCTP ctp(E, T, D);
+            if (!F5010) ctp.SetUnitPrice(double(Round(amount.ToDouble() / quantity * 100)) / 100);
+            ctp.SetQuantity(quantity);
+            ctp.SetUnitCode(DrugUnits.contains(Trimmed(line, "MEASUREMENTCODE")) ? Trimmed(line, "MEASUREMENTCODE")
+                                                                                 : QString("UN"));
+            Emit(ctp);
         }
     }
     if (AWithProcedureLines && !AClaim.Lines.empty()) WriteProcedureLines(AClaim);
@@ -507,7 +597,9 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
 void TTransmissionBuilder::WriteProcedureLines(const TBatchClaim &AClaim)
 {
     const TDataRow &c = AClaim.Row;
-    const auto procedureLine = [this](const QString &code) {
+    const auto procedureLine = [&](const QString &code) {
+        if (GetRevenueCode(code).isEmpty())
+            Refuse(AClaim, QString("procedure %1 has no revenue code for its service line").arg(code));
         WriteSegment(BuildLineNumberSegment(FLXInClaim + 1));
         WriteSegment(BuildProcedureServiceLine(code));
     };
@@ -516,7 +608,49 @@ void TTransmissionBuilder::WriteProcedureLines(const TBatchClaim &AClaim)
     if (Filled(principal)) procedureLine(principal);
     if (!Filled(c.Text("OTHERPROC"))) return;
     THI other(StoredSeparator, StoredTerminator, StoredDelimiter);
-    other.SetDataSegment(c.Text("OTHERPROC"));
+    other.SetDataSegment(c.Text("OTHERPROC").trimmed());
     for (int k = 1; k <= 12; ++k)
         if (Filled(other.Code(k).Code())) procedureLine(other.Code(k).Code());
+}
+
+// ---------------------------------------------------------------- other coverage
+
+void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool AInstitutional)
+{
+    const TDataRow &c = AClaim.Row;
+    if (c.IsNull("SEC_INSURANCEHISTORYPK")) return;
+    const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
+    const QString payerName = Trimmed(c, "SEC_PAYERNAME");
+    const QString filing = ClaimFilingCode(c, {"SEC_FILINGCODE", "SEC_PLANFILINGCODE"});
+    if (filing.isEmpty())
+        Refuse(AClaim, QString("its other coverage (%1) has no claim filing indicator").arg(payerName));
+    if (Trimmed(c, "SEC_ID").isEmpty()) Refuse(AClaim, QString("its other coverage (%1) has no member id").arg(payerName));
+    if (Trimmed(c, "SEC_PAYERID").isEmpty())
+        Refuse(AClaim, QString("its other payer (%1) has no payer id").arg(payerName));
+
+    TSBR sbr(E, T, D);
+    QString sequence = Trimmed(c, "SEC_SEQUENCE");
+    if (sequence.isEmpty()) sequence = Trimmed(c, "INSURANCESEQUENCE") == "P" ? "S" : "P";
+    sbr.SetPayerSequenceNo(sequence);
+    // The other subscriber's relationship to the patient; "21" when not known.
+    sbr.SetRelationshipCode(Trimmed(c, "SEC_RELATIONSHIPID").isEmpty() ? QString("21") : c.Text("SEC_RELATIONSHIPID"));
+    sbr.SetReferenceIdentifier(c.Text("SEC_GROUPNO"));
+    if (!F5010 || Trimmed(c, "SEC_GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("SEC_GROUPNAME").trimmed());
+    sbr.SetClaimFileIndicatorCode(filing);
+    Emit(sbr);
+    // What the patient signed for the other payer, as the coverage records it or else as the claim does.
+    const auto either = [&](const char *coverage, const char *claim, const QStringList &codes) {
+        const QString own = Trimmed(c, coverage);
+        return codes.contains(own) ? own : Trimmed(c, claim);
+    };
+    TOI oi(E, T, D);
+    oi.SetBenefitsAssigned(either("SEC_ASSIGNBENEFITS", "BENIFITSASSIGNMENT", {"N", "W", "Y"}));
+    if (!AInstitutional) oi.SetPatientSignatureSource(c.Text("PATSIGNATURESOURCE"));
+    oi.SetReleaseOfInfoCode(either("SEC_INFORELEASE", "INFORELEASECODE", {"I", "Y"}));
+    Emit(oi);
+
+    WritePartyName("IL", c.Text("SEC_ENTITYTYPEQUALIFIER"), c.Text("SEC_LAST"), c.Text("SEC_FIRST"),
+                   c.Text("SEC_IDQUALIFIER"), "MI", c.Text("SEC_ID"));
+    WriteAddress(c, {"SEC_ADD1", "SEC_ADD2", "SEC_CITY", "SEC_STATE", "SEC_ZIP", "SEC_COUNTRY"});
+    WritePartyName("PR", "2", payerName, QString(), c.Text("SEC_PAYERIDQUALIFIER"), "PI", c.Text("SEC_PAYERID"));
 }

@@ -53,8 +53,9 @@ TfmTextFileViewer::TfmTextFileViewer(QWidget *AOwner, const QString &AFileName) 
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             QString("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()).toStdString());
-    // One memo line per file line, whether the file ends its lines with CR LF, LF or CR.
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QRegularExpression("\r\n|\r|\n"));
+    // The files shown are one byte per character (Latin-1): each byte is its character. One memo line per file
+    // line, whether the file ends its lines with CR LF, LF or CR.
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QRegularExpression("\r\n|\r|\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     memFileLines->setPlainText(lines.join('\n'));
 }

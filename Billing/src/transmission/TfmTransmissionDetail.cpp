@@ -15,6 +15,7 @@
 #include "TSecurityControl.h"
 #include "TfmIClaimHeader.h"
 #include "TfmReceiverDetail.h"
+#include "TInterchangeFile.h"
 #include "TfmReceiverUnitDetail.h"
 #include "UiKit.h"
 #include "X12CommonSegments.h"
@@ -221,6 +222,7 @@ TfmTransmissionDetail::TfmTransmissionDetail(QWidget *AOwner, int ATransmissionP
         const QString name = cdsTransmission->Fields(index).FieldName();
         if (name.compare("RECEIVERUNITPK", Qt::CaseInsensitive) == 0) ReceiverUnitChanged();
         else if (name.compare("DELIMITER", Qt::CaseInsensitive) == 0) ShowDelimiter();
+        else if (name.compare("ISAVERSION", Qt::CaseInsensitive) == 0) VersionChanged();
     });
     SetStatus(QString());
     LoadSettings();
@@ -278,7 +280,8 @@ void TfmTransmissionDetail::BuildInterchangeTab(QWidget *APage)
     left->addRow("Receiver ID Qualifier", cbdbReceiverID);
     ebdbReceiverID = Edit(APage, t, "RECEIVERID");
     left->addRow("Receiver ID", ebdbReceiverID);
-    cbdbStandardsID = ValueList(APage, t, "CONTROLSTANDARDSID", {{"ASC X12", "U"}});
+    cbdbStandardsID =
+        ValueList(APage, t, "CONTROLSTANDARDSID", {{"ASC X12", "U"}, {"Repetition Separator (5010)", RepetitionSeparatorDefault}});
     left->addRow("Standards Identifier", cbdbStandardsID);
     cbVersion = ValueList(APage, t, "ISAVERSION", {{"04010", "00401"}, {"05010", "00501"}});
     left->addRow("Standards Version", cbVersion);
@@ -466,6 +469,16 @@ void TfmTransmissionDetail::ReceiverUnitChanged()
     CopyReceiverUnit();
 }
 
+// ISA11 is "U" in a 4010 interchange and the repetition separator in a 5010 one.
+void TfmTransmissionDetail::VersionChanged()
+{
+    TField &standards = cdsTransmission->FieldByName("CONTROLSTANDARDSID");
+    const bool v5010 = cdsTransmission->FieldByName("ISAVERSION").AsString().trimmed() == "00501";
+    const QString current = standards.AsString().trimmed();
+    if (v5010 && current == "U") standards.SetAsString(RepetitionSeparatorDefault);
+    else if (!v5010 && current == RepetitionSeparatorDefault) standards.SetAsString("U");
+}
+
 void TfmTransmissionDetail::ShowDelimiter()
 {
     TField *f = cdsTransmission->FindField("DELIMITER");
@@ -568,14 +581,15 @@ void TfmTransmissionDetail::btnSelectClick()
     if (ckbAll->isChecked()) {
         FClaims = TClaims::GetAllForPayer({}, {}, {}, {}, billingProvider, x12Type, receiver, F5010, SelectedPayer());
     } else {
+        // The last day of the range is handed over as it is: the loader runs to its end.
         const TDateTime today = Date();
-        TDateTime from = today - 7, to = today + 1;
+        TDateTime from = today - 7, to = today;
         switch (cbFilter->currentIndex()) {
         case 1: from = today - 14; break;
         case 2: from = today - 30; break;
         case 3:
             from = FromQDate(dtFrom->date());
-            to = FromQDate(dtTo->date()) + 1;
+            to = FromQDate(dtTo->date());
             break;
         default: break;
         }
@@ -750,7 +764,11 @@ bool TfmTransmissionDetail::ValidateAndSave()
     o.IntGroupTime = t.FieldByName("INT_GROUP_TIME").AsDateTime();
     o.Usage = t.FieldByName("USAGE").AsString();
     o.Version5010 = F5010;
-    o.GroupVersionCode = t.FieldByName("VERSIONCODE").AsString();
+    // The group names the guide its sets follow (GS08 = ST03): the receiver unit's version.
+    t.FieldByName("VERSIONCODE").SetAsString(FBuilder->UnitVersionCode().trimmed());
+    // ISA11 of a 5010 interchange is the repetition separator.
+    if (F5010 && t.FieldByName("CONTROLSTANDARDSID").AsString().trimmed() == "U")
+        t.FieldByName("CONTROLSTANDARDSID").SetAsString(RepetitionSeparatorDefault);
     o.UseNPI = ckbNPI->isChecked();
     o.AddSSN = ckbAddSSN->isChecked();
     o.SetOption = TSetOption(std::max(rgTransactionSetOptions->ItemIndex(), 0));

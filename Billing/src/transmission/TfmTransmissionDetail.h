@@ -145,6 +145,7 @@ private:
     bool CheckRequiredValues();
     void ReceiverUnitChanged();
     void ShowDelimiter();
+    void VersionChanged();
     void StoreSecurityInfo();
     void BuildInterchangeTab(QWidget *APage);
     void BuildClaimOptionsTab(QWidget *APage);

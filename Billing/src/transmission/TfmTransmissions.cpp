@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "FormRoutines.h"
 #include "SharedLibrary.h"
+#include "TBillingReports.h"
 #include "TDataServices.h"
 #include "TFilterSettings.h"
 #include "TSecurityControl.h"
@@ -25,8 +26,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-std::function<void(int)> TfmTransmissions::RunTransmissionReport;
 
 namespace {
 
@@ -51,8 +50,10 @@ QString TransmissionType(const QString &versionCode)
 
 } // namespace
 
-TfmTransmissions::TfmTransmissions(QWidget *AOwner, int ABillingModule, int ABillingReports)
-    : QDialog(AOwner), FBillingModule(ABillingModule), FBillingReports(ABillingReports)
+TfmTransmissions::TfmTransmissions(QWidget *AOwner, int ABillingModule, int ABillingReports,
+                                   const QString &AProgramFolder)
+    : QDialog(AOwner), FBillingModule(ABillingModule), FBillingReports(ABillingReports),
+      FProgramFolder(AProgramFolder)
 {
     setWindowTitle("Transmissions");
     ApplyDesignedFont(this);
@@ -161,7 +162,7 @@ TfmTransmissions::~TfmTransmissions() { SaveFilterSettings(); }
 void TfmTransmissions::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    btnReport->setVisible(RunTransmissionReport && QFileInfo::exists(ProgramLibraryPath("ledgerprint")));
+    btnReport->setVisible(QFileInfo::exists(TBillingReports::LibraryPath(FProgramFolder)));
 }
 
 int TfmTransmissions::ReceiverKey() const { return cbdbReceiver->currentIndex() < 0 ? 0 : cbdbReceiver->currentData().toInt(); }
@@ -267,10 +268,10 @@ void TfmTransmissions::btnReportClick()
 {
     if (!CheckAccess(FBillingReports, anOpen, this)) return;
     const int key = FocusedKey();
-    if (key <= 0 || !RunTransmissionReport) return;
+    if (key <= 0) return;
     try {
-        RunTransmissionReport(key);
-    } catch (const std::exception &) {
+        TBillingReports::RunReport([key](TBillingReports &r) { r.RunTransmissionReport(key); }, FProgramFolder);
+    } catch (...) {
         MessageDlg("Could not instantiate report class.", mtError, mbOK, this);
     }
 }
@@ -316,11 +317,11 @@ void TfmTransmissions::miViewFileClick()
     ShowModal(viewer);
 }
 
-int ShowTransmissions(bool ABrowse, int ABillingModule, int ABillingReports)
+int ShowTransmissions(bool ABrowse, int ABillingModule, int ABillingReports, const QString &AProgramFolder)
 {
     int key = -1;
     RunGuarded([&] {
-        TfmTransmissions window(nullptr, ABillingModule, ABillingReports);
+        TfmTransmissions window(nullptr, ABillingModule, ABillingReports, AProgramFolder);
         window.btnOK->setVisible(!ABrowse);
         window.btnClose->setText(ABrowse ? "&Close" : "&Cancel");
         ShowModal(window);

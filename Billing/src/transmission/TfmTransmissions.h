@@ -1,7 +1,8 @@
 #pragma once
 // "Transmissions": the stored 837 transmissions of one EDI receiver within a date window. From here the clerk
 // starts a new transmission or rebuilds one (TfmTransmissionDetail), deletes one, writes one as an interchange
-// file (TInterchangeFile), looks at a text file, and prints the transmission report.
+// file (TInterchangeFile), looks at a text file, and prints the transmission report through the billing reports
+// library (Report is hidden when the library is not in the program's folder).
 //
 //   const int pk = ShowTransmissions(true, security.BillingModule, security.BillingReports);   // browse mode
 //
@@ -11,7 +12,6 @@
 #include "TInterchangeFile.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -26,15 +26,13 @@ class TfmTransmissions : public QDialog
 {
     Q_OBJECT
 public:
-    TfmTransmissions(QWidget *AOwner, int ABillingModule, int ABillingReports);
+    // AProgramFolder: where the billing reports library is looked for (the program's own folder when empty).
+    TfmTransmissions(QWidget *AOwner, int ABillingModule, int ABillingReports,
+                     const QString &AProgramFolder = QString());
     ~TfmTransmissions() override;
 
     // The key chosen with OK; -1 until then.
     int TransmissionPK() const { return FTransmissionPK; }
-
-    // Prints the report of one transmission (the billing reports library); set by the program. Without it, or
-    // without the library in the program's folder, Report is hidden.
-    static std::function<void(int)> RunTransmissionReport;
 
     TClientDataSet *cdsReceiver;
     TClientDataSet *cdsTransmission;
@@ -85,6 +83,7 @@ private:
 
     int FBillingModule;
     int FBillingReports;
+    QString FProgramFolder;
     int FTransmissionPK = -1;
     QString FViewFolder;
     TFormKeys *FKeys;
@@ -92,4 +91,4 @@ private:
 
 // Shows the list modally (Browse: no OK, the closing button "&Close"; otherwise OK and "&Cancel") and returns
 // the key chosen with OK, -1 otherwise.
-int ShowTransmissions(bool ABrowse, int ABillingModule, int ABillingReports);
+int ShowTransmissions(bool ABrowse, int ABillingModule, int ABillingReports, const QString &AProgramFolder = QString());

@@ -35,6 +35,12 @@ void TCLM::SetFacilityCode(const QString &Value)
     WriteServiceLocation();
 }
 
+void TCLM::SetFacilityCodeQualifier(const QString &Value)
+{
+    ServiceLocation.SetFacilityCodeQualifier(CleanElement(Value, 2));
+    WriteServiceLocation();
+}
+
 void TCLM::SetClaimFrequency(const QString &Value)
 {
     ServiceLocation.SetClaimFrequencyType(CleanElement(Value, 1));
@@ -265,6 +271,42 @@ void TLIN::SetDataSegment(const QString &Value)
     }
     FDrugQualifier = FElements[2];
     FDrugCode = FElements[3];
+}
+
+// ---------------------------------------------------------------- CTP
+
+TCTP::TCTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("CTP", 5, 6);
+}
+
+void TCTP::SetUnitPrice(double Value)
+{
+    FUnitPrice = Value;
+    FElements[3] = FormatAmount(Value);
+}
+
+void TCTP::SetQuantity(double Value)
+{
+    FQuantity = Value;
+    FElements[4] = FormatQuantity(Value);
+}
+
+void TCTP::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    if (!ReadNumber(FElements[3], FUnitPrice)) FUnitPrice = 0;
+    if (!ReadNumber(FElements[4], FQuantity) || FQuantity <= 0) {
+        Fail("Quantity Invalid");
+        Reset();
+        return;
+    }
+    FUnitCode = FElements[5];
 }
 
 // ---------------------------------------------------------------- CL1

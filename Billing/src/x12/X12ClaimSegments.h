@@ -19,6 +19,8 @@ public:
     void SetMonetaryAmount(double Value);
     QString FacilityCode() const { return ServiceLocation.FacilityCode(); }
     void SetFacilityCode(const QString &Value);
+    QString FacilityCodeQualifier() const { return ServiceLocation.FacilityCodeQualifier(); }
+    void SetFacilityCodeQualifier(const QString &Value);
     QString ClaimFrequency() const { return ServiceLocation.ClaimFrequencyType(); }
     void SetClaimFrequency(const QString &Value);
     QString ProviderSignanture() const { return FProviderSignanture; }
@@ -221,6 +223,27 @@ public:
 private:
     QString FDrugQualifier;
     QString FDrugCode;
+};
+
+// CTP: the quantity and unit of the drug a LIN names (loop 2410). CTP03, the unit price, is sent only when set.
+class TCTP : public TX12DataSegment
+{
+public:
+    TCTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter);
+
+    double UnitPrice() const { return FUnitPrice; }
+    void SetUnitPrice(double Value);
+    double Quantity() const { return FQuantity; }
+    void SetQuantity(double Value);
+    QString UnitCode() const { return FUnitCode; }
+    void SetUnitCode(const QString &Value) { SetTextElement(5, FUnitCode, Value, 2); }
+
+    void SetDataSegment(const QString &Value) override;
+
+private:
+    double FUnitPrice = 0;
+    double FQuantity = 0;
+    QString FUnitCode;
 };
 
 // CL1: institutional claim code (loop 2300).

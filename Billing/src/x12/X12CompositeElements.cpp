@@ -19,6 +19,7 @@ void THealthCareServiceLocation::SetCompundElement(const QString &Value)
 {
     TX12CompoundElement::SetCompundElement(Value);
     FFacilityCode = Component(0);
+    FFacilityCodeQualifier = Component(1);
     FClaimFrequencyType = Component(2);
 }
 

@@ -4,7 +4,7 @@
 
 #include "TX12DataSegment.h"
 
-// CLM05: facility code, its qualifier (filled only by parsing) and the claim frequency.
+// CLM05: facility code, its qualifier and the claim frequency.
 class THealthCareServiceLocation : public TX12CompoundElement
 {
 public:
@@ -12,6 +12,8 @@ public:
 
     QString FacilityCode() const { return FFacilityCode; }
     void SetFacilityCode(const QString &Value) { SetComponent(0, FFacilityCode, Value); }
+    QString FacilityCodeQualifier() const { return FFacilityCodeQualifier; }
+    void SetFacilityCodeQualifier(const QString &Value) { SetComponent(1, FFacilityCodeQualifier, Value); }
     QString ClaimFrequencyType() const { return FClaimFrequencyType; }
     void SetClaimFrequencyType(const QString &Value) { SetComponent(2, FClaimFrequencyType, Value); }
 
@@ -19,6 +21,7 @@ public:
 
 private:
     QString FFacilityCode;
+    QString FFacilityCodeQualifier;
     QString FClaimFrequencyType;
 };
 

@@ -120,3 +120,23 @@ void TDMG::SetDataSegment(const QString &Value)
         Reset();
     }
 }
+
+// ---------------------------------------------------------------- OI
+
+TOI::TOI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
+{
+    InitSegment("OI", 4, 7);
+}
+
+void TOI::SetDataSegment(const QString &Value)
+{
+    TX12DataSegment::SetDataSegment(Value);
+    if (!SegmentDecoded()) {
+        Reset();
+        return;
+    }
+    FBenefitsAssigned = FElements[3];
+    FPatientSignatureSource = FElements[4];
+    FReleaseOfInfoCode = FElements[6];
+}

@@ -81,3 +81,25 @@ private:
     TDateTime FDateOfBirth = 0;
     QString FGender;
 };
+
+// OI: other insurance coverage information (loop 2320): benefits assignment, patient signature source and release
+// of information, as the other payer knows them.
+class TOI : public TX12DataSegment
+{
+public:
+    TOI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter);
+
+    QString BenefitsAssigned() const { return FBenefitsAssigned; }
+    void SetBenefitsAssigned(const QString &Value) { SetTextElement(3, FBenefitsAssigned, Value, 1); }
+    QString PatientSignatureSource() const { return FPatientSignatureSource; }
+    void SetPatientSignatureSource(const QString &Value) { SetTextElement(4, FPatientSignatureSource, Value, 1); }
+    QString ReleaseOfInfoCode() const { return FReleaseOfInfoCode; }
+    void SetReleaseOfInfoCode(const QString &Value) { SetTextElement(6, FReleaseOfInfoCode, Value, 1); }
+
+    void SetDataSegment(const QString &Value) override;
+
+private:
+    QString FBenefitsAssigned;
+    QString FPatientSignatureSource;
+    QString FReleaseOfInfoCode;
+};

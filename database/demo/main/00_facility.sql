@@ -20,7 +20,7 @@ INSERT INTO SCHEDULECONFIG (SCHEDULECONFIGPK, DEFAULTENCOUNTERTYPE, DEFAULTCONTA
     (1, 1, 0);
 
 INSERT INTO BILLINGPROVIDER (BILLINGPROVIDERPK, PARENTPROVIDER, BILLINGPROVIDERID, LASTORGNAME, ENTITYTYPEQUALIFIER, ENTITYIDCODE, IDCODE, IDCODEQUALIFIER, ADD1, ADD2, CITY, STATE, POSTALCODE, COUNTRYCODE, NPI, TAXONOMY, X12TYPE, PHONE, FAX, EMAIL) VALUES
-    (1, NULL, 'VDSC', 'Velmora Demo Surgical Center', '2', '85', '1234567893', 'XX', '100 Main Street', 'Suite 200', 'Springfield', 'IL', '627010000', 'US', '1234567893', '261QA1903X', 0, '2175550100', '2175550101', 'billing@example.org');
+    (1, NULL, 'VDSC', 'Velmora Demo Surgical Center', '2', '85', '123456789', '24', '100 Main Street', 'Suite 200', 'Springfield', 'IL', '627010000', 'US', '1234567893', '261QA1903X', 0, '2175550100', '2175550101', 'billing@example.org');
 
 INSERT INTO LOCATION (LOCATIONPK, DESCRIPT, LOCATIONID, SALESTAX, FACILITYCODE, BILLINGPROVIDERPK, APPTCOLOUR, ACTIVE) VALUES
     (1, 'Main Campus', 'MAIN', 0.0, '24', 1, 16777215, 1),
@@ -128,42 +128,43 @@ INSERT INTO REVENUECODE (REVENUECODEPK, CODE, DESCRIPT) VALUES
     (7, '0750', 'Gastrointestinal Services');
 
 -- HCPCS Level II (type 1), ICD-10-CM (type 9), ICD-9-CM diagnoses (type 2) and ICD-10-PCS procedures (type 11):
--- samples of the public code sets. ICD9Proc holds the ICD-9 procedure equivalent without its dot.
-INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS, RevenueCodePK, Mod1, ICD9Proc) VALUES
-    (1, 1, 'A4550', 'Surgical trays', 'Surgical trays', 'F', 'UN', 'F', 'T', 'A4550', 2, NULL, NULL),
-    (2, 1, 'A4215', 'Needle, sterile, any size', 'Needle, sterile, any size, each', 'F', 'UN', 'F', 'T', 'A4215', 2, NULL, NULL),
-    (3, 1, 'J1100', 'Dexamethasone sodium phos 1 mg', 'Injection, dexamethasone sodium phosphate, 1 mg', 'F', 'UN', 'F', 'T', 'J1100', 6, NULL, NULL),
-    (4, 1, 'J2250', 'Midazolam hcl injection 1 mg', 'Injection, midazolam hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2250', 6, NULL, NULL),
-    (5, 1, 'J3010', 'Fentanyl citrate injection 0.1 mg', 'Injection, fentanyl citrate, 0.1 mg', 'F', 'UN', 'F', 'T', 'J3010', 6, NULL, NULL),
-    (6, 1, 'J2405', 'Ondansetron hcl injection 1 mg', 'Injection, ondansetron hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2405', 6, NULL, NULL),
-    (7, 1, 'G0105', 'Colorectal scrn; hi risk ind', 'Colorectal cancer screening; colonoscopy on individual at high risk', 'F', 'UN', 'F', 'T', 'G0105', 7, NULL, '4523'),
-    (8, 1, 'G0121', 'Colon ca scrn not hi rsk ind', 'Colorectal cancer screening; colonoscopy on individual not meeting criteria for high risk', 'F', 'UN', 'F', 'T', 'G0121', 7, NULL, '4523'),
-    (9, 1, 'L3650', 'Shoulder figure of eight brace', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf', 'F', 'UN', 'F', 'T', 'L3650', 4, NULL, NULL),
-    (10, 1, 'E0114', 'Crutch underarm pair no wood', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips', 'F', 'UN', 'F', 'T', 'E0114', 4, NULL, NULL),
-    (11, 9, 'K4090', 'Unilat inguinal hernia w/o obst or gangrene', 'Unilateral inguinal hernia, without obstruction or gangrene, not specified as recurrent', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (12, 9, 'M1711', 'Unilateral primary osteoarthritis, right knee', 'Unilateral primary osteoarthritis, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (13, 9, 'K8020', 'Calculus of gallbladder w/o cholecystitis', 'Calculus of gallbladder without cholecystitis without obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (14, 9, 'H2511', 'Age-related nuclear cataract, right eye', 'Age-related nuclear cataract, right eye', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (15, 9, 'Z1211', 'Encntr screen for malignant neoplasm of colon', 'Encounter for screening for malignant neoplasm of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (16, 9, 'M23211', 'Derang of ant horn of med mensc d/t old tear, r knee', 'Derangement of anterior horn of medial meniscus due to old tear or injury, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (17, 9, 'I10', 'Essential (primary) hypertension', 'Essential (primary) hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (18, 9, 'E119', 'Type 2 diabetes mellitus without complications', 'Type 2 diabetes mellitus without complications', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (19, 9, 'J45909', 'Unspecified asthma, uncomplicated', 'Unspecified asthma, uncomplicated', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (20, 9, 'Z01818', 'Encounter for other preprocedural examination', 'Encounter for other preprocedural examination', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (21, 1, 'L3650', 'Shoulder figure of eight brace, right', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf; right side', 'F', 'UN', 'F', 'T', 'L3650', 4, 'RT', NULL),
-    (22, 1, 'E0114', 'Crutch underarm pair no wood, new', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips; new equipment', 'F', 'UN', 'F', 'T', 'E0114', 4, 'NU', NULL),
-    (23, 2, '4019', 'Hypertension NOS', 'Unspecified essential hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (24, 2, '25000', 'DMII wo cmp nt st uncntr', 'Diabetes mellitus without mention of complication, type II or unspecified type, not stated as uncontrolled', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (25, 2, '55090', 'Unilat inguinal hernia', 'Unilateral or unspecified inguinal hernia, without mention of obstruction or gangrene', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (26, 2, '57420', 'Cholelithiasis NOS', 'Calculus of gallbladder without mention of cholecystitis, without mention of obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (27, 2, '36610', 'Senile cataract NOS', 'Senile cataract, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (28, 2, 'V7651', 'Screen malig neop-colon', 'Special screening for malignant neoplasms of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (29, 2, '49390', 'Asthma NOS', 'Asthma, unspecified type, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL),
-    (30, 11, '0DJD8ZZ', 'Inspection of lower intestinal tract, endo', 'Inspection of Lower Intestinal Tract, Via Natural or Artificial Opening Endoscopic', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '4523'),
-    (31, 11, '0FT44ZZ', 'Resection of gallbladder, perc endo approach', 'Resection of Gallbladder, Percutaneous Endoscopic Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5123'),
-    (32, 11, '0YQ50ZZ', 'Repair right inguinal region, open approach', 'Repair Right Inguinal Region, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5300'),
-    (33, 11, '0SRC0J9', 'Replace r knee jt w syn sub, cement, open', 'Replacement of Right Knee Joint with Synthetic Substitute, Cemented, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '8154'),
-    (34, 11, '08DJ3ZZ', 'Extraction of right lens, perc approach', 'Extraction of Right Lens, Percutaneous Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '1341');
+-- samples of the public code sets. ICD9Proc holds the ICD-9 procedure equivalent without its dot; PIDQual the
+-- qualifier a claim line sends with a HCPCS code.
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS, RevenueCodePK, Mod1, ICD9Proc, PIDQual) VALUES
+    (1, 1, 'A4550', 'Surgical trays', 'Surgical trays', 'F', 'UN', 'F', 'T', 'A4550', 2, NULL, NULL, 'HC'),
+    (2, 1, 'A4215', 'Needle, sterile, any size', 'Needle, sterile, any size, each', 'F', 'UN', 'F', 'T', 'A4215', 2, NULL, NULL, 'HC'),
+    (3, 1, 'J1100', 'Dexamethasone sodium phos 1 mg', 'Injection, dexamethasone sodium phosphate, 1 mg', 'F', 'UN', 'F', 'T', 'J1100', 6, NULL, NULL, 'HC'),
+    (4, 1, 'J2250', 'Midazolam hcl injection 1 mg', 'Injection, midazolam hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2250', 6, NULL, NULL, 'HC'),
+    (5, 1, 'J3010', 'Fentanyl citrate injection 0.1 mg', 'Injection, fentanyl citrate, 0.1 mg', 'F', 'UN', 'F', 'T', 'J3010', 6, NULL, NULL, 'HC'),
+    (6, 1, 'J2405', 'Ondansetron hcl injection 1 mg', 'Injection, ondansetron hydrochloride, per 1 mg', 'F', 'UN', 'F', 'T', 'J2405', 6, NULL, NULL, 'HC'),
+    (7, 1, 'G0105', 'Colorectal scrn; hi risk ind', 'Colorectal cancer screening; colonoscopy on individual at high risk', 'F', 'UN', 'F', 'T', 'G0105', 7, NULL, '4523', 'HC'),
+    (8, 1, 'G0121', 'Colon ca scrn not hi rsk ind', 'Colorectal cancer screening; colonoscopy on individual not meeting criteria for high risk', 'F', 'UN', 'F', 'T', 'G0121', 7, NULL, '4523', 'HC'),
+    (9, 1, 'L3650', 'Shoulder figure of eight brace', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf', 'F', 'UN', 'F', 'T', 'L3650', 4, NULL, NULL, 'HC'),
+    (10, 1, 'E0114', 'Crutch underarm pair no wood', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips', 'F', 'UN', 'F', 'T', 'E0114', 4, NULL, NULL, 'HC'),
+    (11, 9, 'K4090', 'Unilat inguinal hernia w/o obst or gangrene', 'Unilateral inguinal hernia, without obstruction or gangrene, not specified as recurrent', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (12, 9, 'M1711', 'Unilateral primary osteoarthritis, right knee', 'Unilateral primary osteoarthritis, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (13, 9, 'K8020', 'Calculus of gallbladder w/o cholecystitis', 'Calculus of gallbladder without cholecystitis without obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (14, 9, 'H2511', 'Age-related nuclear cataract, right eye', 'Age-related nuclear cataract, right eye', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (15, 9, 'Z1211', 'Encntr screen for malignant neoplasm of colon', 'Encounter for screening for malignant neoplasm of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (16, 9, 'M23211', 'Derang of ant horn of med mensc d/t old tear, r knee', 'Derangement of anterior horn of medial meniscus due to old tear or injury, right knee', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (17, 9, 'I10', 'Essential (primary) hypertension', 'Essential (primary) hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (18, 9, 'E119', 'Type 2 diabetes mellitus without complications', 'Type 2 diabetes mellitus without complications', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (19, 9, 'J45909', 'Unspecified asthma, uncomplicated', 'Unspecified asthma, uncomplicated', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (20, 9, 'Z01818', 'Encounter for other preprocedural examination', 'Encounter for other preprocedural examination', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (21, 1, 'L3650', 'Shoulder figure of eight brace, right', 'Shoulder orthosis, figure of eight design abduction restrainer, prefabricated, off-the-shelf; right side', 'F', 'UN', 'F', 'T', 'L3650', 4, 'RT', NULL, 'HC'),
+    (22, 1, 'E0114', 'Crutch underarm pair no wood, new', 'Crutches underarm, other than wood, adjustable or fixed, pair, with pads, tips and handgrips; new equipment', 'F', 'UN', 'F', 'T', 'E0114', 4, 'NU', NULL, 'HC'),
+    (23, 2, '4019', 'Hypertension NOS', 'Unspecified essential hypertension', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (24, 2, '25000', 'DMII wo cmp nt st uncntr', 'Diabetes mellitus without mention of complication, type II or unspecified type, not stated as uncontrolled', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (25, 2, '55090', 'Unilat inguinal hernia', 'Unilateral or unspecified inguinal hernia, without mention of obstruction or gangrene', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (26, 2, '57420', 'Cholelithiasis NOS', 'Calculus of gallbladder without mention of cholecystitis, without mention of obstruction', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (27, 2, '36610', 'Senile cataract NOS', 'Senile cataract, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (28, 2, 'V7651', 'Screen malig neop-colon', 'Special screening for malignant neoplasms of colon', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (29, 2, '49390', 'Asthma NOS', 'Asthma, unspecified type, unspecified', 'F', NULL, 'F', 'F', NULL, NULL, NULL, NULL, NULL),
+    (30, 11, '0DJD8ZZ', 'Inspection of lower intestinal tract, endo', 'Inspection of Lower Intestinal Tract, Via Natural or Artificial Opening Endoscopic', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '4523', NULL),
+    (31, 11, '0FT44ZZ', 'Resection of gallbladder, perc endo approach', 'Resection of Gallbladder, Percutaneous Endoscopic Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5123', NULL),
+    (32, 11, '0YQ50ZZ', 'Repair right inguinal region, open approach', 'Repair Right Inguinal Region, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '5300', NULL),
+    (33, 11, '0SRC0J9', 'Replace r knee jt w syn sub, cement, open', 'Replacement of Right Knee Joint with Synthetic Substitute, Cemented, Open Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '8154', NULL),
+    (34, 11, '08DJ3ZZ', 'Extraction of right lens, perc approach', 'Extraction of Right Lens, Percutaneous Approach', 'F', NULL, 'F', 'F', NULL, NULL, NULL, '1341', NULL);
 
 -- The facility's own drugs (type 3), items (type 5) and equipment (type 10). The NDCs (labeler 99999), barcodes
 -- and manufacturers are made up.

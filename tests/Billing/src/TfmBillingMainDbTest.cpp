@@ -43,9 +43,18 @@
 #include "TfmReceivers.h"
 #include "TfmStatementMessages.h"
 #include "TfmReferrals.h"
+#include "TfmTextFileViewer.h"
+#include "TfmFileOptions.h"
+#include "TfmTransmissionDetail.h"
+#include "TfmTransmissions.h"
 #include "TfmUserLogin.h"
+#include "TransmissionFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,12 +267,117 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
                           Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
                           Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miPriceAdjustment,
-                          Form().miStatementMessages, Form().mi837Transmission,
-                          Form().BtnTransmissions}) {
+                          Form().miStatementMessages}) {
         item->trigger();
         EXPECT_TRUE(testsupport::Shown().empty()) << item->objectName().toStdString();
     }
     EXPECT_TRUE(FLaunches.empty());
+}
+
+// Exports > 837 Transmissions and its toolbar button open the transmissions list in browse mode with the user's own
+// levels. From it the clerk builds a new transmission of the unsent claims, writes its interchange file, looks at
+// the file and prints the transmission report.
+TEST_F(TfmBillingMainDbTest, TransmissionsWalkFromANewTransmissionToItsFileAndReport)
+{
+    using namespace transmissionfixture;
+    TTransmissionFixture fix(Conn());
+    fix.Base(EncryptValue("PW1234"));
+    fix.AddPatient(1, "Whitfield", "Margaret", "F", EncodeDate(1948, 3, 14));
+    fix.AddCoverage(1, 1, LakesidePK, SelfRelationship, "Whitfield", "Margaret", "W123");
+    fix.AddClaim({.Key = 11, .Coverage = 1, .Amount = 100}, 1);
+    fix.AddLine({.Key = 111, .Claim = 11, .ServiceDate = EncodeDate(2025, 3, 10), .ProcedureID = "HC:G0121",
+                 .Amount = 100, .LineItemType = 1, .CodeID = "G0121"});
+    TFakeLedgerprint fake(Folder());
+    Rights().BillingModule = 2;
+    Rights().BillingReports = 1;
+    Rights().UserID = 7;
+    const QString folder = testsupport::TempDir() + "/out";
+    QDir().mkpath(folder);
+    const QString path = folder + "/claims.txt";
+    const auto menuItem = [](TfmTransmissions &list, const QString &caption) {
+        for (QAction *a : list.ppmTransmission->actions())
+            if (a->text() == caption) a->trigger();
+    };
+
+    testsupport::OnModal([&](QDialog &d) {
+        auto *list = dynamic_cast<TfmTransmissions *>(&d);
+        EXPECT_NE(list, nullptr) << d.metaObject()->className();
+        if (!list) return int(mrCancel);
+        EXPECT_TRUE(list->btnOK->isHidden());
+        EXPECT_EQ(list->btnClose->text(), "&Close");
+        list->show();
+        EXPECT_TRUE(list->btnReport->isVisible());   // the library is in the program's folder
+
+        // New: the first unit of the receiver, every unsent claim.
+        testsupport::OnModal([](QDialog &d) {
+            auto &detail = dynamic_cast<TfmTransmissionDetail &>(d);
+            TClientDataSet &t = *detail.cdsTransmission;
+            t.FieldByName("ISAVERSION").SetAsString("00401");
+            t.FieldByName("USAGE").SetAsString("P");
+            t.FieldByName("ACKREQUESTED").SetAsString("0");
+            detail.cbdbBillingProvider->setCurrentIndex(detail.cbdbBillingProvider->findData(BillingProviderPK));
+            testsupport::Answer(mrYes);
+            detail.btnOK->click();
+            return int(mrOk);
+        });
+        list->btnNew->click();
+        EXPECT_EQ(list->cdsTransmission->RecordCount(), 1);
+        const int key = list->cdsTransmission->FieldByName("TRANSMISSIONPK").AsInteger();
+
+        // Create File, with line breaks.
+        testsupport::OnModal([&](QDialog &d) {
+            auto &options = dynamic_cast<TfmFileOptions &>(d);
+            options.ebFileDir->setText(folder);
+            options.ebFileName->setText("claims.txt");
+            options.ckbLineBreaks->setChecked(true);
+            options.btnOK->click();
+            return int(mrOk);
+        });
+        menuItem(*list, "Create File");
+        EXPECT_TRUE(QFileInfo::exists(path));
+
+        // View File: the file chosen in the open dialog, shown in the viewer.
+        testsupport::OnModal([&](QDialog &d) {
+            auto &open = dynamic_cast<QFileDialog &>(d);
+            EXPECT_EQ(QDir(open.directory()).absolutePath(), QDir(folder).absolutePath());
+            open.selectFile(path);
+            return int(mrOk);
+        });
+        testsupport::OnModal([&](QDialog &d) {
+            auto &viewer = dynamic_cast<TfmTextFileViewer &>(d);
+            const QStringList lines = viewer.memFileLines->toPlainText().split('\n');
+            EXPECT_TRUE(lines.first().startsWith("ISA*00*")) << lines.first().toStdString();
+            EXPECT_TRUE(lines.contains("SV1*HC:G0121*100.00*UN*1***1~"));
+            EXPECT_EQ(lines.last(), QString("IEA*1*%1~").arg(key, 9, 10, QChar('0')));
+            return int(mrCancel);
+        });
+        menuItem(*list, "View File");
+
+        // Report: one conversation with the library for the focused transmission.
+        fake.Reset(1);
+        list->btnReport->click();
+        const QStringList calls = fake.Log().split(';', Qt::SkipEmptyParts);
+        EXPECT_EQ(calls.value(1), QString("RunTransmissionReport(%1)").arg(key));
+        EXPECT_EQ(calls.value(2), "DBDisconnect");
+        return int(mrCancel);
+    });
+    Form().mi837Transmission->trigger();
+    EXPECT_FALSE(Conn().ExecScalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=11").isNull());
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM PCLAIMTRANSMISSION").toInt(), 1);
+
+    // The toolbar button opens the same list, with a clerk's own level: no building below level 2.
+    Rights().BillingModule = 1;
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmTransmissions &>(d);
+        list.btnNew->click();
+        EXPECT_EQ(testsupport::ShownTexts().last(), PermissionDeniedText);
+        return int(mrCancel);
+    });
+    Form().BtnTransmissions->trigger();
+    // No access at all: the list does not open.
+    Rights().BillingModule = 0;
+    Form().BtnTransmissions->trigger();
+    EXPECT_EQ(testsupport::ShownTexts().last(), PermissionDeniedText);
 }
 
 TEST_F(TfmBillingMainDbTest, MasterDataItemsOpenTheRegistrationWindowsInBrowseMode)

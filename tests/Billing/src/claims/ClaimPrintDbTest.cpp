@@ -300,3 +300,30 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesPrintTheFormsFields)
 }
 
 } // namespace
+
+// A stored procedure composite is split at its ":", wherever the code starts: with or without its qualifier.
+TEST_F(TClaimPrintDbTest, ProcedureCompositesSplitAtTheirColon)
+{
+    const int professional = AddClaim(0, {{"DIAGCODES", "HI*ABK:R05~"}});
+    AddLine(professional, 1, {{"PROCEDUREID", ":G0121"}});
+    AddLine(professional, 2, {{"PROCEDUREID", "HC:G0121:33"}});
+    auto form = Print<TfmHCFA1500>(professional);
+    TClientDataSet &ds = *form->cdsClaim;
+    ds.SetIndexFieldNames("CLAIMLINENO");
+    QStringList codes;
+    for (ds.First(); !ds.Eof(); ds.Next()) codes << ds.FieldByName("ProcCode").AsString() + "/" + ds.FieldByName("Mod1").AsString();
+    EXPECT_EQ(codes, (QStringList{"G0121/", "G0121/33"}));
+
+    const int institutional = AddClaim(1, {{"SERVICELOCATION", "13:A:1"}, {"DIAGCODES", "HI*ABK:R05~"}});
+    AddLine(institutional, 1, {{"REVENUECODE", "0360"}, {"PROCEDUREID", ":G0121"}});
+    auto hospital = Print<TfmHospitalClaim>(institutional);
+    TClientDataSet &l = *hospital->cdsClaimLines;
+    bool found = false;
+    for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName("REVENUECODE").AsString() == "0360") {
+            found = true;
+            EXPECT_EQ(l.FieldByName("HCRT").AsString(), "G0121");
+            EXPECT_EQ(l.FieldByName("CodeDisplay").AsString(), "G0121");
+        }
+    EXPECT_TRUE(found);
+}

@@ -391,6 +391,28 @@ TEST_F(TIClaimDbTest, OkChecksInOrderAndKeepsTheWindowOpen)
     EXPECT_EQ(Scalar("SELECT CLAIMID FROM PCLAIM").toInt(), drawn);
 }
 
+// The special program code is stored as its code; an additional procedure without its date is refused by name.
+TEST_F(TIClaimDbTest, SpecialProgramStoresItsCodeAndAProcedureNeedsItsDate)
+{
+    auto w = Open(-1, true);
+    MakeSaveable(*w);
+    const QStringList shown = {"", "EPSDT/CHAP", "Handicapped Children Program", "Special Federal Funding",
+                               "Disability", "Induced Abotion - Danger To Life", "Induced Abortion - Rape or Incest",
+                               "Second opinion Or Surgery"};
+    ASSERT_EQ(w->cbdbSpecialProgramme->count(), shown.size());
+    for (int i = 0; i < shown.size(); ++i) EXPECT_EQ(w->cbdbSpecialProgramme->itemText(i), shown[i]);
+    w->cbdbSpecialProgramme->setCurrentIndex(4);
+    emit w->cbdbSpecialProgramme->activated(4);   // as the user's choice
+    w->AddProcedureRow("0DB68ZX", -1.0, "ICD10");
+    w->btnOKClick();
+    EXPECT_EQ(ShownTexts().last(), "You must enter a Procedure Date for the Additional Procedure 0DB68ZX.");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCLAIM").toInt(), 0);
+    w->lvAdditionalProc->clear();
+    w->AddProcedureRow("0DB68ZX", EncodeDate(2025, 3, 12), "ICD10");
+    const int key = Save(*w, 1);
+    EXPECT_EQ(Column(key, "SPECIALPROGRAMCODE"), "05");
+}
+
 TEST_F(TIClaimDbTest, LineDeleteAsksAndIsCarriedOutByTheSave)
 {
     AddCharge(5, "0300", 1, 100);

@@ -332,6 +332,27 @@ TEST_F(TClaimFormDbTest, PayerSpecificSecondaryIdComesFromThePayerProviderRefere
     EXPECT_FALSE(w->LoadRenderingProvider(99, 2));
 }
 
+// A provider without an identifier of its own is stored named by its NPI; a diagnosis added through the look-up
+// (which shows its point) is stored without it.
+TEST_F(TClaimFormDbTest, ProviderWithoutAnIdGoesByItsNPIAndDiagnosesLoseTheirPoint)
+{
+    AddInvoice();
+    Exec("UPDATE PROVIDER SET IDCODE=NULL, IDCODEQUALIFIER=NULL WHERE PROVIDERPK=5");
+    auto w = Open(-1, 2, true);
+    ASSERT_TRUE(w->LoadRenderingProvider(5, 1));
+    EXPECT_EQ(w->RenderingProvider().ProviderName.DataSegment(), "NM1*82*1*Okafor*Ada*B***XX*1234567893~");
+
+    TInstalled<std::function<bool(TCodeChoice &)>> pick(PickICD10Diagnosis, [](TCodeChoice &c) {
+        c.CodeSetPK = 103;
+        return true;
+    });
+    w->ppmiAddClick();
+    ASSERT_EQ(w->lvDiagnosisCodes->topLevelItemCount(), 4);
+    EXPECT_EQ(w->lvDiagnosisCodes->topLevelItem(3)->text(0), "250.03");   // shown with its point
+    w->StoreDiagnosisCodes();
+    EXPECT_EQ(w->DiagCodes().DataSegment(), "HI*ABK:25000*ABF:25001*ABF:25002*ABF:25003~");
+}
+
 TEST_F(TClaimFormDbTest, DiagnosesMoveAndField17BoxesExcludeEachOther)
 {
     AddInvoice();

@@ -1,12 +1,15 @@
-// The 837 batch builder on a small fixture: golden sets written by hand from the X12 loop rules, how sets
-// split, the counts of what was written, and the claims it refuses.
+// The 837 batch builder on a small fixture: golden sets written by hand from the implementation guides, golden
+// interchange files of a richer batch for each guide, a structural check of every set built against its guide,
+// how sets split, the counts of what was written, and the claims it refuses.
 
 #include "TTransmissionBuilder.h"
 
 #include "CommonRoutines.h"
+#include "Demo.h"
 #include "TestDatabase.h"
 #include "TransmissionFixture.h"
 #include "TransmissionTestSupport.h"
+#include "X12GuideCheck.h"
 
 #include <QRegularExpression>
 
@@ -39,7 +42,6 @@ protected:
         b->Options.IntGroupTime = StampTime();
         b->Options.Usage = "P";
         b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
-        b->Options.GroupVersionCode = b->UnitVersionCode();
         return b;
     }
 
@@ -62,7 +64,7 @@ protected:
         TClaimRow own{.Key = 11, .Coverage = 1, .Amount = 250, .Signature = "Y", .AcceptCode = "A", .Benefits = "Y",
                       .Release = "Y", .SignatureSource = "P", .DiagCodes = "HI*BK:7242*BF:72210~",
                       .RenderingNM1 = "NM1*82*1*Carter*Anne****34*987654321~",
-                      .RenderingPRV = "PRV*PE*ZZ*207X00000X~", .RenderingNPI = "REF*XX*1098765432~",
+                      .RenderingPRV = "PRV*PE*ZZ*207X00000X~", .RenderingNPI = "REF*XX*1098765435~",
                       .OnsetDate = EncodeDate(2025, 3, 1), .PatientPaidZero = true};
         Fix->AddClaim(own, 1);
         Fix->AddLine({.Key = 101, .Claim = 11, .ServiceDate = EncodeDate(2025, 3, 10), .ProcedureID = "HC:99213:25",
@@ -84,7 +86,8 @@ protected:
                     .DiagCodes = "HI*ABK:K8010*ABJ:R1011*ABN:V0001XA~", .OtherDiags = "HI*ABF:E119~",
                     .PrincipalProc = "HI*BBR:0FT44ZZ:D8:20250204~", .OtherProc = "HI*BBQ:0DJ08ZZ:D8:20250204~",
                     .ClaimCodes = "CL1*1*7*01~", .OccurrenceDate = "HI*BH:11:D8:20250203~",
-                    .RenderingNM1 = "NM1*72*1*Carter*Anne****34*987654321~", .RenderingNPI = "REF*XX*1098765432~",
+                    .RenderingNM1 = "NM1*72*1*Carter*Anne****34*987654321~", .RenderingNPI = "REF*XX*1098765435~",
+                    .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = "REF*XX*1801234562~",
                     .AdmitDate = EncodeDateTime(2025, 2, 3, 14, 30, 0, 0),
                     .DischargeDate = EncodeDateTime(2025, 2, 6, 10, 15, 0, 0), .InPatient = true};
         Fix->AddClaim(c, 1);
@@ -97,14 +100,103 @@ protected:
                       .Revenue = "0250", .LineItemType = 2, .CodeID = "00409490234"});
     }
 
+    // The batch of the golden files: three patients, two payers (one of them also the first patient's other
+    // coverage), secondary diagnoses, an anesthesia line in minutes, a drug line, a replacement claim of each kind,
+    // providers named by their NPI (one stored without any other identifier), ICD-10 codes for 5010, ICD-9 for 4010.
+    void ExpectGoldenFiles(bool A5010);
+    void GoldenClaims(bool icd10)
+    {
+        Fix->AddPatient(3, "Lund", "Erik", "M", EncodeDate(1970, 1, 2));
+        Fix->AddCoverage(3, 3, PrairiePK, SelfRelationship, "Lund", "Erik", "L789");
+        Fix->AddCoverage(4, 1, PrairiePK, SelfRelationship, "Whitfield", "Margaret", "WP77");
+        Conn().ExecSQL("UPDATE INSURANCEHISTORY SET INSURANCESEQUENCE='S', GROUPNO='G200' WHERE INSURANCEHISTORYPK=4");
+        const auto dx = [icd10](const char *ten, const char *nine) { return QString(icd10 ? ten : nine); };
+        const QString carter = "NM1*82*1*Carter*Anne****34*987654321~", carterNPI = "REF*XX*1098765435~";
+        const QString moss = "NM1*DQ*1*Moss*Ellen****34*555443333~", mossNPI = "REF*XX*1801234562~";
+        const QString clinic = "NM1*77*2*Demo Clinic*****24*123456789~";
+
+        Fix->AddClaim({.Key = 81, .Coverage = 1, .Amount = 325, .SignatureSource = "P",
+                       .DiagCodes = dx("HI*ABK:M5416*ABF:M4726*ABF:I10~", "HI*BK:7242*BF:72210*BF:4019~"),
+                       .RenderingNM1 = carter, .RenderingPRV = "PRV*PE*ZZ*207X00000X~", .RenderingNPI = carterNPI,
+                       .OnsetDate = EncodeDate(2025, 3, 1), .SecondaryCoverage = 4},
+                      1);
+        Fix->AddLine({.Key = 801, .Claim = 81, .ServiceDate = EncodeDate(2025, 3, 10), .ProcedureID = "HC:99213:25",
+                      .Amount = 250, .Facility = "11", .LineItemType = 1, .CodeID = "99213"});
+        Fix->AddLine({.Key = 802, .Claim = 81, .LineNo = 2, .ServiceDate = EncodeDate(2025, 3, 10),
+                      .ProcedureID = "HC:01992", .Amount = 75, .Quantity = 45, .Unit = "MJ", .Facility = "11",
+                      .Pointer = "2", .LineItemType = 1, .CodeID = "01992"});
+        Fix->AddClaim({.Key = 82, .Coverage = 2, .Amount = 80, .ServiceLocation = "11::7",
+                       .DiagCodes = dx("HI*ABK:J029~", "HI*BK:4659~"), .FacilityNM1 = clinic,
+                       .FacilityN3 = "N3*100 Main St~", .FacilityN4 = "N4*Springfield*IL*62701~",
+                       .FacilityNPI = "REF*XX*1417263542~", .PANum = "AUTH77", .PAType = "G1", .NoteCode = "ADD",
+                       .Note = "Follow-up visit", .PayerControlNumber = "PCN-4471"},
+                      2);
+        Fix->AddLine({.Key = 803, .Claim = 82, .ServiceDate = EncodeDate(2025, 3, 11), .ProcedureID = "HC:87880",
+                      .Amount = 80, .Facility = "11", .NoteCode = "ADD", .Note = "Rapid strep", .WithNoteCode = true,
+                      .Tax = 1.25, .LineItemType = 1, .CodeID = "87880"});
+        Fix->AddClaim({.Key = 83, .Coverage = 3, .Amount = 150, .DiagCodes = dx("HI*ABK:R51~", "HI*BK:7840~"),
+                       .RenderingNM1 = carter, .RenderingNPI = carterNPI, .SupervisingNM1 = moss,
+                       .SupervisingNPI = mossNPI, .ReferringNM1 = "NM1*DN*1*Short*Neil~",
+                       .ReferringPRV = "PRV*RF*ZZ*208D00000X~", .ReferringNPI = "REF*XX*1295847366~",
+                       .RenderingREF = "REF*1C*R-5521~"},
+                      3);
+        Fix->AddLine({.Key = 804, .Claim = 83, .ServiceDate = EncodeDate(2025, 3, 12), .ProcedureID = "HC:99214",
+                      .Amount = 150, .Facility = "11", .LineItemType = 1, .CodeID = "99214"});
+
+        Fix->AddClaim({.Key = 91, .Coverage = 1, .X12Type = 1, .Amount = 1512.50, .ServiceLocation = "11:A:1",
+                       .DiagCodes = dx("HI*ABK:K8010*ABJ:R1011*ABN:V0001XA~", "HI*BK:57410*BJ:7890*BN:E8859~"),
+                       .OtherDiags = dx("HI*ABF:E119*ABF:I10~", "HI*BF:25000*BF:4019~"),
+                       .PrincipalProc = icd10 ? "HI*BBR:0FT44ZZ:D8:20250204~" : "",
+                       .OtherProc = icd10 ? "HI*BBQ:0DJ08ZZ:D8:20250204~" : "",
+                       .OccurrenceDate = "HI*BH:11:D8:20250203~",
+                       .RenderingNM1 = "NM1*72*1*Carter*Anne****34*987654321~", .RenderingNPI = carterNPI,
+                       .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = mossNPI,
+                       .AdmitDate = EncodeDateTime(2025, 2, 3, 14, 30, 0, 0),
+                       .DischargeDate = EncodeDateTime(2025, 2, 6, 10, 15, 0, 0), .InPatient = true,
+                       .SecondaryCoverage = 4},
+                      1);
+        Fix->AddLine({.Key = 901, .Claim = 91, .ServiceDate = EncodeDate(2025, 2, 3), .Amount = 900, .Quantity = 3,
+                      .Unit = "DA", .Revenue = "0120", .LineItemType = 1, .CodeID = "ROOM"});
+        Fix->AddLine({.Key = 902, .Claim = 91, .LineNo = 2, .ServiceDate = EncodeDate(2025, 2, 4),
+                      .ProcedureID = "HC:47562:LT", .Amount = 600, .Revenue = "0360", .LineItemType = 0,
+                      .CodeID = "47562"});
+        Fix->AddLine({.Key = 903, .Claim = 91, .LineNo = 3, .ServiceDate = EncodeDate(2025, 2, 4), .Amount = 12.50,
+                      .Quantity = 2, .Unit = "ML", .Revenue = "0250", .LineItemType = 2, .CodeID = "00409-4902-34"});
+        Fix->AddClaim({.Key = 92, .Coverage = 3, .X12Type = 1, .Amount = 410, .ServiceLocation = "13:A:7",
+                       .DiagCodes = dx("HI*ABK:Z1211~", "HI*BK:V7651~"), .ClaimCodes = "CL1*3*1*01~",
+                       .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = mossNPI,
+                       .FacilityNM1 = "NM1*77*2*Lakeside Surgery Center*****24*361234567~",
+                       .FacilityN3 = "N3*40 Lake Rd~", .FacilityN4 = "N4*Springfield*IL*62703~",
+                       .FacilityNPI = "REF*XX*1334455668~", .PayerControlNumber = "ICN-99120",
+                       .StatementFrom = EncodeDate(2025, 3, 5), .StatementTo = EncodeDate(2025, 3, 5), .ExportHCPCS = 1},
+                      3);
+        Fix->AddLine({.Key = 904, .Claim = 92, .ServiceDate = EncodeDate(2025, 3, 5), .Amount = 410, .Revenue = "0360",
+                      .HCPCS = "G0121"});
+    }
+
     std::unique_ptr<TTransmissionFixture> Fix;
 };
 
-// Segment by segment, so that a difference names the segment.
+// One segment a line, so that a difference shows as a diff of lines.
 void ExpectSegments(const QStringList &actual, const QStringList &expected)
 {
-    for (int i = 0; i < std::max(actual.size(), expected.size()); ++i)
-        EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString()) << "segment " << i + 1;
+    EXPECT_EQ(actual.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+guidecheck::TGuide GuideOf(const QString &version)
+{
+    using guidecheck::TGuide;
+    if (version.startsWith("004010X098")) return TGuide::Professional4010;
+    if (version.startsWith("005010X222")) return TGuide::Professional5010;
+    if (version.startsWith("004010X096")) return TGuide::Institutional4010;
+    return TGuide::Institutional5010;
+}
+
+// The sets follow the loop and segment tables of the builder's guide.
+void ExpectConforms(const QStringList &segments, const TTransmissionBuilder &b, const QString &delimiter = ":")
+{
+    const QStringList errors = guidecheck::Check(segments, GuideOf(b.UnitVersionCode()), "*", delimiter);
+    EXPECT_TRUE(errors.isEmpty()) << b.UnitVersionCode().toStdString() << "\n" << errors.join('\n').toStdString();
 }
 
 } // namespace
@@ -126,6 +218,7 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "N3*100 Main St~",
         "N4*Springfield*IL*627011234~",
         "REF*1C*MC555~",
+        "REF*EI*123456789~",   // named by its NPI, the billing provider carries its tax id
         "HL*2*1*22*0~",
         "SBR*P*18*G100*City Employees*****CI~",
         "NM1*IL*1*Whitfield*Margaret****MI*W123~",
@@ -139,7 +232,7 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "DTP*431*D8*20250301~",
         "AMT*F5*.00~",
         "HI*BK:7242*BF:72210~",
-        "NM1*82*1*Carter*Anne****XX*1098765432~",
+        "NM1*82*1*Carter*Anne****XX*1098765435~",
         "PRV*PE*ZZ*207X00000X~",
         "LX*1~",
         "SV1*HC:99213:25*250.00*UN*1*11**1~",
@@ -159,7 +252,7 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "N3*12 Elm St~",
         "N4*Springfield*IL*62704~",
         "DMG*D8*20150601*M~",
-        "CLM*12*80.00***11::1~",
+        "CLM*12*80.00***11::1*Y*A*Y*Y~",
         "REF*G1*AUTH77~",
         "NTE*ADD*Follow-up visit~",
         "HI*BK:4659~",
@@ -172,9 +265,10 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "REF*6R*102~",
         "AMT*T*1.25~",
         "NTE*ADD*Rapid strep~",
-        "SE*58*0001~",
+        "SE*59*0001~",
     };
     ExpectSegments(segments, expected);
+    ExpectConforms(segments, *b);
     EXPECT_EQ(b->SetCount(), 1);
     ASSERT_EQ(b->Links().size(), 2u);
     EXPECT_EQ(b->Links()[1].PClaimPK, 12);
@@ -199,10 +293,9 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "NM1*85*2*Demo Surgical Center*****XX*1234567893~",
         "N3*100 Main St~",
         "N4*Springfield*IL*627011234~",
-        "REF*1C*MC555~",
-        "REF*EI*123456789~",
+        "REF*EI*123456789~",            // always, in 5010
         "HL*2*1*22*0~",
-        "SBR*P*18*G100*City Employees*****CI~",
+        "SBR*P*18*G100******CI~",       // a group number and no group name, in 5010
         "NM1*IL*1*Whitfield*Margaret****MI*W123~",
         "N3*12 Elm St~",
         "N4*Springfield*IL*62704~",
@@ -210,7 +303,8 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "NM1*PR*2*Lakeside PPO*****PI*LAKE1~",
         "N3*PO Box 1~",
         "N4*Chicago*IL*60601~",
-        "CLM*21*1512.50***11:A:1*Y*A*Y*Y*********Y~",
+        "REF*G2*MC555~",                // the payer's own number for the billing provider goes with the payer
+        "CLM*21*1512.50***11:A:1**A*Y*Y~",   // no CLM06, no CLM18
         "DTP*096*TM*1015~",
         "DTP*434*RD8*20250203-20250206~",
         "DTP*435*DT*202502031430~",
@@ -223,24 +317,27 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "HI*BBR:0FT44ZZ:D8:20250204~",
         "HI*BBQ:0DJ08ZZ:D8:20250204~",
         "HI*BH:11:D8:20250203~",
-        "NM1*72*1*Carter*Anne****XX*1098765432~",
-        "REF*SY*987654321~",
+        "NM1*71*1*Moss*Ellen****XX*1801234562~",
+        "NM1*72*1*Carter*Anne****XX*1098765435~",   // no SSN after it, whatever "Add SSN/EIN Loop" says
         "LX*1~",
         "SV2*0360*HC:47562:LT*600.00*UN*1~",
         "LX*2~",
-        "SV2*0120**900.00*DA*3*300.00~",
+        "SV2*0120**900.00*DA*3~",       // no rate
         "LX*3~",
         "SV2*0250**12.50*UN*1~",
         "LIN**N4*00409490234~",
-        "SE*43*0001~",
+        "CTP****1*UN~",                 // the drug's quantity and unit
+        "SE*44*0001~",
     };
     ExpectSegments(segments, expected);
+    ExpectConforms(segments, *b);
 
     // The interchange around it, from the stored row: control number 42, group 1, the row's date and time.
     const TDataRow row = StoreTransmission(Conn(), *b, 42, InstitutionalUnitPK, "00501", "005010X223A2", StampTime());
     TInterchangeFile file(row);
     const QString isa = file.GetISASegment();
-    EXPECT_EQ(isa, "ISA*00*          *01*PW1234    *ZZ*DEMOSC         *ZZ*CH01           *250314*0930*U*00501*"
+    // ISA11 of a 5010 interchange is the repetition separator.
+    EXPECT_EQ(isa, "ISA*00*          *01*PW1234    *ZZ*DEMOSC         *ZZ*CH01           *250314*0930*^*00501*"
                    "000000042*0*P*:~");
     EXPECT_EQ(isa.size(), 106);
     EXPECT_EQ(file.GetGSSegment(), "GS*HC*DEMOSC*CH01I*20250314*0930*1*X*005010X223A2~");
@@ -263,6 +360,48 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
     EXPECT_EQ(QByteArray(withBreaks).replace("\r\n", ""), oneLine);
     EXPECT_EQ(flat.BytesWritten(), oneLine.size());
 }
+
+// The golden interchange files, one per guide, of the same batch (ICD-9 for 4010): every claim in one set, NPIs
+// used and "Add SSN/EIN Loop" on. VELMORA_UPDATE_GOLDEN=1 writes them anew (and fails the test, for a look).
+void TBuilderDbTest::ExpectGoldenFiles(bool A5010)
+{
+    const struct { int Unit; bool V5010; const char *File; } guides[] = {
+        {ProfessionalUnitPK, false, "professional-4010"},
+        {Professional5010UnitPK, true, "professional-5010"},
+        {Institutional4010UnitPK, false, "institutional-4010"},
+        {InstitutionalUnitPK, true, "institutional-5010"},
+    };
+    GoldenClaims(A5010);
+    int key = 100;
+    for (const auto &g : guides) {
+        if (g.V5010 != A5010) continue;
+        SCOPED_TRACE(g.File);
+        auto b = Builder(g.Unit);
+        b->Options.AddSSN = true;
+        const QStringList segments = Build(*b);
+        ExpectConsistentCounts(segments);
+        ExpectConforms(segments, *b);
+        const QByteArray file =
+            KeepFile(QString("golden-%1").arg(g.File),
+                     StoreTransmission(Conn(), *b, ++key, g.Unit, A5010 ? "00501" : "00401", b->UnitVersionCode(),
+                                       StampTime()));
+        const QString path = QString(VELMORA_837_GOLDEN_DIR "/%1.x12").arg(g.File);
+        if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(file).replace("\r\n", "\n"));
+            ADD_FAILURE() << "written anew: " << path.toStdString();
+            continue;
+        }
+        QFile expected(path);
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << path.toStdString();
+        ExpectSegments(QString::fromLatin1(file).split("\r\n", Qt::SkipEmptyParts),
+                       QString::fromLatin1(expected.readAll()).split('\n', Qt::SkipEmptyParts));
+    }
+}
+
+TEST_F(TBuilderDbTest, GoldenFiles4010FollowTheirGuides) { ExpectGoldenFiles(false); }
+TEST_F(TBuilderDbTest, GoldenFiles5010FollowTheirGuides) { ExpectGoldenFiles(true); }
 
 TEST_F(TBuilderDbTest, SetsSplitByClaimTypeByPayerAndPerClaim)
 {
@@ -316,12 +455,14 @@ TEST_F(TBuilderDbTest, RepeatSubscriberForEveryClaimRepeatsLevelsOnlyForInstitut
 {
     for (int key : {61, 62}) {
         Fix->AddClaim({.Key = key, .Coverage = 2, .X12Type = 1, .ServiceLocation = "13:A:1",
-                       .AdmitDate = EncodeDate(2025, 2, 1), .DischargeDate = EncodeDate(2025, 2, 1)},
+                       .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~",
+                       .SupervisingNPI = "REF*XX*1801234562~", .AdmitDate = EncodeDate(2025, 2, 1),
+                       .DischargeDate = EncodeDate(2025, 2, 1)},
                       2);
-        Fix->AddLine({.Key = 600 + key, .Claim = key, .Amount = 100, .Revenue = "0510", .LineItemType = 1,
-                      .CodeID = "99213"});
+        Fix->AddLine({.Key = 600 + key, .Claim = key, .ProcedureID = "HC:99213", .Amount = 100, .Revenue = "0510",
+                      .LineItemType = 1, .CodeID = "99213"});
     }
-    Conn().ExecSQL("UPDATE PCLAIM SET X12TYPE=0");
+    Conn().ExecSQL("UPDATE PCLAIM SET X12TYPE=0, SUPP_NM1='NM1*DQ*1*Moss*Ellen****34*555443333~'");
     for (int line : {661, 662}) Conn().ExecSQL("UPDATE SERVICEPCLAIM SET SERVICEDATE=:D WHERE SERVICEPCLAIMPK=:K",
                                                {{"D", DateTimeValue(EncodeDate(2025, 2, 1))}, {"K", line}});
     const auto levels = [&](int unit, TSubscriberOption option) {
@@ -329,12 +470,13 @@ TEST_F(TBuilderDbTest, RepeatSubscriberForEveryClaimRepeatsLevelsOnlyForInstitut
         b->Options.SubscriberOption = option;
         const QStringList segments = Build(*b);
         ExpectConsistentCounts(segments);
+        ExpectConforms(segments, *b);
         return segments.filter(QRegularExpression("^HL\\*")).size();
     };
     // Professional (both claims now professional): one subscriber and one patient level, whatever the option.
     EXPECT_EQ(levels(ProfessionalUnitPK, roNeverRepeat), 3);
     EXPECT_EQ(levels(ProfessionalUnitPK, roRepeatPerClaim), 3);
-    Conn().ExecSQL("UPDATE PCLAIM SET X12TYPE=1");
+    Conn().ExecSQL("UPDATE PCLAIM SET X12TYPE=1, SUPP_NM1='NM1*71*1*Moss*Ellen****34*555443333~'");
     EXPECT_EQ(levels(InstitutionalUnitPK, roNeverRepeat), 3);
     EXPECT_EQ(levels(InstitutionalUnitPK, roRepeatPerPatient), 3);   // one patient per coverage row
     EXPECT_EQ(levels(InstitutionalUnitPK, roRepeatPerClaim), 5);
@@ -410,67 +552,87 @@ TEST_F(TBuilderDbTest, OutpatientProcedureLinesAndLineCodes)
 {
     TClaimRow c{.Key = 71, .Coverage = 1, .X12Type = 1, .Amount = 200, .ServiceLocation = "13:A:1",
                 .PrincipalProc = "HI*BBR::D8:20250204~", .OtherProc = "HI*BBQ:0DJ08ZZ*BBQ:47562~",
+                .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = "REF*XX*1801234562~",
                 .StatementFrom = EncodeDate(2025, 2, 4), .StatementTo = EncodeDate(2025, 2, 4),
                 .OutpatientProcedureAsLineItem = 1, .ExportHCPCS = 1};
     Fix->AddClaim(c, 1);
-    // a line without a service event, coded by its HCPCS text; a room line without a quantity
-    Fix->AddLine({.Key = 701, .Claim = 71, .Amount = 100, .Revenue = "0510", .HCPCS = "99213 25"});
-    Fix->AddLine({.Key = 702, .Claim = 71, .Amount = 100, .Quantity = 0, .Revenue = "0120", .LineItemType = 1,
-                  .CodeID = "ROOM"});
+    // a line without a service event, coded by its HCPCS text; a room line of two days
+    Fix->AddLine({.Key = 701, .Claim = 71, .ServiceDate = EncodeDate(2025, 2, 4), .Amount = 100, .Revenue = "0510",
+                  .HCPCS = "99213 25"});
+    Fix->AddLine({.Key = 702, .Claim = 71, .Amount = 100, .Quantity = 2, .Unit = "DA", .Revenue = "0120",
+                  .LineItemType = 1, .CodeID = "ROOM"});
     auto b = Builder(InstitutionalUnitPK);
     QStringList segments = Build(*b);
     ExpectConsistentCounts(segments);
+    ExpectConforms(segments, *b);
     const qsizetype lines = segments.indexOf("LX*1~");
     ASSERT_GT(lines, 0);
     // The principal procedure has no code: neither its HI nor a procedure line is sent.
     EXPECT_EQ(segments.filter("HI*BBR").size(), 0);
     EXPECT_TRUE(segments.contains("HI*BBQ:0DJ08ZZ*BBQ:47562~"));
-    // No quantity: no rate, and "#.#" writes nothing for 0.
-    ExpectSegments(segments.mid(lines), {"LX*1~", "SV2*0510*HC:99213:25*100.00*UN*1~", "LX*2~", "SV2*0120**100.00*UN~",
-                                         "LX*3~", "SV2*0360*HC:0DJ08ZZ*.00*UN*1~", "LX*4~",
-                                         "SV2*0360*HC:47562*.00*UN*1~", QString("SE*%1*0001~").arg(segments.size())});
-    EXPECT_EQ(segments.filter("DTP*").size(), 1);   // outpatient: only the statement period
+    // An outpatient line with a date carries it; 5010 has no room rate.
+    ExpectSegments(segments.mid(lines), {"LX*1~", "SV2*0510*HC:99213:25*100.00*UN*1~", "DTP*472*D8*20250204~",
+                                         "LX*2~", "SV2*0120**100.00*DA*2~", "LX*3~", "SV2*0360*HC:0DJ08ZZ*.00*UN*1~",
+                                         "LX*4~", "SV2*0360*HC:47562*.00*UN*1~",
+                                         QString("SE*%1*0001~").arg(segments.size())});
+    EXPECT_EQ(segments.filter("DTP*434").size(), 1);   // outpatient: the statement period, no admission
 
-    // HCPCS texts are sent only when the claim asks; a 4010 unit sends no procedure HI and DIAGCODES whole.
+    // HCPCS texts are sent only when the claim asks; a 4010 unit sends no procedure HI, DIAGCODES whole and the
+    // room rate.
     Conn().ExecSQL("UPDATE PCLAIM SET ExportHCPCS=0, DIAGCODES='HI*BK:5409*BJ:7890~'");
-    Conn().ExecSQL("UPDATE RECEIVERUNIT SET VERSIONCODE='004010X096A1' WHERE RECEIVERUNITPK=2");
-    b = Builder(InstitutionalUnitPK);
+    b = Builder(Institutional4010UnitPK);
     segments = Build(*b);
+    ExpectConforms(segments, *b);
     EXPECT_TRUE(segments.contains("SV2*0510**100.00*UN*1~"));
+    EXPECT_TRUE(segments.contains("SV2*0120**100.00*DA*2*50.00~"));
     EXPECT_TRUE(segments.contains("HI*BK:5409*BJ:7890~"));
     EXPECT_EQ(segments.filter("HI*BBQ").size(), 0);
     KeepFile("institutional-4010-outpatient",
-             StoreTransmission(Conn(), *b, 70, InstitutionalUnitPK, "00401", "004010X096A1", StampTime()));
+             StoreTransmission(Conn(), *b, 70, Institutional4010UnitPK, "00401", "004010X096A1", StampTime()));
 }
 
 TEST_F(TBuilderDbTest, ProfessionalProviderIdentifiersAndSeparators)
 {
     ProfessionalClaims();
+    // A referring provider saved without any identifier of its own is named by its NPI.
     Conn().ExecSQL("UPDATE PCLAIM SET SERVICELOCATION='11::7', PayerControlNumber='  PCN-9  ', "
                    "SUPP_NM1='NM1*DQ*1*Carter*Anne****34*555~', REFP_NM1='NM1*DN*1*Short*Name~', "
-                   "REFP_PRV='PRV*RF*ZZ*208D00000X~', RELATEDCAUSES='AA:::IL' WHERE PCLAIMPK=11");
-    const struct { bool UseNPI, AddSSN; const char *Rendering; bool SY; } cases[] = {
-        {true, false, "NM1*82*1*Carter*Anne****XX*1098765432~", false},
-        {true, true, "NM1*82*1*Carter*Anne****XX*1098765432~", true},
-        {false, true, "NM1*82*1*Carter*Anne****34*987654321~", false},
+                   "REFP_NPI='REF*XX*1295847366~', REFP_PRV='PRV*RF*ZZ*208D00000X~', RELATEDCAUSES='AA:::IL' "
+                   "WHERE PCLAIMPK=11");
+    Conn().ExecSQL("UPDATE PCLAIM SET SFL_NPI='REF*XX*1417263542~' WHERE PCLAIMPK=12");
+    const struct { int Unit; bool UseNPI, AddSSN; const char *Rendering, *Taxonomy; bool SY; } cases[] = {
+        {ProfessionalUnitPK, true, false, "NM1*82*1*Carter*Anne****XX*1098765435~", "PRV*PE*ZZ*207X00000X~", false},
+        {ProfessionalUnitPK, true, true, "NM1*82*1*Carter*Anne****XX*1098765435~", "PRV*PE*ZZ*207X00000X~", true},
+        {ProfessionalUnitPK, false, true, "NM1*82*1*Carter*Anne****34*987654321~", "PRV*PE*ZZ*207X00000X~", false},
+        // 5010 names every provider by its NPI, its taxonomy by "PXC", and has no place for the SSN.
+        {Professional5010UnitPK, false, true, "NM1*82*1*Carter*Anne****XX*1098765435~", "PRV*PE*PXC*207X00000X~",
+         false},
     };
     for (const auto &c : cases) {
-        auto b = Builder(ProfessionalUnitPK);
+        SCOPED_TRACE(QString("unit %1 NPI %2 SSN %3").arg(c.Unit).arg(c.UseNPI).arg(c.AddSSN).toStdString());
+        auto b = Builder(c.Unit);
         b->Options.UseNPI = c.UseNPI;
         b->Options.AddSSN = c.AddSSN;
         const QStringList claim = Sets(Build(*b)).front();
-        const qsizetype clm = claim.indexOf("CLM*11*250.00***11::7*Y*A*Y*Y*P*AA:::IL~");
+        ExpectConforms(claim, *b);
+        const bool v5010 = c.Unit == Professional5010UnitPK;
+        const qsizetype clm = claim.indexOf(v5010 ? "CLM*11*250.00***11:B:7*Y*A*Y*Y*P*AA:::IL~"
+                                                  : "CLM*11*250.00***11::7*Y*A*Y*Y*P*AA:::IL~");
         ASSERT_GE(clm, 0);
-        EXPECT_EQ(claim[clm + 1], "REF*F8*PCN-9~");   // a replacement claim names the payer's claim
+        // A replacement claim names the payer's claim, after the claim's dates and amounts.
+        EXPECT_EQ(claim.mid(clm + 1, 4), QStringList({"DTP*431*D8*20250301~", "AMT*F5*.00~", "REF*F8*PCN-9~",
+                                                      v5010 ? "HI*BK:7242*BF:72210~" : "HI*BK:7242*BF:72210~"}));
         const qsizetype rendering = claim.indexOf(c.Rendering);
         ASSERT_GE(rendering, 0);
-        EXPECT_EQ(claim[rendering + 1], "PRV*PE*ZZ*207X00000X~");
+        EXPECT_EQ(claim[rendering + 1], c.Taxonomy);
         EXPECT_EQ(claim[rendering + 2] == "REF*SY*987654321~", c.SY);
-        // The supervising provider is the rendering one: not sent. The referring NM1 lacks its identifier: not
-        // sent, while its PRV is.
+        // The supervising provider is the rendering one: not sent. The referring provider goes with its NPI, and
+        // its taxonomy only where the guide has one (4010).
         EXPECT_EQ(claim.filter("NM1*DQ").size(), 0);
-        EXPECT_EQ(claim.filter("NM1*DN").size(), 0);
-        EXPECT_TRUE(claim.contains("PRV*RF*ZZ*208D00000X~"));
+        const qsizetype referring = claim.indexOf("NM1*DN*1*Short*Name****XX*1295847366~");
+        ASSERT_GE(referring, 0);
+        EXPECT_EQ(claim[referring + 1] == "PRV*RF*ZZ*208D00000X~", !v5010);
+        EXPECT_EQ(claim.filter("PRV*RF").size(), v5010 ? 0 : 1);
     }
 
     // Another component separator: composites use it, stored texts with ":" still read.
@@ -478,11 +640,77 @@ TEST_F(TBuilderDbTest, ProfessionalProviderIdentifiersAndSeparators)
     auto b = Builder(ProfessionalUnitPK);
     b->Options.Delimiter = "|";
     const QStringList segments = Build(*b);
+    ExpectConforms(segments, *b, "|");
     EXPECT_TRUE(segments.contains("CLM*11*250.00***11||7*Y*A*Y*Y*P*AA|||IL~"));
     EXPECT_TRUE(segments.contains("SV1*HC|99213|25*250.00*UN*1*11**1~"));
     EXPECT_TRUE(segments.contains("HI*BK|7242*BF|72210~"));
     KeepFile("professional-4010-pipe-delimiter",
              StoreTransmission(Conn(), *b, 43, ProfessionalUnitPK, "00401", "004010X098A1", StampTime()));
+}
+
+// What the guides require of a claim and the claim lacks stops the build, naming the claim and what it lacks;
+// the build writes nothing for the caller to save.
+TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
+{
+    ProfessionalClaims();
+    InstitutionalClaim();
+    const struct { int Unit; const char *Change, *Message; } cases[] = {
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET PROVIDERSIGNATURE=NULL WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: it has no provider signature indicator."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET PROVIDERACCEPTCODE=' ' WHERE PCLAIMPK=11",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: it has no assignment code."},
+        {Professional5010UnitPK, "UPDATE PCLAIM SET BENIFITSASSIGNMENT=NULL WHERE PCLAIMPK=11",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: it has no benefits assignment indicator."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET INFORELEASECODE=NULL WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: it has no release of information code."},
+        {InstitutionalUnitPK, "UPDATE SERVICEPCLAIM SET QUANTITY=0 WHERE SERVICEPCLAIMPK=201",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: service line 2 has no quantity."},
+        {ProfessionalUnitPK, "UPDATE SERVICEPCLAIM SET QUANTITY=0 WHERE SERVICEPCLAIMPK=102",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: service line 1 has no quantity."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET RENP_NPI=NULL, RENP_NM1='NM1*82*1*Carter*Anne~' WHERE PCLAIMPK=11",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: the rendering provider (Carter, Anne) has neither an "
+         "NPI nor an identifier."},
+        {Professional5010UnitPK, "UPDATE PCLAIM SET RENP_NPI=NULL WHERE PCLAIMPK=11",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: the rendering provider (Carter, Anne) has no NPI."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET SUPP_NM1=NULL WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: it has no attending provider."},
+        {Professional5010UnitPK, "UPDATE BILLINGPROVIDER SET NPI=NULL WHERE BILLINGPROVIDERPK=1",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: the billing provider has no NPI."},
+        {Professional5010UnitPK, "UPDATE BILLINGPROVIDER SET IDCODE=NULL WHERE BILLINGPROVIDERPK=1",
+         "Claim 11 (Whitfield, Margaret) cannot be transmitted: the billing provider has no tax identification "
+         "number (EIN or SSN)."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET SERVICELOCATION='11::8', PayerControlNumber=NULL WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: it replaces or voids a claim but has no payer claim control "
+         "number."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET DIAGCODES=NULL WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: it has no diagnosis code."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET CLAIMCODES='CL1*1*7~' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: it has no patient status code."},
+        {InstitutionalUnitPK, "UPDATE INSURANCEPLAN SET IDCODE=NULL WHERE INSURANCEPLANPK=1",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its payer (Lakeside PPO) has no payer id."},
+        {ProfessionalUnitPK, "UPDATE INSURANCEHISTORY SET FILINGCODE=NULL WHERE INSURANCEHISTORYPK=2",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its coverage has no claim filing indicator."},
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
+         "carry."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Change);
+        TDBTransaction tx(Conn());
+        Conn().ExecSQL(c.Change);
+        auto b = Builder(c.Unit);
+        try {
+            Build(*b);
+            ADD_FAILURE() << "built";
+        } catch (const ETransmissionError &e) {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+        tx.Rollback();
+    }
+    // A batch whose interchange version is not its unit's is not built.
+    auto b = Builder(InstitutionalUnitPK);
+    b->Options.Version5010 = false;
+    EXPECT_THROW(Build(*b), ETransmissionError);
 }
 
 TEST_F(TBuilderDbTest, StampsOnlyClaimsStillUnsent)
@@ -498,4 +726,36 @@ TEST_F(TBuilderDbTest, StampsOnlyClaimsStillUnsent)
     EXPECT_TRUE(Conn().ExecScalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=11").isNull());
     EXPECT_EQ(ClaimsTakenText({12, 15}), "These claims were sent by another transmission while this one was built: "
                                          "12, 15. Nothing was saved; build the transmission again.");
+}
+
+// The demo installation's claims go out as they stand, to both units of its clearinghouse; the demo code sets send
+// their procedure qualifier.
+class TDemoTransmissionDbTest : public TDbTest
+{
+};
+
+TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
+{
+    LoadDemoData(Conn());
+    for (int unit : {1, 2}) {
+        auto b = std::make_unique<TTransmissionBuilder>(Conn(), ReadReceiverUnit(Conn(), unit));
+        SCOPED_TRACE(b->UnitVersionCode().toStdString());
+        b->Options.IntGroupTime = StampTime();
+        b->Options.Usage = "T";
+        b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
+        b->Options.AddSSN = true;
+        ASSERT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
+                                 .BillingProviderPK = 1, .AllUnsent = true, .ClaimKeys = {}}),
+                  1);
+        b->Build();
+        const QStringList segments = SegmentRecords(b->Content());
+        ExpectConsistentCounts(segments);
+        ExpectConforms(segments, *b);
+        if (unit == 1) {
+            EXPECT_TRUE(segments.contains("SV1*HC:G0121*1150.00*UN*1*24**1~"));
+        }
+        KeepFile(QString("demo-%1").arg(b->UnitVersionCode()),
+                 StoreTransmission(Conn(), *b, 700 + unit, unit, b->Options.Version5010 ? "00501" : "00401",
+                                   b->UnitVersionCode(), StampTime()));
+    }
 }

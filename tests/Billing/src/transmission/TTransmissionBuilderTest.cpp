@@ -1,7 +1,8 @@
 // The batch builder's text rules that need no database: stored segment records, HCPCS splitting, stored HI and
-// REF texts.
+// REF texts; and the tests' own structural check of the guides.
 
 #include "TTransmissionBuilder.h"
+#include "X12GuideCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,16 @@ TEST(TTransmissionBuilder, SegmentRecordsAreSixteenBitTextWithAZeroAfterEach)
     EXPECT_EQ(SegmentRecords(content), QStringList({"ST*837*0001~", QString::fromUtf8("NM1*QC*1*Ren\u00e9e~")}));
 }
 
-TEST(TTransmissionBuilder, SplitHCPCSKeepsDigitsInCodeAndModifierPairs)
+TEST(TTransmissionBuilder, SplitHCPCSTakesCompositesAtTheirColonAndKeepsLetters)
 {
     const struct { const char *Text; const char *Code, *Mod1, *Mod2, *Mod3, *Mod4; } cases[] = {
-        {"J1100", "1100", "", "", "", ""},              // letters are dropped
-        {"A4-2-5-99-1", "42599", "1", "", "", ""},       // a last pair may be one digit
+        {"G0121", "G0121", "", "", "", ""},                  // a HCPCS level II code keeps its letter
+        {"j1100-jw", "J1100", "JW", "", "", ""},
         {"9921325", "99213", "25", "", "", ""},
         {"99213-25-59-76-77-88", "99213", "25", "59", "76", "77"},
+        {"HC:G0121:25", "G0121", "25", "", "", ""},           // a stored composite, qualifier first
+        {":G0121", "G0121", "", "", "", ""},                  // stored without its qualifier
+        {"G0121:25:59", "G0121", "25", "59", "", ""},
         {"", "", "", "", "", ""},
     };
     for (const auto &c : cases) {
@@ -76,4 +80,45 @@ TEST(TTransmissionBuilder, ClaimQueryBindsEveryValue)
     const QString rebuild = TTransmissionBuilder::ClaimQueryText(filter, params).join('\n');
     EXPECT_TRUE(rebuild.contains("PCLAIMTRANSMISSION.TRANSMISSIONPK=:TRANSMISSIONPK"));
     EXPECT_FALSE(rebuild.contains("SUBMITDATE IS NULL"));
+}
+
+// The structural check of the tests finds what a payer's front end refuses.
+TEST(X12GuideCheck, FindsWhatTheGuideRefuses)
+{
+    const QStringList set = {
+        "ST*837*0001*005010X222A1~", "BHT*0019*00*1*20250314*0930*CH~", "NM1*41*2*Demo*****46*SUB001~",
+        "PER*IC*Office*TE*5555550100~", "NM1*40*2*Clearinghouse*****46*CH01~", "HL*1**20*1~",
+        "NM1*85*2*Demo*****XX*1234567893~", "N3*100 Main St~", "N4*Springfield*IL*627011234~", "REF*EI*123456789~",
+        "HL*2*1*22*1~", "SBR*P**G100******CI~", "NM1*IL*1*Baker*Robert****MI*B456~",
+        "NM1*PR*2*Lakeside*****PI*LAKE1~", "HL*3*2*23*0~", "PAT*19~", "NM1*QC*1*Baker*Tommy~", "N3*12 Elm St~",
+        "N4*Springfield*IL*62704~", "DMG*D8*20150601*M~", "CLM*12*80.00***11:B:7*Y*A*Y*Y~", "DTP*431*D8*20250301~",
+        "REF*F8*PCN-1~", "HI*ABK:J029~", "NM1*82*1*Carter*Anne****XX*1098765435~", "PRV*PE*PXC*207X00000X~",
+        "LX*1~", "SV1*HC:99213*80.00*UN*1*11**1~", "DTP*472*D8*20250311~", "LIN**N4*00409490234~",
+        "CTP****1*UN~", "SE*32*0001~"};
+    using guidecheck::TGuide;
+    EXPECT_EQ(guidecheck::Check(set, TGuide::Professional5010), QStringList());
+
+    const struct
+    {
+        const char *Fault;
+        std::function<void(QStringList &)> Make;
+        const char *Found;
+    } faults[] = {
+        {"CLM05-2 missing", [](QStringList &s) { s[20] = "CLM*12*80.00***11::7*Y*A*Y*Y~"; }, "5.2=B: missing"},
+        {"CLM06 missing", [](QStringList &s) { s[20] = "CLM*12*80.00***11:B:7**A*Y*Y~"; }, "6=Y,N: missing"},
+        {"PRV02 of 4010", [](QStringList &s) { s[25] = "PRV*PE*ZZ*207X00000X~"; }, "2=PXC: ZZ not allowed"},
+        {"patient with an id", [](QStringList &s) { s[16] = "NM1*QC*1*Baker*Tommy****MI*B1~"; }, "8-: holds MI"},
+        {"payer's number with the provider", [](QStringList &s) { s[9] = "REF*1C*MC555~"; }, "lacks its REF"},
+        {"F8 before the dates", [](QStringList &s) { s.move(22, 21); }, "(DTP*431*D8*20250301~): not expected here"},
+        {"LIN without CTP", [](QStringList &s) { s.removeAt(30); }, "loop 2410 lacks its CTP"},
+        {"PRV without its NM1", [](QStringList &s) { s.removeAt(24); }, "(PRV*PE*PXC*207X00000X~): not expected"},
+        {"ISA11-era standards id in ST03", [](QStringList &s) { s[0] = "ST*837*0001~"; }, "3=005010X222A1: missing"},
+    };
+    for (const auto &f : faults) {
+        QStringList faulty = set;
+        f.Make(faulty);
+        faulty.last() = QString("SE*%1*0001~").arg(faulty.size());
+        const QString errors = guidecheck::Check(faulty, TGuide::Professional5010).join('\n');
+        EXPECT_TRUE(errors.contains(f.Found)) << f.Fault << ":\n" << errors.toStdString();
+    }
 }

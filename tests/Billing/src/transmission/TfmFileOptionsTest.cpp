@@ -109,12 +109,13 @@ TEST(TfmTextFileViewer, ShowsOneLinePerFileLine)
     const QString name = testsupport::TempDir() + "/claims.txt";
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ISA*00~\r\nGS*HC~\r\nST*837*0001~\r\n");
+    // One byte per character: E9 is the e with acute accent, as the interchange file wrote it.
+    file.write("ISA*00~\r\nGS*HC~\r\nNM1*QC*1*Ren\xE9" "e~\r\n");
     file.close();
     TfmTextFileViewer viewer(nullptr, name);
     EXPECT_EQ(viewer.windowTitle(), "Text File Viewer");
     EXPECT_EQ(viewer.memFileLines->document()->blockCount(), 3);
-    EXPECT_EQ(viewer.memFileLines->toPlainText(), "ISA*00~\nGS*HC~\nST*837*0001~");
+    EXPECT_EQ(viewer.memFileLines->toPlainText(), QString::fromUtf8("ISA*00~\nGS*HC~\nNM1*QC*1*Ren\u00e9e~"));
     EXPECT_FALSE(viewer.memFileLines->isReadOnly());
     viewer.btnClose->click();
     EXPECT_EQ(viewer.result(), int(mrCancel));

@@ -263,6 +263,72 @@ TEST_F(TTransmissionWindowsDbTest, ChosenClaimsOnly)
               QStringList({"No Claims Selected.", "There are no items to be transmitted to the selected."}));
 }
 
+// A date range runs to the end of its To day, once: a claim admitted at 23:59 on it is listed, one admitted at
+// midnight after it is not.
+TEST_F(TTransmissionWindowsDbTest, SelectByDateRangeRunsToTheEndOfTheToDay)
+{
+    Conn().ExecSQL("UPDATE PCLAIM SET ADMITDATE=:D WHERE PCLAIMPK=11",
+                   {{"D", DateTimeValue(EncodeDateTime(2025, 3, 31, 23, 59, 0, 0))}});
+    Conn().ExecSQL("UPDATE PCLAIM SET ADMITDATE=:D WHERE PCLAIMPK=12", {{"D", DateTimeValue(EncodeDate(2025, 4, 1))}});
+    auto dlg = ReadyDetail();
+    dlg->rbProfessional->setChecked(true);
+    dlg->ckbAll->setChecked(false);
+    dlg->ckbAllClick();
+    dlg->cbFilter->setCurrentIndex(3);
+    dlg->UpdateDateRangeControls();
+    dlg->dtFrom->setDate(QDate(2025, 3, 1));
+    dlg->dtTo->setDate(QDate(2025, 3, 31));
+    dlg->btnSelectClick();
+    ASSERT_TRUE(dlg->Claims());
+    ASSERT_EQ(dlg->Claims()->Count(), 1);
+    EXPECT_EQ(dlg->Claims()->Claims(0)->PClaimPK(), 11);
+}
+
+// A 5010 interchange: ISA11 becomes the repetition separator, the group and the sets name the unit's version, and
+// an interchange version that is not the unit's is refused.
+TEST_F(TTransmissionWindowsDbTest, A5010TransmissionTakesTheRepetitionSeparatorAndTheUnitsVersion)
+{
+    auto dlg = ReadyDetail();
+    TClientDataSet &t = *dlg->cdsTransmission;
+    EXPECT_EQ(t.FieldByName("CONTROLSTANDARDSID").AsString(), "U");
+    t.FieldByName("ISAVERSION").SetAsString("00501");
+    EXPECT_EQ(t.FieldByName("CONTROLSTANDARDSID").AsString(), "^");
+    t.FieldByName("ISAVERSION").SetAsString("00401");
+    EXPECT_EQ(t.FieldByName("CONTROLSTANDARDSID").AsString(), "U");
+
+    // The first unit sends 4010 professional claims.
+    t.FieldByName("ISAVERSION").SetAsString("00501");
+    dlg->btnOK->click();
+    EXPECT_EQ(ShownTexts().last(), "The receiver unit sends 004010X098A1 claims: choose the Standards Version 04010.");
+    EXPECT_EQ(Links(), 0);
+
+    t.FieldByName("RECEIVERUNITPK").SetAsInteger(Professional5010UnitPK);
+    t.FieldByName("ISAVERSION").SetAsString("00501");
+    Answer(mrYes);
+    dlg->btnOK->click();
+    EXPECT_EQ(Links(), 2);
+    const TDataRow row = ReadTransmission(Conn(), Scalar("SELECT MAX(TRANSMISSIONPK) FROM TRANSMISSION").toInt());
+    EXPECT_EQ(row.Text("VERSIONCODE"), "005010X222A1");
+    EXPECT_EQ(row.Text("CONTROLSTANDARDSID"), "^");
+    TInterchangeFile file(row);
+    EXPECT_TRUE(file.GetISASegment().contains("*^*00501*"));
+    EXPECT_EQ(SegmentRecords(row.Bytes("TRANSCONTENT")).front(), "ST*837*0001*005010X222A1~");
+}
+
+// A claim its guide refuses stops the build with the claim's name and what it lacks; nothing of the batch is saved.
+TEST_F(TTransmissionWindowsDbTest, ARefusedClaimSavesNothingOfTheBatch)
+{
+    Conn().ExecSQL("UPDATE PCLAIM SET INFORELEASECODE=NULL WHERE PCLAIMPK=12");
+    auto dlg = ReadyDetail();
+    dlg->btnOK->click();
+    EXPECT_EQ(ShownTexts().last(),
+              "Claim 12 (Whitfield, Margaret) cannot be transmitted: it has no release of information code.");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
+    EXPECT_EQ(Links(), 0);
+    EXPECT_FALSE(Sent(11));
+    EXPECT_NE(dlg->result(), mrOk);
+}
+
 TEST_F(TTransmissionWindowsDbTest, SecondaryProceduresShowTheirCodes)
 {
     TfmTransmissionDetail dlg(nullptr, -1, ReceiverPK, 2);

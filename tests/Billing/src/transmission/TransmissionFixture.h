@@ -13,6 +13,8 @@ namespace transmissionfixture {
 constexpr int ReceiverPK = 1;
 constexpr int ProfessionalUnitPK = 1;    // 004010X098A1
 constexpr int InstitutionalUnitPK = 2;   // 005010X223A2
+constexpr int Professional5010UnitPK = 3;   // 005010X222A1
+constexpr int Institutional4010UnitPK = 4;  // 004010X096A1
 constexpr int BillingProviderPK = 1;
 constexpr int PayToProviderPK = 2;
 constexpr int LakesidePK = 1;            // payer whose identifier type is "1C" (Medicare number)
@@ -20,7 +22,8 @@ constexpr int PrairiePK = 2;             // payer whose identifier type is "ZZ" 
 constexpr int SelfRelationship = 1;      // EDI "18"
 constexpr int ChildRelationship = 2;     // EDI "19"
 
-// One claim's row; unset dates stay NULL.
+// One claim's row; unset dates stay NULL. The defaults carry what every guide requires of a claim (the
+// signature, assignment and release codes, a diagnosis, a patient status).
 struct TClaimRow
 {
     int Key = 0;
@@ -29,9 +32,11 @@ struct TClaimRow
     QString ClaimType = "CH";
     double Amount = 100;
     QString ServiceLocation = "11::1";
-    QString Signature{}, AcceptCode{}, Benefits{}, Release{}, SignatureSource{};
-    QString DiagCodes{}, OtherDiags{}, PrincipalProc{}, OtherProc{}, ClaimCodes{}, ValueCodes{}, OccurrenceDate{};
+    QString Signature = "Y", AcceptCode = "A", Benefits = "Y", Release = "Y", SignatureSource{};
+    QString DiagCodes = "HI*BK:7242~", OtherDiags{}, PrincipalProc{}, OtherProc{}, ClaimCodes = "CL1*1*7*01~",
+            ValueCodes{}, OccurrenceDate{};
     QString RenderingNM1{}, RenderingPRV{}, RenderingNPI{}, SupervisingNM1{}, SupervisingNPI{};
+    QString ReferringNM1{}, ReferringPRV{}, ReferringNPI{}, RenderingREF{};
     QString FacilityNM1{}, FacilityN3{}, FacilityN4{}, FacilityNPI{};
     QString PANum{}, PAType{}, NoteCode{}, Note{}, PayerControlNumber{}, RelatedCauses{};
     TDateTime AdmitDate = 0, DischargeDate = 0, StatementFrom = 0, StatementTo = 0, OnsetDate = 0;
@@ -41,6 +46,7 @@ struct TClaimRow
     int ExportHCPCS = 0;
     bool Voided = false;
     bool InPatient = false;
+    int SecondaryCoverage = 0;           // ADMISSION.SECINSURANCEPK: the admission's other coverage
 };
 
 struct TLineRow
@@ -83,7 +89,8 @@ public:
              {{"S", AStoredSecurityInfo.isEmpty() ? NullValue(ftString) : TValue(AStoredSecurityInfo)}});
         Exec("INSERT INTO RECEIVERUNIT (RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE, RECEIVERUNITCODE, "
              "RESPONSIBLEAGENCY, VERSIONCODE) VALUES (1, 1, 'HC', 'DEMOSC', 'CH01', 'X', '004010X098A1'), "
-             "(2, 1, 'HC', 'DEMOSC', 'CH01I', 'X', '005010X223A2')");
+             "(2, 1, 'HC', 'DEMOSC', 'CH01I', 'X', '005010X223A2'), (3, 1, 'HC', 'DEMOSC', 'CH01P5', 'X', "
+             "'005010X222A1'), (4, 1, 'HC', 'DEMOSC', 'CH01I4', 'X', '004010X096A1')");
         Exec("INSERT INTO BILLINGPROVIDER (BILLINGPROVIDERPK, BILLINGPROVIDERID, LASTORGNAME, ENTITYIDCODE, "
              "ENTITYTYPEQUALIFIER, IDCODE, IDCODEQUALIFIER, ADD1, CITY, STATE, POSTALCODE, NPI, MEDICARENUMBER) VALUES "
              "(1, 'DSC', 'Demo Surgical Center', '85', '2', '123456789', '24', '100 Main St', 'Springfield', 'IL', "
@@ -135,9 +142,10 @@ public:
     {
         const auto date = [](TDateTime d) { return d > 0 ? DateTimeValue(d) : NullValue(ftDateTime); };
         const auto text = [](const QString &t) { return t.isEmpty() ? NullValue(ftString) : TValue(t); };
-        Exec("INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, PatientPK, AdmitDate, InPatient) VALUES "
-             "(:K, :H, :P, :D, :I)",
-             {{"K", c.Key}, {"H", c.Coverage}, {"P", patient}, {"D", date(c.AdmitDate)}, {"I", c.InPatient ? 1 : 0}});
+        Exec("INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, SecInsurancePK, PatientPK, AdmitDate, InPatient) "
+             "VALUES (:K, :H, :S, :P, :D, :I)",
+             {{"K", c.Key}, {"H", c.Coverage}, {"S", c.SecondaryCoverage > 0 ? TValue(c.SecondaryCoverage) : NullValue(ftInteger)},
+              {"P", patient}, {"D", date(c.AdmitDate)}, {"I", c.InPatient ? 1 : 0}});
         Exec("INSERT INTO TX (TransactionPK, AdmissionPK, PatientPK, BillingProviderPK, PayToProviderPK) VALUES "
              "(:K, :K, :P, 1, 2)",
              {{"K", c.Key}, {"P", patient}});
@@ -147,9 +155,10 @@ public:
              "OCCURRENCEDATE, RENP_NM1, RENP_PRV, RENP_NPI, SUPP_NM1, SUPP_NPI, SFL_NM1, SFL_N3, SFL_N4, SFL_NPI, "
              "PANUM, PATYPE, CLAIMNOTEREFCODE, CLAIMNOTE, PayerControlNumber, RELATEDCAUSES, ADMITDATE, "
              "DISCHARGEDATE, STATEMENTFROM, STATEMENTTO, DATEONSET, SUBMITDATE, PATIENTPAID, "
-             "OutpatientProcedureAsLineItem, ExportHCPCS, VOIDED) VALUES (:K, :K, 1, :K, :CT, :A, :X, :SL, :S1, "
+             "OutpatientProcedureAsLineItem, ExportHCPCS, VOIDED, REFP_NM1, REFP_PRV, REFP_NPI, RENP_REF) VALUES "
+             "(:K, :K, 1, :K, :CT, :A, :X, :SL, :S1, "
              ":S2, :S3, :S4, :S5, :DG, :OD, :PP, :OP, :CC, :VC, :OC, :RN, :RP, :RI, :SN, :SI, :FN, :F3, :F4, :FI, "
-             ":PA, :PT, :NC, :NT, :PC, :RC, :AD, :DD, :SF, :ST, :ON, :SB, :PD, :OL, :EH, :V)",
+             ":PA, :PT, :NC, :NT, :PC, :RC, :AD, :DD, :SF, :ST, :ON, :SB, :PD, :OL, :EH, :V, :FN1, :FP, :FNI, :RR)",
              {{"K", c.Key}, {"CT", c.ClaimType}, {"A", Currency::FromDouble(c.Amount)}, {"X", c.X12Type},
               {"SL", text(c.ServiceLocation)}, {"S1", text(c.Signature)}, {"S2", text(c.AcceptCode)},
               {"S3", text(c.Benefits)}, {"S4", text(c.Release)}, {"S5", text(c.SignatureSource)},
@@ -163,7 +172,9 @@ public:
               {"AD", date(c.AdmitDate)}, {"DD", date(c.DischargeDate)}, {"SF", date(c.StatementFrom)},
               {"ST", date(c.StatementTo)}, {"ON", date(c.OnsetDate)}, {"SB", date(c.SubmitDate)},
               {"PD", c.PatientPaidZero ? TValue(Currency()) : NullValue(ftCurrency)},
-              {"OL", c.OutpatientProcedureAsLineItem}, {"EH", c.ExportHCPCS}, {"V", c.Voided ? "T" : "F"}});
+              {"OL", c.OutpatientProcedureAsLineItem}, {"EH", c.ExportHCPCS}, {"V", c.Voided ? "T" : "F"},
+              {"FN1", text(c.ReferringNM1)}, {"FP", text(c.ReferringPRV)}, {"FNI", text(c.ReferringNPI)},
+              {"RR", text(c.RenderingREF)}});
     }
 
     // The line, with a service event (and its code set row) when it has a line item type.

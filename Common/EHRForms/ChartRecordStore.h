@@ -1,0 +1,220 @@
+#pragma once
+// The chart record store: every chart record is one row of a table of the patient-data database, held by a
+// record class with one DATA_PROPERTY per column and an owning list class. The record's column table
+// (DataObjects.h) is the one description of the row: the select list, the row reader, the parameters of the
+// save and of a list's table-valued parameter, and the windows' copying between controls and record.
+//
+//   class TNursingCarePlanPostOp {
+//   public:
+//       static const TChartTable &ChartTable();       // table, record name, update procedure, output key
+//       static const TDataColumns<TNursingCarePlanPostOp> &Columns();
+//       void Save() { FNursingCarePlanPostOpPK = SaveChartRecord(*this); }   // the key changes only on success
+//       DATA_PROPERTY(int, NursingCarePlanPostOpPK);
+//       DATA_PROPERTY(TDateTime, Created, UnsetDate);
+//       ...
+//   };
+//   class TNursingCarePlanPostOpList : public TChartRecordList<TNursingCarePlanPostOp, TNursingCarePlanPostOpList> {};
+//   auto list = TNursingCarePlanPostOpList::GetAllForAdmission(admissionPK);   // null when the table has no row
+//
+// Every load and every save opens a connection of its own to the patient-data database ("VelmoraPatientData")
+// and closes it before returning, also on failure; nothing is cached between calls. Keys reach the SQL as bound
+// parameters. A NULL column reads as 0, false, empty text or date 0.
+
+#include "CommonRoutines.h"
+#include "DataObjects.h"
+#include "TAdmission.h"
+
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+inline const QString PatientDataDefinition = "VelmoraPatientData";
+
+struct TChartTable
+{
+    QString Table;        // "NursingCarePlanPostOp"
+    QString RecordName;   // "Post Op Nursing Care Plan", as in "Admisison should have only one ..."
+    QString Procedure;    // "PatientData_UpdateNursingCarePlanPostOp"; empty for records saved only in lists
+    QString KeyOutput;    // "@NextNursingCarePlanPostOpPK"
+};
+
+// An error of the chart's own rules (several rows for one admission, a missing patient); its message is for the user.
+class EChartError : public std::runtime_error
+{
+public:
+    explicit EChartError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// ---- columns by name
+
+// The column of that name; throws std::logic_error for a name the record does not have.
+template <class T> const TDataColumn<T> &ChartColumn(const QString &name)
+{
+    for (const auto &c : T::Columns())
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return c;
+    throw std::logic_error(QString("%1 has no column %2").arg(T::ChartTable().Table, name).toStdString());
+}
+
+template <class T> bool HasChartColumn(const QString &name)
+{
+    for (const auto &c : T::Columns())
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The field of a column as a variant (int, QString, double, bool) and back.
+template <class T> QVariant ChartValue(const T &record, const QString &name)
+{
+    return std::visit([&](auto member) -> QVariant {
+        using V = std::decay_t<decltype(record.*member)>;
+        if constexpr (std::is_same_v<V, int> || std::is_same_v<V, QString> || std::is_same_v<V, double> ||
+                      std::is_same_v<V, bool>)
+            return QVariant::fromValue(record.*member);
+        else
+            throw std::logic_error("A chart record holds integers, texts, dates and flags only");
+    }, ChartColumn<T>(name).Field);
+}
+
+template <class T> void SetChartValue(T &record, const QString &name, const QVariant &value)
+{
+    std::visit([&](auto member) {
+        using V = std::decay_t<decltype(record.*member)>;
+        if constexpr (std::is_same_v<V, int> || std::is_same_v<V, QString> || std::is_same_v<V, double> ||
+                      std::is_same_v<V, bool>)
+            record.*member = value.value<V>();
+        else
+            throw std::logic_error("A chart record holds integers, texts, dates and flags only");
+    }, ChartColumn<T>(name).Field);
+}
+
+// ---- what a save sends besides the fields
+
+// The signed-in user's name (CurrentUserName): "@CreatedBy" and "@LastUpdatedBy" of every save.
+template <class T> TValue SignedInUser(const T &) { return TValue(CurrentUserName); }
+// The moment of the save in UTC.
+TValue UtcNowValue();
+
+// ---- loading
+
+// Runs the record's select with one condition ("Where Table.Column = :Key") and an optional order; every row
+// read by position. Null when no row qualifies, never an empty list.
+template <class TList, class T>
+std::unique_ptr<TList> LoadChartRecords(const QString &column, int key, const QString &orderColumn = QString())
+{
+    const QString table = T::ChartTable().Table;
+    QStringList sql = SelectColumns(table, T::Columns());
+    sql << QString("Where %1.%2 = :Key ").arg(table, column);
+    if (!orderColumn.isEmpty()) sql << QString("Order By %1.%2 ").arg(table, orderColumn);
+    return LoadList<TList, T>(sql, {{"Key", key}}, &ReadObject<T>, PatientDataDefinition);
+}
+
+// The owning list of a record class, with the loaders every member offers.
+template <class T, class TList> class TChartRecordList : public TObjectList<T>
+{
+public:
+    using TItem = T;
+    // Every row of the admission, in the order read; null when none.
+    static std::unique_ptr<TList> GetAllForAdmission(int AAdmissionPK)
+    {
+        return LoadChartRecords<TList, T>("AdmissionPK", AAdmissionPK);
+    }
+    // Every row of the patient, oldest first; null when none.
+    static std::unique_ptr<TList> GetAllForPatient(int APatientPK)
+    {
+        return LoadChartRecords<TList, T>("PatientPK", APatientPK, "Created");
+    }
+    // The row of the key; null when none.
+    static std::unique_ptr<T> GetSingle(int AKey)
+    {
+        auto list = LoadChartRecords<TList, T>(T::Columns().front().Name, AKey);
+        return list ? list->Extract(0) : nullptr;
+    }
+};
+
+// ---- saving
+
+// Writes one record through its update procedure: one input per sent column, in column order; the row's key
+// as the procedure returns it. Any failure goes on to the caller.
+template <class T> int SaveChartRecord(const T &record)
+{
+    TProcedureCall call(T::ChartTable().Procedure, PatientDataDefinition);
+    AddColumnParams(call, record, T::Columns());
+    return call.Execute(T::ChartTable().KeyOutput);
+}
+
+// A list's table-valued parameter: the columns named (all of the record's when empty), one row per record that
+// `keep` accepts, each value as the column's rule sends it (a column the save does not send goes as NULL).
+template <class TList>
+TTableValue ChartListTable(const TList &list, const QString &typeName, const QStringList &typeColumns = {},
+                           const std::function<bool(const typename TList::TItem &)> &keep = {})
+{
+    using T = typename TList::TItem;
+    std::vector<const TDataColumn<T> *> columns;
+    if (typeColumns.isEmpty())
+        for (const auto &c : T::Columns()) columns.push_back(&c);
+    else
+        for (const QString &name : typeColumns) columns.push_back(&ChartColumn<T>(name));
+    QStringList names;
+    for (const auto *c : columns) names << c->Name;
+    TTableValue table(typeName, names);
+    for (const auto &record : list) {
+        if (keep && !keep(*record)) continue;
+        std::vector<TValue> row;
+        for (const auto *c : columns)
+            row.push_back(c->Rule == TSendRule::NotSent && !c->Send ? NullValue(c->Type) : ColumnValue(*record, *c));
+        table.AddRow(std::move(row));
+    }
+    return table;
+}
+
+// Sends a whole list in one call of its "_Upsert" procedure; an empty table calls nothing unless `sendEmpty`.
+// No keys come back. The number of rows sent.
+int SaveChartList(const QString &procedure, const QString &tableParam, const TTableValue &table, bool sendEmpty = false);
+
+// ---- the record of a per-admission window
+
+// The admission's record: a new one (patient, admission and, where the record has it, account number set) when
+// the table has no row; a copy of the one row; EChartError "Admisison should have only one <name>" for more.
+template <class TList> std::unique_ptr<typename TList::TItem> OpenAdmissionRecord(const TAdmission &AAdmission)
+{
+    using T = typename TList::TItem;
+    auto list = TList::GetAllForAdmission(AAdmission.AdmissionPK());
+    if (!list) {
+        auto record = std::make_unique<T>();
+        SetChartValue(*record, "PatientPK", AAdmission.PatientPK());
+        SetChartValue(*record, "AdmissionPK", AAdmission.AdmissionPK());
+        if (HasChartColumn<T>("AccNo")) SetChartValue(*record, "AccNo", AAdmission.AccountNumber());
+        return record;
+    }
+    if (list->Count() != 1) throw EChartError("Admisison should have only one " + T::ChartTable().RecordName);
+    return std::make_unique<T>(*list->Get(0));
+}
+
+// ---- column tables
+
+// The entries of a column table, by the property's name (the field is F + the name).
+#define CHART_INT(T, Name) TDataColumn<T>{#Name, ftInteger, &T::F##Name}
+#define CHART_KEY_OR_NULL(T, Name) TDataColumn<T>{#Name, ftInteger, &T::F##Name, TSendRule::KeyOrNull}
+#define CHART_BIT(T, Name) TDataColumn<T>{#Name, ftBoolean, &T::F##Name}
+#define CHART_TEXT(T, Name, Width) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, Width}
+#define CHART_MEMO(T, Name) TDataColumn<T>{#Name, ftMemo, &T::F##Name}
+#define CHART_DATE(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::DateOrNull}
+// Read on load, never sent (the procedure stamps it).
+#define CHART_STAMP(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::NotSent}
+// Read on load; a save sends the signed-in user instead.
+#define CHART_USER(T, Name) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, 50, {}, {}, {}, &SignedInUser<T>}
+
+// The six leading columns of the care plans: key (sent as is, 0 for new), Created, CreatedBy (the signed-in
+// user), patient, admission and account number.
+#define CHART_CARE_PLAN_HEAD(T, Key)                                                                             \
+    CHART_INT(T, Key), CHART_STAMP(T, Created), CHART_USER(T, CreatedBy), CHART_INT(T, PatientPK),              \
+        CHART_INT(T, AdmissionPK), CHART_TEXT(T, AccNo, 50)
+
+// The properties of those six columns, in a record class.
+#define CHART_CARE_PLAN_HEAD_PROPERTIES(Key)                                                                     \
+    DATA_PROPERTY(int, Key);                                                                                     \
+    DATA_PROPERTY(TDateTime, Created, UnsetDate);                                                                \
+    DATA_PROPERTY(QString, CreatedBy);                                                                           \
+    DATA_PROPERTY(int, PatientPK);                                                                               \
+    DATA_PROPERTY(int, AdmissionPK);                                                                             \
+    DATA_PROPERTY(QString, AccNo)

@@ -1,0 +1,238 @@
+#include "TfmWardbookMain.h"
+
+#include "DischargeNursingCare.h"
+#include "Dialogs.h"
+#include "FormRoutines.h"
+#include "MDIFrame.h"
+#include "PeriOpNursingCare.h"
+#include "PostOpNursingCare.h"
+#include "Preferences.h"
+#include "PreOpNursingCare.h"
+#include "StandingPhysicianOrdersSheet.h"
+#include "TdmMain.h"
+#include "TfmAdmissionSearch.h"
+#include "TfmDBSettings.h"
+#include "TfmMAR.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+// A stored key; -1 when missing or not a number.
+int StoredKey(const QString &AKey)
+{
+    bool ok = false;
+    const int key = ReadSetting("MainForm", AKey).toInt(&ok);
+    return ok ? key : -1;
+}
+} // namespace
+
+TfmWardbookMain::TfmWardbookMain(QWidget *AParent) : QMainWindow(AParent)
+{
+    ApplyDesignedFont(this);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    BuildWindow();
+    const int patientPK = StoredKey("PatientPK");
+    if (patientPK >= 0) FPatient = TPatientList::GetSinglePatient(patientPK);
+    const int admissionPK = StoredKey("AdmissionPK");
+    if (admissionPK >= 0) FAdmission = TAdmissionList::GetSingleAdmission(admissionPK);
+    if (FAdmission) {
+        FAdmissionPK = FAdmission->AdmissionPK();
+        FPatientPK = FAdmission->PatientPK();
+    }
+    SetCaption();
+}
+
+TfmWardbookMain::~TfmWardbookMain()
+{
+    if (FAdmission) {
+        WriteSetting("MainForm", "AdmissionPK", QString::number(FAdmission->AdmissionPK()));
+        WriteSetting("MainForm", "PatientPK", QString::number(FAdmission->PatientPK()));
+    }
+}
+
+void TfmWardbookMain::BuildWindow()
+{
+    FArea = new QMdiArea(this);
+    setCentralWidget(FArea);
+    setFixedSize(1460, 832);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto guarded = [this](QAction *action, const std::function<void()> &handler) {
+        connect(action, &QAction::triggered, this, [handler] { RunGuarded(handler); });
+    };
+    QMenu *file = menuBar()->addMenu("&File");
+    miOpen = file->addAction("Open");
+    miOpen->setShortcut(QKeySequence("Ctrl+O"));
+    guarded(miOpen, [this] { BtnOpenClick(); });
+    miSave = file->addAction("Save");
+    miSave->setShortcut(QKeySequence::Save);
+    guarded(miSave, [this] { miSaveClick(); });
+    // Ctrl+C and Ctrl+X belong to the text fields.
+    miClose = file->addAction("Close");
+    guarded(miClose, [this] { miCloseClick(); });
+    file->addSeparator();
+    miDBSettings = file->addAction("DB Settings");
+    guarded(miDBSettings, [this] { miDBSettingsClick(); });
+    file->addSeparator();
+    miExit = file->addAction("E&xit");
+    miExit->setShortcut(QKeySequence::Quit);
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+    menuBar()->addMenu(CreateWindowMenu(FArea, this));
+
+    tbMain = addToolBar("Main");
+    tbMain->setObjectName("tbMain");
+    tbMain->setMovable(false);
+    tbMain->addAction(miOpen);
+    QAction *exit = tbMain->addAction("Exit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    tbNavigate = new QToolBar("Navigate", this);
+    tbNavigate->setObjectName("tbNavigate");
+    tbNavigate->setMovable(false);
+    tbNavigate->setFixedWidth(161);
+    tbNavigate->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::LeftToolBarArea, tbNavigate);
+    auto *carePlans = new QMenu("Nursing Care Plan", this);
+    ppmiNursingCarePreOp = carePlans->addAction("Preoperative Phase");
+    guarded(ppmiNursingCarePreOp, [this] { ppmiNursingCarePreOpClick(); });
+    ppmiNursingCarePeriOP = carePlans->addAction("Perioperative Phase");
+    guarded(ppmiNursingCarePeriOP, [this] { ppmiNursingCarePeriOPClick(); });
+    ppmiNursingCarePostPp = carePlans->addAction("Postoperative Phase");
+    guarded(ppmiNursingCarePostPp, [this] { ppmiNursingCarePostPpClick(); });
+    ppmiNursingCareDishcarge = carePlans->addAction("Dishcarge Phase (Outpatient Only)");
+    guarded(ppmiNursingCareDishcarge, [this] { ppmiNursingCareDishcargeClick(); });
+    btnNursingCarePlan = new QToolButton(tbNavigate);
+    btnNursingCarePlan->setObjectName("btnNursingCarePlan");
+    btnNursingCarePlan->setText("Nursing Care Plan");
+    btnNursingCarePlan->setMenu(carePlans);
+    btnNursingCarePlan->setPopupMode(QToolButton::InstantPopup);
+    btnNursingCarePlan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tbNavigate->addWidget(btnNursingCarePlan);
+    btnMAR = tbNavigate->addAction("MAR");
+    btnMAR->setVisible(false);   // the medication administration record has no content yet
+    guarded(btnMAR, [this] { btnMARClick(); });
+    btnStandingPhysicianOrders = tbNavigate->addAction("Standing Orders");
+    guarded(btnStandingPhysicianOrders, [this] { btnStandingPhysicianOrdersClick(); });
+    for (QAction *a : tbNavigate->actions())
+        if (QWidget *w = tbNavigate->widgetForAction(a)) w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TfmWardbookMain::SetCaption()
+{
+    QString caption = "Hospital Chart (64 bit)";
+    if (FPatient) caption += " " + FPatient->PatientName();
+    setWindowTitle(caption);
+}
+
+bool TfmWardbookMain::BtnOpenClick()
+{
+    int patientPK = -1, admissionPK = -1;
+    {
+        TfmAdmissionSearch search(nullptr);
+        if (ShowModal(search) != mrOk) return false;
+        patientPK = search.PatientPK();
+        admissionPK = search.AdmissionPK();
+    }
+    if (admissionPK <= 0) return false;
+    SetCurrent(patientPK, admissionPK);
+    return true;
+}
+
+void TfmWardbookMain::SetCurrent(int APatientPK, int AAdmissionPK)
+{
+    FPatient.reset();
+    FAdmission.reset();
+    FPatientPK = APatientPK;
+    FAdmissionPK = AAdmissionPK;
+    FPatient = TPatientList::GetSinglePatient(APatientPK);
+    SetCaption();
+    FAdmission = TAdmissionList::GetSingleAdmission(AAdmissionPK);
+}
+
+void TfmWardbookMain::OpenChartWindow(const std::function<QWidget *(const TAdmission &)> &ACreate)
+{
+    if ((FAdmissionPK <= 0 || !FAdmission) && !BtnOpenClick()) return;
+    if (!FAdmission) throw EChartError(QString("The admission %1 was not found.").arg(FAdmissionPK));
+    if (!CloseAllMDIChildren(FArea)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    struct TRestore
+    {
+        TfmWardbookMain *Form;
+        ~TRestore()
+        {
+            Form->setUpdatesEnabled(true);
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{this};
+    ShowMDIChild(FArea, ACreate(*FAdmission), msMaximized);
+}
+
+void TfmWardbookMain::ppmiNursingCarePreOpClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPreOpNursingCarePlan(nullptr, a); });
+}
+
+void TfmWardbookMain::ppmiNursingCarePeriOPClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPeriOpNursingCarePlan(nullptr, a); });
+}
+
+void TfmWardbookMain::ppmiNursingCarePostPpClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPostOpNursingCarePlan(nullptr, a); });
+}
+
+void TfmWardbookMain::ppmiNursingCareDishcargeClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmDischargeNursingCarePlan(nullptr, a); });
+}
+
+void TfmWardbookMain::btnStandingPhysicianOrdersClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmStandingPhysicianOrdersSheet(nullptr, a); });
+}
+
+void TfmWardbookMain::btnMARClick()
+{
+    if (FAdmissionPK <= 0 || !CloseAllMDIChildren(FArea)) return;
+    ShowMDIChild(FArea, new TfmMAR(nullptr, FAdmissionPK), msMaximized);
+}
+
+void TfmWardbookMain::miSaveClick()
+{
+    if (auto *form = dynamic_cast<TfmChartSheetForm *>(ActiveMDIChild(FArea))) form->btnSaveClick();
+}
+
+void TfmWardbookMain::miCloseClick()
+{
+    if (QWidget *form = ActiveMDIChild(FArea)) {
+        if (QMdiSubWindow *sub = MDISubWindowOf(form)) sub->close();
+        else form->close();
+    }
+}
+
+void TfmWardbookMain::miDBSettingsClick()
+{
+    if (!dmMain || dmMain->MySecurity.ApplicationConfig < 2) {
+        ShowPermissionDenied(this);
+        return;
+    }
+    TfmDBSettings settings(this);
+    ShowModal(settings);
+}
+
+void TfmWardbookMain::closeEvent(QCloseEvent *AEvent)
+{
+    if (!CloseAllMDIChildren(FArea)) AEvent->ignore();
+    else AEvent->accept();
+}
