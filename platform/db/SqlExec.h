@@ -41,5 +41,17 @@ TFieldType InferType(const QVariant &raw, TEngine engine);
 TFieldType MergeInferred(TFieldType a, TFieldType b);
 
 [[noreturn]] void Throw(const QSqlError &error, const QString &context = QString());
+// The failed statement's error, as the user is to read it: an embedded file's trouble (locked, read-only, not a
+// database, damaged, full disk) names the file and what to do; a PostgreSQL connection that the server dropped is
+// closed first, so the next statement connects anew. The query is released before that.
+[[noreturn]] void ThrowFor(TSQLConnection &connection, QSqlQuery &query);
+// The same for an error of an embedded database file at `path`.
+[[noreturn]] void ThrowSQLite(const QSqlError &error, const QString &path);
+// What keeps an existing embedded database file from working (missing, not a file, no access for this account,
+// read-only file or folder) raised as EDatabaseError; nothing when the file may be read and written.
+void CheckDatabaseFile(const QString &path);
+
+// The text of a value: refused when it holds a NUL character, which no engine stores or compares reliably.
+void CheckText(const QString &text);
 
 } // namespace dbinternal

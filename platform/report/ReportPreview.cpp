@@ -159,6 +159,7 @@ void TReportPreview::SetDocument(std::shared_ptr<const TReportDocument> doc)
     FViewer->SetDocument(FDoc.get());
     FFoundPage = 0;
     FFoundOp = -1;
+    FPrinted = false;
     UpdateControls();
 }
 
@@ -217,7 +218,9 @@ bool TReportPreview::Print()
 {
     if (!FCanPrint || !FDoc) return false;
     try {
-        return PrintDocument(*FDoc, true, this);
+        if (!PrintDocument(*FDoc, true, this)) return false;
+        FPrinted = true;
+        return true;
     } catch (const EReportError &e) {
         MessageDlg(e.Message(), mtError, mbOK, this);
         return false;
@@ -226,7 +229,11 @@ bool TReportPreview::Print()
 
 bool TReportPreview::ExportPdf()
 {
-    return ExportFile("Save as PDF", "pdf", "PDF Files (*.pdf)", [](const TReportDocument &doc, const QString &file) { doc.ExportToPdf(file); });
+    // A PDF counts as printed (it can go to the payer); a workbook of the texts does not.
+    const bool saved = ExportFile("Save as PDF", "pdf", "PDF Files (*.pdf)",
+                                  [](const TReportDocument &doc, const QString &file) { doc.ExportToPdf(file); });
+    if (saved) FPrinted = true;
+    return saved;
 }
 
 bool TReportPreview::ExportXlsx()

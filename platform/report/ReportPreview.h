@@ -71,6 +71,8 @@ public:
     bool Print();       // the print dialog, then the printer; errors are shown
     bool ExportPdf();   // a save dialog, then the file; errors are shown
     bool ExportXlsx();  // the same for an Excel workbook of the pages' texts
+    // Whether the pages left the preview (printed or saved as PDF) since the document was set.
+    bool Printed() const { return FPrinted; }
     // Finds the text from the page after the last find (case-insensitive); false when it is nowhere.
     bool FindText(const QString &text);
 
@@ -102,6 +104,7 @@ private:
     QLineEdit *FPageEdit, *FZoomEdit, *FSearchEdit;
     QLabel *FPageCountLabel;
     bool FCanPrint = true;
+    bool FPrinted = false;
     int FFoundPage = 0;
     int FFoundOp = -1;
 };
@@ -117,6 +120,7 @@ public:
     QStatusBar *StatusBar() const { return FStatusBar; }
     bool CanPrint() const;
     void SetCanPrint(bool canPrint);
+    bool Printed() const { return FPreview->Printed(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

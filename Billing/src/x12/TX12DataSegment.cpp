@@ -129,9 +129,15 @@ QString TX12DataSegment::RemoveTrailingEmptyElements(const QString &Value) const
         return Value;
     const QString tail = FElementSeparator + FSegmentTerminator;
     QString r = Value;
-    while (r.endsWith(tail)) {
+    // Required elements stay, empty or not: the segment id and FMinElements - 1 data elements, so the text parses
+    // back (a parse counts the elements against the minimum). A segment without any data is never written; it
+    // keeps its bare form, the id and the terminator.
+    const qsizetype keep = TX12DataSegment::GetContainsData() ? FMinElements : 1;
+    qsizetype elements = r.count(FElementSeparator) + 1;
+    while (r.endsWith(tail) && elements > keep) {
         r.chop(tail.size());
         r += FSegmentTerminator;
+        --elements;
     }
     return r;
 }

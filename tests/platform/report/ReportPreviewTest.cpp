@@ -171,6 +171,20 @@ TEST(ReportPreview, ReportsUseTheRegisteredPreviewerWindow)
         EXPECT_EQ(f.Preview()->Viewer()->ZoomSetting(), TZoomSetting::PageWidth);
         return int(mrCancel);
     });
+    // Closed without printing: nothing was printed.
+    EXPECT_FALSE(r.Print());
+
+    // Printed from the preview: the report printed.
+    const QString printed = QDir(testsupport::TempDir()).filePath("from-preview.pdf");
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TReportPreviewForm &>(d);
+        testsupport::OnModal([&](QDialog &p) {
+            dynamic_cast<QPrintDialog &>(p).printer()->setOutputFileName(printed);
+            return int(mrOk);
+        });
+        EXPECT_TRUE(f.Preview()->Print());
+        return int(mrOk);
+    });
     EXPECT_TRUE(r.Print());
 }
 
