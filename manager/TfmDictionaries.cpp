@@ -85,12 +85,13 @@ void ShowDictionaries(int ASecurity)
 
 namespace {
 
-TButtonEdit *AddFileBox(QFormLayout *AForm, const QString &ACaption, const QString &AFilter, bool AReadOnly)
+TButtonEdit *AddFileBox(QFormLayout *AForm, const QString &ACaption, const QString &AFilter, bool AReadOnly,
+                        bool ARequired = false)
 {
     auto *box = new TButtonEdit;
     box->Edit()->setReadOnly(AReadOnly);
     box->Button()->setEnabled(!AReadOnly);
-    AForm->addRow(EntryCaption(ACaption, false), box);
+    AForm->addRow(EntryCaption(ACaption, ARequired), box);
     QObject::connect(box, &TButtonEdit::ButtonClicked, box, [box, AFilter] {
         RunGuarded([box, AFilter] {
             QString name;
@@ -134,7 +135,9 @@ TfmDictionaryDetail::TfmDictionaryDetail(QWidget *AOwner, int ARecordPK, bool AR
     cbDICTIONARYTYPE->AddItem("ISpell", 1);
     cbDICTIONARYTYPE->Bind(cdsRecord, "DICTIONARYTYPE");
     form->addRow(EntryCaption("Type", true), cbDICTIONARYTYPE);
-    beSpelling = AddFileBox(form, "Spelling File", "Dictionaries (*.dic)|*.dic|All Files (*.*)|*.*", AReadOnly);
+    // A dictionary without a stored word list needs one chosen.
+    beSpelling = AddFileBox(form, "Spelling File", "Dictionaries (*.dic)|*.dic|All Files (*.*)|*.*", AReadOnly,
+                            cdsRecord->FieldByName("SPELLING").IsNull());
     beGrammer = AddFileBox(form, "Grammer File", "Grammer File (*.aff)|*.aff|All Files (*.*)|*.*", AReadOnly);
     gbDetail->setMinimumWidth(460);
 }

@@ -88,6 +88,12 @@ TEST_F(DictionariesTest, EditingReplacesOnlyTheFilesChosen)
     EXPECT_EQ(Stored("SPELLING", Medical), QByteArray("2\nabdomen\nbiopsy\n"));
     EXPECT_EQ(Stored("GRAMMER", Medical), QByteArray("SET ISO8859-1\n"));
 
+    // Delete asks first.
+    ASSERT_TRUE(list.cdsRecords->Locate("DESCRIPT", TValue("Old words")));
+    testsupport::Answer(mrYes);   // "Are you sure you wish to delete this record?"
+    list.btnDelete->click();
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM DICTIONARY").toInt(), 1);
+
     // Below level 2 the list only shows.
     testsupport::ClearShown();
     TfmDictionaries looker(nullptr, true, 1);
@@ -95,5 +101,5 @@ TEST_F(DictionariesTest, EditingReplacesOnlyTheFilesChosen)
     looker.btnEdit->click();
     looker.btnDelete->click();
     EXPECT_EQ(testsupport::ShownTexts(), QStringList(3, Denied));
-    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM DICTIONARY").toInt(), 2);
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM DICTIONARY").toInt(), 1);
 }
