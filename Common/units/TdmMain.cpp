@@ -8,6 +8,7 @@
 #include "Preferences.h"
 #include "ProgramLauncher.h"
 #include "Procedures.h"
+#include "Schema.h"
 #include "TDBParamsFactory.h"
 #include "TFileLogger.h"
 #include "TSettings.h"
@@ -263,6 +264,15 @@ void TdmMain::SetConnectionParams(QString &AHostName, QString &ADatabaseName, QS
     if (!params)
         throw EDatabaseError(QString("The database platform %1 has no connection.").arg(TDBParamsFactory::DatabasePlatform()));
     ConnectWith(ProfileFromConnectionParams(*params));
+    // The schema is known by its version row; an older database is brought up to date here.
+    try {
+        const int version = UpgradeSchema(*FdbMain, TDatabaseKind::Main);
+        if (version != CurrentSchemaVersion)
+            WriteStartupLog(QString("Schema version %1 brought up to %2").arg(version).arg(CurrentSchemaVersion));
+    } catch (...) {
+        FdbMain->Close();
+        throw;
+    }
     MainConnection = FdbMain.get();
     RegisterDatabaseProcedures();
 }
