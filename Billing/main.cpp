@@ -1,9 +1,9 @@
 #include "BillingProgram.h"
 
-#include <QApplication>
+#include "TApplication.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);   // no exception leaves an event handler
     return RunBillingProgram(QApplication::arguments().mid(1));
 }

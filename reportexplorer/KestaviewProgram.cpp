@@ -1,6 +1,7 @@
 #include "KestaviewProgram.h"
 
 #include "CommonRoutines.h"
+#include "KestaviewScripting.h"
 #include "TdmKestaview.h"
 #include "TdmMain.h"
 #include "TfmReportsMain.h"
@@ -23,6 +24,7 @@ bool TKestaviewProgram::Start(const QStringList &AArguments)
     QApplication::setApplicationName("Custom Reporter");
     FMain = std::make_unique<kestaview::TdmMain>(nullptr, AArguments);
     if (!FMain->Connected() || FMain->Terminated()) return false;
+    InstallKestaviewScripting();
     RegisterPreviewers();
     FPreviewers = true;
     FMainWindow = std::make_unique<TfmReportsMain>();

@@ -32,6 +32,8 @@ struct TKestaviewHooks
     std::function<void()> ShowAdmissionsExport;
     // The billing provider of a standard report: its key, 0 or less when none was chosen.
     std::function<int()> SelectBillingProvider;
+    // A report script's ExportToExcell: the SQL-to-spreadsheet window for the script's query, title and range.
+    std::function<void(const QString &ASQL, const QString &ATitle, const QString &ADateRange)> ShowSqlToSpreadsheet;
 };
 TKestaviewHooks &KestaviewHooks();
 

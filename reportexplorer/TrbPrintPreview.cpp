@@ -1,12 +1,12 @@
 #include "TrbPrintPreview.h"
 
 #include "Dialogs.h"
+#include "ReportIcons.h"
 #include "TdmKestaview.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 const char *const WorkbookFilter = "Microsoft Excel Workbook (*.xlsx);;All Files (*.*)";
@@ -14,6 +14,8 @@ const char *const WorkbookFilter = "Microsoft Excel Workbook (*.xlsx);;All Files
 TrbPrintPreview::TrbPrintPreview(int ASpreadSheets, QWidget *AParent) : TReportPreviewForm(AParent)
 {
     StatusBar()->setMinimumHeight(20);
+    // Workbooks are this window's own button, for those with the right.
+    Preview()->Action(TReportPreview::paExportXlsx)->setVisible(false);
     AskFileName = [this] {
         QString name = QFileDialog::getSaveFileName(this, "Save As", kestaview::dmMain ? kestaview::dmMain->MyDocumentsDir() : QString(),
                                                     WorkbookFilter);
@@ -23,7 +25,7 @@ TrbPrintPreview::TrbPrintPreview(int ASpreadSheets, QWidget *AParent) : TReportP
     if (ASpreadSheets == 0) return;
     // Second on the tool bar, after the first-page button.
     QToolBar *bar = Preview()->ToolBar();
-    SpreadSheetButton = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), "Spreadsheet", this);
+    SpreadSheetButton = new QAction(ReportIcon(TReportIcon::Workbook), "Spreadsheet", this);
     SpreadSheetButton->setObjectName("SpreadSheetButton");
     SpreadSheetButton->setToolTip("Save as Excel workbook");
     const QList<QAction *> actions = bar->actions();
@@ -47,6 +49,7 @@ bool TrbPrintPreview::SpreadSheet_Click()
 TfmKestaPreviewDialog::TfmKestaPreviewDialog(QWidget *AParent) : TReportPreviewForm(AParent)
 {
     SetCanPrint(false);
+    Preview()->Action(TReportPreview::paExportXlsx)->setVisible(false);
 }
 
 void RegisterPreviewers(bool AUnregister)

@@ -1,9 +1,9 @@
 #include "ScheduleProgram.h"
 
-#include <QApplication>
+#include "TApplication.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);   // no exception leaves an event handler
     return RunScheduleProgram(QApplication::arguments().mid(1));
 }

@@ -63,8 +63,6 @@
 
 namespace {
 
-const char *const CouldNotInstantiateText = "Could not instantiate report class.";
-
 // Text fields own Ctrl+X, Ctrl+A and their kin: with one focused, the window's command keys stay out of the way.
 bool IsTextField(const QWidget *AWidget)
 {
@@ -529,6 +527,8 @@ void TfmBillingMain::miStatementRunClick()
 
 void TfmBillingMain::Rollover1Click()
 {
+    // Closing a month writes every patient's balances and moves the period: an editing right.
+    if (!CheckAccess(BillingModuleLevel(), anEdit)) return;
     int patient = -1, billingProvider = -1;
     bool reset = false;
     TDateTime resetFrom = -1.0, resetTo = -1.0;
@@ -635,6 +635,6 @@ void TfmBillingMain::RunReportCommand(const std::function<void(TBillingReports &
     try {
         TBillingReports::RunReport(AReport, FProgramFolder);
     } catch (...) {
-        MessageDlg(CouldNotInstantiateText, mtError, mbOK);
+        MessageDlg(CouldNotInstantiateReportText, mtError, mbOK);
     }
 }

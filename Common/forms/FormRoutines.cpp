@@ -131,17 +131,6 @@ void ApplyOrRaise(TClientDataSet &dataSet)
     throw EDatabaseError(why);
 }
 
-void RunGuarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const EDatabaseError &e) {
-        MessageDlg(e.Message(), mtError, mbOK);
-    } catch (const std::exception &e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-    }
-}
-
 void RestoreGridSort(TDBGrid &grid, const QString &section)
 {
     grid.ApplySortSettings(ReadSetting(section, "LastSort"), ReadSetting(section, "LastSortOrder"));

@@ -3,6 +3,8 @@
 // unsaved edits, guarded button handlers, the saved sort of a grid, search boxes that browse a grid, and the
 // labelled entries of the editors of one row.
 
+#include "Guard.h"   // RunGuarded: a handler's error is shown and goes no further
+
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -63,9 +65,6 @@ TBoxDialogFrame BuildBoxDialog(QDialog *dialog);
 // discarded. A row in edit that cannot even be posted counts as a change.
 bool KeepOpenForChanges(TClientDataSet &dataSet);
 
-// Runs a handler of a button or key; an error it raises is shown to the user in an error box and goes no further
-// (a save that fails leaves the window open).
-void RunGuarded(const std::function<void()> &handler);
 // A button whose click runs the handler guarded.
 void ConnectGuarded(QPushButton *button, const std::function<void()> &handler);
 // Writes the dataset's changes; when the database refuses them, the row goes back to edit state and the reason is

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Dialect.h"
 #include "Dialogs.h"
+#include "GridColumns.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
 #include "TfmUserLogin.h"
@@ -65,6 +66,43 @@ void OpenPhysiciansOfPatient(TClientDataSet &ADataSet, int APatientPK)
     // Sorted here: physicians never admitted with the patient (no date) come after the others on both engines.
     ADataSet.SetIndexFieldNames("AdmitDate DESC;LASTORGNAME;FNAME");
     ADataSet.First();
+}
+
+void OpenPatientEncounters(TClientDataSet &ADataSet, int APatientPK)
+{
+    ADataSet.SetUpdateTableName("PATIENTENCOUNTER");
+    const TDialect d(*ADataSet.Connection());
+    OpenWith(ADataSet,
+             "SELECT PATIENTENCOUNTER.ENCOUNTERDATE, ENCOUNTERTYPE.DESCRIPT, PATIENTENCOUNTER.ENCOUNTERNOTE, "
+             "PATIENTENCOUNTER.ADDEDBY, " + d.Concat({"PROVIDER.FNAME", "' '", "PROVIDER.LASTORGNAME"}) + " AS ProviderName, "
+             "PATIENTENCOUNTER.PATIENTENCOUNTERPK, PATIENTENCOUNTER.PATIENTPK, PATIENTENCOUNTER.ENCOUNTERTYPEPK, "
+             "PATIENTENCOUNTER.CONTACTMETHOD, PATIENTENCOUNTER.PROVIDERPK "
+             "FROM PATIENTENCOUNTER "
+             "INNER JOIN ENCOUNTERTYPE ON ENCOUNTERTYPE.ENCOUNTERTYPEPK = PATIENTENCOUNTER.ENCOUNTERTYPEPK "
+             "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = PATIENTENCOUNTER.PROVIDERPK "
+             "WHERE PATIENTENCOUNTER.PATIENTPK=:PK ORDER BY PATIENTENCOUNTER.ENCOUNTERDATE DESC",
+             {{"PK", APatientPK}});
+    ShowColumns(ADataSet, {{"ENCOUNTERDATE", "Date"}, {"DESCRIPT", "Type"}, {"ENCOUNTERNOTE", "Note"},
+                           {"ADDEDBY", "Added By"}, {"ProviderName", "Physician"}});
+    ADataSet.FieldByName("ENCOUNTERDATE").DisplayFormat = "ddddd";
+    ADataSet.FieldByName("ENCOUNTERNOTE").OnGetText = [](const TField &f) {
+        return NoteText(f.AsBytes()).split('\n').mid(0, 3).join(' ');
+    };
+}
+
+void FilterEncountersByPhysician(TClientDataSet &ADataSet, int APhysicianPK)
+{
+    if (!ADataSet.Active()) return;
+    if (APhysicianPK < 0) {
+        ADataSet.SetFiltered(false);
+        ADataSet.OnFilterRecord = nullptr;
+        return;
+    }
+    ADataSet.OnFilterRecord = [APhysicianPK](TClientDataSet &ds) {
+        return !ds.FieldByName("PROVIDERPK").IsNull() && ds.FieldByName("PROVIDERPK").AsInteger() == APhysicianPK;
+    };
+    ADataSet.SetFiltered(false);
+    ADataSet.SetFiltered(true);
 }
 
 QDateEdit *NewOptionalDateEdit(QWidget *AParent)

@@ -42,6 +42,13 @@ void OpenWith(TClientDataSet &ADataSet, const QString &ASQL, const TParamValues 
 // name.
 void OpenPhysiciansOfPatient(TClientDataSet &ADataSet, int APatientPK);
 
+// The patient's encounters, newest first, as the encounter lists show them: "Date", "Type" (the encounter type),
+// "Note" (its first three lines as plain text), "Added By" and "Physician"; besides them PATIENTENCOUNTERPK,
+// PATIENTPK, ENCOUNTERTYPEPK, CONTACTMETHOD and PROVIDERPK. Deletes go to PATIENTENCOUNTER.
+void OpenPatientEncounters(TClientDataSet &ADataSet, int APatientPK);
+// Shows only the encounters with the physician (PROVIDERPK); -1 shows all again.
+void FilterEncountersByPhysician(TClientDataSet &ADataSet, int APhysicianPK);
+
 // A date edit that may be empty: its earliest date shows as blank and stands for "no date".
 QDateEdit *NewOptionalDateEdit(QWidget *AParent);
 // The date shown; false when the edit is empty.

@@ -2,29 +2,11 @@
 
 #include "ClientDataSet.h"
 
-namespace {
-
-TReportFieldType ReportType(TFieldType type)
-{
-    switch (type) {
-    case ftInteger: return TReportFieldType::Integer;
-    case ftMemo: return TReportFieldType::Memo;
-    case ftDateTime: return TReportFieldType::DateTime;
-    case ftBoolean: return TReportFieldType::Boolean;
-    case ftCurrency: return TReportFieldType::Currency;
-    case ftFloat: return TReportFieldType::Float;
-    case ftBlob: return TReportFieldType::Blob;
-    default: return TReportFieldType::String;
-    }
-}
-
-} // namespace
-
 QList<TPipelineField> TDataSetPipeline::Fields() const
 {
     QList<TPipelineField> fields;
     for (int i = 0; i < FDataSet.FieldCount(); ++i)
-        fields.append({FDataSet.Fields(i).FieldName(), ReportType(FDataSet.Fields(i).DataType())});
+        fields.append({FDataSet.Fields(i).FieldName(), ReportFieldType(FDataSet.Fields(i).DataType())});
     return fields;
 }
 

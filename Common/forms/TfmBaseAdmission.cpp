@@ -20,6 +20,7 @@
 #include "TdmMain.h"
 #include "TfmColorPicker.h"
 #include "TfmInventorySearchBasic.h"
+#include "TfmLineitem.h"
 #include "TfmLookUpICD9.h"
 
 #include <QAction>
@@ -448,7 +449,21 @@ void TfmBaseAdmission::btnDeleteClick()
                "the Invoice(s).");
         return;
     }
-    ConfirmDeleteRecord(*cdsServices);
+    // A stock item's quantity goes back to the room it was pulled from, in the transaction of the delete.
+    TSQLQuery stock(*MainConnection);
+    stock.SetSQL("SELECT CODESETPK, UNITS, STOCKROOMPK FROM SERVICEEVENT WHERE SERVICEEVENTPK = :PK AND LINEITEMTYPE = 1 "
+                 "AND STOCKROOMPK IS NOT NULL");
+    stock.ParamByName("PK").SetAsInteger(cdsServices->FieldByName("SERVICEEVENTPK").AsInteger());
+    stock.Open();
+    if (stock.Eof() || !InventoryAdjusted()) {
+        ConfirmDeleteRecord(*cdsServices);
+        return;
+    }
+    const int item = stock.FieldByName("CODESETPK").AsInteger();
+    const int units = stock.FieldByName("UNITS").AsInteger();
+    const int room = stock.FieldByName("STOCKROOMPK").AsInteger();
+    stock.Close();
+    ConfirmDeleteRecord(*cdsServices, [&] { RecordInventoryUsage(*cdsServices->Connection(), item, FAdmissionPK, -units, room); });
 }
 
 // ---------------------------------------------------------------- opening, saving, closing

@@ -195,11 +195,11 @@ bool TfmBaseReportForm::CheckTemplate()
     return false;
 }
 
-void TfmBaseReportForm::PrintReport()
+bool TfmBaseReportForm::PrintReport()
 {
-    if (!CheckTemplate()) return;
+    if (!CheckTemplate()) return false;
     if (!FLoaded) LoadReportFromTemplate(FReportName);
-    rptReport.Print();
+    return rptReport.Print();
 }
 
 void TfmBaseReportForm::EditReport()

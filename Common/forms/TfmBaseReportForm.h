@@ -9,7 +9,7 @@
 //       OpenTemplateItem(GetOneOffFolder(), FReportName);
 //   }
 //   ...
-//   if (form.LoadReportFromTemplate(form.ReportName()) && !edit) form.PrintReport();
+//   if (form.LoadReportFromTemplate(form.ReportName()) && !edit) printed = form.PrintReport();
 //   else ShowModal(form);   // the designer opens by itself while no template is stored
 //
 // The designer opens only for a user whose design right for these reports is 2 (the caller passes the level);
@@ -47,8 +47,9 @@ public:
     // stored yet.
     bool LoadReportFromTemplate(const QString &AReportName);
 
-    // Prints the report to its device (the preview by default). Without a template: "Report template missing".
-    virtual void PrintReport();
+    // Prints the report to its device (the preview by default); true when it printed (a preview closed without
+    // printing or saving as PDF prints nothing). Without a template: "Report template missing" and false.
+    virtual bool PrintReport();
     // The designer, modally; refused below design level 2.
     virtual void EditReport();
 

@@ -103,8 +103,8 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
         if (!btnOK->isHidden()) btnOK->click();
     });
     connect(rgOrderBy, &TRadioGroup::Clicked, this, &TfmCodeLookUp::SetOrderBy);
-    connect(ebCode, &QLineEdit::textChanged, this, &TfmCodeLookUp::Search);
-    connect(ebDescription, &QLineEdit::textChanged, this, &TfmCodeLookUp::Search);
+    connect(ebCode, &QLineEdit::textChanged, this, &TfmCodeLookUp::SearchAsTyped);
+    connect(ebDescription, &QLineEdit::textChanged, this, &TfmCodeLookUp::SearchAsTyped);
     auto *keys = new TFormKeys(this);
     keys->Bind(Qt::Key_Return, btnOK, TFormKeys::WhileShown(btnOK));
     keys->Bind(Qt::Key_Escape, btnClose);
@@ -112,7 +112,8 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     bool ok = false;
     const int stored = ReadSetting(AKind.PreferenceSection, "OrderBy").toInt(&ok);
     SetOrderBy(ok && stored == 1 ? 1 : 0);
-    Search();
+    FSearching = true;
+    SearchAsTyped();
 }
 
 TfmCodeLookUp::~TfmCodeLookUp()
@@ -131,7 +132,7 @@ void TfmCodeLookUp::SetOrderBy(int AIndex)
     cdsCodes->SetIndexFieldNames(byDescription ? "SHORTDESC" : "CODEID");
     ebCode->setHidden(byDescription);
     ebDescription->setHidden(!byDescription);
-    if (cdsCodes->Active()) Search();
+    if (FSearching) SearchAsTyped();
 }
 
 void TfmCodeLookUp::Search()
@@ -144,6 +145,11 @@ void TfmCodeLookUp::Search()
     cdsCodes->SetCommandText(FBaseQuery + " AND " + TDialect(*MainConnection).Like("UPPER(" + column + ")", ":SEARCH"));
     cdsCodes->ParamByName("SEARCH").SetAsString(text.isEmpty() ? QString() : text.toUpper() + "%");
     cdsCodes->Open();
+}
+
+void TfmCodeLookUp::SearchAsTyped()
+{
+    if (!FSearchGuard.Run([this] { Search(); })) cdsCodes->Close();
 }
 
 void TfmCodeLookUp::SelectCurrent()

@@ -2,12 +2,14 @@
 // What the CPT and ICD-9 pickers share: a list of codes re-read from the database on every keystroke with a
 // starts-with condition on the code or the short description, ordered on the client by the same column, and the
 // chosen order kept in the user's preferences. The pickers (TfmLookUpCPT, TfmLookUpICD9) give the rows, the
-// caption and the code's display form.
+// caption and the code's display form. A search that fails (the database is gone, the text cannot be searched
+// for) empties the list and says why once, not on every key; the window stays open and usable.
 //
 //   TfmLookUpCPT dlg(this, 0);
 //   if (ShowModal(dlg) == mrOk) use(dlg.CodeSetPK(), dlg.FormattedCode(), dlg.Description());
 
 #include "ClientDataSet.h"
+#include "Guard.h"
 
 #include <QDialog>
 
@@ -33,8 +35,10 @@ public:
     // "Order By": 0 orders by code and shows the code box, 1 by description and shows the description box.
     int OrderBy() const;
     void SetOrderBy(int AIndex);
-    // Re-reads the list for the text of the visible search box.
+    // Re-reads the list for the text of the visible search box; throws what the database raises.
     void Search();
+    // Search as typing and the order choice run it: a failure empties the list and is shown once.
+    void SearchAsTyped();
     // The row of buttons under the grid (OK and the closing button on its right).
     QHBoxLayout *ButtonLayout() const { return FButtons; }
     // OK: takes the current row and closes with OK; does nothing without a row.
@@ -73,6 +77,8 @@ protected:
 private:
     TLookUpKind FKind;
     QString FBaseQuery;
+    TRepeatGuard FSearchGuard;
+    bool FSearching = false;   // the list follows the search boxes (from the end of construction on)
     QHBoxLayout *FButtons;
     int FCodeSetPK = -1;
     QString FCode;

@@ -262,8 +262,10 @@ void TfmCoverage::ApplyChargesToPlans(int AOption, int AInsurancePK)
         values.emplace_back(f.DataType(), f.Value());
     }
     const int item = ItemPK();
-    {
+    try {
+        // Every plan's copy lands, or none does: a refused write undoes the others and its error is shown.
         TBusy busy(gCoverage);
+        TDBTransaction transaction(*MainConnection);
         TClientDataSet plans(MainConnection);
         plans.SetCommandText(sPlanSQL + (AOption == 1 ? " WHERE INSURANCEPK = :INSURANCEPK" : ""));
         if (AOption == 1) plans.ParamByName("INSURANCEPK").SetAsInteger(AInsurancePK);
@@ -289,8 +291,14 @@ void TfmCoverage::ApplyChargesToPlans(int AOption, int AInsurancePK)
             for (int i = 0; i < int(std::size(CopiedColumns)); ++i) target.FieldByName(CopiedColumns[i]).SetValue(values[i]);
             target.FieldByName("ITEMPK").SetAsInteger(item);
             target.Post();
-            target.ApplyUpdates(0);   // a plan that fails keeps its old values; the others are written
+            if (target.ApplyUpdates(0) != 0)
+                throw EDatabaseError(target.ApplyErrors().empty() ? QString("The charges could not be copied to the plans.")
+                                                                  : target.ApplyErrors().front().Message);
         }
+        transaction.Commit();
+    } catch (...) {
+        OpenCoverage();
+        throw;
     }
     OpenCoverage();
 }

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
+TfmDBParams::TfmDBParams(QWidget *AOwner, bool AEmbedded) : QDialog(AOwner, FixedDialogFlags)
 {
     ApplyDesignedFont(this);
     setWindowTitle("Database Server Login");
@@ -27,6 +27,7 @@ TfmDBParams::TfmDBParams(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
     form->addRow("Password", ebPassword);
     form->addRow("Database", ebDatabase);
     form->addRow("Host", ebHost);
+    for (QLineEdit *serverOnly : {ebUserName, ebPassword, ebHost}) form->setRowVisible(serverOnly, !AEmbedded);
     btnOK = frame.OK;
     btnCancel = frame.Cancel;
     connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
@@ -39,9 +40,9 @@ void TfmDBParams::showEvent(QShowEvent *event)
     if (!event->spontaneous()) CentreOnWindow(this, nullptr);   // on the screen
 }
 
-bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost)
+bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost, bool AEmbedded)
 {
-    TfmDBParams dlg;
+    TfmDBParams dlg(nullptr, AEmbedded);
     dlg.ebUserName->setText(AUserName);
     dlg.ebPassword->setText(APassword);
     dlg.ebDatabase->setText(ADatabase);

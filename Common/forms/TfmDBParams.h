@@ -1,5 +1,6 @@
 #pragma once
-// The database login dialog: user name, password, database and host of the main connection.
+// The database login dialog: user name, password, database and host of the main connection. For an embedded
+// database file only the database (the file) is asked: a file has no server, user or password.
 
 #include <QDialog>
 
@@ -10,7 +11,7 @@ class TfmDBParams : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmDBParams(QWidget *AOwner = nullptr);
+    explicit TfmDBParams(QWidget *AOwner = nullptr, bool AEmbedded = false);
 
     QLineEdit *ebUserName;
     QLineEdit *ebPassword;
@@ -24,5 +25,6 @@ protected:
 };
 
 // Shows the dialog filled with the four values; on OK the values as typed are copied back and the result is
-// true; on Cancel the arguments are left as they were.
-bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost);
+// true; on Cancel the arguments are left as they were. AEmbedded asks for the database file alone.
+bool ShowDBParamsDialog(QString &AUserName, QString &APassword, QString &ADatabase, QString &AHost,
+                        bool AEmbedded = false);

@@ -172,8 +172,10 @@ void TfmICD10LookUp::btnDeleteClick()
     const int key = GetSelectedPK();
     if (key < 1 || !MayChange()) return;
     if (MessageDlg("Are you sure you want to delete this record?", mtConfirmation, mbYesNo, this) != mrYes) return;
-    std::unique_ptr<TCodeSet> code = FDataSource->List()->Extract(key);
-    if (code) code->Delete();
+    // The code leaves the shared list only after the database let it go: one still in use stays listed.
+    if (TCodeSet *code = FDataSource->List()->FindFirst([key](const TCodeSet &c) { return c.CodeSetPK() == key; }))
+        code->Delete();
+    FDataSource->List()->Extract(key);
     LoadGrid();
 }
 

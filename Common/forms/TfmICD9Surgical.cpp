@@ -104,7 +104,7 @@ TfmICD9Surgical::TfmICD9Surgical(QWidget *AOwner, int ASecurity) : QDialog(AOwne
     connect(gCodes, &TDBGrid::RecordActivated, this, &TfmICD9Surgical::btnOKClick);
     connect(rgOrderBy, &TRadioGroup::Clicked, this, [this](int i) { RunGuarded([this, i] { SetOrderBy(i); }); });
     for (QLineEdit *box : {ebCode, ebDescription})
-        connect(box, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { Search(); }); });
+        connect(box, &QLineEdit::textChanged, this, [this] { FSearchGuard.Run([this] { Search(); }); });
     auto *keys = new TFormKeys(this);
     keys->Bind(Qt::Key_Return, btnOK);
     keys->Bind(Qt::Key_Escape, btnCancel);

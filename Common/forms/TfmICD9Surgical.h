@@ -7,6 +7,7 @@
 //
 // The list stays empty until something is typed; the chosen order is kept in "SurgicalCodes"/"OrderBy".
 
+#include "Guard.h"
 #include "TfmSingleRecordEdit.h"
 
 #include <QDialog>
@@ -56,6 +57,7 @@ protected:
     void reject() override;
 
 private:
+    TRepeatGuard FSearchGuard;   // a search as typed that fails says so once
     bool HasRow() const;
     bool MayChange();
     // There is a current row (else "You must select a code to edit.") and the level allows a change.

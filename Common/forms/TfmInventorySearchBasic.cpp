@@ -166,7 +166,8 @@ TfmInventorySearchBasic::TfmInventorySearchBasic(QWidget *AOwner, TSearchType AS
 
     connect(btnOK, &QPushButton::clicked, this, &TfmInventorySearchBasic::SelectCurrent);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(ebSearch, &QLineEdit::textChanged, this, [this](const QString &text) { Search(text, -1); });
+    connect(ebSearch, &QLineEdit::textChanged, this,
+            [this](const QString &text) { FSearchGuard.Run([&] { Search(text, -1); }); });
     auto *keys = new TFormKeys(this);
     keys->Bind(Qt::Key_Return, btnOK);
     keys->Bind(Qt::Key_Escape, btnCancel);

@@ -7,6 +7,7 @@
 //   TfmInventorySearchBasic dlg(this, stDrug);
 //   if (ShowModal(dlg) == mrOk) addLine(dlg.CodesetPK(), dlg.Code(), dlg.Description());
 
+#include "Guard.h"
 #include "ClientDataSet.h"
 
 #include <QDialog>
@@ -69,6 +70,7 @@ protected:
     void reject() override;
 
 private:
+    TRepeatGuard FSearchGuard;   // a search as typed that fails says so once
     void ResultRowChanged();
     int SelectedField() const;   // 0 description, 1 code, 2 barcode
 

@@ -135,7 +135,7 @@ TfmLineitem::TfmLineitem(QWidget *AOwner, int AServiceEventPK, int ACodeSetPK, i
     FKeys->Bind(Qt::Key_Escape, btnCancel);
 
     // Create: the former item and stock room, the inventory switch, the stock rooms.
-    FAdjustInvenotry = MainConnection->ExecScalar("SELECT ADJUSTINVENTORY FROM BILLINGCONFIG").toLongLong() != 0;
+    FAdjustInvenotry = InventoryAdjusted();
     cdsStockRooms->Open();
     cdsStockRooms->First();
     if (ALineItemType == ltItem) {
@@ -424,17 +424,24 @@ bool TfmLineitem::ValidateLine()
             .SetAsCurrency(l.FieldByName("MINUTERATE").AsCurrency() * increments
                            + l.FieldByName("BASECHARGE").AsCurrency());
     } else {
+        // A line switched to an item charged per unit keeps no minutes of its former item.
         l.FieldByName("UNITS").SetAsInteger(quantity);
+        l.FieldByName("MINUTES").Clear();
     }
     return true;
 }
 
-void TfmLineitem::RecordUsage(int ACodeSetPK, int AQuantity, int AStockRoomPK)
+bool InventoryAdjusted()
+{
+    return MainConnection->ExecScalar("SELECT ADJUSTINVENTORY FROM BILLINGCONFIG").toLongLong() != 0;
+}
+
+void RecordInventoryUsage(TSQLConnection &AConnection, int ACodeSetPK, int AAdmissionPK, int AQuantity, int AStockRoomPK)
 {
     if (AQuantity == 0) return;
-    TSQLStoredProc proc(*cdsLine->Connection(), "Inventory_RecordUsage");
+    TSQLStoredProc proc(AConnection, "Inventory_RecordUsage");
     proc.Params().Add("@CodesetPK", ftInteger).SetAsInteger(ACodeSetPK);
-    proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(FAdmissionPK);
+    proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(AAdmissionPK);
     proc.Params().Add("@Quantity", ftInteger).SetAsInteger(AQuantity);
     proc.Params().Add("@UserName", ftString).SetAsString(CurrentUserName);
     proc.Params().Add("@StockRoomPK", ftInteger).SetAsInteger(AStockRoomPK);
@@ -450,10 +457,11 @@ void TfmLineitem::RecordInventory()
     const bool existed = FOriginalItemPK != -1;
     if (existed && (item != FOriginalItemPK || room != FOriginalStockRoomPK)) {
         // What was taken before goes back where it came from; the line's quantity is taken from its room now.
-        if (FOriginalStockRoomPK > 0) RecordUsage(FOriginalItemPK, -FOriginalQty, FOriginalStockRoomPK);
-        if (room > 0) RecordUsage(item, units, room);
+        TSQLConnection &connection = *l.Connection();
+        if (FOriginalStockRoomPK > 0) RecordInventoryUsage(connection, FOriginalItemPK, FAdmissionPK, -FOriginalQty, FOriginalStockRoomPK);
+        if (room > 0) RecordInventoryUsage(connection, item, FAdmissionPK, units, room);
     } else if (room > 0) {
-        RecordUsage(item, units - FOriginalQty, room);
+        RecordInventoryUsage(*l.Connection(), item, FAdmissionPK, units - FOriginalQty, room);
     }
 }
 

@@ -107,7 +107,6 @@ private:
     bool NonDiminishing(int ACodeSetPK) const;
     bool Incidental(int ACodeSetPK) const;
     void ShowPulledFrom(bool AShown);
-    void RecordUsage(int ACodeSetPK, int AQuantity, int AStockRoomPK);
     void RecordInventory();
     QVariant Scalar(const QString &ASql, int APK) const;
 
@@ -124,6 +123,12 @@ private:
     int FPreselectedStockRoomPK = 0;
     TFormKeys *FKeys;
 };
+
+// Whether stock-item charges adjust the stock rooms (BillingConfig.ADJUSTINVENTORY).
+bool InventoryAdjusted();
+// Records stock an admission took from a stock room (a negative quantity gives it back) through the procedure
+// Inventory_RecordUsage, on the connection (inside its transaction when it has one). A quantity of 0 records nothing.
+void RecordInventoryUsage(TSQLConnection &AConnection, int ACodeSetPK, int AAdmissionPK, int AQuantity, int AStockRoomPK);
 
 class TfmServiceItem : public TfmLineitem
 {

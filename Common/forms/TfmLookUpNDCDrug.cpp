@@ -34,7 +34,7 @@ TfmLookUpNDCDrug::TfmLookUpNDCDrug(QWidget *AOwner)
     for (QLineEdit **box : {&ebLabelCode, &ebProductCode, &ebTradeName}) {
         *box = new QLineEdit(gbSearch);
         search->addWidget(*box);
-        connect(*box, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { Search(); }); });
+        connect(*box, &QLineEdit::textChanged, this, [this] { FSearchGuard.Run([this] { Search(); }); });
     }
     auto *top = new QHBoxLayout;
     top->addWidget(rgSearch);

@@ -5,6 +5,7 @@
 //   QString label, product, trade;
 //   if (SelectNDCDrug(label, product, trade)) ...   // OK: the focused drug's codes and name (empty: none focused)
 
+#include "Guard.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -42,6 +43,7 @@ protected:
     void reject() override;
 
 private:
+    TRepeatGuard FSearchGuard;   // a search as typed that fails says so once
     QString FSQL;
     QString FLabelCode, FProductCode, FTradeName;
     TFormKeys *FKeys;

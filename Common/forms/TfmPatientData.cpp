@@ -304,24 +304,7 @@ void TfmPatientData::LoadPatientLists()
         return style;
     });
 
-    cdsEncounters->SetUpdateTableName("PATIENTENCOUNTER");
-    const TDialect d(*MainConnection);
-    OpenWith(*cdsEncounters,
-             "SELECT PATIENTENCOUNTER.ENCOUNTERDATE, ENCOUNTERTYPE.DESCRIPT, PATIENTENCOUNTER.ENCOUNTERNOTE, "
-             "PATIENTENCOUNTER.ADDEDBY, " + d.Concat({"PROVIDER.FNAME", "' '", "PROVIDER.LASTORGNAME"}) + " AS ProviderName, "
-             "PATIENTENCOUNTER.PATIENTENCOUNTERPK, PATIENTENCOUNTER.PATIENTPK, PATIENTENCOUNTER.ENCOUNTERTYPEPK, "
-             "PATIENTENCOUNTER.CONTACTMETHOD, PATIENTENCOUNTER.PROVIDERPK "
-             "FROM PATIENTENCOUNTER "
-             "INNER JOIN ENCOUNTERTYPE ON ENCOUNTERTYPE.ENCOUNTERTYPEPK = PATIENTENCOUNTER.ENCOUNTERTYPEPK "
-             "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = PATIENTENCOUNTER.PROVIDERPK "
-             "WHERE PATIENTENCOUNTER.PATIENTPK=:PK ORDER BY PATIENTENCOUNTER.ENCOUNTERDATE DESC",
-             patient);
-    ShowColumns(*cdsEncounters, {{"ENCOUNTERDATE", "Date"}, {"DESCRIPT", "Type"}, {"ENCOUNTERNOTE", "Note"},
-                                 {"ADDEDBY", "Added By"}, {"ProviderName", "Physician"}});
-    cdsEncounters->FieldByName("ENCOUNTERDATE").DisplayFormat = "ddddd";
-    cdsEncounters->FieldByName("ENCOUNTERNOTE").OnGetText = [](const TField &f) {
-        return NoteText(f.AsBytes()).split('\n').mid(0, 3).join(' ');
-    };
+    OpenPatientEncounters(*cdsEncounters, FPatientPK);
     tvEncounters->SetDataSet(cdsEncounters);
 
     cdsAlerts->SetUpdateTableName("PATIENTALERT");
@@ -488,18 +471,7 @@ void TfmPatientData::PrintRangeOfEncounters() { ShowEncountersReport(FPatientPK)
 
 void TfmPatientData::FilterByPhysician(int AIndex)
 {
-    if (!cdsEncounters->Active()) return;
-    if (AIndex <= 0) {
-        cdsEncounters->SetFiltered(false);
-        cdsEncounters->OnFilterRecord = nullptr;
-        return;
-    }
-    const int physician = cbFilterByPhysician->itemData(AIndex).toInt();
-    cdsEncounters->OnFilterRecord = [physician](TClientDataSet &ds) {
-        return !ds.FieldByName("PROVIDERPK").IsNull() && ds.FieldByName("PROVIDERPK").AsInteger() == physician;
-    };
-    cdsEncounters->SetFiltered(false);
-    cdsEncounters->SetFiltered(true);
+    FilterEncountersByPhysician(*cdsEncounters, AIndex <= 0 ? -1 : cbFilterByPhysician->itemData(AIndex).toInt());
 }
 
 // ---- notifications

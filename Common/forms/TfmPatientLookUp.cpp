@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "FormRoutines.h"
 #include "PatientFormRoutines.h"
+#include "PatientSummary.h"
 #include "Preferences.h"
 #include "SQLQuery.h"
 #include "TDBGrid.h"
@@ -41,8 +42,6 @@ const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SS
 
 // The LIKE wildcards a typed text may hold.
 bool IsWildcard(QChar c) { return c == '%' || c == '_'; }
-
-QString Short(TDateTime AValue) { return FormatDateTime("ddddd", AValue, LocaleFormatSettings()); }
 
 } // namespace
 
@@ -414,7 +413,7 @@ void TfmPatientLookUp::SearchTextChanged()
 {
     if (!rbSearchAsIType->isChecked()) return;
     FInitialising = false;
-    RunGuarded([this] { RunSearch(false); });
+    FSearchGuard.Run([this] { RunSearch(false); });
 }
 
 void TfmPatientLookUp::rgSearchClick()
@@ -433,160 +432,15 @@ void TfmPatientLookUp::PreviousLastNameClick()
 
 // ---- the detail panel
 
-void TfmPatientLookUp::BuildDetailPanel()
-{
-    vgPatientDetail->setColumnCount(2);
-    vgPatientDetail->setHeaderHidden(true);
-    vgPatientDetail->setRootIsDecorated(true);
-    vgPatientDetail->setSelectionMode(QAbstractItemView::NoSelection);
-    vgPatientDetail->setFocusPolicy(Qt::NoFocus);
-    const auto row = [this](QTreeWidgetItem *parent, const QString &caption, const QString &field) {
-        auto *item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(vgPatientDetail, {caption});
-        FDetailItems[field] = item;
-    };
-    const auto category = [this](const QString &caption, bool expanded) {
-        auto *item = new QTreeWidgetItem(vgPatientDetail, {caption});
-        QFont bold = item->font(0);
-        bold.setBold(true);
-        item->setFont(0, bold);
-        item->setFirstColumnSpanned(true);
-        item->setExpanded(expanded);
-        return item;
-    };
-    row(nullptr, "Age", "Age");
-    row(nullptr, "Gender", "Gender");
-    row(nullptr, "Date of Birth", "DateOfBirth");
-    row(nullptr, "Home Ph.", "HomePhone");
-    row(nullptr, "Phone Wk.", "WorkPhone");
-    row(nullptr, "Phone Mbl.", "MobilePhone");
-    row(nullptr, "Lawsuit", "Lawsuit");
-    row(nullptr, "Collections", "Collections");
-    for (const char *prefix : {"Pri", "Sec"}) {
-        const bool primary = QString(prefix) == "Pri";
-        QTreeWidgetItem *group = category(primary ? "Primary Insurance" : "Secondary Insurance", true);
-        row(group, "Payer", QString(prefix) + "Payer");
-        row(group, "Group No", QString(prefix) + "GroupNo");
-        row(group, primary ? "PatientNo" : "Patient No", QString(prefix) + "PatientNo");
-        row(group, "Copay", QString(prefix) + "Copay");
-    }
-    QTreeWidgetItem *contact = category("Emergency Contact", true);
-    row(contact, "Name", "ECName");
-    row(contact, "Phone Hm.", "ECHomePhone");
-    row(contact, "Phone Wk.", "ECWorkPhone");
-    row(contact, "Phone Mbl.", "ECMobilePhone");
-    QTreeWidgetItem *address = category("Patient Address", false);
-    row(address, "Home Addr.", "PatientAddress");
-    row(address, "City", "PatientCity");
-    row(address, "State", "PatientState");
-    row(address, "Zip", "PatientZip");
-    QTreeWidgetItem *next = category("Next Appt.", false);
-    row(next, "Time", "NextAppointment");
-    row(next, "Provider", "NextApptProvider");
-    row(next, "Type", "NextApptType");
-    row(next, "Location", "NextApptLocation");
-    vgPatientDetail->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-}
+void TfmPatientLookUp::BuildDetailPanel() { BuildPatientSummary(vgPatientDetail, PatientSummaryGroups(true), FDetailItems); }
 
 void TfmPatientLookUp::FillPatientDetail()
 {
-    FDetail.clear();
-    if (cdsPatient->Active() && !cdsPatient->IsEmpty()) {
-        const TClientDataSet &p = *cdsPatient;
-        const int patientPK = p.FieldByName("PATIENTPK").AsInteger();
-        const TDateTime today = Date();
-        if (!p.FieldByName("DOB").IsNull()) {
-            const TDateTime dob = p.FieldByName("DOB").AsDateTime();
-            FDetail["Age"] = QString::number(GetAgeInYears(dob, today));
-            FDetail["DateOfBirth"] = Short(dob);
-        }
-        FDetail["Gender"] = p.FieldByName("GENDER").AsString() == "M" ? "Male" : "Female";
-        FDetail["HomePhone"] = p.FieldByName("PHONEHM").AsString();
-        FDetail["WorkPhone"] = p.FieldByName("PHONEWK").AsString();
-        FDetail["MobilePhone"] = p.FieldByName("PHONEMBL").AsString();
-        FDetail["Collections"] = p.FieldByName("COLLECTIONS").AsString();
-        FDetail["Lawsuit"] = p.FieldByName("LAWSUIT").AsInteger() == 1 ? "T" : "F";
-        const QString add1 = p.FieldByName("ADD1").AsString().trimmed();
-        const QString add2 = p.FieldByName("ADD2").AsString().trimmed();
-        FDetail["PatientAddress"] = add1.isEmpty() ? add2 : add2.isEmpty() ? add1 : add1 + ", " + add2;
-        FDetail["PatientCity"] = p.FieldByName("CITY").AsString();
-        FDetail["PatientState"] = p.FieldByName("STATE").AsString();
-        FDetail["PatientZip"] = p.FieldByName("POSTCODE").AsString();
-
-        TSQLConnection &conn = *FConnection;
-        const TDialect d(conn);
-        // The soonest of the patient's coming appointments.
-        TSQLQuery appt(conn);
-        appt.SetSQL("SELECT APPOINTMENT.APPOINTMENTPK, APPOINTMENT.APPOINTMENTTIME, PROVIDER.LASTORGNAME, PROVIDER.FNAME, "
-                    "SUBLOCATION.DESCRIPT AS LOCATION, SERVICEGROUP.DESCRIPT AS APPOINTMENTTYPE "
-                    "FROM APPOINTMENTGROUP "
-                    "INNER JOIN APPOINTMENT ON APPOINTMENT.APPOINTMENTPK = APPOINTMENTGROUP.APPOINTMENTPK "
-                    "LEFT JOIN SERVICEGROUP ON SERVICEGROUP.SERVICEGROUPPK = APPOINTMENTGROUP.SERVICEGROUPPK "
-                    "LEFT JOIN SUBLOCATION ON SUBLOCATION.SUBLOCATIONPK = APPOINTMENT.SUBLOCATIONPK "
-                    "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = APPOINTMENT.PROVIDERPK "
-                    "WHERE APPOINTMENTGROUP.PATIENTPK = :PATIENTPK AND APPOINTMENTGROUP.CANCELLED IS NULL "
-                    "AND APPOINTMENT.CANCELED IS NULL AND APPOINTMENT.APPOINTMENTTIME >= :TODAY "
-                    "ORDER BY APPOINTMENT.APPOINTMENTTIME " + d.Limit(1));
-        appt.ParamByName("PATIENTPK").SetAsInteger(patientPK);
-        appt.ParamByName("TODAY").SetAsDateTime(today);
-        appt.Open();
-        if (!appt.Eof()) {
-            const TDateTime time = appt.FieldByName("APPOINTMENTTIME").AsDateTime();
-            FDetail["NextAppointment"] = Short(time) + " " + FormatDateTime("hh:nn am/pm", time);
-            FDetail["NextApptProvider"] =
-                FormatPersonName(appt.FieldByName("LASTORGNAME").AsString(), appt.FieldByName("FNAME").AsString(), QString());
-            FDetail["NextApptLocation"] = appt.FieldByName("LOCATION").AsString();
-            FDetail["NextApptType"] = appt.FieldByName("APPOINTMENTTYPE").AsString();
-        }
-        // Coverage in force today.
-        TSQLQuery cover(conn);
-        cover.SetSQL("SELECT INSURANCE.DESCRIPT AS PAYER, INSURANCEHISTORY.GROUPNO, INSURANCEHISTORY.PATIENTNO, "
-                     "INSURANCEHISTORY.COPAY FROM INSURANCEHISTORY "
-                     "INNER JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK "
-                     "INNER JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK "
-                     "WHERE INSURANCEHISTORY.PATIENTPK = :PATIENTPK AND INSURANCEHISTORY.STARTDATE <= :TODAY "
-                     "AND (INSURANCEHISTORY.ENDDATE > :TODAY OR INSURANCEHISTORY.ENDDATE IS NULL) "
-                     "AND INSURANCEHISTORY.INSURANCEPREFERENCE = :PREFERENCE "
-                     "ORDER BY INSURANCEHISTORY.STARTDATE DESC");
-        for (const auto &[preference, prefix] : {std::pair{"P", "Pri"}, std::pair{"S", "Sec"}}) {
-            cover.Close();
-            cover.ParamByName("PATIENTPK").SetAsInteger(patientPK);
-            cover.ParamByName("TODAY").SetAsDateTime(today);
-            cover.ParamByName("PREFERENCE").SetAsString(preference);
-            cover.Open();
-            if (cover.Eof()) continue;
-            const QString p2 = prefix;
-            FDetail[p2 + "Payer"] = cover.FieldByName("PAYER").AsString();
-            FDetail[p2 + "GroupNo"] = cover.FieldByName("GROUPNO").AsString();
-            FDetail[p2 + "PatientNo"] = cover.FieldByName("PATIENTNO").AsString();
-            FDetail[p2 + "Copay"] = "$" + FormatCurr("#.00", cover.FieldByName("COPAY").AsCurrency(), LocaleFormatSettings());
-        }
-        TSQLQuery contact(conn);
-        contact.SetSQL("SELECT LNAME,FNAME,PHONEHM,PHONEWK,PHONEMBL FROM CAREGIVER WHERE PATIENTPK=:PATIENTPK AND EMERGENCYCONTACT=-1");
-        contact.ParamByName("PATIENTPK").SetAsInteger(patientPK);
-        contact.Open();
-        if (!contact.Eof()) {
-            FDetail["ECName"] = FormatPersonName(contact.FieldByName("LNAME").AsString(), contact.FieldByName("FNAME").AsString(), QString());
-            FDetail["ECHomePhone"] = contact.FieldByName("PHONEHM").AsString();
-            FDetail["ECWorkPhone"] = contact.FieldByName("PHONEWK").AsString();
-            FDetail["ECMobilePhone"] = contact.FieldByName("PHONEMBL").AsString();
-        }
-    }
+    FDetail = cdsPatient->Active() ? ReadPatientSummary(*cdsPatient, *FConnection, false) : QMap<QString, QString>();
     ShowDetail();
 }
 
-void TfmPatientLookUp::ShowDetail()
-{
-    for (auto it = FDetailItems.cbegin(); it != FDetailItems.cend(); ++it) {
-        QTreeWidgetItem *item = it.value();
-        const QString value = FDetail.value(it.key());
-        if (it.key() == "Lawsuit" || it.key() == "Collections") {
-            item->setData(1, Qt::CheckStateRole, value == "T" ? Qt::Checked : Qt::Unchecked);
-            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        } else {
-            item->setText(1, value);
-        }
-    }
-}
+void TfmPatientLookUp::ShowDetail() { ShowPatientSummary(FDetailItems, FDetail); }
 
 // ---- choosing
 

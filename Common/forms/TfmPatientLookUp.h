@@ -13,6 +13,7 @@
 // Users other than user 1 without PatientAccess 2 see only the patients of their providers' caseloads and the
 // patients without a caseload.
 
+#include "Guard.h"
 #include "Params.h"
 #include "TSearchList.h"
 
@@ -111,6 +112,7 @@ protected:
     void reject() override;
 
 private:
+    TRepeatGuard FSearchGuard;   // a search as typed that fails says so once
     TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew, const TReportExplorerLookUp *AExplorer);
     void BuildDetailPanel();
     void FillPatientDetail();

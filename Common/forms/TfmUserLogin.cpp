@@ -92,7 +92,10 @@ void TfmUserLogin::btnOKClick()
         }
     }
     if (password.isEmpty() || FUserNo == -1) {
+        // Refused: the dialog stays open for another try, as many as the user makes, without the typed password.
+        ebPassword->clear();
         MessageDlg(InvalidLoginText, mtError, mbOK, this);
+        ebPassword->setFocus();
         return;
     }
     if (FSaveInfo) WriteSetting("Login", "UserName", FUserName);

@@ -37,8 +37,9 @@ public:
     // UserName of that user; empty when no row has its id.
     QString DefaultUserName();
 
-    // OK: checks the password; closes with OK, or shows "Invalid UserID/Password" and stays open. Enter clicks OK
-    // and Esc Cancel, whatever control has the focus.
+    // OK: checks the password; closes with OK, or shows "Invalid UserID/Password", clears the password and stays
+    // open: no number of refused passwords ends the attempt, only Cancel does. Enter clicks OK and Esc Cancel,
+    // whatever control has the focus.
     void btnOKClick();
 
 protected:

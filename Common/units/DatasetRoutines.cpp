@@ -24,11 +24,18 @@ void BackToEdit(TClientDataSet &ds)
 }
 } // namespace
 
-bool ConfirmDeleteRecord(TClientDataSet &dataSet)
+bool ConfirmDeleteRecord(TClientDataSet &dataSet) { return ConfirmDeleteRecord(dataSet, {}); }
+
+bool ConfirmDeleteRecord(TClientDataSet &dataSet, const std::function<void()> &alsoWrite)
 {
     if (!dataSet.Active()) return false;
     dataSet.CheckBrowseMode();
     if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYesNo) != mrYes) return false;
+    std::optional<TDBTransaction> tx;
+    if (alsoWrite) {
+        if (!dataSet.Connection()) throw EDatabaseError("The dataset has no connection");
+        tx.emplace(*dataSet.Connection());
+    }
     bool refused = false;
     try {
         dataSet.Delete();
@@ -36,7 +43,19 @@ bool ConfirmDeleteRecord(TClientDataSet &dataSet)
     } catch (const EDatabaseError &) {
         refused = true;
     }
-    if (!refused) return true;
+    if (!refused) {
+        if (!alsoWrite) return true;
+        try {
+            alsoWrite();
+        } catch (...) {
+            DefaultCursor();
+            dataSet.CancelUpdates();   // rolled back with the delete: the row is still there
+            throw;
+        }
+        tx->Commit();
+        return true;
+    }
+    if (tx) tx->Rollback();
     DefaultCursor();
     MessageDlg(RecordInUseText, mtError, mbOK);
     dataSet.CancelUpdates();

@@ -14,6 +14,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // database refuses, tells "The record is in use by the database or has been deleted by another user." and
 // reads the rows again. True when the row was deleted.
 bool ConfirmDeleteRecord(TClientDataSet &dataSet);
+// The same, and `alsoWrite` runs after the row was deleted, in the delete's transaction: both land or neither (an
+// error of `alsoWrite` passes on, the row stays). It runs only after a Yes.
+bool ConfirmDeleteRecord(TClientDataSet &dataSet, const std::function<void()> &alsoWrite);
 // For a window's close event: with pending changes asks "Discard changes to record?"; No keeps the window open
 // (action caNone, the dataset back in edit mode) and returns true. Otherwise discards the changes, false.
 bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action);

@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -67,7 +68,39 @@ QString GetSpecialFolderPath(int AFolder)
 
 QString GetMyDocumentsFolder() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
 
-QString GetTempDirectory() { return QDir::toNativeSeparators(QDir::tempPath() + '/'); }
+#ifdef Q_OS_UNIX
+namespace {
+// A folder only this account may enter: made when missing; taken only when it is a real folder (no link) of
+// this account, its permissions for others taken away.
+bool PrivateFolder(const QString &APath)
+{
+    const QByteArray path = QFile::encodeName(APath);
+    ::mkdir(path.constData(), 0700);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    return (st.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
+}
+} // namespace
+#endif
+
+QString GetTempDirectory()
+{
+#ifdef Q_OS_UNIX
+    // The system's temporary folder is shared by every account of the machine: each account writes into a folder
+    // of its own there, so files with fixed names (the spelling dictionaries) never meet another account's.
+    const QString base = QDir::tempPath();
+    const QString own = base + "/velmora-" + QString::number(::geteuid());
+    if (PrivateFolder(own)) return own + '/';
+    // Somebody else holds that name: a private folder of this process.
+    static QString fallback;
+    if (fallback.isEmpty() || !fallback.startsWith(base + '/') || !PrivateFolder(fallback)) {
+        QByteArray pattern = QFile::encodeName(own + "-XXXXXX");
+        fallback = ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
+    }
+    if (!fallback.isEmpty()) return fallback + '/';
+#endif
+    return QDir::toNativeSeparators(QDir::tempPath() + '/');
+}
 
 uint32_t GetFileSizeOf(const QString &AFileName)
 {

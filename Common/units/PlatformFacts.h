@@ -34,7 +34,9 @@ constexpr int CSIDL_PERSONAL = 0x0005;   // the user's documents folder
 // a folder this platform does not have.
 QString GetSpecialFolderPath(int AFolder);
 QString GetMyDocumentsFolder();
-QString GetTempDirectory();   // with a trailing delimiter
+// The temporary folder of files a program writes for its own use, with a trailing delimiter: a folder of this
+// account alone inside the system's temporary folder (other accounts of the machine use theirs).
+QString GetTempDirectory();
 
 constexpr uint32_t INVALID_FILE_SIZE = 0xFFFFFFFFu;
 // The low 32 bits of the file's size; INVALID_FILE_SIZE when there is no such file.

@@ -177,9 +177,9 @@ QString TAdmission::AdmissionTypeDescription() const
     }
 }
 
-QString TAdmission::PatientStatusDislay() const
+const std::vector<std::pair<const char *, const char *>> &TAdmission::PatientStatusTexts()
 {
-    static const std::pair<const char *, const char *> texts[] = {
+    static const std::vector<std::pair<const char *, const char *>> texts = {
         {"01", "Discharged to Home Or Self Care"},
         {"02", "Disch/Trans Short Term General Hosp."},
         {"03", "Disch/Trans To Skilled Nursing Facility"},
@@ -202,7 +202,12 @@ QString TAdmission::PatientStatusDislay() const
         {"64", "Disch/Trans Medicaid Nursing Facility"},
         {"65", "Disch/Trans Psych. Hospital"},
     };
-    for (const auto &[code, text] : texts)
+    return texts;
+}
+
+QString TAdmission::PatientStatusDislay() const
+{
+    for (const auto &[code, text] : PatientStatusTexts())
         if (FPatientStatus == code) return text;
     return "Unknown/Not Entered";
 }

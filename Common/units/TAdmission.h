@@ -143,6 +143,8 @@ public:
     QString AccountNumber() const;
     QString AdmissionTypeDescription() const;   // "Office Visit", "Hospital", "Pending", else "None"
     QString PatientStatusDislay() const;        // the discharge status text; "Unknown/Not Entered" otherwise
+    // The patient discharge status codes of the institutional claim and their texts, in code order.
+    static const std::vector<std::pair<const char *, const char *>> &PatientStatusTexts();
 
     // Writes the admission and takes the key that comes back. Pregnant becomes "F" unless it is "T".
     void Save();

@@ -1,6 +1,8 @@
 #include "TDataServices.h"
 
 #include "DbError.h"
+#include "Dialogs.h"
+#include "Guard.h"
 #include "Procedures.h"
 
 TSQLConnection *MainConnection = nullptr;
@@ -33,9 +35,7 @@ bool CheckConnection()
 {
     if (!MainConnection) return false;
     try {
-        TSQLQuery q(*MainConnection);
-        q.SetSQL("SELECT 1");
-        q.Open();
+        MainConnection->Ping();
         return true;
     } catch (const EDatabaseError &) {
     }
@@ -44,11 +44,32 @@ bool CheckConnection()
     return false;
 }
 
+const char *const LostConnectionText =
+    "The connection to the database was lost: %1\n\n"
+    "What you have typed stays on screen. Your next action that uses the database (a save, a search) connects "
+    "again, or tells you why it cannot.";
+
 TKeepAlive::TKeepAlive(QObject *parent) : QObject(parent)
 {
     FTimer.setInterval(1000);
-    connect(&FTimer, &QTimer::timeout, this, [] { CheckConnection(); });
+    connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
 }
 
 void TKeepAlive::Start() { FTimer.start(); }
 void TKeepAlive::Stop() { FTimer.stop(); }
+
+void TKeepAlive::Tick()
+{
+    if (FChecking) return;
+    FChecking = true;
+    try {
+        CheckConnection();
+        FLost = false;
+    } catch (const std::exception &e) {
+        if (!FLost) {
+            FLost = true;
+            RunGuarded([&] { MessageDlg(QString(LostConnectionText).arg(ExceptionText(e)), mtWarning, mbOK); });
+        }
+    }
+    FChecking = false;
+}

@@ -37,8 +37,10 @@ extern TSQLConnection *MainConnection;
 // (an error of the reopening reaches the caller) and returns false.
 bool CheckConnection();
 
-// The keep-alive rule: every second CheckConnection, from start until stopped (start-up switches it on in
-// program mode unless a debugger is attached).
+// The keep-alive: every second CheckConnection, from start until stopped (start-up switches it on in program mode
+// unless a debugger is attached). A lost connection never ends the program: when the database cannot be reached
+// again the user is told once (LostConnectionText), what is on screen stays, and the next database action
+// connects again or says why it cannot; the checks go on quietly and find the database when it is back.
 class TKeepAlive : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,16 @@ public:
     void Start();
     void Stop();
     bool Active() const { return FTimer.isActive(); }
+    // One check, as the timer runs it. Throws nothing.
+    void Tick();
+    // The connection was lost and has not been found again since.
+    bool Lost() const { return FLost; }
 
 private:
     QTimer FTimer;
+    bool FChecking = false;   // a check is running (its message box runs the event loop)
+    bool FLost = false;
 };
+
+// "The connection to the database was lost: %1 ..." (the reason), what the keep-alive shows.
+extern const char *const LostConnectionText;

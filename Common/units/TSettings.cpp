@@ -55,10 +55,15 @@ void TSettings::ReadPassword(const TGroup &AGroup, const QString &AStored)
 {
     AGroup.Password->clear();
     if (AStored.isEmpty()) return;
-    if (TCryptoAPI::aesDecryptString(AStored, *AGroup.Password) != 0) {
-        AGroup.Password->clear();
-        FLoadError += QString("The stored password of %1 could not be decrypted.\n").arg(AGroup.Section);
-    }
+    const int result = TCryptoAPI::aesDecryptString(AStored, *AGroup.Password);
+    if (result == 0) return;
+    AGroup.Password->clear();
+    if (result == NTE_BAD_KEYSET)
+        FLoadError += QString("The stored password of %1 cannot be read without the installation's secrets.\n")
+                          .arg(AGroup.Section);
+    else
+        FLoadError += QString("The stored password of %1 could not be decrypted: it was stored by another "
+                              "installation, or it is damaged.\n").arg(AGroup.Section);
 }
 
 void TSettings::ReadGroup(const TGroup &AGroup, const std::function<QString(const char *)> &ARead)

@@ -2,13 +2,15 @@
 
 #include "CommonRoutines.h"
 #include "DbError.h"
+#include "Guard.h"
+#include "InstallationSecrets.h"
+#include "Schema.h"
 #include "Dialogs.h"
 #include "Format.h"
 #include "PlatformFacts.h"
 #include "Preferences.h"
 #include "ProgramLauncher.h"
 #include "Procedures.h"
-#include "Schema.h"
 #include "TDBParamsFactory.h"
 #include "TFileLogger.h"
 #include "TSettings.h"
@@ -37,10 +39,25 @@ TEngine EngineOf(const QString &AValue)
     return engine;
 }
 
-QString ErrorText(const std::exception &e)
+// Whether the machine settings name an embedded database file (the default) for the main database.
+bool EmbeddedMainDatabase(const TSettings &ASettings)
 {
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e)) return db->Message();
-    return QString::fromUtf8(e.what());
+    TEngine engine = TEngine::SQLite;
+    if (TryEngineFromName(ASettings.Engine(), engine)) return engine == TEngine::SQLite;
+    return ASettings.Engine().trimmed().isEmpty();
+}
+
+// Stored passwords and Social Security numbers that cannot be read are told at start-up, never taken as empty.
+void ReportUnreadableSecrets(const TSettings &ASettings)
+{
+    QStringList problems;
+    const QString secrets = InstallationSecretsProblem();
+    if (!secrets.isEmpty()) problems << "Stored passwords and Social Security numbers cannot be read.\n" + secrets;
+    if (!ASettings.LoadError().isEmpty()) problems << ASettings.LoadError().trimmed();
+    if (problems.isEmpty()) return;
+    const QString text = problems.join("\n\n");
+    WriteStartupLog(QString(text).replace('\n', ' '));
+    MessageDlg(text, mtWarning, mbOK);
 }
 
 std::unique_ptr<TdmMain> &LibraryModule()
@@ -202,8 +219,9 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
     const TCommandLine cl = ParseCommandLine(AArguments);
     QString host = cl.Host, database = cl.Database, user = cl.UserName, password = cl.Password;
     if (cl.HasSettingsFile) SettingsFileName = cl.SettingsFile;
+    const TSettings &settings = GetSettings();
+    ReportUnreadableSecrets(settings);
     if (database.isEmpty() || host.isEmpty() || user.isEmpty()) {
-        const TSettings &settings = GetSettings();
         user = settings.UserName();
         password = settings.Password();
         database = settings.Database();
@@ -219,11 +237,11 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
         try {
             SetConnectionParams(host, database, user, password);
         } catch (const std::exception &e) {
-            ShowMessage(ErrorText(e));
+            ShowMessage(ExceptionText(e));
             if (++failures >= 3) break;
             if (FdbMain) FdbMain->Close();
             usedDialog = true;
-            if (!ShowDBParamsDialog(user, password, database, host)) break;
+            if (!ShowDBParamsDialog(user, password, database, host, EmbeddedMainDatabase(settings))) break;
         }
     }
     if (!FdbMain || !FdbMain->Connected()) {
@@ -234,7 +252,6 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
         WriteStartupLog("The connection values entered could not be saved.");
 
     // The chart's data classes reach the patient-data database through the process's profile of that group.
-    const TSettings &settings = GetSettings();
     if (!settings.PatientDataDatabase().trimmed().isEmpty()) {
         try {
             TConnectionProfile p;
@@ -264,6 +281,16 @@ void TdmMain::SetConnectionParams(QString &AHostName, QString &ADatabaseName, QS
     if (!params)
         throw EDatabaseError(QString("The database platform %1 has no connection.").arg(TDBParamsFactory::DatabasePlatform()));
     ConnectWith(ProfileFromConnectionParams(*params));
+    if (StoredSchemaVersion(*FdbMain) == 0) {
+        // An empty file, another program's database, a server database nobody set up: not ours to open.
+        const TConnectionProfile profile = FdbMain->Profile();
+        FdbMain->Close();
+        if (profile.Engine == TEngine::SQLite)
+            throw EDatabaseError(FileProblemText(TFileProblem::NotADatabase, profile.Database));
+        throw EDatabaseError(QString("The database %1 is not a database of this program (it has none of its "
+                                     "tables).\nName the right database in the settings, or ask the administrator "
+                                     "to create it (velmora-db).").arg(profile.Describe()));
+    }
     // The schema is known by its version row; an older database is brought up to date here.
     try {
         const int version = UpgradeSchema(*FdbMain, TDatabaseKind::Main);
@@ -380,8 +407,11 @@ bool TdmMain::SwitchUser(const QString &AUserName, const TGateRight &AGate)
         ShowPermissionDenied();
         return false;
     }
+    // Nothing of the previous user stays: rights, user id and preferences folder are the new user's.
+    FUserID = ReadUserSecurity(cdsSystemUsers, AUserName, rights);
     CurrentUserName = AUserName;
     MySecurity = rights;
+    PreferencesFolder = GetPreferencesINI(AUserName);
     return true;
 }
 
@@ -507,7 +537,7 @@ int ExportDBConnect(const char16_t *AParams, const void *ASecurity) noexcept
         return LibraryDBConnect(AParams ? QString::fromUtf16(AParams) : QString(),
                                 static_cast<const TSecurityControl *>(ASecurity));
     } catch (const std::exception &e) {
-        MessageDlg(ErrorText(e), mtError, mbOK);
+        MessageDlg(ExceptionText(e), mtError, mbOK);
     } catch (...) {
         MessageDlg("The report library could not connect to the database.", mtError, mbOK);
     }

@@ -77,7 +77,8 @@ TfmPatientStatement::TfmPatientStatement(QWidget *AOwner) : QDialog(AOwner)
     cdsTransactions = new TClientDataSet(MainConnection, this);
     cdsTransactions->SetCommandText(
         "SELECT TRANSACTIONNO, TOTAL, DISCOUNTAMOUNT, TAX, TRANSACTIONTYPE, TRANSACTIONDATE FROM TX "
-        "WHERE PATIENTPK = :PATIENTPK AND BILLINGPROVIDERPK = :BILLINGPROVIDERPK "
+        // header rows only: an invoice is one activity, not one per line
+        "WHERE PATIENTPK = :PATIENTPK AND BILLINGPROVIDERPK = :BILLINGPROVIDERPK AND LINETYPE = 0 "
         "AND TRANSACTIONDATE > :TRANSFROMDATE AND TRANSACTIONDATE <= :TRANSTODATE ORDER BY TRANSACTIONTYPE");
     cdsTransactions->AddField("TRANSACTIONNO", ftString, 20);
     for (const char *name : {"TOTAL", "DISCOUNTAMOUNT", "TAX"}) cdsTransactions->AddField(name, ftCurrency);

@@ -22,6 +22,9 @@ struct TConnectionProfile
     QString Password;
     int BusyTimeoutMs = 30000; // SQLite: how long a writer waits for another program's transaction
     bool CreateIfMissing = false; // SQLite: create a missing file (the set-up tool only; programs never do)
+    // No statement can change data on the connection: SQLite opens the file read-only; PostgreSQL runs everything
+    // in one read-only transaction that lasts as long as the connection (see ReadOnlySql.h).
+    bool ReadOnly = false;
 
     // A libpq-style "host=127.0.0.1 port=5432 user=velmora dbname=postgres password=..." (PostgreSQL).
     static TConnectionProfile FromConnInfo(const QString &connInfo);

@@ -14,3 +14,8 @@ public:
 private:
     QString FMessage;
 };
+
+// What can be wrong with an embedded database file, and the message that names the file and what to do.
+enum class TFileProblem { Missing, NotAFile, NoAccess, ReadOnlyFile, ReadOnlyFolder, Locked, NotADatabase, Damaged,
+                          DiskFull, ReadWriteFailed, Gone };
+QString FileProblemText(TFileProblem problem, const QString &path, const QString &detail = QString());

@@ -41,10 +41,13 @@ QString TDialect::Now() const
     return "LOCALTIMESTAMP(3)";
 }
 
+// SQLite's LIKE has no escape character unless one is named; PostgreSQL's takes a backslash unless told
+// otherwise. Both are told the same rule: % and _ are the only special characters, a backslash is text.
 QString TDialect::ILike(const QString &expr, const QString &pattern) const
 {
     // SQLite's LIKE already ignores the case of ASCII letters; PostgreSQL has ILIKE.
-    return QString("%1 %2 %3").arg(expr, FEngine == TEngine::SQLite ? "LIKE" : "ILIKE", pattern);
+    if (FEngine == TEngine::SQLite) return QString("%1 LIKE %2").arg(expr, pattern);
+    return QString("%1 ILIKE %2 ESCAPE ''").arg(expr, pattern);
 }
 
 QString TDialect::Like(const QString &expr, const QString &pattern) const

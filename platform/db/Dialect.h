@@ -31,8 +31,9 @@ public:
     QString Day(const QString &expr) const;            // DAY(x)
     QString IntToText(const QString &expr) const;      // CONVERT(varchar, integer)
     QString Now() const;                               // GETDATE(): local date and time
-    QString ILike(const QString &expr, const QString &pattern) const;   // LIKE without regard to case
-    // LIKE whose only special characters are % and _ (PostgreSQL would take a backslash as an escape).
+    // LIKE, and LIKE without regard to case, on every engine with one escape rule: % and _ are the only special
+    // characters of the pattern, a backslash is text (PostgreSQL would otherwise take it as an escape).
+    QString ILike(const QString &expr, const QString &pattern) const;
     QString Like(const QString &expr, const QString &pattern) const;
     // SELECT TOP n ...: this clause ends the statement instead ("... ORDER BY X LIMIT n").
     QString Limit(int rows) const;

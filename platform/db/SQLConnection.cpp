@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <array>
 #include <map>
 #include <thread>
@@ -25,6 +28,7 @@ struct TConnectionState
     TConnectionProfile Profile;
     std::optional<TDatabaseGroup> Group;
     QString FilePath;                   // SQLite: the canonical path of the open file
+    QByteArray FileId;                  // SQLite: device and inode of the open file (empty where unknown)
     int BusyTimeoutMs = 0;              // SQLite: the busy handler's limit, in one-millisecond retries
     int Depth = 0;
     std::vector<std::function<void(bool)>> EndHandlers;
@@ -79,7 +83,11 @@ TConnectionState::~TConnectionState() { Close(); }
 void TConnectionState::ExecRaw(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(Name, false));
-    if (!q.exec(sql)) dbinternal::Throw(q.lastError());
+    if (q.exec(sql)) return;
+    const QSqlError e = q.lastError();
+    q = QSqlQuery();
+    if (Profile.Engine == TEngine::SQLite) dbinternal::ThrowSQLite(e, Profile.Database);
+    dbinternal::Throw(e);
 }
 
 void TConnectionState::Close()
@@ -155,10 +163,26 @@ void OpenDriver(const QString &driver, const QString &name, const std::function<
     configure(db);
     if (db.open()) return;
     const QSqlError e = db.lastError();
+    const QString file = driver == "QSQLITE" ? db.databaseName() : QString();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+    if (!file.isEmpty()) dbinternal::ThrowSQLite(e, file);
     dbinternal::Throw(e);
 }
+
+// Device and inode of a file: what tells it from another file later put at its path.
+QByteArray FileIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QByteArray::number(quint64(st.st_dev)) + ":" + QByteArray::number(quint64(st.st_ino));
+#else
+    Q_UNUSED(path);
+    return "-";   // an open file cannot be moved or deleted there
+#endif
+}
+
 } // namespace
 
 void TSQLConnection::Open()
@@ -172,10 +196,13 @@ void TSQLConnection::Open()
     const QString name = QString("velmora_%1_%2").arg(quintptr(&ConnectionCounter), 0, 16).arg(++ConnectionCounter);
     if (p.Engine == TEngine::SQLite) {
         if (p.Database.trimmed().isEmpty()) throw EDatabaseError("No database file is configured");
-        if (!p.CreateIfMissing && !QFileInfo::exists(p.Database))
-            throw EDatabaseError(QString("Database file not found: %1").arg(p.Database));
-        OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) { db.setDatabaseName(p.Database); });
+        if (!p.CreateIfMissing || QFileInfo::exists(p.Database)) dbinternal::CheckDatabaseFile(p.Database);
+        OpenDriver("QSQLITE", name, [&](QSqlDatabase &db) {
+            db.setDatabaseName(p.Database);
+            if (p.ReadOnly) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        });
         s.FilePath = QFileInfo(p.Database).canonicalFilePath();
+        s.FileId = FileIdentity(p.Database);
         s.BusyTimeoutMs = p.BusyTimeoutMs;
         const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -190,17 +217,24 @@ void TSQLConnection::Open()
             db.setDatabaseName(p.Database);
             db.setUserName(p.UserName);
             db.setPassword(p.Password);
-            db.setConnectOptions("connect_timeout=15");
+            // Read-only by default, so that even a statement run before the transaction below cannot write.
+            db.setConnectOptions(p.ReadOnly ? "connect_timeout=15;options='-c default_transaction_read_only=on'"
+                                            : "connect_timeout=15");
         });
     }
     s.Name = name;
     try {
         if (p.Engine == TEngine::SQLite) {
             s.ExecRaw("PRAGMA foreign_keys = ON");
+            // Reads the file's first page: a file that is no database, a damaged or a locked one shows here.
+            s.ExecRaw("SELECT COUNT(*) FROM sqlite_master");
         } else {
             s.ExecRaw("SET client_min_messages TO warning");
             // The server's "now" in the workstation's time zone, as SQLite's local time is.
             ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
+            // One transaction for the connection's life: a statement inside it cannot make it read-write again
+            // (nor, by changing the session's defaults, a later one).
+            if (p.ReadOnly) s.ExecRaw("BEGIN TRANSACTION READ ONLY");
         }
     } catch (...) {
         s.Close();
@@ -211,6 +245,17 @@ void TSQLConnection::Open()
 void TSQLConnection::Close()
 {
     if (!FBorrowed) FState->Close();
+}
+
+void TSQLConnection::Abandon() { FState->Close(); }
+
+void TSQLConnection::Ping()
+{
+    TConnectionState &s = *FState;
+    if (s.Name.isEmpty()) throw EDatabaseError("The database connection is not open");
+    if (s.Profile.Engine == TEngine::SQLite && !s.FileId.isEmpty() && FileIdentity(s.Profile.Database) != s.FileId)
+        throw EDatabaseError(FileProblemText(TFileProblem::Gone, s.Profile.Database));
+    ExecScalar("SELECT 1");
 }
 
 bool TSQLConnection::Connected() const { return !FState->Name.isEmpty(); }
@@ -228,6 +273,7 @@ QSqlDatabase TSQLConnection::Database() const
 
 void TSQLConnection::StartTransaction()
 {
+    if (FState->Profile.ReadOnly) throw EDatabaseError("A read-only connection cannot begin a transaction");
     if (!Connected()) Open();
     TConnectionState &s = *FState;
     if (s.Depth == 0) {

@@ -14,7 +14,13 @@
 //
 // SQLite: the file must exist (unless the profile says CreateIfMissing); foreign keys are on; a writer waits up to
 // the profile's busy timeout for another program; a transaction takes the write lock when it begins, so draw keys
-// (TNextPK) before opening one: a second connection of the same thread cannot write until it ends.
+// (TNextPK) before opening one: a second connection of the same thread cannot write until it ends. Opening checks
+// the file (missing, not a file, no access, read-only file or folder, not a database, locked, damaged), and each
+// such trouble, then or at a later statement, is an EDatabaseError that names the file and what to do.
+//
+// Errors never carry SQL text (the engine's statement context is dropped). Text values holding a NUL character
+// are refused. A PostgreSQL connection that the server dropped is closed when a statement finds it so, and the
+// next statement opens it again.
 
 #include "ConnectionProfile.h"
 #include "Params.h"
@@ -59,6 +65,11 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // Whether the open connection still reaches its database: "SELECT 1", and an embedded file must still be the
+    // file that was opened (one moved, deleted or replaced would take no later write). Throws EDatabaseError.
+    void Ping();
+    // Closes the connection even when borrowed: its server dropped it. The layer's own use.
+    void Abandon();
     bool Borrowed() const { return FBorrowed; }
     TEngine Engine() const;
     const TConnectionProfile &Profile() const;

@@ -1,14 +1,26 @@
 #include "SqlExec.h"
 
 #include "DbError.h"
+#include "ReadOnlySql.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace dbinternal {
 namespace {
@@ -99,6 +111,7 @@ QVariant BindValue(const TValue &v, TEngine engine)
     // Qt binds a null QString as NULL; here only an invalid value is NULL, and empty text stays text.
     case ftString: case ftMemo: {
         const QString text = v.Data.toString();
+        CheckText(text);
         return text.isNull() ? QString("") : text;
     }
     case ftCurrency: {
@@ -113,14 +126,25 @@ QVariant BindValue(const TValue &v, TEngine engine)
     }
 }
 
-QString CleanMessage(QString text)
+// The engine's own words, without what a user must not read: PostgreSQL follows its message with the statement
+// ("LINE 1: ..." and a caret under it, CONTEXT, QUERY) and a hint for programmers; the message and its DETAIL
+// stay.
+QString CleanMessage(const QString &text)
 {
-    text = text.trimmed();
-    static const QRegularExpression prefix(R"(^(ERROR|FATAL):\s+)");
-    text.remove(prefix);
+    static const QRegularExpression prefix(R"(^(ERROR|FATAL|PANIC):\s+)");
+    static const QRegularExpression detail(R"(^DETAIL:\s+)");
     static const QRegularExpression codeSuffix(R"(\s*\([0-9A-Z]{5}\)$)");
-    text.remove(codeSuffix);
-    return text.trimmed();
+    QStringList kept;
+    const QStringList lines = text.trimmed().split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        line.remove(codeSuffix);
+        if (i == 0) line.remove(prefix);
+        else if (detail.match(line).hasMatch()) line.remove(detail);
+        else continue;
+        if (!line.trimmed().isEmpty()) kept << line.trimmed();
+    }
+    return kept.join('\n');
 }
 
 } // namespace
@@ -132,6 +156,96 @@ void Throw(const QSqlError &error, const QString &context)
     if (msg.isEmpty()) msg = "Unknown database error";
     if (!context.isEmpty()) msg = context + ": " + msg;
     throw EDatabaseError(msg);
+}
+
+void CheckText(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw EDatabaseError("The text holds a NUL character (code 0), which cannot be stored or searched for. "
+                             "Remove it and try again.");
+}
+
+namespace {
+// SQLite's primary result codes that say something about the file rather than the statement.
+std::optional<TFileProblem> SQLiteFileProblem(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY: return TFileProblem::Locked;
+    case SQLITE_READONLY: return TFileProblem::ReadOnlyFile;
+    case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_AUTH: return TFileProblem::NoAccess;
+    case SQLITE_NOTADB: return TFileProblem::NotADatabase;
+    case SQLITE_CORRUPT: return TFileProblem::Damaged;
+    case SQLITE_FULL: return TFileProblem::DiskFull;
+    case SQLITE_IOERR: return TFileProblem::ReadWriteFailed;
+    default: return std::nullopt;
+    }
+}
+
+// A PostgreSQL connection whose server went away (restarted, connection killed, network gone).
+bool PgConnectionBroken(const QSqlDatabase &db)
+{
+    if (!db.isOpen()) return true;   // the driver gave the connection up itself
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
+    PGconn *conn = *static_cast<PGconn *const *>(h.constData());
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+} // namespace
+
+// What keeps an existing embedded file from working, told before the engine stumbles on it: missing, not a file,
+// no access for this account, read-only file or folder. The engine's own probe finds the rest.
+void CheckDatabaseFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) throw EDatabaseError(FileProblemText(TFileProblem::Missing, path));
+    if (!fi.isFile()) throw EDatabaseError(FileProblemText(TFileProblem::NotAFile, path));
+#ifdef Q_OS_UNIX
+    // The effective user decides, as for the engine's own open (access() would ask about the real user).
+    const QByteArray name = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, QString::fromLocal8Bit(strerror(errno))));
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFolder, path));
+#else
+    if (!fi.isReadable()) throw EDatabaseError(FileProblemText(TFileProblem::NoAccess, path, "no read access"));
+    if (!fi.isWritable()) throw EDatabaseError(FileProblemText(TFileProblem::ReadOnlyFile, path));
+#endif
+}
+
+void ThrowSQLite(const QSqlError &error, const QString &path)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const auto problem = ok ? SQLiteFileProblem(code) : std::nullopt;
+    if (!problem) Throw(error);
+    // "Read-only" and "cannot open" say what the file's access is only when the file shows it: a connection
+    // asked to read only, or a temporary file of the engine, is the engine's own message.
+    if (*problem == TFileProblem::ReadOnlyFile || *problem == TFileProblem::NoAccess) {
+        CheckDatabaseFile(path);
+        Throw(error);
+    }
+    throw EDatabaseError(FileProblemText(*problem, path, CleanMessage(error.databaseText())));
+}
+
+void ThrowFor(TSQLConnection &connection, QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    query = QSqlQuery();
+    if (connection.Engine() == TEngine::SQLite) {
+        ThrowSQLite(error, connection.Profile().Database);
+    } else if (connection.Connected() && PgConnectionBroken(connection.Database())) {
+        connection.Abandon();
+        QString why = CleanMessage(error.databaseText());
+        if (why.isEmpty()) why = CleanMessage(error.driverText());
+        throw EDatabaseError(QString("The connection to the database was lost: %1\nTry again: the next action "
+                                     "connects anew.").arg(why));
+    }
+    // A report's read-only transaction must stand again for its next statement.
+    ResumeReadOnly(connection);
+    Throw(error);
 }
 
 QStringList ParamNames(const QString &sql)
@@ -146,6 +260,20 @@ QStringList ParamNames(const QString &sql)
     return out;
 }
 
+QString PgPositional(const QString &sql, QStringList &names)
+{
+    const TParsedSql parsed = Parse(sql);
+    names.clear();
+    QString text = parsed.Segments[0];
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        int n = 0;
+        while (n < names.size() && names[n].compare(parsed.Names[i], Qt::CaseInsensitive) != 0) ++n;
+        if (n == names.size()) names << parsed.Names[i];
+        text += QString("$%1").arg(n + 1) + parsed.Segments[i + 1];
+    }
+    return text;
+}
+
 QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
 {
     if (!connection.Connected()) connection.Open();
@@ -155,7 +283,7 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
     q.setForwardOnly(true);
     if (engine == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (parsed.Names.isEmpty()) {
-        if (!q.exec(sql)) Throw(q.lastError());
+        if (!q.exec(sql)) ThrowFor(connection, q);
         return q;
     }
     QString text = parsed.Segments[0];
@@ -168,17 +296,15 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
         text += parsed.Segments[i + 1];
         binds << BindValue(p->Value(), engine);
     }
-    if (!q.prepare(text)) Throw(q.lastError());
+    if (!q.prepare(text)) ThrowFor(connection, q);
     for (const QVariant &b : binds) q.addBindValue(b);
-    if (!q.exec()) Throw(q.lastError());
+    if (!q.exec()) ThrowFor(connection, q);
     return q;
 }
 
 // ---- result columns
 
-namespace {
-
-TColumnDef FromDeclaredType(const QString &declared)
+TColumnDef DeclaredColumnType(const QString &declared)
 {
     TColumnDef d;
     const QString t = declared.trimmed().toUpper();
@@ -211,32 +337,30 @@ TColumnDef FromDeclaredType(const QString &declared)
     return d;
 }
 
-TColumnDef FromPgField(const QSqlField &f)
+TColumnDef PgColumnType(int oid, int length, int scale)
 {
     TColumnDef d;
     d.Declared = true;
-    switch (f.typeID()) {
+    switch (oid) {
     case 16: case 21: d.Type = ftBoolean; break;            // bool; smallint holds our bit columns
     case 20: case 23: case 26: d.Type = ftInteger; break;
     case 25: case 19: d.Type = ftString; break;              // text: expressions and names
     case 1042: case 1043:
-        if (f.length() > 0) {
+        if (length > 0) {
             d.Type = ftString;
-            d.Size = f.length();
+            d.Size = length;
         } else {
             d.Type = ftMemo;                                  // unbounded varchar: our memo columns
         }
         break;
     case 700: case 701: d.Type = ftFloat; break;
-    case 1700: d.Type = f.precision() == 4 ? ftCurrency : ftFloat; break;
+    case 1700: d.Type = scale == 4 ? ftCurrency : ftFloat; break;
     case 1082: case 1114: case 1184: d.Type = ftDateTime; break;
     case 17: d.Type = ftBlob; break;
     default: d.Type = ftString; break;
     }
     return d;
 }
-
-} // namespace
 
 std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &connection, const QString &sql)
 {
@@ -257,12 +381,12 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
     for (int i = 0; i < rec.count(); ++i) {
         TColumnDef d;
         if (connection.Engine() == TEngine::PostgreSQL) {
-            d = FromPgField(rec.field(i));
+            d = PgColumnType(rec.field(i).typeID(), rec.field(i).length(), rec.field(i).precision());
             d.Name = pgNames[i];
         } else {
             if (stmt && i < sqlite3_column_count(stmt)) {
                 const char *decl = sqlite3_column_decltype(stmt, i);
-                if (decl) d = FromDeclaredType(QString::fromUtf8(decl));
+                if (decl) d = DeclaredColumnType(QString::fromUtf8(decl));
             }
             d.Name = rec.fieldName(i);
         }

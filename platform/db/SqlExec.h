@@ -22,10 +22,17 @@ struct TColumnDef
 // The distinct :NAME parameters of a statement, in order of first appearance (quotes and comments skipped,
 // PostgreSQL's :: casts are not parameters).
 QStringList ParamNames(const QString &sql);
+// The statement with each :NAME parameter as PostgreSQL's $n, one number per distinct name, and the names in
+// the order of their numbers.
+QString PgPositional(const QString &sql, QStringList &names);
 
 // Runs a statement with its parameters; the query is positioned before the first row.
 QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params);
 
+// A column's type from the type an SQLite table declares for it (not Declared when it says nothing we know).
+TColumnDef DeclaredColumnType(const QString &declared);
+// A column's type from PostgreSQL's type oid, its length (character types) and scale (numeric).
+TColumnDef PgColumnType(int oid, int length, int scale);
 std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &connection, const QString &sql);
 // The current row's value of a column as storage of `type` (`type` ftUnknown: the engine's value as it comes).
 QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine);
@@ -34,5 +41,17 @@ TFieldType InferType(const QVariant &raw, TEngine engine);
 TFieldType MergeInferred(TFieldType a, TFieldType b);
 
 [[noreturn]] void Throw(const QSqlError &error, const QString &context = QString());
+// The failed statement's error, as the user is to read it: an embedded file's trouble (locked, read-only, not a
+// database, damaged, full disk) names the file and what to do; a PostgreSQL connection that the server dropped is
+// closed first, so the next statement connects anew. The query is released before that.
+[[noreturn]] void ThrowFor(TSQLConnection &connection, QSqlQuery &query);
+// The same for an error of an embedded database file at `path`.
+[[noreturn]] void ThrowSQLite(const QSqlError &error, const QString &path);
+// What keeps an existing embedded database file from working (missing, not a file, no access for this account,
+// read-only file or folder) raised as EDatabaseError; nothing when the file may be read and written.
+void CheckDatabaseFile(const QString &path);
+
+// The text of a value: refused when it holds a NUL character, which no engine stores or compares reliably.
+void CheckText(const QString &text);
 
 } // namespace dbinternal

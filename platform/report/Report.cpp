@@ -60,17 +60,24 @@ bool TReport::Print()
     case TDeviceType::Screen:
         break;
     }
-    return Preview() != mrNone;
+    // Through the preview: printed only when the user printed or saved the pages there.
+    bool printed = false;
+    ShowPreview(&printed);
+    return printed;
 }
 
-int TReport::Preview()
+int TReport::Preview() { return ShowPreview(nullptr); }
+
+int TReport::ShowPreview(bool *APrinted)
 {
     const std::shared_ptr<const TReportDocument> doc = Generate();
     if (!CheckData(*doc)) return mrNone;
     std::unique_ptr<TReportPreviewForm> form = CreatePreviewForm();
     form->Init(doc, Template.PreviewZoom);
     if (Template.PreviewMaximized) form->setWindowState(form->windowState() | Qt::WindowMaximized);
-    return ShowModal(*form);
+    const int result = ShowModal(*form);
+    if (APrinted) *APrinted = form->Printed();
+    return result;
 }
 
 bool PrintDocument(const TReportDocument &doc, bool showDialog, QWidget *parent)

@@ -46,7 +46,7 @@ public:
 
     // Generates and sends the report to the template's device: the preview window, the printer (with the
     // print dialog when the template asks for it) or its PDF file. Returns false when nothing was printed
-    // (no data, a cancelled dialog). Throws EReportError.
+    // (no data, a cancelled dialog, a preview closed without printing or saving as PDF). Throws EReportError.
     bool Print();
     int Preview();   // the preview window's modal result
     bool PrintToPrinter(bool showDialog);
@@ -55,6 +55,7 @@ public:
 
 private:
     bool CheckData(const TReportDocument &doc) const;
+    int ShowPreview(bool *APrinted);
     QMap<QString, TReportPipelinePtr> FPipelines;
     QSqlDatabase FDatabase;
     QVariantMap FParameters;

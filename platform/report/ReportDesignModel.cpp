@@ -1,5 +1,7 @@
 #include "ReportDesignModel.h"
 
+#include "ReportScript.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -19,19 +21,30 @@ const unsigned TextKinds = Kinds(K::Label, K::Text, K::Memo, K::Variable, K::Exp
 const unsigned FieldKinds = Kinds(K::Text, K::Memo, K::Image, K::CheckBox, K::Barcode, K::Calc);
 
 // One property of a structure: how the inspector shows it, which component kinds have it, and how it is
-// read and written. A setter returns false for a value it refuses.
+// read and written. A setter returns why it refuses a value (empty when it took it).
 template <typename S> struct TProp
 {
     TPropInfo Info;
     unsigned Kinds = AllKinds;
     std::function<QVariant(const S &)> Get;
-    std::function<bool(S &, const QVariant &)> Set;
+    std::function<QString(S &, const QVariant &)> Set;
 };
 
 template <typename S> TProp<S> Str(const char *name, QString S::*m, TPropType type = TPropType::String, unsigned kinds = AllKinds)
 {
     return {{name, type, {}}, kinds, [m](const S &s) { return QVariant(s.*m); },
-            [m](S &s, const QVariant &v) { s.*m = v.toString(); return true; }};
+            [m](S &s, const QVariant &v) { s.*m = v.toString(); return QString(); }};
+}
+
+// Script text: refused while it does not compile.
+template <typename S> TProp<S> Script(const char *name, QString S::*m, TPropType type, unsigned kinds = AllKinds)
+{
+    return {{name, type, {}}, kinds, [m](const S &s) { return QVariant(s.*m); },
+            [m](S &s, const QVariant &v) {
+                const QString error = v.toString().trimmed().isEmpty() ? QString() : ScriptSyntaxError(v.toString(), true);
+                if (error.isEmpty()) s.*m = v.toString();
+                return error;
+            }};
 }
 
 bool ToNumber(const QVariant &v, double min, double &out)
@@ -43,23 +56,30 @@ bool ToNumber(const QVariant &v, double min, double &out)
     return true;
 }
 
+QString NumberRule(double min)
+{
+    return min == NoMin ? QString("it must be a number") : QString("it must be a number of at least %1").arg(min);
+}
+
 template <typename S> TProp<S> Num(const char *name, double S::*m, double min = NoMin, unsigned kinds = AllKinds)
 {
     return {{name, TPropType::Number, {}}, kinds, [m](const S &s) { return QVariant(s.*m); },
-            [m, min](S &s, const QVariant &v) { return ToNumber(v, min, s.*m); }};
+            [m, min](S &s, const QVariant &v) { return ToNumber(v, min, s.*m) ? QString() : NumberRule(min); }};
 }
 
 template <typename S> TProp<S> Flag(const char *name, bool S::*m, unsigned kinds = AllKinds)
 {
     return {{name, TPropType::Bool, {}}, kinds, [m](const S &s) { return QVariant(s.*m); },
-            [m](S &s, const QVariant &v) { s.*m = v.toBool(); return true; }};
+            [m](S &s, const QVariant &v) { s.*m = v.toBool(); return QString(); }};
 }
 
 template <typename S> TProp<S> Col(const char *name, QColor S::*m, unsigned kinds = AllKinds)
 {
     return {{name, TPropType::Color, {}}, kinds, [m](const S &s) { return QVariant::fromValue(s.*m); },
-            [m](S &s, const QVariant &v) { s.*m = v.value<QColor>(); return true; }};
+            [m](S &s, const QVariant &v) { s.*m = v.value<QColor>(); return QString(); }};
 }
+
+QString ChoiceRule(const QStringList &names) { return "it must be one of " + names.join(", "); }
 
 template <typename E> bool ToEnum(const QVariant &v, E &out)
 {
@@ -73,7 +93,7 @@ template <typename E> bool ToEnum(const QVariant &v, E &out)
 template <typename S, typename E> TProp<S> Enum(const char *name, E S::*m, unsigned kinds = AllKinds)
 {
     return {{name, TPropType::Enum, TemplateEnumNames<E>()}, kinds, [m](const S &s) { return QVariant(int(s.*m)); },
-            [m](S &s, const QVariant &v) { return ToEnum(v, s.*m); }};
+            [m](S &s, const QVariant &v) { return ToEnum(v, s.*m) ? QString() : ChoiceRule(TemplateEnumNames<E>()); }};
 }
 
 const std::vector<TProp<TReportComponent>> &CompProps()
@@ -82,18 +102,19 @@ const std::vector<TProp<TReportComponent>> &CompProps()
     static const std::vector<TProp<C>> props = [] {
         std::vector<TProp<C>> p;
         p.push_back(Str("Name", &C::Name));
-        p.push_back(Num("Left", &C::Left));
-        p.push_back(Num("Top", &C::Top));
+        // Nothing lies outside its band: the designer could not show it where the report prints it.
+        p.push_back(Num("Left", &C::Left, 0.0));
+        p.push_back(Num("Top", &C::Top, 0.0));
         p.push_back(Num("Width", &C::Width, 0.0));
         p.push_back(Num("Height", &C::Height, 0.0));
         p.push_back(Flag("Visible", &C::Visible));
         p.push_back(Str("Text", &C::Text, TPropType::String, Kinds(K::Label, K::Barcode)));
         p.push_back(Str("Text", &C::Text, TPropType::Text, Kinds(K::Memo)));
-        p.push_back(Str("Expression", &C::Expression, TPropType::Text, Kinds(K::Expression)));
+        p.push_back(Script("Expression", &C::Expression, TPropType::Text, Kinds(K::Expression)));
         p.push_back(Str("Pipeline", &C::Pipeline, TPropType::Pipeline, FieldKinds));
         p.push_back({{"Pipeline", TPropType::Pipeline, {}}, Kinds(K::SubReport),
                      [](const C &c) { return QVariant(c.SubBody().Pipeline); },
-                     [](C &c, const QVariant &v) { c.SubBody().Pipeline = v.toString(); return true; }});
+                     [](C &c, const QVariant &v) { c.SubBody().Pipeline = v.toString(); return QString(); }});
         p.push_back(Str("Field", &C::Field, TPropType::Field, FieldKinds));
         p.push_back(Enum("DataType", &C::DataType, Kinds(K::Variable, K::Expression)));
         p.push_back(Enum("VarType", &C::VarType, Kinds(K::SystemVariable)));
@@ -105,15 +126,15 @@ const std::vector<TProp<TReportComponent>> &CompProps()
         p.push_back({{"Font", TPropType::Font, {}}, TextKinds | Kinds(K::Barcode, K::CheckBox),
                      [](const C &c) { return QVariant::fromValue(c.Font); },
                      [](C &c, const QVariant &v) {
-                         if (!v.canConvert<TReportFont>()) return false;
+                         if (!v.canConvert<TReportFont>() || v.value<TReportFont>().Size <= 0) return QString("a font needs a size above 0");
                          c.Font = v.value<TReportFont>();
-                         return c.Font.Size > 0;
+                         return QString();
                      }});
         p.push_back({{"Font.Color", TPropType::Color, {}}, TextKinds | Kinds(K::Barcode, K::CheckBox),
                      [](const C &c) { return QVariant::fromValue(c.Font.Color); },
                      [](C &c, const QVariant &v) {
                          c.Font.Color = v.value<QColor>().isValid() ? v.value<QColor>() : QColor(Qt::black);
-                         return true;
+                         return QString();
                      }});
         p.push_back(Enum("Align", &C::Align, TextKinds));
         p.push_back(Enum("VAlign", &C::VAlign, TextKinds & ~Bit(K::Memo)));
@@ -160,7 +181,7 @@ const std::vector<TProp<TReportGroup>> &GroupProps()
     using G = TReportGroup;
     static const std::vector<TProp<G>> props = {
         Str("Group.Name", &G::Name), Str("Group.BreakField", &G::BreakField, TPropType::Field),
-        Str("Group.BreakExpression", &G::BreakExpression), Flag("Group.NewPage", &G::NewPage),
+        Script("Group.BreakExpression", &G::BreakExpression, TPropType::String), Flag("Group.NewPage", &G::NewPage),
         Flag("Group.KeepTogether", &G::KeepTogether), Flag("Group.ResetPageNo", &G::ResetPageNo),
         Flag("Group.ReprintHeader", &G::ReprintHeader), Num("Group.NewPageThreshold", &G::NewPageThreshold, 0.0)};
     return props;
@@ -177,19 +198,22 @@ const std::vector<TProp<TReportTemplate>> &ReportProps()
     using R = TReportTemplate;
     auto page = [](const char *name, double TPageSetup::*m) {
         return TProp<R>{{name, TPropType::Number, {}}, AllKinds, [m](const R &r) { return QVariant(r.Page.*m); },
-                        [m](R &r, const QVariant &v) { return ToNumber(v, 0.0, r.Page.*m); }};
+                        [m](R &r, const QVariant &v) { return ToNumber(v, 0.0, r.Page.*m) ? QString() : NumberRule(0.0); }};
     };
     auto paperSize = [](const char *name, double TPageSetup::*m) {
         return TProp<R>{{name, TPropType::Number, {}}, AllKinds, [m](const R &r) { return QVariant(r.Page.*m); },
                         [m](R &r, const QVariant &v) {
-                            if (!ToNumber(v, 1.0, r.Page.*m)) return false;
+                            if (!ToNumber(v, 1.0, r.Page.*m)) return NumberRule(1.0);
                             r.Page.PaperName = "Custom";
-                            return true;
+                            return QString();
                         }};
     };
     static const std::vector<TProp<R>> props = {
         Str("Name", &R::Name),
         Str("DocumentName", &R::DocumentName),
+        // The main data: the rows the report's detail band prints, one by one.
+        {{"Pipeline", TPropType::Pipeline, {}}, AllKinds, [](const R &r) { return QVariant(r.Body.Pipeline); },
+         [](R &r, const QVariant &v) { r.Body.Pipeline = v.toString().trimmed(); return QString(); }},
         {{"Paper", TPropType::Enum, PaperNames()}, AllKinds,
          [](const R &r) {
              const int i = int(PaperNames().indexOf(r.Page.PaperName));
@@ -197,15 +221,15 @@ const std::vector<TProp<TReportTemplate>> &ReportProps()
          },
          [](R &r, const QVariant &v) {
              const int i = v.typeId() == QMetaType::QString ? int(PaperNames().indexOf(v.toString())) : v.toInt();
-             if (i < 0 || i >= PaperNames().size()) return false;
+             if (i < 0 || i >= PaperNames().size()) return ChoiceRule(PaperNames());
              if (i == PaperNames().size() - 1) r.Page.PaperName = "Custom";
              else r.Page.SetPaper(PaperNames()[i]);
-             return true;
+             return QString();
          }},
         paperSize("PaperWidth", &TPageSetup::PaperWidth),
         paperSize("PaperHeight", &TPageSetup::PaperHeight),
         {{"Landscape", TPropType::Bool, {}}, AllKinds, [](const R &r) { return QVariant(r.Page.Landscape); },
-         [](R &r, const QVariant &v) { r.Page.Landscape = v.toBool(); return true; }},
+         [](R &r, const QVariant &v) { r.Page.Landscape = v.toBool(); return QString(); }},
         page("MarginLeft", &TPageSetup::MarginLeft),
         page("MarginTop", &TPageSetup::MarginTop),
         page("MarginRight", &TPageSetup::MarginRight),
@@ -304,6 +328,13 @@ bool TReportDesignModel::Fail(const QString &message)
     return false;
 }
 
+bool TReportDesignModel::Refuse(const QVariant &value, const QString &property, const QString &why)
+{
+    const QString shown = value.toString();
+    if (shown.isEmpty()) return Fail(QString("%1: %2.").arg(property, why));
+    return Fail(QString("%1 is not a valid value for %2: %3.").arg(shown, property, why));
+}
+
 TReportDesignModel::TState TReportDesignModel::Snapshot() const { return {T, FSub, FSel, FSelBand}; }
 
 void TReportDesignModel::Restore(TState s)
@@ -324,6 +355,7 @@ void TReportDesignModel::Begin()
 void TReportDesignModel::Commit()
 {
     if (!FPending) return;
+    FitBands();
     const bool changed = T.ToJson() != FPending->T.ToJson();
     if (changed) {
         FUndo.push_back(std::move(*FPending));
@@ -333,6 +365,30 @@ void TReportDesignModel::Commit()
     FPending.reset();
     RebuildBands();
     Notify(changed);
+}
+
+namespace {
+double LowestBottom(const TReportBand &b)
+{
+    double bottom = 0;
+    for (const auto &c : b.Components) bottom = std::max(bottom, c.Top + c.Height);
+    return bottom;
+}
+} // namespace
+
+void TReportDesignModel::FitBands()
+{
+    // A band is never lower than what it holds: the preview prints all of it, so the designer shows all of it.
+    ForEachBand(T, [](const TReportBand &band) {
+        auto &b = const_cast<TReportBand &>(band);   // a band of T, which this model owns
+        b.Height = std::max(b.Height, std::round(LowestBottom(b) * 1000) / 1000);
+    });
+}
+
+double TReportDesignModel::BandMinHeight(int band) const
+{
+    if (band < 0 || band >= int(FBands.size())) return 0;
+    return std::round(LowestBottom(Band(band)) * 1000) / 1000;
 }
 
 void TReportDesignModel::Rollback()
@@ -562,14 +618,15 @@ void TReportDesignModel::SetBandHeight(int band, double height)
 {
     if (band < 0 || band >= int(FBands.size())) return;
     Begin();
-    MutableBand(band).Height = std::max(0.0, std::round(height * 1000) / 1000);
+    MutableBand(band).Height = std::max(BandMinHeight(band), std::round(height * 1000) / 1000);
     Commit();
 }
 
-int TReportDesignModel::AddGroup(const QString &breakField)
+int TReportDesignModel::AddGroup(const QString &breakField, const QString &pipeline)
 {
     Begin();
     TReportBody &body = *BodyPtr();
+    if (body.Pipeline.isEmpty()) body.Pipeline = pipeline.trimmed();
     TReportGroup g;
     QStringList used;
     auto collect = [&](const TReportBody &b) {
@@ -714,6 +771,8 @@ TCompRef TReportDesignModel::AddField(int band, const QString &pipeline, const Q
                                 : type == TReportFieldType::Boolean ? K::CheckBox
                                                               : K::Text;
     Begin();
+    // The first field dropped onto a detail band without data makes its pipeline the rows the band prints.
+    if (FBands[size_t(band)].Id.Kind == TBandKind::Detail && CurrentBody().Pipeline.isEmpty()) BodyPtr()->Pipeline = pipeline;
     const TCompRef ref = InsertComponent(kind, band, pos, {});
     TReportComponent &c = MutableComponent(ref);
     c.Field = field;
@@ -1065,9 +1124,9 @@ bool TReportDesignModel::SetComponentProperty(TCompRef ref, const QString &name,
         Rollback();
         return false;
     }
-    if (!p->Set(c, name == "Name" ? QVariant(value.toString().trimmed()) : value)) {
+    if (const QString why = p->Set(c, name == "Name" ? QVariant(value.toString().trimmed()) : value); !why.isEmpty()) {
         Rollback();
-        return Fail(QString("%1 is not a valid value for %2.").arg(value.toString(), name));
+        return Refuse(value, name, why);
     }
     // A sub-report being designed keeps its place under its new name.
     if (name == "Name" && c.Kind == K::SubReport && FSub == oldName) FSub = c.Name;
@@ -1084,9 +1143,9 @@ bool TReportDesignModel::SetSelectionProperty(const QString &name, const QVarian
     for (TCompRef r : FSel) {
         TReportComponent &c = MutableComponent(r);
         const auto *p = FindCompProp(c.Kind, name);
-        if (p && !p->Set(c, value)) {
+        if (const QString why = p ? p->Set(c, value) : QString(); !why.isEmpty()) {
             Rollback();
-            return Fail(QString("%1 is not a valid value for %2.").arg(value.toString(), name));
+            return Refuse(value, name, why);
         }
     }
     Commit();
@@ -1128,36 +1187,42 @@ bool TReportDesignModel::SetBandProperty(int band, const QString &name, const QV
     if (band < 0 || band >= int(FBands.size())) return false;
     const TDesignBand d = FBands[size_t(band)];
     Begin();
-    bool ok = true;
+    QString why;
     if (name == "Pipeline") {
         BodyPtr()->Pipeline = value.toString().trimmed();
     } else if (name.startsWith("Group.")) {
         const auto *p = FindProp(GroupProps(), name);
-        ok = p && d.Id.Group >= 0;
-        if (ok) {
-            TReportGroup &g = BodyPtr()->Groups.at(size_t(d.Id.Group));
-            if (name == "Group.Name") {
-                const QString n = value.toString().trimmed();
-                for (const auto &other : BodyPtr()->Groups)
-                    if (&other != &g && !n.isEmpty() && other.Name.compare(n, Qt::CaseInsensitive) == 0) {
-                        Rollback();
-                        return Fail(QString("The group name \"%1\" is already used.").arg(n));
-                    }
-            }
-            ok = p->Set(g, value);
+        if (!p || d.Id.Group < 0) {
+            Rollback();
+            return Fail(QString("The band has no property %1.").arg(name));
         }
+        TReportGroup &g = BodyPtr()->Groups.at(size_t(d.Id.Group));
+        if (name == "Group.Name") {
+            const QString n = value.toString().trimmed();
+            for (const auto &other : BodyPtr()->Groups)
+                if (&other != &g && !n.isEmpty() && other.Name.compare(n, Qt::CaseInsensitive) == 0) {
+                    Rollback();
+                    return Fail(QString("The group name \"%1\" is already used.").arg(n));
+                }
+        }
+        why = p->Set(g, value);
     } else {
         const auto *p = FindProp(BandProps(), name);
         TReportBand &b = MutableBand(band);
-        if (name == "Name" && (!p || !CheckName(value.toString().trimmed(), &b))) {
+        if (!p || (name == "Name" && !CheckName(value.toString().trimmed(), &b))) {
             Rollback();
-            return false;
+            return p ? false : Fail(QString("The band has no property %1.").arg(name));
         }
-        ok = p && p->Set(b, name == "Name" ? QVariant(value.toString().trimmed()) : value);
+        why = p->Set(b, name == "Name" ? QVariant(value.toString().trimmed()) : value);
+        const double least = BandMinHeight(band);
+        if (why.isEmpty() && name == "Height" && b.Height < least - 1e-9) {
+            Rollback();
+            return Fail(QString("The band holds components down to %1 mm, so it cannot be lower than that.").arg(least));
+        }
     }
-    if (!ok) {
+    if (!why.isEmpty()) {
         Rollback();
-        return Fail(QString("%1 is not a valid value for %2.").arg(value.toString(), name));
+        return Refuse(value, name, why);
     }
     Commit();
     if (FSelBand < 0) FSelBand = band;
@@ -1182,9 +1247,9 @@ bool TReportDesignModel::SetReportProperty(const QString &name, const QVariant &
     const auto *p = FindProp(ReportProps(), name);
     if (!p) return Fail(QString("The report has no property %1.").arg(name));
     Begin();
-    if (!p->Set(T, value)) {
+    if (const QString why = p->Set(T, value); !why.isEmpty()) {
         Rollback();
-        return Fail(QString("%1 is not a valid value for %2.").arg(value.toString(), name));
+        return Refuse(value, name, why);
     }
     Commit();
     return true;
@@ -1213,6 +1278,70 @@ QStringList TReportDesignModel::PipelineNames() const
     return names;
 }
 
+namespace {
+
+// Calls `fn` with every script of the template (events, declarations, expressions, group break expressions) and
+// a name for it as the code page shows it.
+void ForEachScript(TReportTemplate &t, const std::function<void(QString &script, const QString &where)> &fn)
+{
+    fn(t.GlobalScript, "Report.GlobalScript");
+    for (auto it = t.Events.begin(); it != t.Events.end(); ++it) fn(it.value(), "Report." + it.key());
+    std::function<void(TReportBody &)> body;
+    std::function<void(TReportBand &, const QString &)> band = [&](TReportBand &b, const QString &caption) {
+        const QString owner = b.Name.isEmpty() ? caption : b.Name;
+        for (auto it = b.Events.begin(); it != b.Events.end(); ++it) fn(it.value(), owner + "." + it.key());
+        for (auto &c : b.Components) {
+            for (auto it = c.Events.begin(); it != c.Events.end(); ++it) fn(it.value(), c.Name + "." + it.key());
+            if (c.Kind == K::Expression) fn(c.Expression, c.Name + ".Expression");
+            if (c.Kind == K::SubReport && !c.Sub.empty()) body(c.Sub.front());
+        }
+        for (size_t i = 0; i < b.Children.size(); ++i) band(b.Children[i], QString("%1 child %2").arg(owner).arg(i + 1));
+    };
+    body = [&](TReportBody &bd) {
+        band(bd.Title, "Title");
+        for (auto &g : bd.Groups) {
+            fn(g.BreakExpression, g.Name + ".BreakExpression");
+            band(g.Header, g.Name + "Header");
+            band(g.Footer, g.Name + "Footer");
+        }
+        band(bd.Detail, "Detail");
+        band(bd.Summary, "Summary");
+    };
+    band(t.PageHeader, "PageHeader");
+    band(t.PageFooter, "PageFooter");
+    body(t.Body);
+}
+
+// Every place that names a pipeline outside scripts: bodies (the report's or a sub-report's), components and
+// detail pipelines, with a name for each.
+void ForEachPipelineUse(TReportTemplate &t, const std::function<void(QString &name, const QString &where)> &fn)
+{
+    for (auto &p : t.Pipelines) fn(p.Master, QString("the pipeline %1 (its master)").arg(p.Name));
+    fn(t.Body.Pipeline, "the detail band (its data pipeline)");
+    ForEachBand(t, [&](const TReportBand &band) {
+        for (const auto &constComp : band.Components) {
+            auto &c = const_cast<TReportComponent &>(constComp);   // a component of t, which the caller may change
+            fn(c.Pipeline, c.Name);
+            if (c.Kind == K::SubReport && !c.Sub.empty()) fn(c.Sub.front().Pipeline, QString("the sub-report %1").arg(c.Name));
+        }
+    });
+}
+
+} // namespace
+
+QStringList TReportDesignModel::PipelineUsers(const QString &name) const
+{
+    QStringList users;
+    TReportTemplate t = T;
+    ForEachPipelineUse(t, [&](QString &used, const QString &where) {
+        if (!used.isEmpty() && used.compare(name, Qt::CaseInsensitive) == 0 && !users.contains(where)) users << where;
+    });
+    ForEachScript(t, [&](QString &script, const QString &where) {
+        if (ScriptUsesName(script, name)) users << where;
+    });
+    return users;
+}
+
 bool TReportDesignModel::RenamePipeline(const QString &oldName, const QString &newName)
 {
     const QString name = newName.trimmed();
@@ -1222,32 +1351,12 @@ bool TReportDesignModel::RenamePipeline(const QString &oldName, const QString &n
     if (name.isEmpty()) return Fail("A pipeline needs a name.");
     if (!CheckName(name, &*it)) return false;
     Begin();
-    auto same = [&](const QString &s) { return s.compare(oldName, Qt::CaseInsensitive) == 0; };
-    for (auto &p : T.Pipelines) {
-        if (same(p.Name)) p.Name = name;
-        if (same(p.Master)) p.Master = name;
-    }
-    std::function<void(TReportBody &)> body;
-    std::function<void(TReportBand &)> band = [&](TReportBand &b) {
-        for (auto &c : b.Components) {
-            if (same(c.Pipeline)) c.Pipeline = name;
-            if (c.Kind == K::SubReport && !c.Sub.empty()) body(c.Sub.front());
-        }
-        for (auto &child : b.Children) band(child);
-    };
-    body = [&](TReportBody &bd) {
-        if (same(bd.Pipeline)) bd.Pipeline = name;
-        band(bd.Title);
-        band(bd.Detail);
-        band(bd.Summary);
-        for (auto &g : bd.Groups) {
-            band(g.Header);
-            band(g.Footer);
-        }
-    };
-    band(T.PageHeader);
-    band(T.PageFooter);
-    body(T.Body);
+    it->Name = name;
+    ForEachPipelineUse(T, [&](QString &used, const QString &) {
+        if (used.compare(oldName, Qt::CaseInsensitive) == 0) used = name;
+    });
+    // Scripts name the pipeline as a global of the script language, which tells case apart.
+    ForEachScript(T, [&](QString &script, const QString &) { script = RenameScriptName(script, oldName, name); });
     Commit();
     return true;
 }

@@ -102,8 +102,14 @@ public:
 
     bool HasBand(TBandKind kind) const;              // title, summary, page header and footer
     void SetBandShown(TBandKind kind, bool shown);   // page header and footer only in the report's own body
+    // Not lower than BandMinHeight: a band holds what lies on it.
     void SetBandHeight(int band, double height);
-    int AddGroup(const QString &breakField);         // returns the group's index (the innermost)
+    // The least height of a band: the bottom of its lowest component. Every change that leaves a component
+    // reaching below its band makes the band that high.
+    double BandMinHeight(int band) const;
+    // Returns the group's index (the innermost). With a pipeline, that pipeline becomes the body's data when it
+    // has none.
+    int AddGroup(const QString &breakField, const QString &pipeline = QString());
     void DeleteGroup(int group);
     int AddChildBand(int band);                      // returns the child's band index
     void DeleteChildBand(int band);
@@ -115,6 +121,7 @@ public:
     // Adds a component of the kind at the position (its default size when size is empty) and selects it.
     TCompRef AddComponent(TComponentKind kind, int band, QPointF pos, QSizeF size = {});
     // A component showing one field: a memo for memo fields, a picture for blobs, a check box for booleans.
+    // On a detail band whose body has no data pipeline yet, the field's pipeline becomes it.
     TCompRef AddField(int band, const QString &pipeline, const QString &field, TReportFieldType type, QPointF pos);
 
     void SetBounds(TCompRef ref, const QRectF &bounds);
@@ -170,8 +177,12 @@ public:
     void SetPipelines(std::vector<TPipelineDef> pipelines);
     void SetParameters(std::vector<TReportParameter> parameters);
     QStringList PipelineNames() const;
-    // Renames a pipeline and every reference to it (bodies, components, detail pipelines).
+    // Renames a pipeline and every reference to it (bodies, components, detail pipelines, and the scripts and
+    // expressions that use it).
     bool RenamePipeline(const QString &oldName, const QString &newName);
+    // What uses a pipeline: the detail band or sub-report whose rows it is, components, detail pipelines and
+    // scripts, as the designer names them.
+    QStringList PipelineUsers(const QString &name) const;
 
     // ------------------------------------------------------------ scripts
     static QStringList EventNames(const TScriptOwner &owner, TComponentKind kind = TComponentKind::Label);
@@ -210,6 +221,7 @@ private:
     void Begin();
     void Commit();
     void Rollback();
+    void FitBands();
     void Step(std::vector<TState> &from, std::vector<TState> &to);   // undo or redo
     void Notify(bool templateChanged);
     void RebuildBands();
@@ -218,6 +230,7 @@ private:
     TReportBand &MutableBand(int band) { return *BandPtr(FBands.at(size_t(band)).Id); }
     TReportComponent &MutableComponent(TCompRef ref);
     bool Fail(const QString &message);
+    bool Refuse(const QVariant &value, const QString &property, const QString &why);
     bool CheckName(const QString &name, const void *self);
     void NameNewComponents(std::vector<TReportComponent> &comps) const;
     QSet<QString> TakenNames(const void *except = nullptr) const;   // upper case

@@ -184,10 +184,20 @@ void TReportDesignView::ModelChanged()
 double TReportDesignView::BandHeightMm(int band) const
 {
     if (FDrag == TDrag::BandHeight && FDragStarted && band == FBand) {
+        // The bar stops at the lowest component: a band holds what lies on it.
         const double k = PxPerMm();
-        return std::max(0.0, FModel.Snap(FBandHeight + (FCurrent.y() - FPress.y()) / k));
+        return std::max(FModel.BandMinHeight(band), FModel.Snap(FBandHeight + (FCurrent.y() - FPress.y()) / k));
     }
     return FModel.Band(band).Height;
+}
+
+QString TReportDesignView::BarCaption(int band) const
+{
+    const TDesignBand &d = FModel.Bands()[size_t(band)];
+    if (d.Id.Kind != TBandKind::Detail || !d.Id.Child.empty()) return d.Caption;
+    // The rows the report runs over are shown where they are printed.
+    const QString pipeline = FModel.CurrentBody().Pipeline;
+    return pipeline.isEmpty() ? d.Caption + ": no data pipeline, printed once" : QString("%1: each row of %2").arg(d.Caption, pipeline);
 }
 
 TReportDesignView::TLayout TReportDesignView::Layout() const
@@ -513,7 +523,8 @@ void TReportDesignView::paintEvent(QPaintEvent *)
             p.drawPoints(dots);
         }
         p.save();
-        p.setClipRect(area);
+        // Only the band's own height clips: what reaches into the page's margins shows, as it prints.
+        p.setClipRect(QRectF(visible.left(), area.top(), visible.width(), area.height()));
         const auto &comps = FModel.Band(b).Components;
         for (int i = 0; i < int(comps.size()); ++i) {
             const bool moving = FDragStarted && FDrag == TDrag::Move && FModel.IsSelected({b, i});
@@ -534,7 +545,7 @@ void TReportDesignView::paintEvent(QPaintEvent *)
         f.setPixelSize(11);
         p.setFont(f);
         p.setPen(Qt::black);
-        const QString caption = QString::fromUtf8("\u25B2 ") + FModel.Bands()[size_t(b)].Caption;
+        const QString caption = QString::fromUtf8("\u25B2 ") + BarCaption(b);
         p.drawText(bar.adjusted(6 + 12 * FModel.Bands()[size_t(b)].Depth, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
     }
     // What is being moved, at its new place.

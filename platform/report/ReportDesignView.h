@@ -57,6 +57,8 @@ public:
     int BandAt(QPointF viewPos, bool *onBar = nullptr) const;   // -1 outside every band
     TCompRef ComponentAt(QPointF viewPos) const;                // the topmost one
     QPoint ContentOffset() const;
+    // What a band's bar says: its caption, and for a detail band which rows it prints.
+    QString BarCaption(int band) const;
     void EnsureVisible(const QRectF &viewRect);   // scrolls it into view when none of it shows
 
 signals:

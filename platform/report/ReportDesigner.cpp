@@ -171,9 +171,12 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     connect(DesignView, &TReportDesignView::MousePosition, FPositionLabel, &QLabel::setText);
     connect(DesignView, &TReportDesignView::EditText, this, [this](TCompRef ref) {
         const TReportComponent &c = FModel.Component(ref);
-        const QString prop = c.Kind == TComponentKind::Expression ? "Expression" : "Text";
+        const bool expression = c.Kind == TComponentKind::Expression;
+        const QString prop = expression ? "Expression" : "Text";
         QString text = FModel.ComponentProperty(ref, prop).toString();
-        if (EditLongText(this, QString("%1.%2").arg(c.Name, prop), text) && !FModel.SetComponentProperty(ref, prop, text))
+        if (EditLongText(this, QString("%1.%2").arg(c.Name, prop), text,
+                         expression ? ExpressionSyntaxError : std::function<QString(const QString &)>()) &&
+            !FModel.SetComponentProperty(ref, prop, text))
             MessageDlg(FModel.LastError(), mtError, mbOK, this);
     });
     connect(DataPage, &TDataPage::FieldsChanged, this, [this] {
@@ -219,7 +222,13 @@ void TReportDesigner::BuildActions()
     actSave = make("&Save", QKeySequence::Save, [this] { Save(); });
     actClose = make("&Close", QKeySequence(), [this] { done(mrClose); });
     actUndo = make("&Undo", QKeySequence::Undo, [this] { CommitEdits(); FModel.Undo(); }, true);
-    actRedo = make("&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { FModel.Redo(); }, true);
+    actRedo = make("&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { CommitEdits(); FModel.Redo(); }, true);
+    // Undo and redo work on the data and code pages as on the design surface; a text field keeps its own.
+    for (QAction *a : {actUndo, actRedo}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        DataPage->addAction(a);
+        CodePage->addAction(a);
+    }
     actCut = make("Cu&t", QKeySequence::Cut, [this] {
         actCopy->trigger();
         FModel.DeleteSelection();
@@ -255,14 +264,15 @@ void TReportDesigner::BuildActions()
     actSummary = bandToggle("&Summary", TBandKind::Summary);
     actPageFooter = bandToggle("Page &Footer", TBandKind::PageFooter);
     actAddGroup = make("Add &Group...", QKeySequence(), [this] {
-        QStringList fields;
-        for (const auto &f : PipelineFields(FModel.CurrentBody().Pipeline).Fields) fields << f.Name;
         QInputDialog dlg(this);
         dlg.setWindowTitle("Add Group");
-        dlg.setLabelText("Break on the field:");
-        dlg.setComboBoxItems(fields);
+        const bool data = !FModel.CurrentBody().Pipeline.isEmpty();
+        dlg.setLabelText(data ? QString("Break on the field of %1:").arg(FModel.CurrentBody().Pipeline)
+                              : QString("Break on the field (its pipeline becomes the rows the detail band prints):"));
+        dlg.setComboBoxItems(GroupFieldChoices());
         dlg.setComboBoxEditable(true);
-        if (ShowModal(dlg) == mrOk) FModel.AddGroup(dlg.textValue().trimmed());
+        while (ShowModal(dlg) == mrOk)
+            if (AddGroup(dlg.textValue())) break;
     });
     actDeleteGroup = make("Delete G&roup", QKeySequence(), [this] {
         const int band = FModel.SelectedBand();
@@ -431,6 +441,60 @@ void TReportDesigner::UpdateActions()
     actSave->setEnabled(true);
 }
 
+QStringList TReportDesigner::GroupFieldChoices()
+{
+    QStringList choices;
+    const QString body = FModel.CurrentBody().Pipeline;
+    if (!body.isEmpty()) {
+        for (const auto &f : PipelineFields(body).Fields) choices << f.Name;
+        return choices;
+    }
+    for (const QString &pipeline : AllPipelines())
+        for (const auto &f : PipelineFields(pipeline).Fields) choices << pipeline + "." + f.Name;
+    return choices;
+}
+
+bool TReportDesigner::AddGroup(const QString &choice)
+{
+    QString field = choice.trimmed();
+    QString pipeline = FModel.CurrentBody().Pipeline;
+    if (pipeline.isEmpty()) {
+        const int dot = int(field.indexOf('.'));
+        if (dot <= 0) {
+            MessageDlg("Choose the field as Pipeline.FIELD: the detail band has no data pipeline yet, and the group's pipeline "
+                       "becomes it.",
+                       mtError, mbOK, this);
+            return false;
+        }
+        pipeline = field.left(dot);
+        field = field.mid(dot + 1);
+        if (!AllPipelines().contains(pipeline, Qt::CaseInsensitive)) {
+            MessageDlg(QString("There is no data pipeline %1.").arg(pipeline), mtError, mbOK, this);
+            return false;
+        }
+    }
+    if (field.isEmpty()) {
+        MessageDlg("Choose the field the group breaks on.", mtError, mbOK, this);
+        return false;
+    }
+    // Fields that cannot be listed now (no connection) are taken as typed.
+    const TFieldList fields = PipelineFields(pipeline);
+    if (!fields.Fields.isEmpty()) {
+        bool known = false;
+        for (auto &f : fields.Fields)
+            if (f.Name.compare(field, Qt::CaseInsensitive) == 0) {
+                known = true;
+                field = f.Name;
+            }
+        if (!known) {
+            MessageDlg(QString("The pipeline %1 has no field %2.").arg(pipeline, field), mtError, mbOK, this);
+            return false;
+        }
+    }
+    FModel.AddGroup(field, pipeline);
+    return true;
+}
+
 QStringList TReportDesigner::AllPipelines() const
 {
     QStringList names = FModel.PipelineNames();
@@ -459,22 +523,7 @@ TFieldList TReportDesigner::PipelineFields(const QString &pipeline)
             const QSqlDatabase db = FReport.Connection();
             if (def->Sql.trimmed().isEmpty()) out.Error = "The pipeline has no SQL yet.";
             else if (!db.isValid() || !db.isOpen()) out.Error = "There is no database connection to read the query's fields from.";
-            else {
-                // Run with the parameter values at hand (NULL for the others), only to learn the columns.
-                TSqlPipeline query(db, def->Sql);
-                const QVariantMap given = FReport.Parameters();
-                for (const QString &name : query.ParamNames()) {
-                    QVariant value;
-                    for (auto it = given.begin(); it != given.end(); ++it)
-                        if (it.key().compare(name, Qt::CaseInsensitive) == 0) value = it.value();
-                    if (!value.isValid())
-                        if (const TReportParameter *p = FModel.Template().FindParameter(name)) value = p->Value;
-                    query.SetParamValue(name, value);
-                }
-                query.Open();
-                out.Fields = query.Fields();
-                query.Close();
-            }
+            else out.Fields = TSqlPipeline(std::make_shared<TReportQueryConnection>(db), def->Sql, def->Name).DescribeFields();
         } else if (const TReportPipelinePtr rows = FReport.DataPipeline(pipeline)) {
             rows->Open();
             out.Fields = rows->Fields();

@@ -43,9 +43,15 @@ public:
     // Generates the report as designed and shows it on the preview page; false (the reason on the page)
     // when it could not be generated.
     bool RefreshPreview();
-    // The fields of a pipeline: the program's row set, or the query of an SQL pipeline run with its
-    // parameters (remembered until the pipeline's SQL changes or the fields are refreshed).
+    // The fields of a pipeline: the program's row set, or the columns of an SQL pipeline's query, prepared on a
+    // read-only connection and never run (remembered until the pipeline's SQL changes or the fields are refreshed).
     TFieldList PipelineFields(const QString &pipeline);
+    // What Add Group offers: the fields of the body's data pipeline, or, while it has none, every pipeline's
+    // fields as "Pipeline.FIELD".
+    QStringList GroupFieldChoices();
+    // Adds a group breaking on the chosen field (one of those choices, or typed); a pipeline named with it
+    // becomes the body's data pipeline. False (the reason shown) for a field the report does not have.
+    bool AddGroup(const QString &choice);
 
     enum TPage { pgDesign, pgData, pgCode, pgPreview };
     QTabWidget *Pages;

@@ -3,20 +3,22 @@
 #include "Dialogs.h"
 #include "ReportDesignView.h"
 #include "ReportFunctions.h"
+#include "ReportScript.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJSEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -96,6 +98,8 @@ void TFieldTree::Fill(const QStringList &pipelines, const TFieldProvider &provid
             auto *err = new QTreeWidgetItem(parent, {list.Error});
             err->setFlags(Qt::ItemIsEnabled);
             err->setForeground(0, Qt::darkRed);
+            err->setToolTip(0, list.Error);   // the list is narrow; the reason is read in full here
+            err->setFirstColumnSpanned(true);
         }
     }
     expandAll();
@@ -186,40 +190,14 @@ TDataPage::TDataPage(TReportDesignModel &model, TFieldProvider provider, QString
 
     connect(PipelineList, &QListWidget::currentRowChanged, this, [this] {
         if (FLoading) return;
-        CommitEdits();
+        CommitEdits();   // into the pipeline shown until now
         ShowPipeline();
     });
-    connect(NewButton, &QPushButton::clicked, this, [this] {
-        CommitEdits();
-        auto list = FModel.Template().Pipelines;
-        TPipelineDef def;
-        def.Name = FModel.UniqueName("Query");
-        def.Source = TPipelineSource::Sql;
-        list.push_back(def);
-        FModel.SetPipelines(list);
-        SelectPipeline(def.Name);
-        NameEdit->setFocus();
-    });
-    connect(DeleteButton, &QPushButton::clicked, this, [this] {
-        const int i = CurrentIndex();
-        if (i < 0) return;
-        auto list = FModel.Template().Pipelines;
-        if (MessageDlg(QString("Delete the data pipeline %1?").arg(list[size_t(i)].Name), mtConfirmation, mbYesNo, this) != mrYes) return;
-        list.erase(list.begin() + i);
-        FModel.SetPipelines(list);
-    });
+    connect(NewButton, &QPushButton::clicked, this, [this] { NewQuery(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteQuery(); });
     connect(NameEdit, &QLineEdit::editingFinished, this, [this] {
-        const int i = CurrentIndex();
-        if (i < 0 || FLoading) return;
-        const QString old = FModel.Template().Pipelines[size_t(i)].Name;
-        if (NameEdit->text().trimmed() == old) return;
-        if (!FModel.RenamePipeline(old, NameEdit->text())) {
-            MessageDlg(FModel.LastError(), mtError, mbOK, this);
-            NameEdit->setText(old);
-            return;
-        }
-        SelectPipeline(NameEdit->text().trimmed());
-        emit FieldsChanged();
+        if (FLoading || ShownIndex() < 0 || NameEdit->text().trimmed() == FShown) return;
+        RenameQuery(NameEdit->text());
     });
     connect(SourceBox, &QComboBox::activated, this, [this](int index) { ChangePipeline([index](TPipelineDef &p) { p.Source = TPipelineSource(index); }); });
     connect(MasterBox, &QComboBox::textActivated, this, [this](const QString &text) { ChangePipeline([text](TPipelineDef &p) { p.Master = text; }); });
@@ -267,12 +245,18 @@ TDataPage::TDataPage(TReportDesignModel &model, TFieldProvider provider, QString
 int TDataPage::CurrentIndex() const
 {
     const QListWidgetItem *item = PipelineList->currentItem();
-    if (!item) return -1;
+    return item ? IndexOf(item->data(DataRole).toString()) : -1;
+}
+
+int TDataPage::IndexOf(const QString &name) const
+{
     const auto &list = FModel.Template().Pipelines;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].Name == item->data(DataRole).toString()) return int(i);
+        if (!name.isEmpty() && list[i].Name == name) return int(i);
     return -1;
 }
+
+int TDataPage::ShownIndex() const { return IndexOf(FShown); }
 
 QString TDataPage::CurrentPipeline() const
 {
@@ -286,9 +270,62 @@ void TDataPage::SelectPipeline(const QString &name)
         if (PipelineList->item(i)->data(DataRole).toString().compare(name, Qt::CaseInsensitive) == 0) PipelineList->setCurrentRow(i);
 }
 
+void TDataPage::NewQuery()
+{
+    CommitEdits();
+    auto list = FModel.Template().Pipelines;
+    TPipelineDef def;
+    def.Name = FModel.UniqueName("Query");
+    def.Source = TPipelineSource::Sql;
+    list.push_back(def);
+    FModel.SetPipelines(list);
+    SelectPipeline(def.Name);
+    NameEdit->setFocus();
+    NameEdit->selectAll();
+}
+
+bool TDataPage::RenameQuery(const QString &newName)
+{
+    const QString old = FShown;
+    if (ShownIndex() < 0) return false;
+    // The renamed query stays the one shown and selected once the list is filled again.
+    FShown = newName.trimmed();
+    if (!FModel.RenamePipeline(old, newName)) {
+        FShown = old;
+        MessageDlg(FModel.LastError(), mtError, mbOK, this);
+        const QSignalBlocker block(NameEdit);
+        NameEdit->setText(old);
+        return false;
+    }
+    SelectPipeline(FShown);
+    emit FieldsChanged();
+    return true;
+}
+
+bool TDataPage::DeleteQuery()
+{
+    const int i = CurrentIndex();
+    if (i < 0) return false;
+    CommitEdits();
+    auto list = FModel.Template().Pipelines;
+    const QString name = list[size_t(i)].Name;
+    const QStringList users = FModel.PipelineUsers(name);
+    if (!users.isEmpty() &&
+        MessageDlg(QString("The data pipeline %1 is used by:\n    %2\n\nDelete it anyway? What uses it will stop working until it is "
+                           "given another pipeline.")
+                       .arg(name, users.join("\n    ")),
+                   mtConfirmation, mbYesNo, this) != mrYes)
+        return false;
+    list.erase(list.begin() + i);
+    FShown.clear();
+    FModel.SetPipelines(list);
+    emit FieldsChanged();
+    return true;
+}
+
 void TDataPage::Reload()
 {
-    const QString current = CurrentPipeline();
+    const QString current = !FShown.isEmpty() ? FShown : CurrentPipeline();
     FLoading = true;
     PipelineList->clear();
     for (const auto &p : FModel.Template().Pipelines) {
@@ -321,6 +358,7 @@ void TDataPage::ShowPipeline()
     const int i = CurrentIndex();
     const QString name = CurrentPipeline();
     const TPipelineDef *def = i >= 0 ? &FModel.Template().Pipelines[size_t(i)] : nullptr;
+    FShown = def ? def->Name : QString();
     NameEdit->setText(def ? def->Name : name);
     NameEdit->setEnabled(def);
     SourceBox->setCurrentIndex(def ? int(def->Source) : 0);
@@ -353,7 +391,7 @@ void TDataPage::RefreshFields()
 
 void TDataPage::ChangePipeline(const std::function<void(TPipelineDef &)> &change)
 {
-    const int i = CurrentIndex();
+    const int i = ShownIndex();
     if (i < 0 || FLoading) return;
     auto list = FModel.Template().Pipelines;
     change(list[size_t(i)]);
@@ -365,11 +403,51 @@ void TDataPage::ChangePipeline(const std::function<void(TPipelineDef &)> &change
 
 void TDataPage::CommitEdits()
 {
-    const int i = CurrentIndex();
+    // Into the pipeline the editor shows, which is no longer the selected one while the selection changes.
+    const int i = ShownIndex();
     if (i < 0 || FLoading || SqlEdit->toPlainText() == FModel.Template().Pipelines[size_t(i)].Sql) return;
     const QString sql = SqlEdit->toPlainText();
     ChangePipeline([&sql](TPipelineDef &p) { p.Sql = sql; });
 }
+
+namespace {
+
+// Why a parameter row cannot be taken; empty when it can.
+QString ParameterProblem(const TReportParameter &p, const QString &typeText, const QString &valueText,
+                         const std::vector<TReportParameter> &before)
+{
+    static const QRegularExpression ident("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!ident.match(p.Name).hasMatch()) return QString("\"%1\" is not a valid parameter name (letters, digits and _).").arg(p.Name);
+    for (const auto &o : before)
+        if (o.Name.compare(p.Name, Qt::CaseInsensitive) == 0) return QString("The parameter name %1 is used twice.").arg(p.Name);
+    if (p.DataType == TReportFieldType::Unknown || p.DataType == TReportFieldType::Blob)
+        return QString("\"%1\" is not a parameter type: it must be one of %2.")
+            .arg(typeText, TemplateEnumNames<TReportFieldType>().mid(1, 8).join(", "));
+    if (valueText.isEmpty()) return {};
+    bool ok = true;
+    const QString number = QString(valueText).replace(',', '.');
+    switch (p.DataType) {
+    case TReportFieldType::Integer: number.toLongLong(&ok); break;
+    case TReportFieldType::Float:
+    case TReportFieldType::Currency: number.toDouble(&ok); break;
+    case TReportFieldType::Boolean: ok = QStringList{"true", "false", "1", "0"}.contains(valueText.toLower()); break;
+    case TReportFieldType::Date:
+    case TReportFieldType::DateTime:
+    case TReportFieldType::Time:
+        ok = QDateTime::fromString(valueText, Qt::ISODate).isValid() || QDate::fromString(valueText, Qt::ISODate).isValid() ||
+             QTime::fromString(valueText, Qt::ISODate).isValid();
+        break;
+    default: break;
+    }
+    if (ok) return {};
+    return QString("%1 is not a valid value for the %2 parameter %3%4.")
+        .arg(valueText, FieldTypeName(p.DataType), p.Name,
+             p.DataType == TReportFieldType::Boolean ? ": it must be true or false"
+             : p.DataType >= TReportFieldType::Date  ? ": write a date as 2025-01-31 (and a time as 2025-01-31T14:30)"
+                                                     : ": it must be a number");
+}
+
+} // namespace
 
 void TDataPage::CommitParams()
 {
@@ -377,9 +455,14 @@ void TDataPage::CommitParams()
     for (int r = 0; r < ParamTable->rowCount(); ++r) {
         TReportParameter p;
         p.Name = Cell(ParamTable, r, 0);
-        const TReportFieldType type = FieldTypeFromName(Cell(ParamTable, r, 1));
-        p.DataType = type == TReportFieldType::Unknown ? TReportFieldType::String : type;
+        const QString typeText = Cell(ParamTable, r, 1);
+        p.DataType = typeText.isEmpty() ? TReportFieldType::String : FieldTypeFromName(typeText);
         const QString value = ParamTable->item(r, 2) ? ParamTable->item(r, 2)->text() : QString();
+        if (const QString problem = ParameterProblem(p, typeText, value, params); !problem.isEmpty()) {
+            MessageDlg(problem, mtError, mbOK, this);
+            QTimer::singleShot(0, this, [this] { Reload(); });   // the table shows the report's parameters again
+            return;
+        }
         if (!value.isEmpty()) p.Value = value;
         params.push_back(p);
     }
@@ -412,8 +495,13 @@ TCodePage::TCodePage(TReportDesignModel &model, QWidget *parent) : QWidget(paren
     ScriptEdit->setEnabled(false);
     CheckButton = new QPushButton("Check &Syntax", this);
     FunctionTree = new QTreeWidget(this);
-    FunctionTree->setHeaderLabels({"Function", "Signature"});
+    FunctionTree->setHeaderLabels({"Function", "Call", "Returns"});
     FunctionTree->setToolTip("Double-click to write the call at the cursor");
+    FunctionHelp = new QPlainTextEdit(this);
+    FunctionHelp->setReadOnly(true);
+    FunctionHelp->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FunctionHelp->setPlaceholderText("Choose a function to see how a script calls it.");
+    auto *functions = Split(Qt::Vertical, this, {{FunctionTree, 3}, {FunctionHelp, 1}});
 
     auto *middle = new QWidget(this);
     auto *ml = new QVBoxLayout(middle);
@@ -425,7 +513,7 @@ TCodePage::TCodePage(TReportDesignModel &model, QWidget *parent) : QWidget(paren
     mb->addStretch();
     ml->addLayout(mb);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Split(Qt::Horizontal, this, {{EventTree, 0}, {middle, 3}, {FunctionTree, 2}}));
+    layout->addWidget(Split(Qt::Horizontal, this, {{EventTree, 0}, {middle, 3}, {functions, 2}}));
 
     connect(EventTree, &QTreeWidget::currentItemChanged, this, [this] {
         if (FLoading) return;
@@ -439,10 +527,12 @@ TCodePage::TCodePage(TReportDesignModel &model, QWidget *parent) : QWidget(paren
     connect(FunctionTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (!item->parent() || !ScriptEdit->isEnabled()) return;
         QTextCursor cursor = ScriptEdit->textCursor();
-        cursor.insertText(item->text(0) + "()");
-        cursor.movePosition(QTextCursor::Left);
+        cursor.insertText(item->text(1));
         ScriptEdit->setTextCursor(cursor);
         ScriptEdit->setFocus();
+    });
+    connect(FunctionTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        FunctionHelp->setPlainText(item && item->parent() ? item->toolTip(0) : QString());
     });
     FModel.AddListener([this](bool changed) {
         if (!changed) return;
@@ -465,9 +555,9 @@ void TCodePage::FillFunctions()
             cat = new QTreeWidgetItem(FunctionTree, {f.Category()});
             cat->setFlags(Qt::ItemIsEnabled);
         }
-        auto *item = new QTreeWidgetItem(cat, {f.Name, f.Function->GetSignature()});
-        item->setToolTip(0, f.Function->GetSignature());
-        item->setToolTip(1, f.Function->GetSignature());
+        auto *item = new QTreeWidgetItem(cat, {f.Name, ScriptCall(f.Signature), ScriptResultType(f.Signature)});
+        const QString declaration = ScriptDeclaration(f.Signature, f.Category());
+        for (int column = 0; column < 3; ++column) item->setToolTip(column, declaration);
     };
     // A program's function replaces a built-in one of the same name, as the script engine does.
     for (const auto &f : TraFunctionRegistry::Instance().Functions()) add(f);
@@ -568,14 +658,7 @@ bool TCodePage::ShowScript(const QString &owner, const QString &event)
     return false;
 }
 
-QString TCodePage::CheckScript() const
-{
-    // Scripts are function bodies: compiled inside one, so a syntax error is found without running anything.
-    QJSEngine engine;
-    const QJSValue result = engine.evaluate("(function () {\n" + ScriptEdit->toPlainText() + "\n})");
-    if (!result.isError()) return {};
-    return QString("Line %1: %2").arg(std::max(1, result.property("lineNumber").toInt() - 1)).arg(result.toString());
-}
+QString TCodePage::CheckScript() const { return ScriptSyntaxError(ScriptEdit->toPlainText()); }
 
 bool TCodePage::eventFilter(QObject *watched, QEvent *event)
 {

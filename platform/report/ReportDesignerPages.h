@@ -50,6 +50,12 @@ public:
     void SelectPipeline(const QString &name);
     QString CurrentPipeline() const;
     void RefreshFields();
+    // The page's commands, as its buttons and the name field run them. A new query starts empty; a renamed one
+    // stays selected; a query that something uses is deleted only after the user agreed. False when nothing
+    // was done (the reason shown).
+    void NewQuery();
+    bool RenameQuery(const QString &newName);
+    bool DeleteQuery();
 
     QListWidget *PipelineList;
     QLineEdit *NameEdit;
@@ -73,16 +79,20 @@ private:
     void ShowPipeline();
     void ChangePipeline(const std::function<void(TPipelineDef &)> &change);
     void CommitParams();
-    int CurrentIndex() const;
+    int CurrentIndex() const;   // of the selected pipeline in the template's list; -1 for a program's
+    int IndexOf(const QString &name) const;
+    int ShownIndex() const;     // of the pipeline the editors show
 
     TReportDesignModel &FModel;
     TFieldProvider FProvider;
     QStringList FProgramPipelines;
+    QString FShown;   // the template pipeline whose SQL and links the editors show
     bool FLoading = false;
 };
 
 // Event scripts: the report, bands and components with their events, the script of the one chosen, and the
-// registered functions by category with their signatures (a double click writes the call at the cursor).
+// registered functions by category as the script language calls them (a double click writes the call at the
+// cursor).
 class TCodePage : public QWidget
 {
     Q_OBJECT
@@ -98,7 +108,8 @@ public:
     QTreeWidget *EventTree;
     QPlainTextEdit *ScriptEdit;
     QLabel *ScriptTitle;
-    QTreeWidget *FunctionTree;
+    QTreeWidget *FunctionTree;   // by category: name, call and result type, as scripts write them
+    QPlainTextEdit *FunctionHelp;   // the chosen function's declaration with its parameters' types
     QPushButton *CheckButton;
 
 protected:

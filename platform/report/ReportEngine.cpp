@@ -3,6 +3,7 @@
 #include "ReportRuntime.h"
 #include "ReportScript.h"
 #include "ReportText.h"
+#include "SQLConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,10 +186,18 @@ struct TCheckpoint
     bool Valid = false;
 };
 
+// The query connection of the report being generated on this thread, for ReportQueryDatabase.
+thread_local TReportQueryConnection *CurrentQueries = nullptr;
+
 class TGenerator : public IReportScriptData
 {
 public:
-    explicit TGenerator(const TGenerateInput &in) : In(in), T(*in.Template) {}
+    explicit TGenerator(const TGenerateInput &in)
+        : In(in), T(*in.Template), FQueries(std::make_shared<TReportQueryConnection>(in.Database)), FOuterQueries(CurrentQueries)
+    {
+        CurrentQueries = FQueries.get();
+    }
+    ~TGenerator() override { CurrentQueries = FOuterQueries; }
 
     TReportDocument Run();
 
@@ -203,6 +212,8 @@ private:
     void CheckNames();
     // data
     void OpenData();
+    TReportPipelinePtr SqlPipeline(const TDataSource &ds);
+    void CheckDataSources();
     TReportPipelinePtr Handed(const QString &name) const;
     void Load(TDataSource &ds, const QVariantMap &linkValues);
     void EnsureRange(int ds);
@@ -244,6 +255,8 @@ private:
 
     const TGenerateInput &In;
     const TReportTemplate &T;
+    TReportQueryConnectionPtr FQueries;   // every SQL pipeline's and every lookup's
+    TReportQueryConnection *FOuterQueries;
     TReportDocument FDoc;
     std::unique_ptr<TReportScriptHost> FScript;
     TReportVars FVars;
@@ -407,11 +420,16 @@ void TGenerator::Load(TDataSource &ds, const QVariantMap &linkValues)
     ds.LinkIndex.clear();
 }
 
+TReportPipelinePtr TGenerator::SqlPipeline(const TDataSource &ds)
+{
+    return std::make_shared<TSqlPipeline>(FQueries, ds.Def->Sql, ds.Name);
+}
+
 void TGenerator::OpenData()
 {
     for (auto &ds : FData) {
         if (TReportPipelinePtr handed = Handed(ds.Name)) ds.Pipeline = handed;
-        else if (ds.Def && ds.Def->Source == TPipelineSource::Sql) ds.Pipeline = std::make_shared<TSqlPipeline>(In.Database, ds.Def->Sql);
+        else if (ds.Def && ds.Def->Source == TPipelineSource::Sql) ds.Pipeline = SqlPipeline(ds);
         else if (ds.Def) throw EReportError(QString("The report's data pipeline %1 was not handed in.").arg(ds.Name));
         else throw EReportError(QString("The report uses the data pipeline %1, which it does not have.").arg(ds.Name));
     }
@@ -426,7 +444,7 @@ void TGenerator::OpenData()
             master = DataSourceFor(ds.Def->Master);
             TDataSource &m = FData[size_t(master)];
             if (TReportPipelinePtr handed = Handed(m.Name)) m.Pipeline = handed;
-            else if (m.Def && m.Def->Source == TPipelineSource::Sql) m.Pipeline = std::make_shared<TSqlPipeline>(In.Database, m.Def->Sql);
+            else if (m.Def && m.Def->Source == TPipelineSource::Sql) m.Pipeline = SqlPipeline(m);
             else throw EReportError(QString("The master pipeline %1 of %2 is missing.").arg(ds.Def->Master, FData[i].Name));
         }
         FData[i].Master = master;
@@ -454,6 +472,39 @@ void TGenerator::OpenData()
             ds.Links.push_back({mf, -1});
         }
         ds.LoadedKey = QString(QChar(0x1d));   // nothing loaded yet
+    }
+}
+
+// A report that would print one row where its writer expects them all, or a total of nothing, says why instead.
+void TGenerator::CheckDataSources()
+{
+    const TBodyInfo &main = FBodies[0];
+    if (main.Ds < 0) {
+        const int detail = main.Detail;
+        std::vector<int> bands{detail};
+        for (size_t i = 0; i < bands.size(); ++i)
+            for (int child : FBandInfo[size_t(bands[i])].Children) bands.push_back(child);
+        for (int b : bands)
+            for (int ci : FBandInfo[size_t(b)].Comps) {
+                const TReportComponent &d = *FComps[size_t(ci)].Def;
+                if (d.Field.isEmpty() || d.Pipeline.isEmpty() || d.Kind == TComponentKind::Calc) continue;
+                for (const TDataSource &ds : FData)
+                    if (ds.Master < 0 && ds.Name.compare(d.Pipeline, Qt::CaseInsensitive) == 0 && ds.Range.size() > 1)
+                        throw EReportError(QString("The detail band has no data pipeline, so it would print only the first of the "
+                                                   "rows of %1: choose %1 as the Pipeline of the detail band.")
+                                               .arg(ds.Name));
+            }
+    }
+    // A calculation over a pipeline that no band prints row by row would total nothing.
+    for (const TCompState &c : FComps) {
+        const TReportComponent &d = *c.Def;
+        if (d.Kind != TComponentKind::Calc || d.Pipeline.isEmpty()) continue;
+        bool printed = false;
+        for (const TBodyInfo &b : FBodies) printed = printed || (b.Ds >= 0 && FData[size_t(b.Ds)].Name.compare(d.Pipeline, Qt::CaseInsensitive) == 0);
+        if (!printed)
+            throw EReportError(QString("%1 totals the pipeline %2, but no band prints its rows: choose %2 as the Pipeline of the "
+                                       "detail band.")
+                                   .arg(c.Source, d.Pipeline));
     }
 }
 
@@ -639,6 +690,7 @@ TReportDocument TGenerator::Run()
 
     const TBodyInfo &main = FBodies[0];
     if (main.Ds >= 0) EnsureRange(main.Ds);
+    CheckDataSources();
     const bool noData = main.Ds >= 0 && FData[size_t(main.Ds)].Range.empty();
     if (noData && T.NoData != TNoDataBehavior::BlankPage) {
         RunEvent(T.Events, "AfterGenerate", "Report");
@@ -1329,6 +1381,12 @@ void TGenerator::Place(TLaid &laid, double x, bool fixed)
 }
 
 } // namespace
+
+QSqlDatabase ReportQueryDatabase()
+{
+    if (!CurrentQueries) return {};
+    return CurrentQueries->Connection().Database();
+}
 
 TReportDocument GenerateReport(const TGenerateInput &input)
 {

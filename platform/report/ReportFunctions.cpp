@@ -136,6 +136,78 @@ TraSignature TraSignature::Parse(const QString &text)
     return s;
 }
 
+namespace {
+
+// What a script passes for a parameter: dates as day numbers or Date objects.
+QString ScriptType(TraParamType type)
+{
+    switch (type) {
+    case TraParamType::Integer:
+    case TraParamType::Double:
+    case TraParamType::Currency: return "number";
+    case TraParamType::String: return "string";
+    case TraParamType::Boolean: return "boolean";
+    case TraParamType::Date:
+    case TraParamType::DateTime:
+    case TraParamType::Time: return "number|Date";
+    case TraParamType::Variant: return "*";
+    }
+    return "*";
+}
+
+QString ScriptTypeNote(TraParamType type)
+{
+    switch (type) {
+    case TraParamType::Integer: return "a whole number";
+    case TraParamType::Currency: return "an amount";
+    case TraParamType::Date: return "a date (days since 30 December 1899)";
+    case TraParamType::DateTime: return "a date and time (days since 30 December 1899)";
+    case TraParamType::Time: return "a time of day (a fraction of a day)";
+    default: return {};
+    }
+}
+
+// What a script gets back: dates as day numbers.
+QString ScriptResult(TraParamType type)
+{
+    const QString t = ScriptType(type);
+    return t == "number|Date" ? QString("number") : t;
+}
+
+} // namespace
+
+QString ScriptCall(const TraSignature &signature)
+{
+    QStringList names;
+    for (const auto &p : signature.Params) names << p.Name;
+    return QString("%1(%2)").arg(signature.Name, names.join(", "));
+}
+
+QString ScriptResultType(const TraSignature &signature) { return signature.IsFunction ? ScriptResult(signature.ResultType) : QString(); }
+
+QString ScriptDeclaration(const TraSignature &signature, const QString &category)
+{
+    QStringList lines{"/**"};
+    if (!category.isEmpty()) lines << " * " + category;
+    QStringList vars;
+    for (const auto &p : signature.Params) {
+        const QString type = ScriptType(p.Type);
+        QString line = p.IsVar() ? QString(" * @param {{value: %1}} %2  the function writes %2.value").arg(type, p.Name)
+                                 : QString(" * @param {%1} %2").arg(type, p.Name);
+        if (const QString note = ScriptTypeNote(p.Type); !note.isEmpty()) line += (p.IsVar() ? ", " : "  ") + note;
+        lines << line;
+        if (p.IsVar()) vars << p.Name + " = {value: null}";
+    }
+    if (signature.IsFunction) {
+        QString line = QString(" * @returns {%1}").arg(ScriptResult(signature.ResultType));
+        if (const QString note = ScriptTypeNote(signature.ResultType); !note.isEmpty()) line += "  " + note;
+        lines << line;
+    }
+    if (!vars.isEmpty()) lines << " * @example" << " * var " + vars.join(", ") + ";" << " * " + ScriptCall(signature) + ";";
+    lines << " */" << QString("function %1").arg(ScriptCall(signature));
+    return lines.join('\n');
+}
+
 bool ConvertParamValue(const QVariant &in, TraParamType type, QVariant &out)
 {
     const bool isNull = !in.isValid() || in.isNull();
@@ -187,6 +259,15 @@ bool ConvertParamValue(const QVariant &in, TraParamType type, QVariant &out)
         if (in.metaType().id() == QMetaType::QDateTime) { out = FromQDateTime(in.toDateTime()); return true; }
         if (in.metaType().id() == QMetaType::QDate) { out = FromQDate(in.toDate()); return true; }
         if (in.metaType().id() == QMetaType::QTime) { out = FromQTime(in.toTime()); return true; }
+        if (in.metaType().id() == QMetaType::QString) {
+            // A date column that the embedded engine hands over as ISO text ("2025-01-14 07:30:00.000").
+            const QString text = in.toString().trimmed();
+            QDateTime dt = QDateTime::fromString(QString(text).replace(' ', 'T'), Qt::ISODateWithMs);
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+            if (!dt.isValid()) return false;
+            out = FromQDateTime(dt);
+            return true;
+        }
         if (!IsNumber(in)) return false;
         out = NumberOf(in);
         return std::isfinite(out.toDouble());

@@ -13,6 +13,7 @@
 #include "Currency.h"
 #include "TDateTime.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,6 +42,13 @@ struct TraSignature
     // Throws EReportError with the reason for text that is not a declaration this registry understands.
     static TraSignature Parse(const QString &text);
 };
+
+// How scripts see a function, in the script language: the call ("SelectDateRange(ADateFrom, ADateTo)"), the
+// type of its result ("boolean"; empty for a procedure), and its declaration with a JSDoc comment that gives
+// each parameter's type and says which ones the function writes back ({value: ...} objects).
+QString ScriptCall(const TraSignature &signature);
+QString ScriptResultType(const TraSignature &signature);
+QString ScriptDeclaration(const TraSignature &signature, const QString &category = QString());
 
 // The parameters of one call: indexes 0..n-1 are the declared parameters, index n the result.
 class TraParamList
@@ -140,3 +148,8 @@ template <typename T> void raRegisterFunction(const QString &name) { raRegisterF
 
 // The engine's own functions (FormatFloat, FormatDateTime, Now, Today), under the category "Report Functions".
 const std::vector<TraRegisteredFunction> &BuiltInReportFunctions();
+
+// The read-only connection of the report being generated on this thread: a function that looks data up for a
+// script (an OnCalc script, an event) runs its query here, so that no template can change data through it.
+// Opened at the first call; invalid outside a generation. Throws EReportError when it cannot be opened.
+QSqlDatabase ReportQueryDatabase();

@@ -1,6 +1,7 @@
 #include "ReportInspector.h"
 
 #include "Dialogs.h"
+#include "ReportScript.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -48,7 +51,7 @@ bool SameValue(const QVariant &a, const QVariant &b, TPropType type) { return As
 
 } // namespace
 
-bool EditLongText(QWidget *parent, const QString &caption, QString &text)
+bool EditLongText(QWidget *parent, const QString &caption, QString &text, const std::function<QString(const QString &)> &check)
 {
     QDialog dlg(parent);
     dlg.setWindowTitle(caption);
@@ -62,10 +65,22 @@ bool EditLongText(QWidget *parent, const QString &caption, QString &text)
     layout->addWidget(edit);
     layout->addWidget(buttons);
     dlg.resize(480, 320);
-    if (ShowModal(dlg) != mrOk) return false;
-    text = edit->toPlainText();
-    return true;
+    while (ShowModal(dlg) == mrOk) {
+        const QString problem = check ? check(edit->toPlainText()) : QString();
+        if (problem.isEmpty()) {
+            text = edit->toPlainText();
+            return true;
+        }
+        MessageDlg(problem, mtError, mbOK, &dlg);
+        // The line at fault is where the cursor goes.
+        static const QRegularExpression line("^Line (\\d+):");
+        if (const auto m = line.match(problem); m.hasMatch())
+            edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(m.captured(1).toInt() - 1)));
+    }
+    return false;
 }
+
+QString ExpressionSyntaxError(const QString &expression) { return ScriptSyntaxError(expression, true); }
 
 TReportInspector::TReportInspector(TReportDesignModel &model, QWidget *parent) : QWidget(parent), FModel(model)
 {
@@ -209,6 +224,29 @@ QStringList TReportInspector::Choices(const TPropInfo &info) const
     }
 }
 
+QString TReportInspector::ChoiceProblem(const TPropInfo &info, const QString &value) const
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty()) return {};
+    QStringList known = Choices(info);
+    known.removeAll(QString());
+    for (const QString &k : known)
+        if (k.compare(text, Qt::CaseInsensitive) == 0) return {};
+    switch (info.Type) {
+    case TPropType::Pipeline:
+        if (known.isEmpty()) return QString("There is no data pipeline %1: the report has none yet (the Data page adds one).").arg(text);
+        return QString("There is no data pipeline %1. The report has: %2.").arg(text, known.join(", "));
+    case TPropType::Group:
+        if (known.isEmpty()) return QString("There is no group %1: the report has no groups (Report > Add Group).").arg(text);
+        return QString("There is no group %1. The groups are: %2.").arg(text, known.join(", "));
+    case TPropType::Field:
+        // Fields that cannot be listed now (no connection) are taken as typed.
+        if (known.isEmpty()) return {};
+        return QString("The pipeline has no field %1. Its fields are: %2.").arg(text, known.join(", "));
+    default: return {};
+    }
+}
+
 QWidget *TReportInspector::MakeEditor(int row)
 {
     const TPropInfo info = FRows[size_t(row)].Info;
@@ -282,7 +320,9 @@ QWidget *TReportInspector::MakeEditor(int row)
         if (info.Type == TPropType::Text)
             return withButton(edit, "...", [this, name] {
                 QString text = Value(name).toString();
-                if (EditLongText(this, name, text)) Commit(name, text);
+                const bool expression = name == "Expression";
+                if (EditLongText(this, name, text, expression ? ExpressionSyntaxError : std::function<QString(const QString &)>()))
+                    Commit(name, text);
             });
         return withButton(edit, "...", [this, name] {
             QFileDialog dlg(this, name, Value(name).toString());
@@ -363,6 +403,11 @@ void TReportInspector::Commit(const QString &property, const QVariant &value)
     if (row < 0) return;
     // Leaving an editor whose text nobody changed writes nothing (several components may differ there).
     if (value.typeId() == QMetaType::QString && value.toString() == FRows[size_t(row)].Shown) return;
+    if (const QString problem = ChoiceProblem(FRows[size_t(row)].Info, value.toString()); !problem.isEmpty()) {
+        MessageDlg(problem, mtError, mbOK, this);
+        FillEditor(row);
+        return;
+    }
     FBusy = true;
     bool ok = false;
     switch (FModel.InspectTarget()) {

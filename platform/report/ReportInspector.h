@@ -1,7 +1,8 @@
 #pragma once
 // The property inspector: the properties of the selected components (those they all have), of the selected
 // band, or of the report, each with an editor of its kind. A value is written when the editor is left or
-// its choice is made; a refused value is reported and the shown value put back.
+// its choice is made; a refused value is reported with the reason and the shown value put back. A pipeline,
+// field or group typed in must be one the report has.
 
 #include "ReportDesignModel.h"
 
@@ -43,6 +44,7 @@ private:
     void FillEditor(int row);
     void Commit(const QString &property, const QVariant &value);
     QStringList Choices(const TPropInfo &info) const;
+    QString ChoiceProblem(const TPropInfo &info, const QString &value) const;   // empty when the choice is known
     QString Key() const;
 
     TReportDesignModel &FModel;
@@ -55,8 +57,12 @@ private:
     std::function<QStringList()> FPipelineLister;
 };
 
-// A modal editor for text of several lines (memo text, expressions); false when cancelled.
-bool EditLongText(QWidget *parent, const QString &caption, QString &text);
+// A modal editor for text of several lines (memo text, expressions); false when cancelled. With a check, OK
+// takes only text the check finds no fault in (its message is shown and the editor stays open).
+bool EditLongText(QWidget *parent, const QString &caption, QString &text,
+                  const std::function<QString(const QString &)> &check = {});
+// The check of an expression: its first syntax error with its line, empty when it compiles.
+QString ExpressionSyntaxError(const QString &expression);
 
 // Text of a font as the inspector shows it: "Arial, 10 pt, Bold".
 QString FontText(const TReportFont &font);

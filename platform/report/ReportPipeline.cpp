@@ -1,6 +1,8 @@
 #include "ReportPipeline.h"
 
 #include "Currency.h"
+#include "DbError.h"
+#include "ReadOnlySql.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -37,6 +39,24 @@ QVariant TMemoryPipeline::Value(int field) const
 
 // ---------------------------------------------------------------- SQL
 
+TReportQueryConnection::TReportQueryConnection(const QSqlDatabase &source) : FSource(source) {}
+
+TReportQueryConnection::~TReportQueryConnection() = default;
+
+TSQLConnection &TReportQueryConnection::Connection()
+{
+    if (FConnection && FConnection->Connected()) return *FConnection;
+    if (!FSource.isValid() || !FSource.isOpen()) throw EReportError("The report's database connection is not open.");
+    try {
+        FConnection = std::make_unique<TSQLConnection>(ReadOnlyProfileOf(FSource));
+        FConnection->Open();
+    } catch (const EDatabaseError &e) {
+        FConnection.reset();
+        throw EReportError("The report's queries cannot run on a read-only connection: " + e.Message());
+    }
+    return *FConnection;
+}
+
 struct TSqlPipeline::TQuery
 {
     explicit TQuery(const QSqlDatabase &db) : Q(db) {}
@@ -44,11 +64,27 @@ struct TSqlPipeline::TQuery
 };
 
 TSqlPipeline::TSqlPipeline(const QSqlDatabase &db, const QString &sql)
-    : FDb(db), FSql(WithoutComments(sql)), FParamNames(ParseParamNames(sql))
+    : TSqlPipeline(std::make_shared<TReportQueryConnection>(db), sql)
+{
+}
+
+TSqlPipeline::TSqlPipeline(TReportQueryConnectionPtr connection, const QString &sql, const QString &name)
+    : FConnection(std::move(connection)), FName(name), FSql(WithoutComments(sql)), FParamNames(ParseParamNames(sql))
 {
 }
 
 TSqlPipeline::~TSqlPipeline() = default;
+
+QString TSqlPipeline::WritesDataText(const QString &pipeline)
+{
+    if (pipeline.isEmpty()) return "The report's query was refused: it would change data, and a report may only read data.";
+    return QString("The pipeline %1 was refused: its query would change data, and a report may only read data.").arg(pipeline);
+}
+
+QString TSqlPipeline::Label() const
+{
+    return FName.isEmpty() ? QString("The report's query") : QString("The query of the pipeline %1").arg(FName);
+}
 
 namespace {
 
@@ -127,6 +163,20 @@ QString TSqlPipeline::WithoutComments(const QString &sql)
 
 void TSqlPipeline::SetParamValue(const QString &name, const QVariant &value) { FParams[name.toUpper()] = value; }
 
+TReportFieldType ReportFieldType(TFieldType t)
+{
+    switch (t) {
+    case ftInteger: return TReportFieldType::Integer;
+    case ftMemo: return TReportFieldType::Memo;
+    case ftDateTime: return TReportFieldType::DateTime;
+    case ftBoolean: return TReportFieldType::Boolean;
+    case ftCurrency: return TReportFieldType::Currency;
+    case ftFloat: return TReportFieldType::Float;
+    case ftBlob: return TReportFieldType::Blob;
+    default: return TReportFieldType::String;
+    }
+}
+
 namespace {
 
 TReportFieldType FieldTypeOf(const QMetaType &t)
@@ -160,24 +210,70 @@ QVariant BindableValue(const QVariant &v)
 
 } // namespace
 
+void TSqlPipeline::Fail(const QString &what, const QString &why)
+{
+    // A failed statement leaves a read-only PostgreSQL transaction unable to run the next one.
+    ResumeReadOnly(FConnection->Connection());
+    throw EReportError(QString("%1 %2: %3").arg(Label(), what, why));
+}
+
+QList<TPipelineField> TSqlPipeline::DescribeFields()
+{
+    TStatementInfo info;
+    try {
+        info = DescribeStatement(FConnection->Connection(), FSql);
+    } catch (const EDatabaseError &e) {
+        throw EReportError(QString("%1 could not be prepared: %2").arg(Label(), e.Message()));
+    }
+    if (info.Writes) throw EReportError(WritesDataText(FName));
+    QList<TPipelineField> fields;
+    for (const TResultColumn &c : info.Columns) fields.append({c.Name, ReportFieldType(c.Type)});
+    return fields;
+}
+
 void TSqlPipeline::Execute()
 {
-    if (!FDb.isOpen()) throw EReportError("The report's database connection is not open.");
-    FQuery = std::make_unique<TQuery>(FDb);
+    TSQLConnection &connection = FConnection->Connection();
+    FQuery = std::make_unique<TQuery>(connection.Database());
     QSqlQuery &q = FQuery->Q;
     q.setForwardOnly(true);
-    if (!q.prepare(FSql)) throw EReportError("The report's query could not be prepared: " + q.lastError().text());
+    if (!q.prepare(FSql)) Fail("could not be prepared", q.lastError().text());
+    if (PreparedStatementWrites(q)) throw EReportError(WritesDataText(FName));
     for (const QString &name : FParamNames) {
         const auto it = FParams.find(name.toUpper());
-        if (it == FParams.end()) throw EReportError(QString("The report's query parameter :%1 has no value.").arg(name));
+        if (it == FParams.end()) {
+            if (FName.isEmpty()) throw EReportError(QString("The report's query parameter :%1 has no value.").arg(name));
+            throw EReportError(QString("The parameter :%1 of the pipeline %2 has no value.").arg(name, FName));
+        }
         q.bindValue(":" + name, BindableValue(it.value()));
     }
-    if (!q.exec()) throw EReportError("The report's query failed: " + q.lastError().text());
+    if (!q.exec()) {
+        if (IsReadOnlyRefusal(q.lastError())) {
+            ResumeReadOnly(connection);
+            throw EReportError(WritesDataText(FName));
+        }
+        Fail("failed", q.lastError().text());
+    }
     FFields.clear();
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) FFields.append({rec.fieldName(i), FieldTypeOf(rec.field(i).metaType())});
-    FEof = !q.next();
     FAtStart = true;
+    Fetch();
+}
+
+void TSqlPipeline::Fetch()
+{
+    QSqlQuery &q = FQuery->Q;
+    FEof = !q.next();
+    // A row that fails (a function a row calls that would write, a value that cannot be computed) stops the report
+    // rather than ending its rows early.
+    if (FEof && q.lastError().type() != QSqlError::NoError) {
+        if (IsReadOnlyRefusal(q.lastError())) {
+            ResumeReadOnly(FConnection->Connection());
+            throw EReportError(WritesDataText(FName));
+        }
+        Fail("failed", q.lastError().text());
+    }
 }
 
 void TSqlPipeline::Open() { Execute(); }
@@ -197,7 +293,7 @@ void TSqlPipeline::Next()
 {
     if (FEof || !FQuery) return;
     FAtStart = false;
-    FEof = !FQuery->Q.next();
+    Fetch();
 }
 
 QVariant TSqlPipeline::Value(int field) const

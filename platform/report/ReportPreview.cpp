@@ -2,11 +2,11 @@
 
 #include "Dialogs.h"
 #include "Report.h"
+#include "ReportIcons.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -110,14 +109,12 @@ TReportPreview::TReportPreview(QWidget *parent) : QWidget(parent)
     layout->addWidget(FToolBar);
     layout->addWidget(FViewer, 1);
 
-    QStyle *st = style();
-    // The desktop's icon theme where there is one, the style's pictures otherwise.
-    auto add = [&](TAction a, const QString &text, const char *themeIcon, QStyle::StandardPixmap icon, auto slot) {
-        FActions[a] = FToolBar->addAction(QIcon::fromTheme(themeIcon, st->standardIcon(icon)), text);
+    auto add = [&](TAction a, const QString &text, TReportIcon icon, auto slot) {
+        FActions[a] = FToolBar->addAction(ReportIcon(icon), text);
         connect(FActions[a], &QAction::triggered, this, slot);
     };
-    add(paFirst, "First Page", "go-first", QStyle::SP_MediaSkipBackward, [this] { First(); });
-    add(paPrior, "Prior Page", "go-previous", QStyle::SP_MediaSeekBackward, [this] { Prior(); });
+    add(paFirst, "First Page", TReportIcon::First, [this] { First(); });
+    add(paPrior, "Prior Page", TReportIcon::Prior, [this] { Prior(); });
     FPageEdit = new QLineEdit(this);
     FPageEdit->setMaximumWidth(50);
     FPageEdit->setValidator(new QIntValidator(1, 999999, FPageEdit));
@@ -125,32 +122,33 @@ TReportPreview::TReportPreview(QWidget *parent) : QWidget(parent)
     FPageCountLabel = new QLabel(this);
     FToolBar->addWidget(FPageCountLabel);
     connect(FPageEdit, &QLineEdit::returnPressed, this, [this] { GotoPage(FPageEdit->text().toInt()); });
-    add(paNext, "Next Page", "go-next", QStyle::SP_MediaSeekForward, [this] { Next(); });
-    add(paLast, "Last Page", "go-last", QStyle::SP_MediaSkipForward, [this] { Last(); });
+    add(paNext, "Next Page", TReportIcon::Next, [this] { Next(); });
+    add(paLast, "Last Page", TReportIcon::Last, [this] { Last(); });
     FToolBar->addSeparator();
-    add(paWholePage, "Whole Page", "zoom-fit-best", QStyle::SP_TitleBarNormalButton, [this] { SetZoomSetting(TZoomSetting::WholePage); });
-    add(paPageWidth, "Page Width", "zoom-fit-width", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { SetZoomSetting(TZoomSetting::PageWidth); });
-    add(paPercent100, "100 %", "zoom-original", QStyle::SP_FileDialogDetailedView, [this] { SetZoomPercent(100); });
+    add(paWholePage, "Whole Page", TReportIcon::WholePage, [this] { SetZoomSetting(TZoomSetting::WholePage); });
+    add(paPageWidth, "Page Width", TReportIcon::PageWidth, [this] { SetZoomSetting(TZoomSetting::PageWidth); });
+    add(paPercent100, "100 %", TReportIcon::ActualSize, [this] { SetZoomPercent(100); });
     FZoomEdit = new QLineEdit(this);
     FZoomEdit->setMaximumWidth(50);
     FZoomEdit->setValidator(new QIntValidator(10, 800, FZoomEdit));
     FToolBar->addWidget(FZoomEdit);
     connect(FZoomEdit, &QLineEdit::returnPressed, this, [this] { SetZoomPercent(FZoomEdit->text().toInt()); });
     FToolBar->addSeparator();
-    add(paPrint, "Print", "document-print", QStyle::SP_DialogSaveButton, [this] { Print(); });
-    add(paExportPdf, "Save as PDF", "document-save-as", QStyle::SP_DriveFDIcon, [this] { ExportPdf(); });
+    add(paPrint, "Print", TReportIcon::Print, [this] { Print(); });
+    add(paExportPdf, "Save as PDF", TReportIcon::Pdf, [this] { ExportPdf(); });
+    add(paExportXlsx, "Save as Excel Workbook", TReportIcon::Workbook, [this] { ExportXlsx(); });
     FToolBar->addSeparator();
     FSearchEdit = new QLineEdit(this);
     FSearchEdit->setPlaceholderText("Find text");
     FSearchEdit->setMaximumWidth(160);
     FToolBar->addWidget(FSearchEdit);
-    add(paSearch, "Find", "edit-find", QStyle::SP_FileDialogContentsView, [this] {
+    add(paSearch, "Find", TReportIcon::Find, [this] {
         if (!FSearchEdit->text().isEmpty() && !FindText(FSearchEdit->text()))
             MessageDlg(QString("\"%1\" was not found.").arg(FSearchEdit->text()), mtInformation, mbOK, this);
     });
     connect(FSearchEdit, &QLineEdit::returnPressed, FActions[paSearch], &QAction::trigger);
     FToolBar->addSeparator();
-    add(paClose, "Close", "window-close", QStyle::SP_DialogCloseButton, [this] { emit CloseRequested(); });
+    add(paClose, "Close", TReportIcon::Close, [this] { emit CloseRequested(); });
     setFocusPolicy(Qt::StrongFocus);
     UpdateControls();
 }
@@ -161,6 +159,7 @@ void TReportPreview::SetDocument(std::shared_ptr<const TReportDocument> doc)
     FViewer->SetDocument(FDoc.get());
     FFoundPage = 0;
     FFoundOp = -1;
+    FPrinted = false;
     UpdateControls();
 }
 
@@ -211,6 +210,7 @@ void TReportPreview::UpdateControls()
     FActions[paLast]->setEnabled(page < count);
     FActions[paPrint]->setEnabled(FCanPrint && count > 0);
     FActions[paExportPdf]->setEnabled(count > 0);
+    FActions[paExportXlsx]->setEnabled(count > 0);
     emit PageChanged(page, count);
 }
 
@@ -218,7 +218,9 @@ bool TReportPreview::Print()
 {
     if (!FCanPrint || !FDoc) return false;
     try {
-        return PrintDocument(*FDoc, true, this);
+        if (!PrintDocument(*FDoc, true, this)) return false;
+        FPrinted = true;
+        return true;
     } catch (const EReportError &e) {
         MessageDlg(e.Message(), mtError, mbOK, this);
         return false;
@@ -227,15 +229,31 @@ bool TReportPreview::Print()
 
 bool TReportPreview::ExportPdf()
 {
+    // A PDF counts as printed (it can go to the payer); a workbook of the texts does not.
+    const bool saved = ExportFile("Save as PDF", "pdf", "PDF Files (*.pdf)",
+                                  [](const TReportDocument &doc, const QString &file) { doc.ExportToPdf(file); });
+    if (saved) FPrinted = true;
+    return saved;
+}
+
+bool TReportPreview::ExportXlsx()
+{
+    return ExportFile("Save as Excel Workbook", "xlsx", "Excel Workbooks (*.xlsx)",
+                      [](const TReportDocument &doc, const QString &file) { doc.ExportToXlsx(file); });
+}
+
+bool TReportPreview::ExportFile(const QString &caption, const QString &suffix, const QString &filter,
+                                const std::function<void(const TReportDocument &, const QString &)> &write)
+{
     if (!FDoc) return false;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = FDoc->DocumentName.isEmpty() ? QString("Report") : FDoc->DocumentName;
-    QFileDialog dialog(this, "Save as PDF", folder + "/" + name + ".pdf", "PDF Files (*.pdf);;All Files (*.*)");
+    QFileDialog dialog(this, caption, folder + "/" + name + "." + suffix, filter + ";;All Files (*.*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("pdf");
+    dialog.setDefaultSuffix(suffix);
     if (ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return false;
     try {
-        FDoc->ExportToPdf(dialog.selectedFiles().first());
+        write(*FDoc, dialog.selectedFiles().first());
         return true;
     } catch (const EReportError &e) {
         MessageDlg(e.Message(), mtError, mbOK, this);

@@ -1,5 +1,5 @@
 #pragma once
-// The preview: a page viewer with its tool bar (pages, zoom, print, PDF export, text search), and the
+// The preview: a page viewer with its tool bar (pages, zoom, print, PDF and workbook export, text search), and the
 // previewer window that shows it. Programs may register their own previewer window class (derived from
 // TReportPreviewForm) for every preview of the process, and put the default back later.
 
@@ -49,7 +49,7 @@ class TReportPreview : public QWidget
     Q_OBJECT
 public:
     enum TAction { paFirst, paPrior, paNext, paLast, paPrint, paWholePage, paPageWidth, paPercent100, paExportPdf,
-                   paSearch, paClose, paCount };
+                   paSearch, paClose, paExportXlsx, paCount };
 
     explicit TReportPreview(QWidget *parent = nullptr);
 
@@ -70,6 +70,9 @@ public:
     void SetCanPrint(bool canPrint);
     bool Print();       // the print dialog, then the printer; errors are shown
     bool ExportPdf();   // a save dialog, then the file; errors are shown
+    bool ExportXlsx();  // the same for an Excel workbook of the pages' texts
+    // Whether the pages left the preview (printed or saved as PDF) since the document was set.
+    bool Printed() const { return FPrinted; }
     // Finds the text from the page after the last find (case-insensitive); false when it is nowhere.
     bool FindText(const QString &text);
 
@@ -92,6 +95,8 @@ protected:
 
 private:
     void UpdateControls();
+    bool ExportFile(const QString &caption, const QString &suffix, const QString &filter,
+                    const std::function<void(const TReportDocument &, const QString &)> &write);
     std::shared_ptr<const TReportDocument> FDoc;
     TReportViewer *FViewer;
     QToolBar *FToolBar;
@@ -99,6 +104,7 @@ private:
     QLineEdit *FPageEdit, *FZoomEdit, *FSearchEdit;
     QLabel *FPageCountLabel;
     bool FCanPrint = true;
+    bool FPrinted = false;
     int FFoundPage = 0;
     int FFoundOp = -1;
 };
@@ -114,6 +120,7 @@ public:
     QStatusBar *StatusBar() const { return FStatusBar; }
     bool CanPrint() const;
     void SetCanPrint(bool canPrint);
+    bool Printed() const { return FPreview->Printed(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

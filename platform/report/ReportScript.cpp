@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -239,13 +241,13 @@ QVariant TReportScriptHost::FromScript(const QJSValue &value)
     return value.toVariant();
 }
 
-QJSValue TReportScriptHost::Compiled(const QString &source, const QString &code)
+QJSValue TReportScriptHost::Compiled(const QString &source, const QString &code, int lines)
 {
     auto it = FCompiled.find(source);
     if (it != FCompiled.end()) return it.value();
     // The opening lines of the wrapper share the script's first line, so line numbers stay the script's own.
     const QJSValue fn = FEngine.evaluate(code, source, 1);
-    if (fn.isError()) ThrowError(source, fn);
+    if (fn.isError()) ThrowError(source, fn, lines);
     FCompiled.insert(source, fn);
     return fn;
 }
@@ -258,7 +260,7 @@ QVariant TReportScriptHost::Call(const QString &source, const QJSValue &fn, cons
     return FromScript(r.property("value"));
 }
 
-void TReportScriptHost::ThrowError(const QString &source, const QJSValue &error)
+void TReportScriptHost::ThrowError(const QString &source, const QJSValue &error, int lines)
 {
     QString message;
     int line = 0;
@@ -288,27 +290,35 @@ void TReportScriptHost::ThrowError(const QString &source, const QJSValue &error)
     } else {
         message = error.toString();
     }
+    if (lines > 0) line = std::min(line, lines);   // the wrapper's closing line: the end of the script
     throw EReportScriptError(source, line, message);
 }
+
+namespace {
+int LineCount(const QString &text) { return int(text.count('\n')) + 1; }
+} // namespace
 
 void TReportScriptHost::Run(const QString &source, const QString &script)
 {
     const QJSValue fn = Compiled(source, "(function() { try { (function() {" + script +
-                                             "\n}).call(this); return {ok: true}; } catch (e) { return {ok: false, error: e}; } })");
+                                             "\n}).call(this); return {ok: true}; } catch (e) { return {ok: false, error: e}; } })",
+                                 LineCount(script));
     Call(source, fn, {});
 }
 
 QVariant TReportScriptHost::RunCalc(const QString &source, const QString &script, const QVariant &value)
 {
     const QJSValue fn = Compiled(source, "(function(Value) { try { (function() {" + script +
-                                             "\n}).call(this); return {ok: true, value: Value}; } catch (e) { return {ok: false, error: e}; } })");
+                                             "\n}).call(this); return {ok: true, value: Value}; } catch (e) { return {ok: false, error: e}; } })",
+                                 LineCount(script));
     return Call(source, fn, {ToScript(FEngine, value)});
 }
 
 QVariant TReportScriptHost::Evaluate(const QString &source, const QString &expression)
 {
     const QJSValue fn = Compiled(source, "(function() { try { return {ok: true, value: (" + expression +
-                                             "\n)}; } catch (e) { return {ok: false, error: e}; } })");
+                                             "\n)}; } catch (e) { return {ok: false, error: e}; } })",
+                                 LineCount(expression));
     return Call(source, fn, {});
 }
 
@@ -316,5 +326,86 @@ void TReportScriptHost::RunGlobal(const QString &source, const QString &script)
 {
     // Declarations must land in the global scope, so this script is not wrapped in a function.
     const QJSValue r = FEngine.evaluate(script, source, 1);
-    if (r.isError()) ThrowError(source, r);
+    if (r.isError()) ThrowError(source, r, LineCount(script));
+}
+
+// ---------------------------------------------------------------- checks and renames
+
+QString ScriptSyntaxError(const QString &code, bool expression)
+{
+    // Wrapped as the engine wraps it to run, but only compiled.
+    QJSEngine engine;
+    const QJSValue fn = engine.evaluate(expression ? "(function() { return (" + code + "\n); })" : "(function() {" + code + "\n})",
+                                        "check", 1);
+    if (!fn.isError()) return {};
+    const int line = std::clamp(fn.property("lineNumber").toInt(), 1, LineCount(code));
+    return QString("Line %1: %2").arg(line).arg(fn.toString());
+}
+
+namespace {
+
+bool IsNameStart(QChar c) { return c.isLetter() || c == '_' || c == '$'; }
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+
+// Calls `name` for each identifier of the script that is not a property (after a dot), skipping text, template
+// text (not the ${...} inside it) and comments. Returns the position where the scan stopped: the end, or the
+// "}" that closes a template's ${ when `inTemplate` is set.
+int ScanNames(const QString &code, int i, bool inTemplate, const std::function<void(int, int)> &name)
+{
+    const int n = int(code.size());
+    int depth = 0;
+    QChar last;   // the last character of code (not blank), to tell a property from a name
+    while (i < n) {
+        const QChar c = code[i];
+        if (c == '\'' || c == '"') {
+            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
+                if (code[i] == '\\') ++i;
+            ++i;
+            last = c;
+        } else if (c == '`') {
+            for (++i; i < n && code[i] != '`'; ++i) {
+                if (code[i] == '\\') ++i;
+                else if (code[i] == '$' && i + 1 < n && code[i + 1] == '{') i = ScanNames(code, i + 2, true, name);
+            }
+            ++i;
+            last = c;
+        } else if (c == '/' && i + 1 < n && code[i + 1] == '/') {
+            while (i < n && code[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && code[i + 1] == '*') {
+            const int end = int(code.indexOf("*/", i + 2));
+            i = end < 0 ? n : end + 2;
+        } else if (IsNameStart(c)) {
+            int j = i + 1;
+            while (j < n && IsNameChar(code[j])) ++j;
+            if (last != '.') name(i, j - i);
+            i = j;
+            last = 'a';
+        } else {
+            if (c == '{') ++depth;
+            if (c == '}' && inTemplate && depth-- == 0) return i;
+            if (!c.isSpace()) last = c;
+            ++i;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+QString RenameScriptName(const QString &code, const QString &from, const QString &to)
+{
+    std::vector<int> at;
+    ScanNames(code, 0, false, [&](int pos, int len) {
+        if (QStringView(code).mid(pos, len) == from) at.push_back(pos);
+    });
+    QString out = code;
+    for (auto it = at.rbegin(); it != at.rend(); ++it) out.replace(*it, from.size(), to);
+    return out;
+}
+
+bool ScriptUsesName(const QString &code, const QString &name)
+{
+    bool used = false;
+    ScanNames(code, 0, false, [&](int pos, int len) { used = used || QStringView(code).mid(pos, len) == name; });
+    return used;
 }

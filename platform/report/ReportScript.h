@@ -147,6 +147,15 @@ private:
     IReportScriptData *D;
 };
 
+// The first syntax error of an event script (a function body) or of an expression, as "Line 2: SyntaxError: ..."
+// with the line counted in the text given (an error at its very end is on its last line); empty when it
+// compiles. Nothing is run.
+QString ScriptSyntaxError(const QString &code, bool expression = false);
+// The script with every use of the global name `from` (not a property of something else, nor inside text or a
+// comment) written as `to`: what renaming a pipeline or a component does to the scripts that name it.
+QString RenameScriptName(const QString &code, const QString &from, const QString &to);
+bool ScriptUsesName(const QString &code, const QString &name);
+
 class TReportScriptHost
 {
 public:
@@ -170,9 +179,10 @@ public:
     static QVariant FromScript(const QJSValue &value);
 
 private:
-    QJSValue Compiled(const QString &source, const QString &code);
+    // `lines`: how many lines the script itself has, for a syntax error found past its end.
+    QJSValue Compiled(const QString &source, const QString &code, int lines);
     QVariant Call(const QString &source, const QJSValue &fn, const QJSValueList &args);
-    [[noreturn]] void ThrowError(const QString &source, const QJSValue &error);
+    [[noreturn]] void ThrowError(const QString &source, const QJSValue &error, int lines = 0);
 
     QJSEngine FEngine;
     std::unique_ptr<TScriptNative> FNative;

@@ -12,7 +12,7 @@ QColor ColorFromValue(TColorValue AValue, const QColor &ADefault)
         switch (AValue & 0xFFu) {
         case 5: return palette.color(QPalette::Base);                 // window background
         case 8: return palette.color(QPalette::Text);                 // window text
-        case 9: return palette.color(QPalette::WindowText);           // caption text
+        case 9: return palette.color(QPalette::Base);                 // caption text: light on a title bar
         case 13: return palette.color(QPalette::Highlight);
         case 14: return palette.color(QPalette::HighlightedText);
         case 15: return palette.color(QPalette::Button);

@@ -107,3 +107,12 @@ bool TRegistry::WriteInteger(const QString &AName, int AValue)
 }
 
 QString TRegistry::FileName() const { return FStore ? FStore->fileName() : QString(); }
+
+QString TRegistry::StoreFileName(THKey ARoot, const QString &AKey)
+{
+    TRegistry reg(false);
+    reg.RootKey = ARoot;
+    QString group;
+    const auto store = reg.OpenStore(AKey, group);
+    return store ? store->fileName() : QString();
+}

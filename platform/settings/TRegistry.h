@@ -44,6 +44,8 @@ public:
 
     // The file (or registry path) of the open key's store; empty when no key is open.
     QString FileName() const;
+    // The file (or registry path) of the store that holds a key, whether it exists or not.
+    static QString StoreFileName(THKey ARoot, const QString &AKey);
 
 private:
     std::unique_ptr<QSettings> OpenStore(const QString &AKey, QString &AGroup) const;

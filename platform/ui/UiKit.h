@@ -19,11 +19,13 @@
 // House rules for windows built on the kit:
 // - Keep the window's behaviour in named methods (validation, loading, saving) so tests call them on an unshown
 //   window; never open a message box or dialog except through Dialogs.h.
-// - Catch database errors in handlers (RunGuarded in Common/forms): an exception must not leave a Qt slot.
+// - Run handlers guarded (Guard.h: Guarded, RunGuarded): an exception must not leave a Qt slot. The programs'
+//   TApplication catches what slips through all the same.
 // - Ctrl+X, Ctrl+C and Ctrl+V belong to text fields: bind no window command to them.
 
 #include "DBControls.h"
 #include "Dialogs.h"
+#include "Guard.h"
 #include "MDIFrame.h"
 #include "TDBGrid.h"
 #include "TFormKeys.h"

@@ -2,6 +2,7 @@
 
 #include "CommonRoutines.h"
 #include "PlatformFacts.h"
+#include "ScheduleWindows.h"
 #include "TSingleInstance.h"
 #include "TdmMain.h"
 #include "TdmSchedule.h"
@@ -29,6 +30,7 @@ bool TScheduleProgram::Start(const QStringList &AArguments)
     if (FMain->Terminated()) return false;
     FSchedule = std::make_unique<TdmSchedule>(*FMain);
     if (FMain->Terminated() || FMain->MySecurity.Scheduler <= 0) return false;
+    InstallScheduleWindows();
     FMainWindow = std::make_unique<TfmSchedulerMain>();
     FMainWindow->SetProgramArguments(AArguments);
     // With a debugger attached the running copy does not come forward.

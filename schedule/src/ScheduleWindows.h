@@ -1,9 +1,10 @@
 #pragma once
 // The scheduler's windows that its main window and calendar views open: the appointment editors, the
 // cancellation and admission dialogs, the unscheduled admissions, the patient side windows, the PAT worksheet,
-// the master-data lists and the daily schedule printout. The units that build each window install it here at
-// start-up; until then an entry does nothing and answers "nothing chosen" (false, 0), so the commands that open
-// it run their rights tests and questions and then change nothing. Tests install their own answers.
+// the master-data lists and the daily schedule printout. The program installs its windows here at start-up
+// (InstallScheduleWindows); until then an entry does nothing and answers "nothing chosen" (false, 0), so the
+// commands that open it run their rights tests and questions and then change nothing. Tests install their own
+// answers.
 //
 //   ScheduleWindows().EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission) {
 //       TfmPatientEvent editor(nullptr, start, pk, provider, patient, admission);
@@ -38,7 +39,7 @@ struct TScheduleWindows
     std::function<int(TDateTime ADate)> UnscheduledAdmissionCount;
     std::function<void(int AAdmissionPK)> ShowPatientDischarge;                       // TfmPatientDischarge
     std::function<void(int APatientPK)> ShowPatientNotes;                             // TfmPatientNotes
-    std::function<void(int APatientPK, int AEncounterPK)> ShowPatientEncounters;      // TfmPatientEncounters
+    std::function<void(int APatientPK, int AAdmissionPK)> ShowPatientEncounters;      // TfmPatientEncounters
     std::function<void(int APatientPK, int AAdmissionPK, int AAppointmentPK)> ShowFacesheet;   // TfmFacesheetView
     std::function<void()> ShowPATWorksheet;                                           // TfmPATWorkSheet
     // Master data of the scheduler (browse mode 1).
@@ -50,5 +51,7 @@ struct TScheduleWindows
 
 // The program's set of windows; every entry is callable (the ones not installed do nothing).
 TScheduleWindows &ScheduleWindows();
+// Installs the scheduler's own windows in every entry (the program does it at start).
+void InstallScheduleWindows();
 // Puts back the entries that do nothing (tests).
 void ResetScheduleWindows();

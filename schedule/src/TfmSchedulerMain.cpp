@@ -189,8 +189,10 @@ void TfmSchedulerMain::ConnectCommands()
 void TfmSchedulerMain::SetProgramFolder(const QString &AFolder)
 {
     FProgramFolder = AFolder;
-    // Without slotprint beside the program its reports, the daily schedule with them, are not offered.
-    menReports->menuAction()->setVisible(QFileInfo::exists(TScheduleReports::LibraryPath(FProgramFolder)));
+    // Without slotprint beside the program its reports are not offered; the daily schedule is the program's own.
+    const bool slotprint = QFileInfo::exists(TScheduleReports::LibraryPath(FProgramFolder));
+    miRecalls->setVisible(slotprint);
+    miSelectedReport->setVisible(slotprint);
 }
 
 void TfmSchedulerMain::SetUserPanel() { sbUser->setText("User: " + CurrentUserName); }

@@ -8,6 +8,7 @@
 #include "FormRoutines.h"
 #include "Preferences.h"
 #include "RegistrationServices.h"
+#include "ScheduleRoutines.h"
 #include "ScheduleWindows.h"
 #include "TDateNavigator.h"
 #include "TSecurityControl.h"
@@ -400,11 +401,7 @@ void TfmView::WriteMovedEvent(const TSchedulerEvent &AEvent, const QString &ARes
     if (patient > 0) ShowNotificationsOf(patient);
 }
 
-void TfmView::ShowNotificationsOf(int APatientPK)
-{
-    if (UncompletedNotificationCount(APatientPK) > 0)
-        ShowPatientNotifications(true, Rights().PatientNotifications, APatientPK);
-}
+void TfmView::ShowNotificationsOf(int APatientPK) { ShowUncompletedNotifications(APatientPK); }
 
 bool TfmView::LocateAppointment(int AAppointmentPK)
 {

@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "RegistrationServices.h"
+#include "ScheduleRoutines.h"
 #include "ScheduleWindows.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
@@ -93,18 +94,7 @@ void TfmView::NewPatientAppointment(int APatientPK, int AAdmissionPK, int AProvi
     int patient = APatientPK, provider = AProviderPK;
     if (patient == -1) {
         provider = GetNewEventResource();
-        bool restricted = false, collections = false, lawsuit = false;
-        patient = LookUpPatient(0, dmMain->UserID(), restricted, collections, lawsuit, false);
-        if (patient == -1) return;
-        if (restricted) return Refuse("Patient Record Is Restricted", this);
-        if (collections && MessageDlg("This patient is in collections. Are you sure you widsh to schedule the patient "
-                                      "at this time?",
-                                      mtConfirmation, mbYesNo, this) != mrYes)
-            return;
-        if (lawsuit && MessageDlg("This patient is involved in legal action. Are you sure you widsh to schedule the "
-                                  "patient at this time?",
-                                  mtConfirmation, mbYesNo, this) != mrYes)
-            return;
+        if (!ChooseSchedulablePatient(patient, this)) return;
     }
     if (ScheduleWindows().EditPatientEvent(NewEventStart(), -1, provider, patient, AAdmissionPK)) ReloadEvents();
 }

@@ -1,4 +1,6 @@
 // Test programs run headless: Qt's offscreen platform unless a display is asked for.
+#include "TApplication.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QV4_FORCE_INTERPRETER", "1");   // the script engine's JIT and the sanitizers do not mix
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);   // as the programs: an exception that escapes an event handler is shown
     QApplication::setOrganizationName("Tolvar");
     testsupport::Install();
     return RUN_ALL_TESTS();

@@ -809,7 +809,7 @@ void TfmFilteredTransactions::CreateDataSets()
     DeclareFields(*cdsServicePClaim,
                   {{"CLAIMLINENO", ftInteger, "Line No"},
                    {"SERVICEDATE", ftDateTime, "Date", false, "ddddd"},
-                   {"DISPLAYCODE", ftString, "", true},
+                   {"DISPLAYCODE", ftString, "Code", true},
                    {"DESCR", ftString, "Description", true},
                    {"AMTCLAIMED", ftCurrency, "Amt. Claimed"},
                    {"AMTPAID", ftCurrency, "Amt. Paid"}});
@@ -2188,7 +2188,7 @@ void TfmFilteredTransactions::miNewClaimClick()
     RecordFocusedInvoice();
     const AccountServices::TClaimEditor &editor =
         admitType == 0 ? AccountServices::EditProfessionalClaim : AccountServices::EditInstitutionalClaim;
-    if (editor(-1, invoiceNo, icd10)) RefreshLists({cdsPClaim, cdsServicePClaim}, true);
+    if (editor(-1, invoiceNo, icd10)) RefreshLists({cdsInvoices, cdsPClaim, cdsServicePClaim}, true);
 }
 
 void TfmFilteredTransactions::miNew5010ClaimClick()
@@ -2208,7 +2208,7 @@ void TfmFilteredTransactions::miNew5010ClaimClick()
     const AccountServices::THealthcareClaimEditor &editor = admitType.AsInteger() == 0
                                                                 ? AccountServices::EditHealthcareClaimProfessional
                                                                 : AccountServices::EditHealthcareClaimInstitutional;
-    if (editor(-1, cdsInvoices->FieldByName("TRANSACTIONPK").AsInteger())) RefreshLists({cdsPClaim, cdsServicePClaim}, true);
+    if (editor(-1, cdsInvoices->FieldByName("TRANSACTIONPK").AsInteger())) RefreshLists({cdsInvoices, cdsPClaim, cdsServicePClaim}, true);
 }
 
 void TfmFilteredTransactions::EditClaim()
@@ -2219,7 +2219,7 @@ void TfmFilteredTransactions::EditClaim()
                                                       ? AccountServices::EditInstitutionalClaim
                                                       : AccountServices::EditProfessionalClaim;
     if (editor(cdsPClaim->FieldByName("PCLAIMPK").AsInteger(), cdsInvoices->FieldByName("INVOICENO").AsString(), icd10))
-        RefreshLists({cdsPClaim, cdsServicePClaim}, true);
+        RefreshLists({cdsInvoices, cdsPClaim, cdsServicePClaim}, true);
 }
 
 void TfmFilteredTransactions::miRemitClick()
@@ -2227,7 +2227,7 @@ void TfmFilteredTransactions::miRemitClick()
     if (!HasClaim()) return;
     if (!CanEditBilling()) return;
     RecordFocusedInvoice();
-    if (AccountServices::RemitClaim(cdsPClaim->FieldByName("PCLAIMPK").AsInteger())) RefreshLists({cdsPClaim}, true);
+    if (AccountServices::RemitClaim(cdsPClaim->FieldByName("PCLAIMPK").AsInteger())) RefreshLists({cdsInvoices, cdsPClaim}, true);
 }
 
 void TfmFilteredTransactions::miPrintClaimClick()
@@ -2271,8 +2271,9 @@ void TfmFilteredTransactions::miPrintClaimClick()
     }
     if (!form) return;
     if (form->LoadReportFromTemplate(form->ReportName()) && !design) {
-        form->PrintReport();
-        if (stamp) ChangeClaim([submitted](TClientDataSet &ds) { ds.FieldByName("SUBMITDATE").SetAsDateTime(submitted); });
+        // A preview closed without printing sent nothing: the claim stays unsent.
+        if (form->PrintReport() && stamp)
+            ChangeClaim([submitted](TClientDataSet &ds) { ds.FieldByName("SUBMITDATE").SetAsDateTime(submitted); });
     } else {
         form->EditReport();
     }
@@ -2333,7 +2334,7 @@ void TfmFilteredTransactions::miDeleteClaimClick()
     if (MessageDlg("Delete Claim?", mtConfirmation, mbYesNo, this) != mrYes) return;
     DeleteClaim(claim);
     RecordFocusedInvoice();
-    RefreshLists({cdsPClaim, cdsServicePClaim}, true);
+    RefreshLists({cdsInvoices, cdsPClaim, cdsServicePClaim}, true);
 }
 
 void TfmFilteredTransactions::DeleteClaim(int APClaimPK)

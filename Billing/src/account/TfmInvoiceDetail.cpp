@@ -43,12 +43,13 @@ TfmInvoiceDetail::TfmInvoiceDetail(QWidget *AOwner, int ATransactionPK, int APat
     cdsTransNote = make("SELECT TRANSNOTEPK, TRANSNOTE FROM TRANSNOTE WHERE TRANSNOTETYPE = 0 ORDER BY TRANSNOTE");
     cdsHeader = make("SELECT TRANSACTIONPK, LINETYPE, PATIENTPK, TRANSACTIONNO, TRANSACTIONTYPE, TRANSACTIONDATE, "
                      "INSURANCEPK, INVOICENO, BILLINGPROVIDERPK, TRANSNOTEPK, TRANSNOTE, INVOICETYPEPK, DISCOUNTAMOUNT, "
-                     "TAX, TOTAL, PREPAY, PAYMENTPLAN FROM TX WHERE TRANSACTIONPK = :PK");
+                     "TAX, TOTAL, PREPAY, PAYMENTPLAN, ADDED, ADDEDBY, LASTUPDATED, LASTUPDATEDBY FROM TX WHERE TRANSACTIONPK = :PK");
     cdsHeader->SetUpdateTableName("TX");
     cdsHeader->SetKeyFields("TRANSACTIONPK");
     cdsLines = make("SELECT TX.TRANSACTIONPK, TX.LINETYPE, TX.PATIENTPK, TX.TRANSACTIONNO, TX.TRANSACTIONTYPE, "
                     "TX.TRANSACTIONDATE, TX.INVOICENO, TX.UNITS, TX.UNITCOST, TX.DISCOUNTAMOUNT, TX.TAX, TX.TOTAL, "
-                    "TX.INSURANCEPK, TX.BILLINGPROVIDERPK, TX.CODESETPK, TX.PREPAY, CODESET.CODEID, CODESET.SHORTDESC, "
+                    "TX.INSURANCEPK, TX.BILLINGPROVIDERPK, TX.CODESETPK, TX.PREPAY, TX.ITEMCODE, TX.ITEMDESC, CODESET.CODEID, "
+                    "CODESET.SHORTDESC, "
                     "CODESET.HCPCS FROM TX INNER JOIN CODESET ON CODESET.CODESETPK = TX.CODESETPK "
                     "WHERE TX.LINETYPE = 1 AND TX.INVOICENO = :NO ORDER BY TX.TRANSACTIONPK");
     cdsLines->SetUpdateTableName("TX");
@@ -276,8 +277,15 @@ bool TfmInvoiceDetail::SaveInvoice()
     // Keys and the number come before the transaction (their procedures run on a connection of their own); a save
     // refused below keeps them for the next try.
     FLoading = true;
-    if (cdsHeader->FieldByName("TRANSACTIONPK").IsNull())
+    // Who added or last changed the invoice, as on every other invoice.
+    if (cdsHeader->FieldByName("TRANSACTIONPK").IsNull()) {
         cdsHeader->FieldByName("TRANSACTIONPK").SetAsInteger(TNextPK::GetNextTransactionPK());
+        cdsHeader->FieldByName("ADDED").SetAsDateTime(Date());
+        cdsHeader->FieldByName("ADDEDBY").SetAsString(CurrentUserName);
+    } else {
+        cdsHeader->FieldByName("LASTUPDATED").SetAsDateTime(Date());
+        cdsHeader->FieldByName("LASTUPDATEDBY").SetAsString(CurrentUserName);
+    }
     if (cdsHeader->FieldByName("INVOICENO").AsString().isEmpty()) {
         const QString number = FormatDocumentNo(TNextPK::GetNextInvoiceNo());
         cdsHeader->FieldByName("TRANSACTIONNO").SetAsString(number);
@@ -295,6 +303,9 @@ bool TfmInvoiceDetail::SaveInvoice()
             for (const char *copied : {"PATIENTPK", "TRANSACTIONDATE", "INSURANCEPK", "BILLINGPROVIDERPK", "TRANSACTIONNO", "INVOICENO"})
                 CopyFieldValue(cdsLines->FieldByName(copied), h.FieldByName(copied));
             cdsLines->FieldByName("PREPAY").SetAsString("F");
+            // The line's own copy of its item, which the account's item list and the itemized bill show.
+            cdsLines->FieldByName("ITEMCODE").SetAsString(cdsLines->FieldByName("CODEID").AsString().trimmed().left(25));
+            cdsLines->FieldByName("ITEMDESC").SetAsString(cdsLines->FieldByName("SHORTDESC").AsString().trimmed().left(60));
             return true;
         },
         [this] {

@@ -608,8 +608,9 @@ bool TfmInvoiceHeaderDetail::SaveInvoice()
                != mrYes)
         return false;
 
-    // The header's totals always follow its lines.
-    RecalculateTotals(true);
+    // The header's totals follow lines changed here; an unchanged invoice keeps its stored totals, a rounding
+    // correction included.
+    if (cdsLines->ChangeCount() > 0) RecalculateTotals(true);
 
     if (!cdsHeader->FieldByName("PREPAID").AsString().trimmed().isEmpty()) {
         const TPrepaymentReceipt receipt = ReadPrepayment(cdsHeader->FieldByName("PREPAID").AsString());
@@ -622,6 +623,11 @@ bool TfmInvoiceHeaderDetail::SaveInvoice()
             return false;
         }
         if (RefusedAsUsedElsewhere(receipt, cdsHeader->FieldByName("INVOICENO").AsString())) return false;
+    }
+    // An invoice without a billing provider would vanish from the account, its claim, the rollover and statements.
+    if (cdsHeader->FieldByName("BILLINGPROVIDERPK").IsNull()) {
+        MessageDlg("You must select a Billing Provider.", mtError, mbOK);
+        return false;
     }
     if (cdsHeader->FieldByName("INVOICETYPEPK").IsNull()) {
         MessageDlg("You must select an Invoice Type", mtError, mbOK);

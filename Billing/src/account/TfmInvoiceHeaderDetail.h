@@ -7,7 +7,8 @@
 //
 // A new invoice takes its lines from the visit's service events at once. An invoice dated before the billing
 // period start opens read-only for everyone but user 1. OK saves header, lines, the prepayment link and the
-// billing provider of the invoice's other transactions in one transaction; the totals are taken from the lines.
+// billing provider of the invoice's other transactions in one transaction; the totals are taken from the lines when
+// lines changed in the dialog, so a rounding correction of an unchanged invoice stays.
 
 #include "Currency.h"
 #include "TfmBaseModalForm.h"

@@ -116,7 +116,8 @@ void TfmTransactionSearch::Search(const TTransactionSearchCriteria &ACriteria)
         sql << "AND ADMISSION.ADMISSIONPK=TX.ADMISSIONPK "
             << "AND ADMISSION.ADMITDATE>=:DOSFROM "
             << "AND ADMISSION.ADMITDATE<:DOSTO ";
-    if (FCriteria.SearchBillingProvider) sql << "AND TX.BILLINGPROVIDERPK=:BILLINGPROVIDERPK";
+    if (FCriteria.SearchBillingProvider) sql << "AND TX.BILLINGPROVIDERPK=:BILLINGPROVIDERPK ";
+    if (!FCriteria.InvoiceNo.isEmpty()) sql << "AND TX.INVOICENO=:INVOICENO ";
     sql << "ORDER BY TX.INVOICENO, TX.TRANSACTIONDATE ";
 
     cdsTransactions->Close();
@@ -129,6 +130,7 @@ void TfmTransactionSearch::Search(const TTransactionSearchCriteria &ACriteria)
     }
     if (FCriteria.SearchBillingProvider)
         cdsTransactions->ParamByName("BILLINGPROVIDERPK").SetAsInteger(FCriteria.BillingProviderPK);
+    if (!FCriteria.InvoiceNo.isEmpty()) cdsTransactions->ParamByName("INVOICENO").SetAsString(FCriteria.InvoiceNo);
     cdsTransactions->Open();
 }
 

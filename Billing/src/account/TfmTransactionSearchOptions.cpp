@@ -147,7 +147,7 @@ TfmTransactionSearchOptions::TfmTransactionSearchOptions(QWidget *AOwner, int AP
 
 TTransactionSearchCriteria TfmTransactionSearchOptions::Criteria() const
 {
-    return {FPatientPK, FSearchDOS, FDOS, FSearchTransDate, FTransDate, FSearchBillingProvider, FBillingProviderPK};
+    return {FPatientPK, FSearchDOS, FDOS, FSearchTransDate, FTransDate, FSearchBillingProvider, FBillingProviderPK, FInvoiceNo};
 }
 
 void TfmTransactionSearchOptions::SetPatient(int APatientPK)
@@ -213,6 +213,7 @@ bool TfmTransactionSearchOptions::ValidateAndSave()
             return false;
         }
         FPatientPK = cdsInvoice->FieldByName("PATIENTPK").AsInteger();
+        FInvoiceNo = typed.rightJustified(20, '0');
         FSearchTransDate = true;
         FTransDate = cdsInvoice->FieldByName("TRANSACTIONDATE").AsDateTime();
         FSearchDOS = !cdsInvoice->FieldByName("DateOfService").IsNull();
@@ -223,6 +224,7 @@ bool TfmTransactionSearchOptions::ValidateAndSave()
         return true;
     }
 
+    FInvoiceNo.clear();
     FSearchTransDate = cbTransDate->isChecked();
     FTransDate = FromQDate(dtTransDate->date());
     FSearchDOS = cbDOS->isChecked();

@@ -27,6 +27,8 @@ struct TTransactionSearchCriteria
     TDateTime TransactionDate = 0;
     bool SearchBillingProvider = false;
     int BillingProviderPK = -1;
+    // A search by invoice number lists that invoice and what was entered against it, not other invoices of the day.
+    QString InvoiceNo;
 };
 
 class TfmTransactionSearchOptions : public TfmBaseModalForm
@@ -43,6 +45,8 @@ public:
     bool SearchBillingProvider() const { return FSearchBillingProvider; }
     int BillingProviderPK() const { return FBillingProviderPK; }
     TTransactionSearchCriteria Criteria() const;
+    // The number searched on "By Invoice No" (20 characters); empty for a search by patient.
+    QString InvoiceNo() const { return FInvoiceNo; }
 
     QTabWidget *pcSearch;
     QWidget *tsByPatient;
@@ -75,6 +79,7 @@ private:
     void ShowEnabledCriteria();
 
     int FPatientPK = -1;
+    QString FInvoiceNo;
     bool FSearchDOS = false;
     TDateTime FDOS = 0;
     bool FSearchTransDate = false;

@@ -218,7 +218,9 @@ void TfmHCFA1500::cdsClaimCalcFields(TDataSet &ds)
     set("ServiceFacilityAdd", sflN3.AddressLine1() + " " + sflN3.AddressLine2());
     TN4 sflN4("*", "~", ":");
     sflN4.SetDataSegment(str("SFL_N4"));
-    set("ServiceFacilityCityState", sflN4.City() + ", " + sflN4.State() + " " + sflN4.PostCode());
+    // Without a facility address the box stays empty (no lone comma on the form).
+    if (!str("SFL_N4").trimmed().isEmpty())
+        set("ServiceFacilityCityState", sflN4.City() + ", " + sflN4.State() + " " + sflN4.PostCode());
     const auto facility = nm1(str("SFL_NM1"));
     set("ServiceFacility", FormatPersonName(facility->LastOrgName(), facility->FirstName(), ""));
     const QString sflNpi = npiOf(*facility);

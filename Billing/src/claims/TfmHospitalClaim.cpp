@@ -39,7 +39,7 @@ const char *const LinesSQL =
     "SERVICEPCLAIM.LINENOTE, SERVICEPCLAIM.REVENUECODE, SERVICEPCLAIM.BUNDLEDITEM, SERVICEPCLAIM.BUNDLEDESC,\n"
     "SERVICEPCLAIM.HCPCS, SERVICEEVENT.CODESETPK CODESETPK, SERVICEEVENT.SERVICEDATE EVENTDATE,\n"
     "CODESET.CODEID, CODESET.SHORTDESC, CODESET.MOD1, CODESET.MOD2, CODESET.MOD3, CODESET.MOD4,\n"
-    "CODESET.BILLINGCODE, CODESET.CODETYPEPK, CODETYPE.MODSEPARATOR MODSEPARATOR\n"
+    "CODESET.BILLINGCODE, CODESET.CODETYPEPK, CODETYPE.MODSEPARATOR MODSEPARATOR, 0 TOTALLINE\n"
     "FROM SERVICEPCLAIM\n"
     "LEFT OUTER JOIN SERVICEEVENT ON SERVICEPCLAIM.SERVICEEVENTPK = SERVICEEVENT.SERVICEEVENTPK\n"
     "LEFT OUTER JOIN CODESET ON SERVICEEVENT.CODESETPK = CODESET.CODESETPK\n"
@@ -142,17 +142,21 @@ void TfmHospitalClaim::OpenClaim(int AClaimPK)
         cdsClaimLines->FieldByName("SHORTDESC").SetAsString("TOTAL CHARGE");
         cdsClaimLines->FieldByName("AMTCLAIMED").SetAsCurrency(cdsClaim->FieldByName("CLAIMAMOUNT").AsCurrency());
         cdsClaimLines->FieldByName("CLAIMLINENO").SetAsInteger(10000);
+        cdsClaimLines->FieldByName("TOTALLINE").SetAsInteger(1);
         if (!cdsClaim->FieldByName("DISCHARGEDATE").IsNull())
             cdsClaimLines->FieldByName("SERVICEDATE").SetAsDateTime(cdsClaim->FieldByName("DISCHARGEDATE").AsDateTime());
         cdsClaimLines->Post();
     }
-    cdsClaimLines->SetIndexFieldNames("REVENUECODE;BUNDLEDESC");
+    // The form wants the 0001 total line after every other line, whatever its code sorts as.
+    cdsClaimLines->SetIndexFieldNames("TOTALLINE;REVENUECODE;BUNDLEDESC");
     cdsClaimLines->First();
 }
 
 QString TfmHospitalClaim::GetTypeOfBill(const QString &AServiceLocation)
 {
-    return AServiceLocation.left(2) + AServiceLocation.mid(5, 1);
+    // The stored CLM05 composite: facility type code, its qualifier and the claim frequency code, split at ":".
+    const QStringList parts = AServiceLocation.split(':');
+    return parts.value(0).trimmed() + parts.value(2).trimmed();
 }
 
 QString TfmHospitalClaim::GetRevenueCodeDescription(const QString &ACode)

@@ -1,6 +1,6 @@
 #pragma once
 // The UB-04 print form of an institutional claim: one claim row through "MainReportData" and its service lines
-// through "ClaimLines" (with an optional total-charge line), with the box values the "Hospital Claims"
+// through "ClaimLines" (with an optional total-charge line "0001", always the last line), with the box values the "Hospital Claims"
 // templates print, parsed from the claim's stored X12 fragments.
 
 #include "TfmBaseClaimPrint.h"
@@ -17,7 +17,7 @@ public:
     void cdsClaimCalcFields(TDataSet &DataSet);
     void cdsClaimLinesCalcFields(TDataSet &DataSet);
 
-    // Facility type code (characters 1 and 2 of the CLM05 text) and claim frequency code (character 6).
+    // Facility type code and claim frequency code: the first and third components of the CLM05 text ("13:A:1").
     static QString GetTypeOfBill(const QString &AServiceLocation);
     // DESCRIPT of the one REVENUECODE row with the code; empty unless exactly one.
     static QString GetRevenueCodeDescription(const QString &ACode);

@@ -1368,14 +1368,26 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
 
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    for (const TClaimLink &l : ALinks)
+    // A few rows a statement: one a claim costs more than building the claim, and a long list of named
+    // parameters costs more with every name it holds.
+    constexpr std::size_t RowsPerStatement = 25;
+    for (std::size_t from = 0; from < ALinks.size(); from += RowsPerStatement) {
+        const std::size_t to = std::min(ALinks.size(), from + RowsPerStatement);
+        QStringList rows;
+        TParamValues params{{"TRANSMISSIONPK", ATransmissionPK}};
+        for (std::size_t i = from; i < to; ++i) {
+            const TClaimLink &l = ALinks[i];
+            const QString n = QString::number(i - from);
+            rows << QString("(:TRANSMISSIONPK, :C%1, :S%1, :P%1, :T%1)").arg(n);
+            params.push_back({"C" + n, l.PClaimPK});
+            params.push_back({"S" + n, l.SetNumber});
+            params.push_back({"P" + n, l.Purpose});
+            params.push_back({"T" + n, l.TransType});
+        }
         AConnection.ExecSQL("INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) "
-                            "VALUES (:TRANSMISSIONPK, :PCLAIMPK, :STSECTLNO, :PURPOSE, :TRANSTYPE)",
-                            {{"TRANSMISSIONPK", ATransmissionPK},
-                             {"PCLAIMPK", l.PClaimPK},
-                             {"STSECTLNO", l.SetNumber},
-                             {"PURPOSE", l.Purpose},
-                             {"TRANSTYPE", l.TransType}});
+                            "VALUES " + rows.join(", "),
+                            params);
+    }
 }
 
 void SaveContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const TTransmissionBuilder &ABuilder)

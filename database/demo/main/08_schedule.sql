@@ -13,8 +13,9 @@ INSERT INTO SERVICEGROUP (SERVICEGROUPPK, CODE, DESCRIPT, MAXNUM, CASH) VALUES
     (101, 'OV', 'Office Visit', 1, 'F'),
     (102, 'CLASS', 'Pre-operative Class', 8, 'F');
 
--- The front desk schedules by room (the location view) and sees both campuses' rooms.
-UPDATE TBL_SYSTEMUSERS SET SCHEDULINGTYPE = 1 WHERE UserID = 3;
+-- The front desk schedules by room (the location view) and sees both campuses' rooms; it keeps the PAT worksheets
+-- (with the patients' allergies) and reads the patients' notes.
+UPDATE TBL_SYSTEMUSERS SET SCHEDULINGTYPE = 1, CASEMANAGERDATA = 2, SCHEDPATNOTE = 1 WHERE UserID = 3;
 
 INSERT INTO USERLOCATIONLINK (USERLOCATIONLINKPK, UserID, LOCATIONPK) VALUES
     (100, 3, 1),
@@ -251,3 +252,114 @@ INSERT INTO APPOINTMENTGROUP (APPOINTMENTGROUPPK, APPOINTMENTPK, PATIENTPK, CANC
     (177, 179, 105, NULL, 101, NULL, NULL),
     (178, 180, 106, NULL, 101, NULL, NULL),
     (179, 181, 111, NULL, 100, 100, 148);
+
+-- The surgeries' procedures that the facility's code samples lack (ICD-10-PCS, public).
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, CodeRequired, ClaimCharge) VALUES
+    (100, 11, '0SJC4ZZ', 'Inspection of r knee joint, perc endo', 'Inspection of Right Knee Joint, Percutaneous Endoscopic Approach', 'F', 'F', 'F'),
+    (101, 11, '0SQC4ZZ', 'Repair r knee joint, perc endo approach', 'Repair Right Knee Joint, Percutaneous Endoscopic Approach', 'F', 'F', 'F'),
+    (102, 11, '0RJJ4ZZ', 'Inspection of r shoulder jt, perc endo', 'Inspection of Right Shoulder Joint, Percutaneous Endoscopic Approach', 'F', 'F', 'F'),
+    (103, 11, '0JB70ZZ', 'Excision of back subcu/fascia, open', 'Excision of Back Subcutaneous Tissue and Fascia, Open Approach', 'F', 'F', 'F'),
+    (104, 11, '01N50ZZ', 'Release median nerve, open approach', 'Release Median Nerve, Open Approach', 'F', 'F', 'F');
+
+-- Coverage of some of the scheduler's patients; an emergency contact.
+INSERT INTO INSURANCEHISTORY (InsuranceHistoryPK, PatientPK, StartDate, EndDate, GroupNo, PatientNo, PrimaryLast, PrimaryFirst, PrimaryAdd1, PrimaryCity, PrimaryState, PrimaryZip, PrimaryCountry, InsuranceSequence, InsurancePreference, InsuranceType, AssignBenefits, RelationshipPK, InfoReleaseCode, SignatureSource, EntityTypeQualifier, InsurancePlanPK, PrimaryDOB, PrimaryGender, FilingCode, CustSrvPh, Copay) VALUES
+    (100, 106, '2022-01-01 00:00:00.000', NULL, NULL, '3JK7QW2RT55', 'Quintero', 'Lucia', '16 Elm Street', 'Springfield', 'IL', '62704', 'US', 'P', 'P', 'C', 'Y', 1, 'Y', 'C', '1', 2, '1964-10-14 00:00:00.000', 'F', 'MB', '8005550150', 0),
+    (101, 106, '2022-01-01 00:00:00.000', NULL, 'G-420', 'PMI7702214', 'Quintero', 'Lucia', '16 Elm Street', 'Springfield', 'IL', '62704', 'US', 'S', 'S', 'C', 'Y', 1, 'Y', 'C', '1', 5, '1964-10-14 00:00:00.000', 'F', 'CI', '8005550151', 25),
+    (102, 109, '2023-03-01 00:00:00.000', NULL, 'LK-5100', 'LHP55120987', 'Vasquez', 'Rafael', '19 Elm Street', 'Springfield', 'IL', '62704', 'US', 'P', 'P', 'C', 'Y', 1, 'Y', 'C', '1', 3, '1972-05-03 00:00:00.000', 'M', 'CI', '8005550152', 40);
+
+INSERT INTO Caregiver (CaregiverPK, RelationshipPK, PatientPK, LName, FName, PhoneHm, PhoneMbl, EmergencyContact, CaregiverTypePK) VALUES
+    (100, 2, 106, 'Quintero', 'Mateo', '2175552116', '2175554116', -1, 1);
+
+-- Allergies and alerts the daily schedule prints (a removed alert is not printed), and current medications.
+INSERT INTO TBL_ALLERGY (PatientPK, ItemID, Allergy, Reaction, ADDEDBY, DATEADDED, NKDA, NKA) VALUES
+    (106, 1, 'Latex', 'Rash', 'FRONTDESK', {{DAY -30 10:00}}, 'F', 'F'),
+    (106, 2, 'Penicillin', 'Hives', 'FRONTDESK', {{DAY -30 10:00}}, 'F', 'F'),
+    (107, 1, NULL, NULL, 'FRONTDESK', {{DAY -30 10:00}}, 'T', 'F'),
+    (109, 1, 'Sulfa drugs', 'Nausea', 'FRONTDESK', {{DAY -30 10:00}}, 'F', 'F');
+
+INSERT INTO PATIENTALERT (PATIENTALERTPK, PATIENTPK, ALERTID, DESCRIPT, ADDEDBY, ADDED, REMOVALDATE, REMOVEDBY) VALUES
+    (100, 106, 'HOH', 'Hard of hearing', 'FRONTDESK', {{DAY -30 10:00}}, NULL, NULL),
+    (101, 106, 'OLD', 'Needs interpreter', 'FRONTDESK', {{DAY -60 10:00}}, {{DAY -40 10:00}}, 'ADMIN'),
+    (102, 108, 'FALL', 'Fall risk', 'FRONTDESK', {{DAY -30 10:00}}, NULL, NULL);
+
+INSERT INTO MEDICATION (MEDICATIONPK, PATIENTPK, MEDSTATUS, NOTE, TRADENAME, ADDEDBY, ADDED) VALUES
+    (100, 106, 'CT', '10 mg daily', 'Lisinopril', 'FRONTDESK', {{DAY -30 10:00}}),
+    (101, 106, 'CT', '81 mg daily', 'Aspirin', 'FRONTDESK', {{DAY -30 10:00}}),
+    (102, 109, 'HT', '500 mg twice daily', 'Metformin', 'FRONTDESK', {{DAY -30 10:00}});
+
+-- Three pending admissions without an appointment: Farrow's has an untied office visit the same day with the
+-- same physician (the list offers to tie them); the other two wait to be scheduled.
+INSERT INTO ADMISSION (AdmissionPK, PatientPK, AdmitDate, ProviderPK, LocationPK, InvoiceTypePK, RecordNumber, AdmitType, CreatedBy, CreationDate, Postponed, Cancelled, BillingStatus, ADMISSIONTYPEPK, HideFromPending) VALUES
+    (149, 102, {{DAY 0 14:00}}, 3, 1, 1, 'ADM149', 2, 'FRONTDESK', {{DAY -5 09:00}}, 0, 0, 0, 1, 'F'),
+    (150, 101, {{DAY 1 14:00}}, 2, 1, 1, 'ADM150', 2, 'FRONTDESK', {{DAY -5 09:00}}, 0, 0, 0, 1, 'F'),
+    (151, 110, {{DAY 2 15:30}}, 1, 1, 1, 'ADM151', 2, 'FRONTDESK', {{DAY -5 09:00}}, 0, 0, 0, 1, 'F');
+
+-- Every pending admission with its principal procedure, admitting diagnosis and rendering physician, by the
+-- surgery of its appointment.
+UPDATE ADMISSION SET RenderingProviderPK = ProviderPK, DiagType = 'ABK',
+    PrincipalProcedurePK = CASE
+        WHEN AdmissionPK = 149 THEN 103
+        WHEN AdmissionPK = 150 THEN 34
+        WHEN AdmissionPK = 151 THEN 31
+        ELSE (SELECT CASE
+            WHEN APPOINTMENT.CAPTION LIKE '%Knee arthroscopy%' THEN 100
+            WHEN APPOINTMENT.CAPTION LIKE '%Meniscus repair%' THEN 101
+            WHEN APPOINTMENT.CAPTION LIKE '%Shoulder arthroscopy%' THEN 102
+            WHEN APPOINTMENT.CAPTION LIKE '%Excision of lipoma%' THEN 103
+            WHEN APPOINTMENT.CAPTION LIKE '%Carpal tunnel release%' THEN 104
+            WHEN APPOINTMENT.CAPTION LIKE '%Inguinal hernia repair%' THEN 32
+            WHEN APPOINTMENT.CAPTION LIKE '%Laparoscopic cholecystectomy%' THEN 31
+            WHEN APPOINTMENT.CAPTION LIKE '%Total knee replacement%' THEN 33
+            WHEN APPOINTMENT.CAPTION LIKE '%Cataract extraction%' THEN 34
+            ELSE 30 END
+            FROM APPOINTMENTGROUP INNER JOIN APPOINTMENT ON APPOINTMENT.APPOINTMENTPK = APPOINTMENTGROUP.APPOINTMENTPK
+            WHERE APPOINTMENTGROUP.ADMISSIONPK = ADMISSION.AdmissionPK) END
+WHERE AdmissionPK BETWEEN 100 AND 151;
+
+UPDATE ADMISSION SET CodesetPK = CASE
+        WHEN PrincipalProcedurePK IN (100, 101) THEN 16
+        WHEN PrincipalProcedurePK = 33 THEN 12
+        WHEN PrincipalProcedurePK = 32 THEN 11
+        WHEN PrincipalProcedurePK = 31 THEN 13
+        WHEN PrincipalProcedurePK = 34 THEN 14
+        WHEN PrincipalProcedurePK = 30 THEN 15
+        ELSE 20 END,
+    PrimaryProcNote = 'Outpatient surgery, arrive 90 minutes early.'
+WHERE AdmissionPK BETWEEN 100 AND 151;
+
+UPDATE ADMISSION SET InsuranceHistoryPK = 100, SecInsurancePK = 101 WHERE PatientPK = 106 AND AdmissionPK BETWEEN 100 AND 151;
+UPDATE ADMISSION SET InsuranceHistoryPK = 102 WHERE PatientPK = 109 AND AdmissionPK BETWEEN 100 AND 151;
+
+-- The surgeries' procedure, anesthesia and stay, which the daily schedule prints and new PAT worksheets take.
+UPDATE APPOINTMENT SET
+    PROCDESC = (SELECT CODESET.SHORTDESC FROM APPOINTMENTGROUP INNER JOIN ADMISSION ON ADMISSION.AdmissionPK = APPOINTMENTGROUP.ADMISSIONPK
+                INNER JOIN CODESET ON CODESET.CodeSetPK = ADMISSION.PrincipalProcedurePK WHERE APPOINTMENTGROUP.APPOINTMENTPK = APPOINTMENT.APPOINTMENTPK),
+    ANESTHESIATYPE = CASE
+        WHEN CAPTION LIKE '%Cataract%' OR CAPTION LIKE '%Colonoscopy%' THEN 'MAC'
+        WHEN CAPTION LIKE '%Carpal tunnel%' OR CAPTION LIKE '%lipoma%' THEN 'Local'
+        ELSE 'General' END,
+    POSTSURGERY = CASE
+        WHEN CAPTION LIKE '%Total knee%' THEN 'Inpatient'
+        WHEN CAPTION LIKE '%cholecystectomy%' THEN '23 Hr'
+        ELSE 'OP' END
+WHERE APPOINTMENTPK IN (SELECT APPOINTMENTPK FROM APPOINTMENTGROUP WHERE ADMISSIONPK IS NOT NULL);
+
+-- Today's first surgery already has its PAT worksheet.
+INSERT INTO PATWorksheet (PATWorksheetPK, AdmissionPK, SubLocationPK, Created, CreatedBy, TestChestXray, TestEKG, TestMRI, TestUS, TestUGI, TestOTHER, LabsCBC, LabsBMP, LabsPTINR, LabsNA, LabsOther, LabsPerPatient, LabsPerHosp, ConsentPtNotified, ConsentSchedNotified, ConsentDocumented, MedicalReviewed, MedicalDocumented, ClearancePtInformed, ClearanceReceived, ClearanceDocumented, AdvDirYes, AdvDirNo, AdvDirMailed, AdvDirRefused, AdvDirToBringDOS, AdvDirDocumented, OrdersReceived, OrdersDocumented, AnesthesiaGeneral, AnesthesiaLocal, AnesthesiaMAC, AnesthesiaSpinal, AnesthesiaOther, ORInPatient, OROutPatient, OR23HourObservation, ORLocal, HistoryPhysical, ApptMessage) VALUES
+    (100, 100, 1, {{DAY -2 11:00}}, 'FRONTDESK', 0, -1, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, -1, 0, 0, -1, 'Bring the list of home medications.');
+
+-- The daily schedule, the patient's appointment sheet and the PAT worksheet: their folders and templates (the
+-- layouts are the JSON files of the same keys).
+INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE)
+    SELECT 150, 'One Offs', -1, 'ONEOFF' WHERE NOT EXISTS (SELECT 1 FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF');
+INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE) VALUES
+    (151, 'PATWorksheet', -1, 'PATWORKSHEET');
+
+INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
+    SELECT 150, MIN(FOLDERPK), 'EventsByLocation', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
+INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
+    SELECT 151, MIN(FOLDERPK), 'EventsByPhysician', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
+INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
+    SELECT 152, MIN(FOLDERPK), 'PatientEventPrint', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
+INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED) VALUES
+    (153, 151, 'PAT Worksheet', 2, {{DAY 0}});

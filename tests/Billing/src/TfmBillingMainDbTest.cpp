@@ -256,7 +256,6 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     ExpectModal<TfmNonClaimItems>([](TfmNonClaimItems &f) { EXPECT_TRUE(f.btnOK->isHidden()); });
     ExpectModal<TfmDBConnection>();
     ExpectModal<TfmPCDetail>();
-    ExpectModal<TfmRollover>();
     ExpectModal<TfmICD9Surgical>();
     ExpectModal<TfmICD10DiagnosticLookUp>([](TfmICD10DiagnosticLookUp &f) { EXPECT_FALSE(f.pnNewEditDelete->isHidden()); });
     ExpectModal<TfmICD10PCSLookup>([](TfmICD10PCSLookup &f) { EXPECT_FALSE(f.btnPricing->isHidden()); });
@@ -264,7 +263,7 @@ TEST_F(TfmBillingMainDbTest, CommandsWithoutARightAreOpenToEveryUserAndThoseNotB
     ExpectModal<TfmPriceAdjustment>([](TfmPriceAdjustment &f) { EXPECT_FALSE(f.btnApply->isEnabled()); });
     ExpectModal<TfmStatementMessages>([](TfmStatementMessages &f) { EXPECT_FALSE(f.btnNew->isHidden()); });
     for (QAction *item : {Form().miSetFont, Form().miPreferencesINIFolder, Form().miNonClaimableItems,
-                          Form().miDatabaseDetails, Form().miEnvironmentDetail, Form().Rollover1,
+                          Form().miDatabaseDetails, Form().miEnvironmentDetail,
                           Form().miPatientAccountInquiry, Form().miStartTraceLog, Form().miICD9SurgicalCodes,
                           Form().miICD10Codes, Form().miICD10PCS, Form().miItemGroups, Form().miPriceAdjustment,
                           Form().miStatementMessages}) {
@@ -754,12 +753,13 @@ TEST_F(TfmBillingMainDbTest, ReportCommandsHoldOneConversationWithTheLibrary)
     }
     EXPECT_TRUE(testsupport::Shown().empty());
 
-    // Not connected: no report, and the library lets go.
+    // Not connected: no report, the library lets go, and the user is told.
     fake.Reset(0);
     Form().miBillingNotes->trigger();
     EXPECT_EQ(fake.Log().split(';', Qt::SkipEmptyParts).size(), 2);
     EXPECT_TRUE(fake.Log().endsWith(";DBDisconnect;"));
-    EXPECT_TRUE(testsupport::Shown().empty());
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Could not instantiate report class."});
+    testsupport::ClearShown();
 
     // Any error on the way.
     fake.Reset(-1);
@@ -839,6 +839,13 @@ TEST_F(TfmBillingMainDbTest, PreferencesFolderIsStoredForTheUser)
 
 TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshesThePeriodStart)
 {
+    // Closing a month needs the right to change accounts, whatever the re-roll right.
+    Rights().ReRoll = 2;
+    Rights().BillingModule = 1;
+    Form().Rollover1->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
+    testsupport::ClearShown();
+    Rights().BillingModule = 2;
     for (int level : {1, 3}) {
         Rights().ReRoll = level;
         ExpectModal<TfmRollover>();

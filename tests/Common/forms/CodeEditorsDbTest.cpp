@@ -341,6 +341,34 @@ TEST_F(TCoverageDbTest, ANewItemIsAppliedBeforeChargesAndChargesCopyToThePayersP
     EXPECT_EQ(coverage.btnToggle->text(), "Apply");
 }
 
+TEST_F(TCoverageDbTest, ChargesCopyToAllThePlansOrToNone)
+{
+    const int code = Add({.Type = ctCPT, .Code = "99214", .Desc = "Visit"});
+    Conn().ExecSQL("INSERT INTO ITEM (CODESETPK, BASEFEE) VALUES (:C, 100)", {{"C", code}});
+    const int item = Scalar("SELECT ITEMPK FROM ITEM WHERE CODESETPK = :K", {{"K", code}}).toInt();
+    // The database refuses the copy to the second plan.
+    const QString refused = QString::number(Plans[1]);
+    if (Engine() == TEngine::SQLite) {
+        Conn().ExecSQL("CREATE TRIGGER REFUSE_PLAN BEFORE INSERT ON INSURANCEITEM WHEN NEW.INSURANCEPLANPK = " + refused
+                       + " BEGIN SELECT RAISE(ABORT, 'plan refused'); END");
+    } else {
+        Conn().ExecSQL("CREATE FUNCTION refuse_plan() RETURNS trigger AS $$ BEGIN IF NEW.insuranceplanpk = " + refused
+                       + " THEN RAISE EXCEPTION 'plan refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        Conn().ExecSQL("CREATE TRIGGER REFUSE_PLAN BEFORE INSERT ON INSURANCEITEM FOR EACH ROW EXECUTE FUNCTION refuse_plan()");
+    }
+    TfmCoverage coverage;
+    coverage.iCodeSetPK = code;
+    coverage.Load();
+    SaveCharge(Plans[0], 130, 1);
+    coverage.btnNew->click();
+    ASSERT_FALSE(testsupport::ShownTexts().isEmpty());
+    EXPECT_TRUE(testsupport::ShownTexts().last().contains("plan refused"));
+    // Only the charge saved in the dialog stands; no other plan got a copy.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM INSURANCEITEM WHERE ITEMPK = :I", {{"I", item}}).toInt(), 1);
+    EXPECT_EQ(Customary(item, Plans[0]), Currency(130));
+    EXPECT_EQ(coverage.cdsCoverage->RecordCount(), 1);
+}
+
 TEST_F(TCoverageDbTest, CancellingANewChargeAsksAndDropsIt)
 {
     const int code = Add({.Type = ctCPT, .Code = "99214", .Desc = "Visit", .BaseFee = 50.0});

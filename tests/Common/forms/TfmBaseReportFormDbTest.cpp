@@ -13,6 +13,9 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,7 +169,7 @@ TEST_F(TfmBaseReportFormTest, DesignerOpensByItselfAndSavesIntoTheRow)
     EXPECT_EQ(next->rptReport.Template.Body.Detail.Components.at(0).Text, "Itemized Bill");
     next->FormShow();   // a designer here would fail the test: no modal handler is queued
 
-    // Printing previews it.
+    // Printing previews it; the caller learns whether the pages left the preview.
     testsupport::OnModal([&](QDialog &dlg) {
         auto *preview = dynamic_cast<TReportPreviewForm *>(&dlg);
         EXPECT_NE(preview, nullptr);
@@ -174,7 +177,18 @@ TEST_F(TfmBaseReportFormTest, DesignerOpensByItselfAndSavesIntoTheRow)
         EXPECT_TRUE(doc && doc->PageCount() == 1 && !doc->Pages[0].FindText("Itemized Bill").empty());
         return int(mrOk);
     });
-    next->btnPrintReportClick();
+    EXPECT_FALSE(next->PrintReport());   // closed without printing
+    const QString pdf = QDir(testsupport::TempDir()).filePath("bill.pdf");
+    testsupport::OnModal([&](QDialog &dlg) {
+        testsupport::OnModal([&](QDialog &save) {
+            dynamic_cast<QFileDialog &>(save).selectFile(pdf);
+            return int(mrOk);
+        });
+        EXPECT_TRUE(dynamic_cast<TReportPreviewForm &>(dlg).Preview()->ExportPdf());
+        return int(mrOk);
+    });
+    EXPECT_TRUE(next->PrintReport());   // saved as PDF from the preview
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 TEST_F(TfmBaseReportFormTest, DesignNeedsTheDesignRight)

@@ -195,3 +195,23 @@ TEST_F(TICD10LookUpDbTest, ItemPricingSavesThePriceRowBeforePayerPrices)
     viewer.btnNew->click();
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
 }
+
+TEST_F(TICD10LookUpDbTest, ACodeStillInUseStaysInTheSharedList)
+{
+    const int inUse = Add({.Type = ctICD10, .Code = "I10", .Desc = "Hypertension"});
+    Add({.Type = ctICD10, .Code = "A011", .Desc = "Paratyphoid fever A"});
+    Conn().ExecSQL("INSERT INTO GROUPITEMS (ITEMGROUPPK, CODESETPK, QUANTITY) VALUES (1, :K, 1)", {{"K", inUse}});
+    TfmICD10DiagnosticLookUp *f = GetICD10DiagnosticMaintenanceForm(2);
+    Focus(*f, "I10");
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    f->btnDelete->click();
+    EXPECT_EQ(testsupport::ShownTexts(),
+              (QStringList{"Are you sure you want to delete this record?", "The code is in use and cannot be deleted."}));
+    EXPECT_EQ(Column(*f, 1), (QStringList{"A01.1", "I10"}));
+    // The next caller of the shared select form still finds it.
+    TfmICD10DiagnosticLookUp *select = GetICD10DiagnosticSelectForm();
+    Focus(*select, "I10");
+    select->btnOK->click();
+    EXPECT_EQ(select->PrimaryKey(), inUse);
+}

@@ -5,6 +5,7 @@
 #include "DBControls.h"
 #include "Preferences.h"
 #include "TButtonEdit.h"
+#include "TfmInstitutionalAdmission.h"
 #include "TfmLineitem.h"
 
 #include <QLabel>
@@ -190,6 +191,50 @@ TEST_F(TLineitemDbTest, SavingRecordsTheStockEachChangeUses)
     EXPECT_EQ(Level(Gown, 2), 95);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERVICEEVENT").toInt(), 1);
     EXPECT_EQ(ReadSetting("LineItem", "StockRoomPK"), "2");
+}
+
+TEST_F(TLineitemDbTest, DeletingAStockItemChargeGivesItsQuantityBack)
+{
+    int line = -1;
+    {
+        TfmHospitalItem form(nullptr, -1, Gauze, 500);
+        ASSERT_TRUE(Save(form, "4"));
+        line = form.ServiceEventPK();
+    }
+    ASSERT_EQ(Level(Gauze, 1), 96);
+    TfmInstitutionalAdmission admission(nullptr, 500, 1);
+    admission.FormShow();
+    ASSERT_TRUE(admission.cdsServices->Locate("SERVICEEVENTPK", TValue(line)));
+    testsupport::Answer(mrNo);
+    admission.btnDeleteClick();
+    EXPECT_EQ(Level(Gauze, 1), 96);
+    testsupport::Answer(mrYes);
+    admission.btnDeleteClick();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERVICEEVENT").toInt(), 0);
+    EXPECT_EQ(Level(Gauze, 1), 100);
+}
+
+TEST_F(TLineitemDbTest, ALineSwitchedFromMinutesToAPerUnitItemKeepsNoMinutes)
+{
+    SetFees(Anesthesia, 5.0, 20.0, 9.0, 10.0, 15);
+    const int visit = Add({.Type = 1, .Code = "99213", .Desc = "Office visit", .BaseFee = 60.0});
+    int line = -1;
+    {
+        TfmServiceItem form(nullptr, -1, Anesthesia, 500);
+        ASSERT_TRUE(Save(form, "45"));
+        line = form.ServiceEventPK();
+    }
+    ASSERT_EQ(Scalar("SELECT MINUTES FROM SERVICEEVENT WHERE SERVICEEVENTPK = :K", {{"K", line}}).toInt(), 45);
+    {
+        TfmServiceItem form(nullptr, line, Anesthesia, 500);
+        form.ChooseItem(visit);
+        EXPECT_FALSE(form.ChargedByMinute());
+        ASSERT_TRUE(Save(form, "2"));
+    }
+    EXPECT_TRUE(Scalar("SELECT MINUTES FROM SERVICEEVENT WHERE SERVICEEVENTPK = :K", {{"K", line}}).isNull());
+    TfmServiceItem again(nullptr, line, visit, 500);
+    EXPECT_EQ(again.lblQty->text(), "Qty");
+    EXPECT_EQ(again.neQty->text(), "2");
 }
 
 TEST_F(TLineitemDbTest, ANonDiminishingItemHasNoStockRoomAndRecordsNothing)

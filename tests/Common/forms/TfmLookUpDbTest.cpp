@@ -162,3 +162,35 @@ TEST_F(TLookUpDbTest, TheReportExplorerOptions)
     EXPECT_TRUE(dlg.UseAll());
     EXPECT_EQ(dlg.Code(), "");
 }
+
+TEST_F(TLookUpDbTest, ASearchThatFailsWhileTypingIsToldOnceAndTheWindowStaysUsable)
+{
+    TfmLookUpCPT dlg(nullptr, 0);
+    dlg.show();
+    QTest::keyClicks(dlg.ebCode, "99");
+    EXPECT_EQ(dlg.cdsCodes->RecordCount(), 3);
+    Conn().ExecSQL("ALTER TABLE CODETYPE RENAME TO CODETYPE_AWAY");   // every search now fails
+    testsupport::ClearShown();
+    QTest::keyClicks(dlg.ebCode, "21");                                 // two keys, two failed searches
+    dlg.rbOrderByDescription->click();
+    ASSERT_EQ(testsupport::Shown().size(), 1u);
+    const QString told = testsupport::Shown()[0].Text;
+    EXPECT_EQ(testsupport::Shown()[0].Type, mtError);
+    EXPECT_FALSE(told.contains("SELECT") || told.contains("CODESET.") || told.contains("LINE ")) << told.toStdString();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.gCodes->DataSetModel()->rowCount(), 0);   // nothing stale is offered
+
+    Conn().ExecSQL("ALTER TABLE CODETYPE_AWAY RENAME TO CODETYPE");
+    dlg.rbOrderByCode->click();
+    dlg.ebCode->setText("2744");
+    EXPECT_EQ(GridColumn(*dlg.gCodes, "CODEDISPLAY"), QStringList{"27447-LT-59"});
+    // A NUL character cannot be searched for: said plainly, and typing goes on.
+    testsupport::ClearShown();
+    dlg.ebCode->setText(QString("27") + QChar(0));
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"The text holds a NUL character (code 0), which cannot be stored "
+                                                     "or searched for. Remove it and try again."});
+    dlg.ebCode->setText("2744");
+    dlg.btnOK->click();
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(dlg.CodeSetPK(), Knee);
+}

@@ -123,3 +123,17 @@ TEST_F(UserLoginTest, TheMachinesAutomaticDefaultUser)
     EXPECT_EQ(TfmUserLogin::DefaultUserLogin(), 33);
     EXPECT_EQ(f.DefaultUserName(), "Kiosk");
 }
+
+TEST_F(UserLoginTest, ARefusedPasswordIsClearedAndOnlyCancelEndsTheAttempt)
+{
+    AddUser(34, "Clerk", HashPassword("right", 1000));
+    TfmUserLogin f(nullptr, false);
+    for (int refused = 0; refused < 5; ++refused) {
+        EXPECT_FALSE(Try(f, "Clerk", "wrong"));
+        EXPECT_EQ(f.ebPassword->text(), "");      // nothing typed survives a refusal
+        EXPECT_EQ(f.ebUserID->text(), "Clerk");   // the name stays for the next try
+        EXPECT_EQ(f.result(), 0);                 // still open
+    }
+    EXPECT_TRUE(Try(f, "Clerk", "right"));
+    EXPECT_EQ(f.UserNo(), 34);
+}

@@ -46,7 +46,7 @@ TEST(PlatformFacts, FoldersFilesAndVersion)
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), root + "/home/Documents");
     EXPECT_EQ(GetMyDocumentsFolder(), root + "/home/Documents");
     EXPECT_EQ(GetSpecialFolderPath(0x1a), "");
-    EXPECT_EQ(GetTempDirectory(), QDir::tempPath() + "/");
+    EXPECT_EQ(GetTempDirectory(), QDir::tempPath() + QString("/velmora-%1/").arg(geteuid()));
     EXPECT_TRUE(GetTempDirectory().startsWith(root));
 
     WriteTextFile(root + "/five.txt", "12345");

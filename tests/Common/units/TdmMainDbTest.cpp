@@ -241,3 +241,24 @@ TEST_F(TdmMainDbTest, AReportLibraryConnectsAndKeepsAByteIdenticalCopyOfTheRight
     EXPECT_EQ(disconnect(), 1);
     EXPECT_EQ(security(&copy), 0);
 }
+
+TEST_F(TdmMainDbTest, SwitchingUserLeavesNothingOfThePreviousUser)
+{
+    auto dm = Connected();
+    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, PreferencesINI, BILLINGMODULE) VALUES "
+                   "(5, 'Carol', :A, 2), (6, 'Dave', NULL, 1), (7, 'Erin', NULL, 0)",
+                   {{"A", testsupport::TempDir()}});
+    const auto billing = [](const TSecurityControl &s) { return int(s.BillingModule); };
+    ASSERT_TRUE(dm->SwitchUser("Carol", billing));
+    EXPECT_EQ(dm->UserID(), 5);
+    EXPECT_EQ(PreferencesFolder, testsupport::TempDir());
+    ASSERT_TRUE(dm->SwitchUser("Dave", billing));
+    EXPECT_EQ(CurrentUserName, "Dave");
+    EXPECT_EQ(dm->UserID(), 6);
+    EXPECT_EQ(int(dm->MySecurity.BillingModule), 1);
+    EXPECT_EQ(PreferencesFolder, "");   // Dave's settings are his own, never Carol's file
+    // Refused: the signed-in user stays whole.
+    EXPECT_FALSE(dm->SwitchUser("Erin", billing));
+    EXPECT_EQ(CurrentUserName, "Dave");
+    EXPECT_EQ(dm->UserID(), 6);
+}

@@ -167,3 +167,51 @@ TEST_F(StartupTest, TheStartupLogNamesTheSettingsButNeverThePassword)
     EXPECT_TRUE(text.contains(": Settings INI DB = " + Missing() + "\n"));
     EXPECT_FALSE(text.contains("Sup3r-Secret"));
 }
+
+TEST_F(StartupTest, ABadDatabaseFileIsNamedAndOnlyTheFileIsAskedFor)
+{
+    const QString dir = testsupport::TempDir();
+    WriteTextFile(dir + "/letter.txt", "Dear patient, your statement is enclosed. This file is a letter, not a database.");
+    WriteTextFile(dir + "/empty.db", "");
+    const struct
+    {
+        QString Path;
+        const char *Says;
+    } cases[] = {
+        {Missing(), "does not exist.\nName the right file in the settings, or restore the file from a backup."},
+        {dir + "/letter.txt", "is not a database of this program.\nName the right file in the settings"},
+        {dir + "/empty.db", "is not a database of this program."},
+    };
+    for (const auto &c : cases) {
+        FreeSettings();
+        WriteMachine(DBSettingsKey, {{"Database", c.Path}});   // no engine named: an embedded file
+        testsupport::ClearShown();
+        bool serverAsked = true;
+        testsupport::OnModal([&](QDialog &d) {
+            auto &f = dynamic_cast<TfmDBParams &>(d);
+            serverAsked = f.ebHost->isVisibleTo(&f) || f.ebUserName->isVisibleTo(&f) || f.ebPassword->isVisibleTo(&f);
+            EXPECT_TRUE(f.ebDatabase->isVisibleTo(&f));
+            f.btnCancel->click();
+            return f.result();
+        });
+        TdmMain dm(nullptr, QStringList{});
+        EXPECT_TRUE(dm.Terminated());
+        EXPECT_FALSE(serverAsked) << c.Path.toStdString();
+        ASSERT_EQ(testsupport::Shown().size(), 1u);
+        const QString told = testsupport::Shown()[0].Text;
+        EXPECT_TRUE(told.contains(c.Path)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.Says)) << told.toStdString();
+    }
+    // A server database asks for the server.
+    FreeSettings();
+    WriteMachine(DBSettingsKey, {{"Database", "velmora"}, {"Host", "127.0.0.1:1"}, {"Engine", "PostgreSQL"}});
+    bool serverAsked = false;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        serverAsked = f.ebHost->isVisibleTo(&f) && f.ebUserName->isVisibleTo(&f);
+        f.btnCancel->click();
+        return f.result();
+    });
+    TdmMain server(nullptr, QStringList{});
+    EXPECT_TRUE(serverAsked);
+}

@@ -29,6 +29,13 @@ protected:
                        {"TRANSACTIONTYPE", AType}, {"INVOICENO", AInvoiceNo}, {"TRANSACTIONDATE", DateTimeValue(ADate)},
                        {"TOTAL", AAmount}});
     }
+    // A transaction of the patient without a visit (a non-claim invoice, a prepayment).
+    int AddWithoutVisit(int AType, const QString &AInvoiceNo, TDateTime ADate, Currency AAmount)
+    {
+        return Insert("TX", "TRANSACTIONPK",
+                      {{"PATIENTPK", Patient}, {"BILLINGPROVIDERPK", Provider}, {"LINETYPE", 0}, {"TRANSACTIONTYPE", AType},
+                       {"INVOICENO", AInvoiceNo}, {"TRANSACTIONDATE", DateTimeValue(ADate)}, {"TOTAL", AAmount}});
+    }
     template <class TForm> void Choose(TForm &AForm, TDateTime AFrom, TDateTime ATo)
     {
         AForm.cbdbBillingProvider->setCurrentIndex(AForm.cbdbBillingProvider->findData(Provider));
@@ -50,6 +57,7 @@ TEST_F(AccountReportsTest, ReceivableListsOnlyInvoicesStillOwedEachOnItsOwn)
     Settle("I4", 5, day, Currency(-35));
     AddInvoice(Admission, Patient, Provider, "I5", IncDay(day, 1), Currency(10));   // after To
     AddInvoice(Admission, Patient, Other, "I6", day, Currency(10));                // another provider
+    AddWithoutVisit(0, "I7", day, Currency(20));                                   // no visit: owed all the same
 
     TfmAccountsReceivable form;
     EXPECT_EQ(form.cbdbBillingProvider->currentIndex(), -1);
@@ -57,7 +65,7 @@ TEST_F(AccountReportsTest, ReceivableListsOnlyInvoicesStillOwedEachOnItsOwn)
     Choose(form, day, day);
     const auto texts = CapturePreview();
     form.btnPrintClick();
-    ASSERT_EQ(form.cdsInvoices->RecordCount(), 2);
+    ASSERT_EQ(form.cdsInvoices->RecordCount(), 3);
     form.cdsInvoices->First();
     EXPECT_EQ(form.cdsInvoices->FieldByName("RCPTTOTAL").AsCurrency(), Currency(-40));
     EXPECT_EQ(form.cdsInvoices->FieldByName("OUTSTANDING").AsCurrency(), Currency(60));
@@ -65,8 +73,8 @@ TEST_F(AccountReportsTest, ReceivableListsOnlyInvoicesStillOwedEachOnItsOwn)
     EXPECT_TRUE(texts->contains("Lakeside Surgery"));
     EXPECT_TRUE(texts->contains(ShortDateText(day) + " Through " + ShortDateText(day)));
     EXPECT_TRUE(texts->contains("($40.00)"));
-    EXPECT_TRUE(texts->contains("$200.00"));   // invoice totals
-    EXPECT_TRUE(texts->contains("$160.00"));   // outstanding
+    EXPECT_TRUE(texts->contains("$220.00"));   // invoice totals
+    EXPECT_TRUE(texts->contains("$180.00"));   // outstanding
 }
 
 TEST_F(AccountReportsTest, PrintWithoutProviderDoesNothing)
@@ -88,12 +96,14 @@ TEST_F(AccountReportsTest, InvoicesAndReceiptsOneSectionPerTypeAndTheListWholeAg
     Settle("I1", 2, day, Currency(-40));
     Settle("I1", 7, day, Currency(-5));
     Settle("I1", 2, IncDay(day, 1), Currency(-1));   // after To
+    AddWithoutVisit(0, "I2", day, Currency(20));      // without a visit: listed too
+    AddWithoutVisit(2, QString(), day, Currency(-15));
 
     TfmInvoiceReceipt form;
     Choose(form, day, day);
     const auto texts = CapturePreview();
     form.btnPrintClick();
-    EXPECT_EQ(form.cdsInvoices->RecordCount(), 3);
+    EXPECT_EQ(form.cdsInvoices->RecordCount(), 5);
     EXPECT_FALSE(form.cdsBillingProvider->Filtered());
     EXPECT_EQ(form.cdsBillingProvider->RecordCount(), 2);
     EXPECT_TRUE(texts->contains("Lakeside Surgery"));
@@ -101,7 +111,8 @@ TEST_F(AccountReportsTest, InvoicesAndReceiptsOneSectionPerTypeAndTheListWholeAg
     EXPECT_TRUE(texts->contains("Invoice"));
     EXPECT_TRUE(texts->contains("Receipt"));
     EXPECT_TRUE(texts->contains("$100.00"));
-    EXPECT_TRUE(texts->contains("($40.00)"));
+    EXPECT_TRUE(texts->contains("$120.00"));   // the invoices' section total
+    EXPECT_TRUE(texts->contains("($55.00)"));  // the receipts' section total
     EXPECT_TRUE(texts->contains("($5.00)"));   // type 7: a section of its own
     EXPECT_EQ(texts->count("Total"), 4);       // the caption and three sections
     EXPECT_EQ(TransactionTypeText(5), "Write Off");

@@ -89,6 +89,8 @@ TEST_F(ClaimReportsTest, UnsentListsOnlyUnsubmittedClaimsOfTheKind)
     const int invoice = AddInvoice(admission, patient, provider, "INV1", EncodeDate(2016, 2, 3), Currency(80));
     const int professional = AddClaim(invoice, plan, 0, Currency(80));
     AddClaim(invoice, plan, 0, Currency(70), true);   // sent
+    const int voided = AddClaim(invoice, plan, 0, Currency(65));
+    Conn().ExecSQL("UPDATE PCLAIM SET VOIDED = 'T' WHERE PCLAIMPK = :K", {{"K", voided}});   // never to be sent
     const int institutional = AddClaim(invoice, plan, 1, Currency(60));
 
     TfmUnsentClaims form;

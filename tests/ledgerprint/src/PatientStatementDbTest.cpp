@@ -47,6 +47,14 @@ TEST_F(PatientStatementTest, ReceiptsCountInTheBucketOfTheirInvoice)
     EXPECT_TRUE(form.Text("memBillingProvider").startsWith("Smith, John\n"));
     EXPECT_EQ(form.cdsTransactions->RecordCount(), 1);   // the invoice of the last 30 days
 
+    // An invoice with its lines is one activity, not one per line.
+    Insert("TX", "TRANSACTIONPK",
+           {{"ADMISSIONPK", admission}, {"PATIENTPK", patient}, {"BILLINGPROVIDERPK", provider}, {"LINETYPE", 1},
+            {"TRANSACTIONTYPE", 0}, {"INVOICENO", "I3"}, {"TRANSACTIONDATE", DateTimeValue(d - 10)}, {"UNITS", 2},
+            {"UNITCOST", Currency(-6)}});
+    form.PrepareStatement(provider, patient, d, 0);
+    EXPECT_EQ(form.cdsTransactions->RecordCount(), 1);
+
     // A second statement in the same form keeps no "No Activity" row of the first.
     const int other = AddPatient("Roe", "John");
     form.PrepareStatement(provider, other, d, 0);

@@ -219,3 +219,26 @@ TEST_F(TConnectionDbTest, AMissingDatabaseFileIsNotCreated)
     EXPECT_THROW(c.Open(), EDatabaseError);
     EXPECT_FALSE(QFile::exists(p.Database));
 }
+
+TEST_F(TConnectionDbTest, AnErrorCarriesNoStatementAndADroppedServerConnectionIsOpenedAnew)
+{
+    try {
+        Conn().ExecSQL("SELEC NUM FROM TYPED WHERE NAME = :N", {{"N", "x"}});
+        FAIL() << "a broken statement ran";
+    } catch (const EDatabaseError &e) {
+        EXPECT_FALSE(e.Message().contains("FROM TYPED") || e.Message().contains("LINE ")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("syntax error")) << e.Message().toStdString();
+    }
+    if (Engine() != TEngine::PostgreSQL) return;   // an embedded file has no server to drop it
+    auto other = Db().Connect();
+    const int pid = other->ExecScalar("SELECT pg_backend_pid()").toInt();
+    Conn().ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", pid}});
+    try {
+        other->ExecScalar("SELECT COUNT(*) FROM TYPED");
+        FAIL() << "a dropped connection answered";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().startsWith("The connection to the database was lost: ")) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(other->Connected());
+    EXPECT_EQ(other->ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 0);   // the next statement connects anew
+}

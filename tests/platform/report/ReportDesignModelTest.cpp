@@ -249,8 +249,11 @@ TEST(ReportDesignModel, BandAndReportProperties)
 {
     TReportDesignModel m(Sample());
     const int d = m.DetailBand(), header = m.FindBand({TBandKind::GroupHeader, 0, {}});
-    EXPECT_TRUE(m.SetBandProperty(d, "Height", 9));
-    EXPECT_EQ(m.Template().Body.Detail.Height, 9);
+    // A band holds its components: B reaches 14 mm down.
+    EXPECT_FALSE(m.SetBandProperty(d, "Height", 9));
+    EXPECT_EQ(m.LastError(), "The band holds components down to 14 mm, so it cannot be lower than that.");
+    EXPECT_TRUE(m.SetBandProperty(d, "Height", 16));
+    EXPECT_EQ(m.Template().Body.Detail.Height, 16);
     EXPECT_EQ(m.BandProperty(d, "Pipeline"), "MainReportData");
     EXPECT_TRUE(m.SetBandProperty(d, "Pipeline", "Claims"));
     EXPECT_EQ(m.Template().Body.Pipeline, "Claims");
@@ -330,12 +333,75 @@ TEST(ReportDesignModel, PipelinesRenameWithTheirReferences)
     TReportDesignModel m(t);
     EXPECT_FALSE(m.RenamePipeline("Claims", "A"));   // a component's name
     EXPECT_FALSE(m.RenamePipeline("Claims", "no good"));
+    // Scripts and expressions name it as a global: those uses follow; text, comments and properties of other
+    // things that happen to be spelled alike do not.
+    m.SetScript({TScriptOwner::OwnerBand, m.DetailBand(), -1}, "BeforePrint",
+                "// Claims only\nif (Claims.TOTAL > 0 && Other.Claims != 'Claims') Detail.Visible = `${Claims.CODE}` != '';");
+    m.SetGlobalScript("var Claimsx = Claims.RecordCount;");
+    TReportComponent total = fixtures::Label("exTotal", {}, 0, 0);
+    total.Kind = TComponentKind::Expression;
+    total.Expression = "Claims.TOTAL * 2";
+    m.Paste([&] {
+        TReportTemplate clip;
+        clip.Body.Detail.Components = {total};
+        return clip.ToJson();
+    }(), m.DetailBand());
+    EXPECT_EQ(m.PipelineUsers("Claims"), QStringList({"the pipeline Lines (its master)", "the detail band (its data pipeline)", "F",
+                                                       "Report.GlobalScript", "Detail.BeforePrint", "exTotal.Expression"}));
+    EXPECT_TRUE(m.PipelineUsers("Lines").isEmpty());
     ASSERT_TRUE(m.RenamePipeline("Claims", "Invoices"));
     EXPECT_EQ(m.Template().Body.Pipeline, "Invoices");
     EXPECT_EQ(m.Template().Pipelines[1].Master, "Invoices");
-    EXPECT_EQ(m.Template().Body.Detail.Components.back().Pipeline, "Invoices");
+    EXPECT_EQ(m.Template().Body.Detail.Components[3].Pipeline, "Invoices");
+    EXPECT_EQ(m.Template().Body.Detail.Events.value("BeforePrint"),
+              "// Claims only\nif (Invoices.TOTAL > 0 && Other.Claims != 'Claims') Detail.Visible = `${Invoices.CODE}` != '';");
+    EXPECT_EQ(m.Template().GlobalScript, "var Claimsx = Invoices.RecordCount;");
+    EXPECT_EQ(m.Template().Body.Detail.Components.back().Expression, "Invoices.TOTAL * 2");
     m.Undo();
     EXPECT_EQ(m.Template().Body.Pipeline, "Claims");
+    EXPECT_EQ(m.Template().Body.Detail.Components.back().Expression, "Claims.TOTAL * 2");
+}
+
+TEST(ReportDesignModel, BandsHoldTheirComponents)
+{
+    TReportDesignModel m(Sample());
+    const int d = m.DetailBand();
+    EXPECT_EQ(m.BandMinHeight(d), 14);   // B: 8 + 6
+    m.SetBandHeight(d, 3);               // a drag stops at the lowest component
+    EXPECT_EQ(m.Band(d).Height, 14);
+    // What reaches below its band makes the band that high, in the same step.
+    m.Select({d, 0});
+    m.ResizeSelection(0, 20);
+    EXPECT_EQ(m.Band(d).Height, 30);
+    m.Undo();
+    EXPECT_EQ(m.Band(d).Height, 14);
+    EXPECT_FALSE(m.SetComponentProperty({d, 0}, "Top", -2));
+    EXPECT_EQ(m.LastError(), "-2 is not a valid value for Top: it must be a number of at least 0.");
+    EXPECT_TRUE(m.SetComponentProperty({d, 0}, "Top", 40));
+    EXPECT_EQ(m.Band(d).Height, 45);
+}
+
+TEST(ReportDesignModel, TheFirstFieldDroppedOntoTheDetailGivesItsRows)
+{
+    TReportDesignModel m;
+    const int d = m.DetailBand();
+    m.AddField(d, "Claims", "CODE", TReportFieldType::String, {0, 0});
+    EXPECT_EQ(m.Template().Body.Pipeline, "Claims");
+    EXPECT_TRUE(m.Component({d, 0}).Pipeline.isEmpty());   // the band's own rows
+    m.AddField(d, "Payers", "NAME", TReportFieldType::String, {40, 0});
+    EXPECT_EQ(m.Template().Body.Pipeline, "Claims");
+    EXPECT_EQ(m.Component({d, 1}).Pipeline, "Payers");
+    EXPECT_EQ(m.ReportProperty("Pipeline"), "Claims");   // where the report's main data is set too
+    m.Undo();
+    m.Undo();
+    EXPECT_TRUE(m.Template().Body.Pipeline.isEmpty());
+    // A field dropped elsewhere gives nothing; a group chosen with its pipeline does.
+    m.SetBandShown(TBandKind::Title, true);
+    m.AddField(m.FindBand({TBandKind::Title, -1, {}}), "Claims", "CODE", TReportFieldType::String, {0, 0});
+    EXPECT_TRUE(m.Template().Body.Pipeline.isEmpty());
+    m.AddGroup("PAYER", "Claims");
+    EXPECT_EQ(m.Template().Body.Pipeline, "Claims");
+    EXPECT_EQ(m.Template().Body.Groups.at(0).BreakField, "PAYER");
 }
 
 TEST(ReportDesignModel, ScriptsByOwnerAndEvent)

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,10 +51,10 @@ protected:
     TMemoryStore Store;
     std::unique_ptr<TReportDesigner> D;
 
-    void Open()
+    void Open(const QString &mainPipeline = "MainReportData")
     {
         Report.Template.Name = "ItemizedBill";
-        Report.Template.Body.Pipeline = "MainReportData";
+        Report.Template.Body.Pipeline = mainPipeline;
         Report.Template.Body.Detail = fixtures::Band("Detail", 30);
         Report.SetDataPipeline("MainReportData", fixtures::GroupedRows({"X", "Y"}, 2));
         D = std::make_unique<TReportDesigner>(Report);
@@ -80,6 +82,19 @@ protected:
         QTest::mouseRelease(Surface(), Qt::LeftButton, mods, to);
     }
     const TReportComponent &Comp(int i) const { return M().Band(M().DetailBand()).Components.at(size_t(i)); }
+    // Drops a field of the design page's field list onto a band, as a mouse drag ends.
+    void DropField(const QString &pipeline, const QString &field, QPoint at)
+    {
+        QTreeWidgetItem *found = nullptr;
+        for (QTreeWidgetItemIterator it(D->DataTree); *it; ++it)
+            if ((*it)->parent() && (*it)->parent()->text(0) == pipeline && (*it)->text(0) == field) found = *it;
+        ASSERT_NE(found, nullptr) << field.toStdString();
+        std::unique_ptr<QMimeData> mime(D->DataTree->model()->mimeData({D->DataTree->indexFromItem(found)}));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Surface(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Surface(), &drop);
+    }
 };
 
 } // namespace
@@ -237,7 +252,7 @@ TEST_F(ReportDesigner, InspectorShowsAndWritesProperties)
     auto *width = qobject_cast<QLineEdit *>(in->Table()->cellWidget(in->Row("Width"), 1));
     width->setText("-3");
     emit width->editingFinished();
-    EXPECT_EQ(testsupport::ShownTexts().value(0), "-3 is not a valid value for Width.");
+    EXPECT_EQ(testsupport::ShownTexts().value(0), "-3 is not a valid value for Width: it must be a number of at least 0.");
     EXPECT_EQ(width->text(), "25");
     EXPECT_TRUE(in->Edit("Align", int(THAlign::Center)));
     EXPECT_EQ(Comp(0).Align, THAlign::Center);
@@ -325,7 +340,19 @@ TEST_F(ReportDesigner, CodePageEditsEventsAndListsFunctions)
         if ((*it)->text(0) == "DesignerTestFunction") found = *it;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->parent()->text(0), "Test Functions");
-    EXPECT_EQ(found->text(1), "function DesignerTestFunction(var AValue: Integer): Boolean;");
+    // As the script language writes it: the call, its result, and which parameters are written back.
+    EXPECT_EQ(found->text(1), "DesignerTestFunction(AValue)");
+    EXPECT_EQ(found->text(2), "boolean");
+    code->FunctionTree->setCurrentItem(found);
+    EXPECT_EQ(code->FunctionHelp->toPlainText(), "/**\n"
+                                                 " * Test Functions\n"
+                                                 " * @param {{value: number}} AValue  the function writes AValue.value, a whole number\n"
+                                                 " * @returns {boolean}\n"
+                                                 " * @example\n"
+                                                 " * var AValue = {value: null};\n"
+                                                 " * DesignerTestFunction(AValue);\n"
+                                                 " */\n"
+                                                 "function DesignerTestFunction(AValue)");
     TraFunctionRegistry::Instance().Unregister("DesignerTestFunction");
 
     D->Pages->setCurrentIndex(TReportDesigner::pgCode);
@@ -342,4 +369,185 @@ TEST_F(ReportDesigner, CodePageEditsEventsAndListsFunctions)
     D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
     ASSERT_TRUE(D->Preview->Document());
     EXPECT_EQ(D->Preview->Document()->Pages.at(0).Texts(), QStringList({"X-1", "Y-1"}));
+}
+
+TEST_F(ReportDesigner, DataPageAddsRenamesDeletesAndUndoesQueries)
+{
+    Open();
+    D->Pages->setCurrentIndex(TReportDesigner::pgData);
+    TDataPage *page = D->DataPage;
+    page->NewButton->click();
+    page->SqlEdit->setPlainText("SELECT LNAME FROM PATIENT");
+    // A new query starts empty, and the one before keeps its own SQL whichever is chosen.
+    page->NewButton->click();
+    EXPECT_EQ(page->CurrentPipeline(), "Query2");
+    EXPECT_TRUE(page->SqlEdit->toPlainText().isEmpty());
+    page->SelectPipeline("Query1");
+    EXPECT_EQ(page->SqlEdit->toPlainText(), "SELECT LNAME FROM PATIENT");
+    page->SelectPipeline("Query2");
+    page->SelectPipeline("Query1");
+    ASSERT_EQ(M().Template().Pipelines.size(), 2u);
+    EXPECT_EQ(M().Template().Pipelines[0].Sql, "SELECT LNAME FROM PATIENT");
+    EXPECT_TRUE(M().Template().Pipelines[1].Sql.isEmpty());
+
+    // Renamed in its name field, it stays chosen, and what names it follows.
+    M().SetBandProperty(M().DetailBand(), "Pipeline", "Query1");
+    M().SetScript({TScriptOwner::OwnerBand, M().DetailBand(), -1}, "BeforePrint", "Detail.Visible = Query1.LNAME != '';");
+    page->NameEdit->setText("Patients");
+    emit page->NameEdit->editingFinished();
+    EXPECT_EQ(page->CurrentPipeline(), "Patients");
+    EXPECT_EQ(page->SqlEdit->toPlainText(), "SELECT LNAME FROM PATIENT");
+    EXPECT_EQ(M().Template().Body.Pipeline, "Patients");
+    EXPECT_EQ(M().Template().Body.Detail.Events.value("BeforePrint"), "Detail.Visible = Patients.LNAME != '';");
+    page->NameEdit->setText("Query2");
+    emit page->NameEdit->editingFinished();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "The name \"Query2\" is already used in this report.");
+    EXPECT_EQ(page->NameEdit->text(), "Patients");
+    EXPECT_EQ(page->CurrentPipeline(), "Patients");
+
+    // A query in use is deleted only when the user agrees, after being told what uses it.
+    testsupport::Answer(mrNo);
+    page->DeleteButton->click();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "The data pipeline Patients is used by:\n    the detail band (its data pipeline)\n"
+                                                "    Detail.BeforePrint\n\nDelete it anyway? What uses it will stop working "
+                                                "until it is given another pipeline.");
+    EXPECT_EQ(M().Template().Pipelines.size(), 2u);
+    testsupport::Answer(mrYes);
+    page->DeleteButton->click();
+    ASSERT_EQ(M().Template().Pipelines.size(), 1u);
+    // One nothing uses goes without a question.
+    page->SelectPipeline("Query2");
+    const size_t shown = testsupport::Shown().size();
+    page->DeleteButton->click();
+    EXPECT_TRUE(M().Template().Pipelines.empty());
+    EXPECT_EQ(testsupport::Shown().size(), shown);
+
+    // Undo on this page as on the design surface: the key on the list, and the menu command.
+    page->PipelineList->setFocus();
+    QTest::keyClick(page->PipelineList, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(M().Template().Pipelines.size(), 1u);
+    EXPECT_EQ(M().Template().Pipelines[0].Name, "Query2");
+    D->actUndo->trigger();
+    ASSERT_EQ(M().Template().Pipelines.size(), 2u);
+    EXPECT_EQ(M().Template().Pipelines[0].Sql, "SELECT LNAME FROM PATIENT");
+    page->SelectPipeline("Patients");
+    EXPECT_EQ(page->SqlEdit->toPlainText(), "SELECT LNAME FROM PATIENT");
+    D->actRedo->trigger();
+    EXPECT_EQ(M().Template().Pipelines.size(), 1u);
+
+    // A report parameter typed wrongly is refused with the reason and the table shows the report's again.
+    page->AddParamButton->click();
+    page->ParamTable->item(0, 1)->setText("Number");
+    EXPECT_EQ(testsupport::ShownTexts().last(),
+              "\"Number\" is not a parameter type: it must be one of String, Integer, Float, Currency, Boolean, Date, Time, DateTime.");
+    QTest::qWait(0);
+    EXPECT_EQ(page->ParamTable->item(0, 1)->text(), "String");
+    page->ParamTable->item(0, 1)->setText("Integer");
+    page->ParamTable->item(0, 2)->setText("twelve");
+    EXPECT_EQ(testsupport::ShownTexts().last(), "twelve is not a valid value for the Integer parameter PARAM1: it must be a number.");
+    EXPECT_EQ(M().Template().Parameters.at(0).DataType, TReportFieldType::Integer);
+}
+
+TEST_F(ReportDesigner, TheFirstFieldDroppedGivesTheDetailBandItsRows)
+{
+    Report.SetDataPipeline("Payers", fixtures::GroupedRows({"P"}, 1));
+    Open("");
+    const int d = M().DetailBand();
+    EXPECT_EQ(View()->BarCaption(d), "Detail: no data pipeline, printed once");
+    DropField("MainReportData", "NAME", At(d, 1, 1));
+    ASSERT_EQ(M().Band(d).Components.size(), 1u);
+    EXPECT_EQ(M().Template().Body.Pipeline, "MainReportData");
+    EXPECT_TRUE(Comp(0).Pipeline.isEmpty());
+    EXPECT_EQ(View()->BarCaption(d), "Detail: each row of MainReportData");
+    DropField("Payers", "NAME", At(d, 60, 0));
+    EXPECT_EQ(M().Template().Body.Pipeline, "MainReportData");
+    EXPECT_EQ(Comp(1).Pipeline, "Payers");
+    D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
+    ASSERT_TRUE(D->Preview->Document());
+    EXPECT_EQ(D->Preview->Document()->Pages.at(0).FindText("P-1").size(), 4u);   // beside each of the four rows
+
+    // Without its rows the detail band would print one; the preview says so.
+    D->Pages->setCurrentIndex(TReportDesigner::pgDesign);
+    M().SetReportProperty("Pipeline", "");
+    M().SetComponentProperty({d, 0}, "Pipeline", "MainReportData");
+    D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
+    EXPECT_FALSE(D->PreviewError->isHidden());
+    EXPECT_EQ(D->PreviewError->text(), "The detail band has no data pipeline, so it would print only the first of the rows of "
+                                       "MainReportData: choose MainReportData as the Pipeline of the detail band.");
+}
+
+TEST_F(ReportDesigner, AddGroupOffersThePipelinesFields)
+{
+    Open("");
+    QStringList offered;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &dlg = dynamic_cast<QInputDialog &>(d);
+        offered = dlg.comboBoxItems();
+        dlg.setTextValue("MainReportData.NOPE");
+        return int(mrOk);
+    });
+    testsupport::OnModal([](QDialog &d) {   // shown again after the refusal
+        dynamic_cast<QInputDialog &>(d).setTextValue("MainReportData.GRP");
+        return int(mrOk);
+    });
+    D->actAddGroup->trigger();
+    EXPECT_EQ(offered, QStringList({"MainReportData.GRP", "MainReportData.NAME", "MainReportData.AMOUNT"}));
+    EXPECT_EQ(testsupport::ShownTexts().last(), "The pipeline MainReportData has no field NOPE.");
+    ASSERT_EQ(M().Template().Body.Groups.size(), 1u);
+    EXPECT_EQ(M().Template().Body.Groups[0].BreakField, "GRP");
+    EXPECT_EQ(M().Template().Body.Pipeline, "MainReportData");
+    // Once the band has its rows, their fields alone.
+    testsupport::OnModal([&](QDialog &d) {
+        offered = dynamic_cast<QInputDialog &>(d).comboBoxItems();
+        return int(mrCancel);
+    });
+    D->actAddGroup->trigger();
+    EXPECT_EQ(offered, QStringList({"GRP", "NAME", "AMOUNT"}));
+}
+
+TEST_F(ReportDesigner, BandsCannotHideTheirComponentsAndBadValuesSayWhy)
+{
+    Open();
+    const int d = M().DetailBand();
+    M().AddComponent(TComponentKind::Label, d, {10, 20});   // reaches 25 mm down
+    // Dragging the band's bar up stops at the lowest component.
+    const QPoint bar = View()->BandBarRect(d).center().toPoint();
+    Drag(bar, bar - QPoint(0, qRound(20 * View()->PxPerMm())));
+    EXPECT_NEAR(M().Band(d).Height, 25, 1e-9);
+    M().SelectBand(d);
+    EXPECT_FALSE(D->Inspector->Edit("Height", "12"));
+    EXPECT_EQ(testsupport::ShownTexts().last(), "The band holds components down to 25 mm, so it cannot be lower than that.");
+    // A pipeline or group typed into the list must be one the report has.
+    M().Select({d, 0});
+    M().AddField(d, "MainReportData", "NAME", TReportFieldType::String, {60, 0});
+    EXPECT_FALSE(D->Inspector->Edit("Pipeline", "Nope"));
+    EXPECT_EQ(testsupport::ShownTexts().last(), "There is no data pipeline Nope. The report has: MainReportData.");
+    EXPECT_FALSE(D->Inspector->Edit("Field", "NOPE"));
+    EXPECT_EQ(testsupport::ShownTexts().last(), "The pipeline has no field NOPE. Its fields are: GRP, NAME, AMOUNT.");
+    EXPECT_TRUE(D->Inspector->Edit("Field", "amount"));
+}
+
+TEST_F(ReportDesigner, TheExpressionEditorReportsSyntaxErrorsAtTheirLine)
+{
+    Open();
+    const int d = M().DetailBand();
+    const TCompRef ref = M().AddComponent(TComponentKind::Expression, d, {0, 0});
+    testsupport::OnModal([](QDialog &dlg) {
+        dlg.findChild<QPlainTextEdit *>("TextEdit")->setPlainText("MainReportData.AMOUNT *\n  2 +");
+        return int(mrOk);
+    });
+    QString cursorLine;
+    testsupport::OnModal([&](QDialog &dlg) {   // the editor stays open, at the faulty line
+        auto *edit = dlg.findChild<QPlainTextEdit *>("TextEdit");
+        cursorLine = edit->textCursor().block().text();
+        edit->setPlainText("MainReportData.AMOUNT *\n  2");
+        return int(mrOk);
+    });
+    emit View()->EditText(ref);
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Line 2: SyntaxError: Expected token `numeric literal'");
+    EXPECT_EQ(cursorLine, "  2 +");
+    EXPECT_EQ(M().Component(ref).Expression, "MainReportData.AMOUNT *\n  2");
+    // Typed into the property list, the same check.
+    EXPECT_FALSE(D->Inspector->Edit("Expression", "(1 +"));
+    EXPECT_EQ(testsupport::ShownTexts().last(), "(1 + is not a valid value for Expression: Line 1: SyntaxError: Expected token `numeric literal'.");
 }

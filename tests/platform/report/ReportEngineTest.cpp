@@ -448,3 +448,30 @@ TEST(ReportPerformance, AThousandRowGroupedReportIsQuick)
 }
 
 } // namespace
+
+TEST(ReportNoData, ADetailBandWithoutItsRowsSaysSoInsteadOfPrintingOne)
+{
+    // Fields of a pipeline dropped onto a detail band that prints no pipeline's rows: one row would print.
+    TReport r;
+    r.SetDataPipeline("Patients", GroupedRows({"X", "Y"}, 2));
+    TReportComponent name = Field("dbName", "NAME", 0, 0);
+    name.Pipeline = "Patients";
+    r.Template.Body.Detail = Band("Detail", 6, {name});
+    EXPECT_EQ(GenerateError(r), "The detail band has no data pipeline, so it would print only the first of the rows of Patients: "
+                                "choose Patients as the Pipeline of the detail band.");
+    // A total of a pipeline no band prints would be nothing.
+    r.Template.Body.Detail.Components.clear();
+    TReportComponent sum = Calc("sumAmount", "AMOUNT", TCalcType::Sum, TResetOn::Report, {}, 0, 0);
+    sum.Pipeline = "Patients";
+    r.Template.Body.Summary = Band("Summary", 6, {sum});
+    EXPECT_EQ(GenerateError(r), "sumAmount totals the pipeline Patients, but no band prints its rows: choose Patients as the Pipeline "
+                                "of the detail band.");
+    // With its rows the report prints them all; a single row printed once stays as it was.
+    r.Template.Body.Pipeline = "Patients";
+    EXPECT_EQ(r.Generate()->PageCount(), 1);
+    r.Template.Body.Pipeline.clear();
+    r.Template.Body.Summary = Band("Summary", 0);
+    r.Template.Body.Detail = Band("Detail", 6, {name});
+    r.SetDataPipeline("Patients", GroupedRows({"X"}, 1));
+    EXPECT_TRUE(Has(r.Generate()->Pages[0], "X-1"));
+}

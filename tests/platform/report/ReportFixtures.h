@@ -5,6 +5,10 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace fixtures {
 
@@ -84,6 +88,17 @@ inline const TDrawOp &Op(const TReportPage &page, const QString &text)
 }
 
 inline bool Has(const TReportPage &page, const QString &text) { return !page.FindText(text).empty(); }
+
+// The message a report stops with; "(it ran)" when it generated.
+inline QString GenerateError(TReport &report)
+{
+    try {
+        report.Generate();
+    } catch (const EReportError &e) {
+        return e.Message();
+    }
+    return "(it ran)";
+}
 
 // Which page (1-based) shows the text; 0 when none.
 inline int PageOf(const TReportDocument &doc, const QString &text)

@@ -100,7 +100,7 @@ TEST(ReportPreview, AViewOnlyPreviewKeepsEverythingButPrinting)
     EXPECT_EQ(form.Preview()->CurrentPage(), 2);
 }
 
-TEST(ReportPreview, PrintsAndSavesAsPdf)
+TEST(ReportPreview, PrintsAndSavesAsPdfAndWorkbook)
 {
     TReportPreviewForm form;
     form.Init(ThreePages().Generate(), TZoomSetting::PageWidth);
@@ -124,6 +124,16 @@ TEST(ReportPreview, PrintsAndSavesAsPdf)
 
     testsupport::OnModal([](QDialog &) { return int(mrCancel); });
     EXPECT_FALSE(form.Preview()->ExportPdf());
+
+    // Beside the PDF file, the workbook the engine writes.
+    const QString book = QDir(testsupport::TempDir()).filePath("saved.xlsx");
+    EXPECT_TRUE(form.Preview()->Action(TReportPreview::paExportXlsx)->isEnabled());
+    testsupport::OnModal([&](QDialog &d) {
+        dynamic_cast<QFileDialog &>(d).selectFile(book);
+        return int(mrOk);
+    });
+    EXPECT_TRUE(form.Preview()->ExportXlsx());
+    EXPECT_GT(QFileInfo(book).size(), 0);
 }
 
 // A program's own previewer window: a button added in the second place of the tool bar.
@@ -160,6 +170,20 @@ TEST(ReportPreview, ReportsUseTheRegisteredPreviewerWindow)
         auto &f = dynamic_cast<TReportPreviewForm &>(d);
         EXPECT_EQ(f.Preview()->Viewer()->ZoomSetting(), TZoomSetting::PageWidth);
         return int(mrCancel);
+    });
+    // Closed without printing: nothing was printed.
+    EXPECT_FALSE(r.Print());
+
+    // Printed from the preview: the report printed.
+    const QString printed = QDir(testsupport::TempDir()).filePath("from-preview.pdf");
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TReportPreviewForm &>(d);
+        testsupport::OnModal([&](QDialog &p) {
+            dynamic_cast<QPrintDialog &>(p).printer()->setOutputFileName(printed);
+            return int(mrOk);
+        });
+        EXPECT_TRUE(f.Preview()->Print());
+        return int(mrOk);
     });
     EXPECT_TRUE(r.Print());
 }

@@ -1,6 +1,7 @@
 // Report scripts: events, calculated values, registered functions, errors with their line.
 #include "ReportFixtures.h"
 #include "ReportFunctions.h"
+#include "ReportScript.h"
 
 using namespace fixtures;
 
@@ -313,3 +314,27 @@ TEST(ReportFunctions, ValuesConvertToTheDeclaredTypes)
 }
 
 } // namespace
+
+TEST(ReportScripts, SyntaxIsCheckedAtTheLineOfTheFault)
+{
+    struct TCase { QString Code; bool Expression; QString Error; };
+    const TCase cases[] = {
+        {"var a = 1;\nDetail.Visible = ;\nvar c = 3;", false, "Line 2: SyntaxError: Expected token `numeric literal'"},
+        {"var a = 1;\nif (a {", false, "Line 2: SyntaxError: Expected token `)'"},
+        {"var a = 1;\nvar b = 2;\nfoo(", false, "Line 3: SyntaxError: Unexpected token `}'"},   // at the end: its last line
+        {"MainReportData.AMOUNT *", true, "Line 1: SyntaxError: Expected token `numeric literal'"},
+        {"1 +\n2 +\n(3", true, "Line 3: SyntaxError: Expected token `,'"},
+        {"MainReportData.AMOUNT * 2", true, ""},
+        {"return 1;", false, ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ScriptSyntaxError(c.Code, c.Expression), c.Error) << c.Code.toStdString();
+    // Running reports the same line.
+    TReport r = Rows(1);
+    r.Template.Body.Detail.Events["BeforePrint"] = "var a = 1;\nvar b = 2;\nfoo(";
+    try {
+        r.Generate();
+        ADD_FAILURE();
+    } catch (const EReportScriptError &e) {
+        EXPECT_EQ(e.Line(), 3);
+    }
+}

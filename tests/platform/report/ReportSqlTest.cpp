@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         FDb = QSqlDatabase::addDatabase("QSQLITE", "report_sql_test");
-        FDb.setDatabaseName(":memory:");
+        FDb.setDatabaseName(testsupport::TempDir() + "/report_sql.db");   // the report reads it on a connection of its own
         ASSERT_TRUE(FDb.open());
         QSqlQuery q(FDb);
         for (const char *sql : {"CREATE TABLE PATIENT (PATIENTPK INTEGER, LNAME VARCHAR(40), BALANCE DOUBLE)",
@@ -88,7 +88,7 @@ TEST_F(ReportSql, QueryFailuresStopTheReport)
         r.Generate();
         FAIL();
     } catch (const EReportError &e) {
-        EXPECT_EQ(e.Message(), "The report's query parameter :SKIP has no value.");
+        EXPECT_EQ(e.Message(), "The parameter :SKIP of the pipeline Patients has no value.");
     }
     r = PatientReport();
     r.Template.Pipelines[0].Sql = "SELECT NOSUCHCOLUMN FROM PATIENT";

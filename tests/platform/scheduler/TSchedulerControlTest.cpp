@@ -164,3 +164,15 @@ TEST_F(SchedulerControlTest, DetailsPrintListsEachDaysEventsInOrderAndThePreview
     });
     control.PrintPreview("Day");
 }
+
+TEST_F(SchedulerControlTest, TheStoredBackgroundSystemColourPaintsALightCalendar)
+{
+    // System colour 9 (caption text) is the views' stored background: light, as on a title bar.
+    control.SetStyleColor(TSchedulerStyle::Background, clSystemColor | 9u);
+    EXPECT_GT(control.PaintColor(TSchedulerStyle::Background).lightness(), 200);
+    // A view whose resources are all hidden shows only its background.
+    storage.SetEvents({});
+    storage.SetResources({{1, "OR 1", clDefault, false}});
+    const QImage shot = Area()->grab().toImage();
+    EXPECT_GT(QColor(shot.pixel(shot.width() / 2, shot.height() - 5)).lightness(), 200);
+}

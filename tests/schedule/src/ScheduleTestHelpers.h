@@ -99,6 +99,31 @@ protected:
                        ":D, :T, :C)",
                        {{"PK", pk}, {"P", patient}, {"D", Stamp(admitDate)}, {"T", type}, {"C", cancelled}});
     }
+    // Appointment types (1 "Surgery", 2 cash "Cash Visit") and an anesthesiologist (1 Brandt).
+    void AddTypes()
+    {
+        Conn().ExecSQL("INSERT INTO SERVICEGROUP (SERVICEGROUPPK, CODE, DESCRIPT, MAXNUM, CASH) VALUES (1, 'SURG', 'Surgery', "
+                       "1, 'F'), (2, 'CASH', 'Cash Visit', 1, 'T')");
+        Conn().ExecSQL("INSERT INTO ANESTHESIOLOGIST (ANESTHESIOLOGISTPK, CODE, LNAME, FNAME, DELETED) VALUES (1, 'BR', "
+                       "'Brandt', 'Oskar', 'F')");
+    }
+    // Inserts into the table fail with "refused" until DropRefusal.
+    void RefuseInserts(const QString &table)
+    {
+        if (Engine() == TEngine::SQLite) {
+            Conn().ExecSQL("CREATE TRIGGER REFUSE_" + table + " BEFORE INSERT ON " + table +
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            Conn().ExecSQL("CREATE FUNCTION refuse_" + table.toLower() +
+                           "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+            Conn().ExecSQL("CREATE TRIGGER REFUSE_" + table + " BEFORE INSERT ON " + table +
+                           " FOR EACH ROW EXECUTE FUNCTION refuse_" + table.toLower() + "()");
+        }
+    }
+    void DropRefusal(const QString &table)
+    {
+        Conn().ExecSQL("DROP TRIGGER REFUSE_" + table + QString(Engine() == TEngine::SQLite ? "" : " ON " + table));
+    }
     static TValue Stamp(const QString &text)
     {
         return DateTimeValue(FromQDateTime(QDateTime::fromString(text, "yyyy-MM-dd hh:mm")));

@@ -1,19 +1,60 @@
 #include "Demo.h"
 #include "PasswordHash.h"
+#include "ReportPreview.h"
 #include "ScheduleProgram.h"
 #include "ScheduleTestHelpers.h"
+#include "TRadioGroup.h"
+#include "TfmDeleteAppointment.h"
+#include "TfmCancelAdmissionConfirmation.h"
 #include "TfmLocationView.h"
+#include "TfmPatientEvent.h"
+#include "TfmPatientLookUp.h"
 #include "TfmPhysicianView.h"
+#include "TfmScheduleReportFilter.h"
 #include "TfmSchedulerMain.h"
+#include "TfmUnscheduledAdmissions.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimeEdit>
 
 namespace {
 
 class TfmSchedulerMainTest : public TScheduleDbTest
 {
+protected:
+    // A freshly made demo installation, the program started on it by the front desk, its main window shown with
+    // the location view on today's day; null when that failed.
+    TfmLocationView *StartOnTheDemo(TScheduleProgram &AProgram)
+    {
+        SetDemoPasswordHasher([](const QString &p) { return HashPassword(p, 1000); });
+        qputenv("VELMORA_DEMO_PASSWORD", "demo-pass");
+        LoadDemoData(Conn());
+        qunsetenv("VELMORA_DEMO_PASSWORD");
+        SetDemoPasswordHasher(nullptr);
+        AddUser(50, "LOOKER", {{"SCHEDULER", 1}, {"SCHEDULEREVENT", 1}, {"SCHEDULINGTYPE", 1}, {"APPOINTMENTACCESS", 2}});
+        FMain.reset();
+        ResetStartupState();
+        SetApplicationName("Schedule");
+        CurrentUserName = "nobody";
+        AnswerLogin("FRONTDESK", "demo-pass");
+        if (!AProgram.Start({})) return nullptr;
+        AProgram.MainWindow()->show();
+        auto *view = dynamic_cast<TfmLocationView *>(AProgram.MainWindow()->ActiveView());
+        if (!view) return nullptr;
+        view->miDay->trigger();
+        view->SetViewMode(TSchedulerViewType::Day, QDate::currentDate());
+        return view;
+    }
 };
 
 } // namespace
@@ -24,7 +65,10 @@ TEST_F(TfmSchedulerMainTest, MenuItemsTestTheirRightsAndTheFirstViewFollowsSched
     AddUser(10, "Clerk", {{"SCHEDULER", 1}, {"SCHEDULEREVENT", 1}, {"SCHEDULINGTYPE", 1}});
     SignIn("Clerk");
     TfmSchedulerMain main;
-    EXPECT_FALSE(main.menReports->menuAction()->isVisible());   // no slotprint beside the test program
+    // No slotprint beside the test program: its reports are not offered, the daily schedule is.
+    EXPECT_FALSE(main.miRecalls->isVisible());
+    EXPECT_FALSE(main.miSelectedReport->isVisible());
+    EXPECT_TRUE(main.miDailySchedule->isVisible());
     for (QAction *item : {main.miLocations, main.miAppointmentTypes, main.miProviders, main.miServiceFacilities,
                           main.miSpecialties}) {
         testsupport::ClearShown();
@@ -83,26 +127,10 @@ TEST_F(TfmSchedulerMainTest, SwitchUserKeepsThePreviousUserWithoutTheSchedulerRi
 // day's appointments and moves one through the view's own command path; a user without the right cannot.
 TEST_F(TfmSchedulerMainTest, EndToEndOnTheDemoInstallation)
 {
-    SetDemoPasswordHasher([](const QString &p) { return HashPassword(p, 1000); });
-    qputenv("VELMORA_DEMO_PASSWORD", "demo-pass");
-    LoadDemoData(Conn());
-    qunsetenv("VELMORA_DEMO_PASSWORD");
-    SetDemoPasswordHasher(nullptr);
-    AddUser(50, "LOOKER", {{"SCHEDULER", 1}, {"SCHEDULEREVENT", 1}, {"SCHEDULINGTYPE", 1}, {"APPOINTMENTACCESS", 2}});
-    FMain.reset();
-    ResetStartupState();
-    SetApplicationName("Schedule");
-    CurrentUserName = "nobody";
-
     TScheduleProgram program;
-    AnswerLogin("FRONTDESK", "demo-pass");
-    ASSERT_TRUE(program.Start({}));
-    TfmSchedulerMain &main = *program.MainWindow();
-    main.show();
-    auto *view = dynamic_cast<TfmLocationView *>(main.ActiveView());
+    TfmLocationView *view = StartOnTheDemo(program);
     ASSERT_NE(view, nullptr);
-    view->miDay->trigger();
-    view->SetViewMode(TSchedulerViewType::Day, QDate::currentDate());
+    TfmSchedulerMain &main = *program.MainWindow();
     ASSERT_EQ(view->scMain->VisibleDays(), QList<QDate>{QDate::currentDate()});
 
     // The day's surgeries in the operating rooms, with a patient's name in the caption.
@@ -144,5 +172,125 @@ TEST_F(TfmSchedulerMainTest, EndToEndOnTheDemoInstallation)
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
     EXPECT_EQ(ToQDateTime(Value("SELECT APPOINTMENTTIME FROM APPOINTMENT WHERE APPOINTMENTPK = :K", {{"K", key}}).toDouble()),
               moved.Start);
+    main.close();
+}
+
+// The front desk's day on a fresh demo installation, through the windows' own commands: a new patient
+// appointment from the view, seen in the view, cancelled with a reason; a cancelled appointment's pending
+// admission left as it is; an unscheduled admission scheduled; the daily schedule printed to PDF.
+TEST_F(TfmSchedulerMainTest, TheFrontDesksDayOnTheDemoInstallation)
+{
+    TScheduleProgram program;
+    TfmLocationView *view = StartOnTheDemo(program);
+    ASSERT_NE(view, nullptr);
+    TfmSchedulerMain &main = *program.MainWindow();
+    const QDate today = QDate::currentDate();
+    const auto shown = [view](const QString &caption) {
+        for (const TSchedulerEvent &e : view->Storage.Events())
+            if (e.Caption.contains(caption)) return e.ID.toInt();
+        return -1;
+    };
+
+    // A new appointment in Operating Room 2 at 16:00: the patient from the look-up, then the editor.
+    view->scMain->SetTimeSelection(QDateTime(today, QTime(16, 0)), QDateTime(today, QTime(16, 30)), 2);
+    testsupport::OnModal([](QDialog &d) {
+        auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
+        lookUp.rgSearch->SetItemIndex(1);
+        lookUp.rgSearchClick();
+        lookUp.ebLast->setText("Mbeki");
+        lookUp.LookUp();
+        lookUp.btnOK->click();
+        return lookUp.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        EXPECT_EQ(editor.ebPatient->text(), "Mbeki, Thabo");
+        EXPECT_EQ(editor.teStart->time(), QTime(16, 0));
+        editor.cdsEvent->FieldByName("PROVIDERPK").SetAsInteger(2);
+        editor.cdsEvent->FieldByName("SUBLOCATIONPK").SetAsInteger(2);
+        editor.cbShowTimeAs->setCurrentIndex(2);
+        editor.cbDuration->setCurrentIndex(3);
+        editor.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(100);
+        editor.mmMessage->setPlainText("Fasting from midnight.");
+        editor.btnOK->click();
+        return editor.result();
+    });
+    view->miNewPatientAppointment->trigger();
+    const int added = shown("Mbeki, Thabo - Surgery");
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(view->Storage.FindEvent(added)->ResourceID.toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENTENCOUNTER WHERE APPOINTMENTPK = :K", {{"K", added}}).toInt(), 1);
+
+    // Cancelled with a reason: it leaves the view (Mbeki has no pending admission today: no question).
+    const auto cancelWith = [](const QString &reason) {
+        testsupport::OnModal([reason](QDialog &d) {
+            auto &dialog = dynamic_cast<TfmDeleteAppointment &>(d);
+            dialog.cbCanceledBy->setCurrentText(reason);
+            dialog.btnYes->click();
+            return dialog.result();
+        });
+    };
+    view->scMain->SelectEvent(added);
+    cancelWith("Patient");
+    view->btnDelete->trigger();
+    EXPECT_EQ(Value("SELECT CANCELREASON FROM APPOINTMENT WHERE APPOINTMENTPK = :K", {{"K", added}}).toString(), "Patient");
+    EXPECT_EQ(shown("Mbeki, Thabo - Surgery"), -1);
+
+    // Farrow's visit has a pending admission the same day: after the cancellation the question comes.
+    view->scMain->SelectEvent(114);
+    cancelWith("Office");
+    testsupport::OnModal([](QDialog &d) {
+        auto &question = dynamic_cast<TfmCancelAdmissionConfirmation &>(d);
+        question.rbNoAction->setChecked(true);
+        question.btnOK->click();
+        return question.result();
+    });
+    view->btnDelete->trigger();
+    EXPECT_EQ(Value("SELECT CANCELLED FROM ADMISSION WHERE ADMISSIONPK = 149").toInt(), 0);
+
+    // An unscheduled admission: Delacroix's cataract tomorrow, scheduled from the list at its own time.
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmUnscheduledAdmissions &>(d);
+        EXPECT_TRUE(list.cdsAdmissions->Locate("ADMISSIONPK", TValue(150)));
+        list.btnScheduleClick();
+        return list.result();
+    });
+    testsupport::OnModal([today](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        EXPECT_EQ(editor.ebPatient->text(), "Delacroix, Marcel");
+        EXPECT_EQ(editor.deDate->date(), today.addDays(1));
+        EXPECT_EQ(editor.teStart->time(), QTime(14, 0));
+        editor.cdsEvent->FieldByName("SUBLOCATIONPK").SetAsInteger(2);
+        editor.cbShowTimeAs->setCurrentIndex(2);
+        editor.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(100);
+        testsupport::Answer(mrYes);   // the admission keeps the appointment's start
+        editor.btnOK->click();
+        return editor.result();
+    });
+    view->btnUnscheduled->trigger();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM APPOINTMENTGROUP WHERE ADMISSIONPK = 150").toInt(), 1);
+    EXPECT_EQ(TfmUnscheduledAdmissions(nullptr, Date()).AdmissionCount(), 2);
+
+    // The daily schedule of today's rooms and physicians, by location, to PDF.
+    const QString pdf = testsupport::TempDir() + "/daily.pdf";
+    QStringList printed;
+    testsupport::OnModal([](QDialog &d) {
+        auto &filter = dynamic_cast<TfmScheduleReportFilter &>(d);
+        for (QListWidget *list : {filter.clbPhysicians, filter.clbLocations})
+            for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+        filter.btnOK->click();
+        return filter.result();
+    });
+    testsupport::OnModal([&](QDialog &d) {
+        auto &preview = dynamic_cast<TReportPreviewForm &>(d);
+        preview.Preview()->Document()->ExportToPdf(pdf);
+        for (const TReportPage &page : preview.Preview()->Document()->Pages) printed << page.Texts();
+        return int(mrOk);
+    });
+    main.miDailySchedule->trigger();
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    for (const char *text : {"Daily Schedule by Location", "Quintero, Lucia", "Latex(Rash)", "Hard of hearing", "Vasquez, Rafael"})
+        EXPECT_TRUE(printed.contains(text)) << text << "\n" << printed.join(" | ").toStdString();
+    EXPECT_FALSE(printed.contains("Farrow, Imogen"));   // her visit was cancelled
     main.close();
 }

@@ -106,6 +106,19 @@ TEST_F(TStatementsDbTest, GeneratesOneLinePerOpenInvoiceOfTheMonth)
     EXPECT_EQ(s.FieldByName("BALANCECURRENT").AsCurrency(), Currency(100));
 }
 
+TEST_F(TStatementsDbTest, AnInvoiceWithoutAVisitIsOwedLikeAnyOther)
+{
+    // A sale of non-claim items: the patient owes $20.00 and gets a statement line dated by the invoice.
+    const int patient = AddPatient("Ives", "Ann", "IVE");
+    AddBalance(patient, Currency(20));
+    AddInvoice(patient, 0, Number(1), EncodeDate(2024, 1, 12), Currency(25));
+    AddTx(2, patient, Number(1), EncodeDate(2024, 1, 13), -Currency(5));
+
+    TfmStatements run(nullptr, Provider, January, -1, 0);
+    EXPECT_EQ(Lines(run), QStringList({"Ives, Ann|Office Visit|20.0000"}));
+    EXPECT_EQ(run.cdsStatements->FieldByName("DATEOFSERVICE").AsDateTime(), EncodeDate(2024, 1, 12));
+}
+
 TEST_F(TStatementsDbTest, BalanceFilterAndStoredPatients)
 {
     const int current = AddPatient("Current", "Only", "CUR");

@@ -93,12 +93,21 @@ TEST_F(TfmInvoiceDetailDbTest, TheAmountIsTheLinesSumAndANewInvoiceSavesWithTheD
                     {{"N", number}, {"P", Patient}, {"B", Provider}, {"D", DateTimeValue(Date())}}),
               3);
     EXPECT_EQ(Scalar("SELECT UNITS FROM TX WHERE LINETYPE = 1 AND CODESETPK = :C", {{"C", Pills}}).toInt(), 3);
+    // Each line keeps its item's code and description; the header who added it.
+    EXPECT_EQ(Scalar("SELECT ITEMCODE FROM TX WHERE LINETYPE = 1 AND CODESETPK = :C", {{"C", Brace}}).toString(), "BR01");
+    EXPECT_EQ(Scalar("SELECT ITEMDESC FROM TX WHERE LINETYPE = 1 AND CODESETPK = :C", {{"C", Brace}}).toString(), "Brace");
+    EXPECT_EQ(TxValue(key, "ADDEDBY").toString(), "clerk");
+    EXPECT_EQ(TxValue(key, "ADDED").toDouble(), Date());
 
-    // Opened again: its lines by number, its payer shown.
+    // Opened again: its lines by number, its payer shown; saving it again records who changed it.
     TfmInvoiceDetail again(nullptr, key, Patient);
     EXPECT_EQ(again.InvoiceNo(), number);
     EXPECT_EQ(again.cdsLines->RecordCount(), 3);
     EXPECT_EQ(again.ebPayer->text(), "Self Pay");
+    Answer(mrYes);
+    ASSERT_TRUE(again.SaveInvoice());
+    EXPECT_EQ(TxValue(key, "ADDEDBY").toString(), "clerk");
+    EXPECT_EQ(TxValue(key, "LASTUPDATEDBY").toString(), "clerk");
 }
 
 TEST_F(TfmInvoiceDetailDbTest, TheLineDialogPricesFromTheItemAndNeedsItemCostAndQuantity)

@@ -9,6 +9,7 @@
 #include "TfmDepositTo.h"
 #include "TfmInvoiceHeaderDetail.h"
 #include "TfmPrepaymentSelect.h"
+#include "TfmRoundingCorrection.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -220,6 +221,46 @@ TEST_F(TfmInvoiceHeaderDetailDbTest, TheSaveAsksAboutLateAndFutureDatesAndRefuse
     EXPECT_FALSE(save({}));
     EXPECT_EQ(ShownTexts(), QStringList{"You must select an Invoice Type"});
     EXPECT_EQ(Count("1 = 1"), 0);
+}
+
+TEST_F(TfmInvoiceHeaderDetailDbTest, AnInvoiceWithoutABillingProviderIsRefused)
+{
+    // No billing provider bills hospital admissions: the stay's invoice starts without one and is not saved.
+    Exec("DELETE FROM BILLINGPROVIDER WHERE X12TYPE <> 0");
+    auto d = Open(-1);
+    EXPECT_TRUE(d->cdsBillingProvider->IsEmpty());
+    EXPECT_TRUE(Header(*d, "BILLINGPROVIDERPK").IsNull());
+    ClearShown();
+    EXPECT_FALSE(d->SaveInvoice());
+    EXPECT_EQ(ShownTexts(), QStringList{"You must select a Billing Provider."});
+    EXPECT_EQ(Count("1 = 1"), 0);
+}
+
+TEST_F(TfmInvoiceHeaderDetailDbTest, ARoundingCorrectionSurvivesReopeningTheInvoiceWithOK)
+{
+    const int key = SaveNewInvoice();
+    {
+        TfmRoundingCorrection correction(nullptr, key);
+        correction.ebTotal->setText("299.99");
+        correction.btnOK->click();
+        ASSERT_EQ(correction.result(), int(mrOk));
+    }
+    {
+        // Opened and confirmed without touching a line: the corrected total stays.
+        auto d = Open(key);
+        EXPECT_EQ(Header(*d, "TOTAL").AsCurrency(), Currency::FromRaw(2999900));
+        Answer(mrYes);
+        ASSERT_TRUE(d->SaveInvoice());
+        EXPECT_EQ(TxMoney(key, "TOTAL"), Currency::FromRaw(2999900));
+    }
+    // A line changed in the dialog brings the totals back to the lines.
+    auto d = Open(key);
+    d->cdsLines->First();
+    d->cdsLines->Edit();
+    d->cdsLines->FieldByName("DISCOUNTAMOUNT").SetAsCurrency(Currency(-10));
+    Answer(mrYes);
+    ASSERT_TRUE(d->SaveInvoice());
+    EXPECT_EQ(TxMoney(key, "TOTAL"), Currency(290));
 }
 
 TEST_F(TfmInvoiceHeaderDetailDbTest, APrepaymentLargerThanTheInvoiceIsRefusedAndOneThatFitsIsApplied)

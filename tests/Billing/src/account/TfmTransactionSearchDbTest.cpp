@@ -70,6 +70,30 @@ TEST_F(TSearchDbTest, AnInvoiceNumberStandsForItsPatientDateVisitAndProvider)
     EXPECT_FALSE(noVisit.SearchDateOfService());
 }
 
+TEST_F(TSearchDbTest, FindingAnInvoiceByNumberListsThatInvoiceAndItsEntriesOnly)
+{
+    // Two invoices of one visit, billed and paid on the same day.
+    AddInvoice(Patient, Visit, Number(1001), EncodeDate(2024, 1, 6), Currency(10));
+    AddInvoice(Patient, Visit, Number(1003), EncodeDate(2024, 1, 6), Currency(30));
+    AddTx(2, Patient, Number(1001), EncodeDate(2024, 1, 6), Currency(-10), {{"ADMISSIONPK", Visit}});
+    AddTx(2, Patient, Number(1003), EncodeDate(2024, 1, 6), Currency(-30), {{"ADMISSIONPK", Visit}});
+
+    testsupport::OnModal([](QDialog &d) {
+        auto &options = static_cast<TfmTransactionSearchOptions &>(d);
+        options.pcSearch->setCurrentIndex(1);
+        options.ebInvoiceNo->setText("1003");
+        options.btnOK->click();
+        return d.result();
+    });
+    auto search = TfmTransactionSearch::Create(nullptr, Patient, -1);
+    ASSERT_NE(search, nullptr);
+    TClientDataSet &rows = *search->cdsTransactions;
+    QStringList found;
+    for (int r = 0; r < rows.RecordCount(); ++r) found << Column(rows, "TransType")[r] + "|" + Column(rows, "TransTotal")[r];
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"Invoice|30.00", "Receipt|-30.00"}));
+}
+
 TEST_F(TSearchDbTest, PatientCriteriaAreKeptForTheNextSearch)
 {
     const int second = AddBillingProvider("SEC", "Second");

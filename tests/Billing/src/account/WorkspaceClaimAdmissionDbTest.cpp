@@ -30,20 +30,26 @@ private:
     T FSaved;
 };
 
-// A print form that records whether it printed or opened the designer.
+// A print form that records whether it printed or opened the designer; APrints says whether its preview printed.
 class TFakePrintForm : public TfmBaseReportForm
 {
 public:
-    TFakePrintForm(const QString &AName, QStringList &ALog) : TfmBaseReportForm(nullptr, 2), FLog(ALog)
+    TFakePrintForm(const QString &AName, QStringList &ALog, bool APrints = true)
+        : TfmBaseReportForm(nullptr, 2), FLog(ALog), FPrints(APrints)
     {
         FReportName = AName;
         OpenTemplateItem(GetOneOffFolder(), FReportName);
     }
-    void PrintReport() override { FLog << "print"; }
+    bool PrintReport() override
+    {
+        FLog << (FPrints ? "print" : "preview closed");
+        return FPrints;
+    }
     void EditReport() override { FLog << "design"; }
 
 private:
     QStringList &FLog;
+    bool FPrints;
 };
 
 class TClaimAdmissionDbTest : public TAccountDbTest
@@ -190,10 +196,11 @@ TEST_F(TClaimAdmissionDbTest, PrintAsksTheSubmitDateAndStampsItOnceTheClaimPrint
         return true;
     };
     QVariantList formArgs;
+    bool prints = true;
     AccountServices::CreateHCFA1500 = [&](int report, const QString &name, int pclaim, bool createNew, int copyFrom,
                                           int level) -> std::unique_ptr<TfmBaseReportForm> {
         formArgs = {report, name, pclaim, createNew, copyFrom, level};
-        return std::make_unique<TFakePrintForm>(name, log);
+        return std::make_unique<TFakePrintForm>(name, log, prints);
     };
     Rights().BillingReports = 1;
     const auto dateShown = [](QDialog &dlg) {
@@ -215,8 +222,16 @@ TEST_F(TClaimAdmissionDbTest, PrintAsksTheSubmitDateAndStampsItOnceTheClaimPrint
     EXPECT_EQ(formArgs, (QVariantList{7, "CMS 1500", claim, false, -1, 1}));
     EXPECT_TRUE(ClaimValue(claim, "SUBMITDATE").isNull());
 
-    // With a template it prints, and today is stamped.
+    // With a template, a preview closed without printing stamps nothing: the claim is still unsent.
     Conn().ExecSQL("UPDATE RPT_ITEM SET TEMPLATE=:T WHERE DESCRIPT='CMS 1500'", {{"T", TReportTemplate().ToJson()}});
+    prints = false;
+    testsupport::OnModal(dateShown);
+    form->miPrintClaimClick();
+    EXPECT_EQ(log.last(), "preview closed");
+    EXPECT_TRUE(ClaimValue(claim, "SUBMITDATE").isNull());
+
+    // Printed: today is stamped.
+    prints = true;
     testsupport::OnModal(dateShown);
     form->miPrintClaimClick();
     EXPECT_EQ(log.last(), "print");
@@ -232,7 +247,7 @@ TEST_F(TClaimAdmissionDbTest, PrintAsksTheSubmitDateAndStampsItOnceTheClaimPrint
         throw std::runtime_error("no folder");
     };
     form->miPrintClaimClick();
-    EXPECT_EQ(log.size(), 3);
+    EXPECT_EQ(log.size(), 4);
     QFile startup(StartupLogFileName());
     ASSERT_TRUE(startup.open(QIODevice::ReadOnly));
     EXPECT_TRUE(startup.readAll().contains("Exption in Print Claim: no folder"));

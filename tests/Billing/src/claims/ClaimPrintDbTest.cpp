@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <cmath>
 #include <QLineEdit>
 
 static void InitDemoTemplates() { Q_INIT_RESOURCE(schema); }
@@ -42,6 +43,69 @@ void ExpectFieldsKnown(const TReport &report, const TReportBody &body, const QSt
         check(g.Header, check);
         check(g.Footer, check);
     }
+    if (inherited == "MainReportData") check(report.Template.PageFooter, check);
+}
+
+// The printed forms' grid: 10 characters per inch, 6 lines per inch.
+constexpr double GridColumn = 2.54, GridLine = 25.4 / 6;
+
+// Every value lies on the grid, inside the page, and overprints no other.
+void ExpectOnTheFormGrid(const TReportDocument &doc, const QString &form)
+{
+    const auto onGrid = [](double mm, double step) { return std::abs(mm / step - std::round(mm / step)) < 0.001; };
+    for (const TReportPage &page : doc.Pages) {
+        std::vector<const TDrawOp *> texts;
+        for (const TDrawOp &op : page.Ops)
+            if (op.Kind == TDrawKind::Text) texts.push_back(&op);
+        for (const TDrawOp *op : texts) {
+            const QString where = form + " " + op->Component;
+            EXPECT_TRUE(onGrid(op->Rect.left(), GridColumn) && onGrid(op->Rect.width(), GridColumn)) << where.toStdString();
+            EXPECT_TRUE(onGrid(op->Rect.top(), GridLine)) << where.toStdString() << " at " << op->Rect.top();
+            EXPECT_NEAR(op->Rect.height(), GridLine, 0.001) << where.toStdString();
+            EXPECT_LE(op->Rect.right(), 215.9 + 0.001) << where.toStdString();
+            EXPECT_LE(op->Rect.bottom(), 279.4 + 0.001) << where.toStdString();
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i]->Rect.intersected(texts[j]->Rect);
+                EXPECT_TRUE(both.width() < 0.001 || both.height() < 0.001)
+                    << (form + ": " + texts[i]->Component + " overprints " + texts[j]->Component).toStdString();
+            }
+    }
+}
+
+// The line and column (from 1) a component's value starts at on the first page; 0, 0 when it printed nothing.
+std::pair<int, int> GridPlace(const TReportDocument &doc, const QString &component, QString *text = nullptr)
+{
+    for (const TDrawOp &op : doc.Pages.at(0).Ops)
+        if (op.Kind == TDrawKind::Text && op.Component == component) {
+            if (text) *text = op.Text;
+            return {int(std::lround(op.Rect.top() / GridLine)) + 1, int(std::lround(op.Rect.left() / GridColumn)) + 1};
+        }
+    return {0, 0};
+}
+
+struct TGridBox
+{
+    const char *Component;
+    int Line, Column;
+};
+
+void ExpectBoxes(const TReportDocument &doc, std::initializer_list<TGridBox> boxes)
+{
+    for (const auto &b : boxes)
+        EXPECT_EQ(GridPlace(doc, b.Component), std::make_pair(b.Line, b.Column)) << b.Component;
+}
+
+// Stores a demo layout into the form's template row and loads it.
+void LoadDemoTemplate(TfmBaseClaimPrint &form, const QString &file)
+{
+    QFile layout(":/database/demo/templates/" + file);
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly)) << file.toStdString();
+    form.cdsItems->Edit();
+    form.cdsItems->FieldByName("TEMPLATE").SetAsBytes(layout.readAll());
+    form.cdsItems->Post();
+    ASSERT_TRUE(form.LoadReportFromTemplate(form.ReportName()));
 }
 
 class TClaimPrintDbTest : public TAccountDbTest
@@ -96,7 +160,7 @@ TEST_F(TClaimPrintDbTest, ProfessionalFormGroupsLinesAndFillsBoxes)
                                    {"DIAGCODES", "HI*ABK:R05*ABF:J189~"},
                                    {"PROVIDERACCEPTCODE", "A"}});
     for (int line = 1; line <= 7; ++line)
-        AddLine(claim, line, {{"PROCEDUREID", "HC:99213:25"}, {"DIAGPRECEDENCE", line == 2 ? "2" : ""}});
+        AddLine(claim, line, {{"PROCEDUREID", line == 7 ? ":G0121:RT" : "HC:99213:25"}, {"DIAGPRECEDENCE", line == 2 ? "2" : ""}});
     auto form = Print<TfmHCFA1500>(claim);
     TClientDataSet &ds = *form->cdsClaim;
     ASSERT_EQ(ds.RecordCount(), 7);
@@ -120,8 +184,13 @@ TEST_F(TClaimPrintDbTest, ProfessionalFormGroupsLinesAndFillsBoxes)
     EXPECT_EQ(ds.FieldByName("PatientFemale").AsString(), "X");
     EXPECT_EQ(ds.FieldByName("HospFromDate").AsString(), "01 05 24");
     EXPECT_EQ(ds.FieldByName("BirthDate").AsString(), "");   // no date of birth: printed empty, not 1899
+    EXPECT_EQ(ds.FieldByName("ServiceFacilityCityState").AsString(), "");   // no facility address, no lone comma
     ds.Next();
     EXPECT_EQ(ds.FieldByName("ProcDiag").AsString(), "J189");
+    // A code stored without its qualifier is still split at its separators.
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("ProcCode").AsString(), "G0121");
+    EXPECT_EQ(ds.FieldByName("Mod1").AsString(), "RT");
     // The template row was made in the professional folder, without a layout yet.
     EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE='PCLAIM'"), 1);
     EXPECT_EQ(Count("RPT_ITEM", "DESCRIPT='Std' AND ITEMTYPE=2"), 1);
@@ -191,7 +260,7 @@ TEST_F(TClaimPrintDbTest, InstitutionalFormComputesBoxesAndTotalLine)
                                    {"DIAGCODES", "HI*ABK:R0512*ABJ:R05~"}, {"OTHERDIAGS", "HI*ABF:J189~"},
                                    {"OCCURRENCESPAN", "HI*BI:70:RD8:20240101-20240103*BI:71:RD8:20240104-20240106~"},
                                    {"SUPP_NM1", "NM1*71*1*House*Greg****XX*1234567893~"}});
-    AddLine(claim, 1, {{"REVENUECODE", "0250"}, {"BUNDLEDITEM", "T"}, {"HCPCS", "J1234"}});
+    AddLine(claim, 1, {{"REVENUECODE", "0250"}, {"BUNDLEDITEM", "T"}, {"HCPCS", "J1234"}, {"PROCEDUREID", ":J1234"}});
     AddLine(claim, 2, {{"REVENUECODE", "0120"}, {"UNITCOST", Currency(900)}, {"QUANTITY", 2},
                        {"TAXAMOUNT", Currency(5)}});
     auto form = Print<TfmHospitalClaim>(claim);
@@ -213,19 +282,20 @@ TEST_F(TClaimPrintDbTest, InstitutionalFormComputesBoxesAndTotalLine)
     EXPECT_EQ(c.FieldByName("Attending").AsString(), "House, Greg");
     EXPECT_EQ(c.FieldByName("MRN").AsString(), QString("%1-ANN-%2").arg(Patient).arg(Visit));
 
+    // The lines by revenue code, the 0001 total line last as the form requires.
     TClientDataSet &l = *form->cdsClaimLines;
     ASSERT_EQ(l.RecordCount(), 3);
     l.First();
-    EXPECT_EQ(l.FieldByName("REVENUECODE").AsString(), "0001");
-    EXPECT_EQ(l.FieldByName("Descr").AsString(), "TOTAL CHARGE");
-    EXPECT_EQ(l.FieldByName("AMTCLAIMED").AsCurrency(), Currency(250));
-    EXPECT_EQ(l.FieldByName("PrintDate").AsString(), "010824");
-    l.Next();
     EXPECT_EQ(l.FieldByName("HCRT").AsString(), "900.00");
     EXPECT_EQ(l.FieldByName("TotalCost").AsCurrency(), Currency(1805));
     l.Next();
     EXPECT_EQ(l.FieldByName("HCRT").AsString(), "J1234");
     EXPECT_EQ(l.FieldByName("Descr").AsString(), "Pharmacy");
+    l.Next();
+    EXPECT_EQ(l.FieldByName("REVENUECODE").AsString(), "0001");
+    EXPECT_EQ(l.FieldByName("Descr").AsString(), "TOTAL CHARGE");
+    EXPECT_EQ(l.FieldByName("AMTCLAIMED").AsCurrency(), Currency(250));
+    EXPECT_EQ(l.FieldByName("PrintDate").AsString(), "010824");
     EXPECT_EQ(Count("SERVICEPCLAIM", "PCLAIMPK=:K", {{"K", claim}}), 2);
     EXPECT_EQ(Count("RPT_FOLDER", "FOLDERTYPE='ICLAIM'"), 1);
 }
@@ -286,17 +356,95 @@ TEST_F(TClaimPrintDbTest, DemoTemplatesPrintTheFormsFields)
     struct Case { QString file; std::function<std::unique_ptr<TfmBaseClaimPrint>()> make; };
     for (const Case &c : {Case{"1-CMS1500.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHCFA1500>(professional)); }},
                           Case{"2-UB04.json", [&] { return std::unique_ptr<TfmBaseClaimPrint>(Print<TfmHospitalClaim>(institutional)); }}}) {
-        QFile file(":/database/demo/templates/" + c.file);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file.toStdString();
         auto form = c.make();
-        form->cdsItems->Edit();
-        form->cdsItems->FieldByName("TEMPLATE").SetAsBytes(file.readAll());
-        form->cdsItems->Post();
-        ASSERT_TRUE(form->LoadReportFromTemplate(form->ReportName()));
+        ASSERT_NO_FATAL_FAILURE(LoadDemoTemplate(*form, c.file));
         ExpectFieldsKnown(form->rptReport, form->rptReport.Template.Body, "MainReportData");
         const auto document = form->rptReport.Generate();
         EXPECT_GE(document->PageCount(), 1) << c.file.toStdString();
     }
+}
+
+TEST_F(TClaimPrintDbTest, DemoTemplatesLayEveryValueInItsBoxOfThePrintedForm)
+{
+    InitDemoTemplates();
+    Conn().ExecSQL("UPDATE PATIENT SET ADD1='12 Orchard Lane', CITY='Springfield', STATE='IL', POSTCODE='62704', "
+                   "DOB=:D", {{"D", DateTimeValue(EncodeDate(1948, 3, 14))}});
+    Conn().ExecSQL("UPDATE BILLINGPROVIDER SET ADD1='100 Main Street', CITY='Springfield', STATE='IL', "
+                   "POSTALCODE='62701', NPI='1234567893', IDCODE='123456789'");
+    Conn().ExecSQL("UPDATE INSURANCEHISTORY SET HCFA1500TYPE=4, PRIMARYID='LHP77120034' WHERE INSURANCEHISTORYPK=:K",
+                   {{"K", Primary}});
+    const int professional = AddClaim(0, {{"DIAGCODES", "HI*ABK:M1711*ABF:I10*ABF:E119*ABF:Z01818~"},
+                                          {"PROVIDERACCEPTCODE", "A"}, {"RELATEDCAUSES", "AA::OA:OH"},
+                                          {"INFORELEASECODE", "Y"}, {"BENIFITSASSIGNMENT", "Y"},
+                                          {"RENP_NM1", "NM1*82*1*House*Greg****XX*1000000004~"},
+                                          {"SFL_NM1", "NM1*77*2*Main Campus*****XX*1234567893~"},
+                                          {"SFL_N3", "N3*100 Main Street~"}, {"SFL_N4", "N4*Springfield*IL*62701~"}});
+    for (int line = 1; line <= 7; ++line)
+        AddLine(professional, line, {{"PROCEDUREID", "HC:27447:LT:RT:59:76"}, {"AMTCLAIMED", Currency(1150)},
+                                     {"QUANTITY", 1}, {"POS", "24"}, {"HCFAPOINTER", "ABCD"}});
+    const int institutional = AddClaim(1, {{"SHOWTOTAL", "T"}, {"SERVICELOCATION", "13:A:1"},
+                                           {"CLAIMCODES", "CL1*3*1*01~"}, {"DIAGCODES", "HI*ABK:M1711*ABJ:M1711~"},
+                                           {"OTHERDIAGS", "HI*ABF:I10*ABF:E119~"}, {"PRINTPOA", "T"}, {"POA", "K3*POAYNY~"},
+                                           {"SUPP_NM1", "NM1*71*1*House*Greg****XX*1000000004~"},
+                                           {"SUPP_NPI", "REF*XX*1000000004~"}, {"OCCURRENCEDATE", "HI*BH:11:D8:20240101~"}, {"VALUECODES", "HI*BE:80:3~"}});
+    for (int line = 1; line <= 22; ++line)
+        AddLine(institutional, line, {{"REVENUECODE", QString("0%1").arg(250 + line)}, {"BUNDLEDITEM", "T"},
+                                      {"BUNDLEDESC", "Operating room, extended"}, {"HCPCS", "27447"},
+                                      {"QUANTITY", 1}, {"UNITCOST", Currency(100)}, {"AMTCLAIMED", Currency(100)}});
+
+    // CMS-1500: two pages (lines 1-5 and 6-7), each laid out on the form.
+    auto cms = Print<TfmHCFA1500>(professional);
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplate(*cms, "1-CMS1500.json"));
+    const auto cmsDoc = cms->rptReport.Generate();
+    ASSERT_EQ(cmsDoc->PageCount(), 2);
+    ExpectOnTheFormGrid(*cmsDoc, "CMS-1500");
+    QString shown;
+    ExpectBoxes(*cmsDoc, {
+        {"dbBILLINGNAME", 2, 41},  {"dbTypeGRP", 8, 31},          {"dbPRIMARYID", 8, 50},   {"dbPatientName", 10, 1},
+        {"dbBirthDate", 10, 31},   {"dbPatientFemale", 10, 47},   {"dbRelateSelf", 12, 33}, {"dbAutoAccidentYes", 22, 35},
+        {"dbAccidentState", 22, 45}, {"dbDiag1", 38, 3},          {"dbDiag4", 38, 42},      {"dbSrvDate", 44, 1},
+        {"dbProcCode", 44, 25},    {"dbMod4", 44, 42},            {"dbHCFAPOINTER", 44, 45}, {"dbAMTCLAIMED", 44, 50},
+        {"dbAttendingNPI", 44, 68}, {"dbBox25", 56, 1},           {"dbCLAIMAMOUNT", 56, 52}, {"dbBillingProviderName", 58, 50},
+        {"dbBox33a", 61, 51},      {"exBox12", 29, 7},           {"exBox13", 29, 56},      {"dbServiceFacilityCityState", 60, 23},
+    });
+    GridPlace(*cmsDoc, "exBox13", &shown);
+    EXPECT_EQ(shown, "SIGNATURE ON FILE");
+    GridPlace(*cmsDoc, "dbServiceFacilityCityState", &shown);
+    EXPECT_EQ(shown, "Springfield, IL 62701");
+    // Five service lines on the first page, two lines apart; the second page carries the form's header again.
+    int lines = 0;
+    for (const TDrawOp &op : cmsDoc->Pages[0].Ops) lines += op.Component == "dbProcCode";
+    EXPECT_EQ(lines, 5);
+    EXPECT_FALSE(cmsDoc->Pages[1].FindText("Smith, Anna").empty());
+    GridPlace(*cmsDoc, "dbAMTCLAIMED", &shown);
+    EXPECT_EQ(shown, "1150.00");
+
+    // UB-04: 22 lines and the 0001 total line last, on line 23 of the form's line area.
+    auto ub = Print<TfmHospitalClaim>(institutional);
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplate(*ub, "2-UB04.json"));
+    const auto ubDoc = ub->rptReport.Generate();
+    ASSERT_EQ(ubDoc->PageCount(), 1);
+    ExpectOnTheFormGrid(*ubDoc, "UB-04");
+    ExpectBoxes(*ubDoc, {
+        {"dbBPLASTORGNAME", 1, 1}, {"dbTypeOfBill", 2, 79}, {"dbPatientName", 6, 3}, {"dbBirthDate", 8, 1},
+        {"dbOccurrenceCode1", 10, 1}, {"dbValueCode1", 13, 44}, {"dbREVENUECODE", 18, 1}, {"dbBILLINGPROVIDERNPI", 41, 69},
+        {"dbBILLINGNAME", 42, 1}, {"dbCLAIMAMOUNT", 42, 56}, {"dbPrincipalDiag", 53, 2}, {"dbAttendingNPI", 56, 60},
+        {"exAttendingLast", 57, 54}, {"exAttendingFirst", 57, 71},
+    });
+    QStringList codes;
+    int last = 0;
+    for (const TDrawOp &op : ubDoc->Pages[0].Ops)
+        if (op.Component == "dbREVENUECODE") {
+            codes << op.Text;
+            last = int(std::lround(op.Rect.top() / GridLine)) + 1;
+        }
+    ASSERT_EQ(codes.size(), 23);
+    EXPECT_EQ(codes.first(), "0251");
+    EXPECT_EQ(codes.last(), "0001");
+    EXPECT_EQ(last, 40);
+    EXPECT_FALSE(ubDoc->Pages[0].FindText("131").empty());
+    GridPlace(*ubDoc, "exAttendingLast", &shown);
+    EXPECT_EQ(shown, "House");
 }
 
 } // namespace

@@ -23,5 +23,8 @@ TEST(ClaimPrintTest, RelatedCausesAndAnesthesiaAndCodes)
     EXPECT_EQ(TfmHospitalClaim::FormatProcedureCode("BR", "4701"), "47.01");
     EXPECT_EQ(TfmHospitalClaim::FormatProcedureCode("BQ", "47.1"), "47.1");
     EXPECT_EQ(TfmHospitalClaim::FormatProcedureCode("BBR", "0DTJ4ZZ"), "0DTJ4ZZ");
+    // Split at the component separator, not at fixed places.
     EXPECT_EQ(TfmHospitalClaim::GetTypeOfBill("13:A:1"), "131");
+    EXPECT_EQ(TfmHospitalClaim::GetTypeOfBill("13::7"), "137");
+    EXPECT_EQ(TfmHospitalClaim::GetTypeOfBill("83:B:1"), "831");
 }

@@ -39,10 +39,29 @@ TEST(TX12DataSegment, RendersWithoutTrailingEmptyElements)
         {{"85", "2", "NAME", "", "", "", "", "", ""}, "NM1*85*2*NAME~"},
     };
     for (const auto &c : cases) {
-        TTestSegment s("NM1", 10, 10);
+        TTestSegment s("NM1", 3, 10);
         for (int k = 0; k < c.Elements.size(); ++k) s.Set(k + 1, c.Elements[k]);
         EXPECT_EQ(s.DataSegment(), c.Text);
         EXPECT_EQ(s.ContainsData(), !c.Elements.isEmpty());
+    }
+}
+
+TEST(TX12DataSegment, RequiredElementsStayEmptySoTheTextParsesBack)
+{
+    struct { int Min; QStringList Elements; const char *Text; } cases[] = {
+        {3, {"ADD", ""}, "NTE*ADD*~"},                 // the required last element is empty
+        {4, {"1", "", "20", ""}, "HL*1**20~"},          // an optional one beyond the minimum still goes
+        {4, {"1", "", "", "", ""}, "HL*1**~"},
+    };
+    for (const auto &c : cases) {
+        const QString id = QString(c.Text).section('*', 0, 0);
+        TTestSegment s(id, c.Min, 5);
+        for (int k = 0; k < c.Elements.size(); ++k) s.Set(k + 1, c.Elements[k]);
+        EXPECT_EQ(s.DataSegment(), c.Text);
+        TTestSegment back(id, c.Min, 5);
+        back.SetDataSegment(s.DataSegment());
+        EXPECT_TRUE(back.SegmentDecoded()) << c.Text << ": " << back.DecodedError().toStdString();
+        EXPECT_EQ(back.DataSegment(), c.Text);
     }
 }
 

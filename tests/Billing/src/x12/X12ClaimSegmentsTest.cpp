@@ -9,7 +9,7 @@ TEST(X12ClaimSegments, CLM)
     TCLM clm(X12_SEPARATORS);
     clm.SetClaimSubmtIdentifier("12345");
     clm.SetMonetaryAmount(150);
-    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00~");
+    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00***~");   // CLM05 is required: the text parses back
     clm.SetFacilityCode("11");
     clm.SetClaimFrequency("1");
     EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00***11::1~");
@@ -40,7 +40,7 @@ TEST(X12ClaimSegments, CLM)
 TEST(X12ClaimSegments, CLMRelatedCauses)
 {
     struct { const char *C1, *C2, *State; const char *Text; } cases[] = {
-        {"EM", "", "", "CLM*1*5.00~"},
+        {"EM", "", "", "CLM*1*5.00***~"},
         {"EM", "AA", "", "CLM*1*5.00*********EM:AA~"},
         {"AA", "", "NY", "CLM*1*5.00*********AA:::NY~"},
     };

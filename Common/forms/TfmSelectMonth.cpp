@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "Preferences.h"
+#include "ReportParameterRoutines.h"
 #include "TFormKeys.h"
 
 #include <QComboBox>
@@ -23,8 +24,7 @@ TfmSelectMonth::TfmSelectMonth(QWidget *AOwner) : QDialog(AOwner, FixedDialogFla
     gbMonth = new QGroupBox("Run Rerport For ", this);
     cbMonth = new QComboBox(gbMonth);
     cbMonth->setObjectName("cbMonth");
-    cbMonth->addItems({"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                       "October", "November", "December"});
+    cbMonth->addItems(MonthNames());
     speYear = new QSpinBox(gbMonth);
     speYear->setObjectName("speYear");
     speYear->setRange(0, 10000);

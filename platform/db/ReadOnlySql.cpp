@@ -1,0 +1,192 @@
+#include "ReadOnlySql.h"
+
+#include "DbError.h"
+#include "SqlExec.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDriver>
+#include <QSqlResult>
+#include <libpq-fe.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+template <typename T> T *NativeHandle(const QVariant &h, const char *typeName)
+{
+    if (!h.isValid() || qstrcmp(h.typeName(), typeName) != 0) return nullptr;
+    return *static_cast<T *const *>(h.constData());
+}
+
+[[noreturn]] void ThrowEngineText(const char *text)
+{
+    dbinternal::Throw(QSqlError(QString(), QString::fromUtf8(text), QSqlError::StatementError));
+}
+
+TResultColumn ResultColumn(const QString &name, const dbinternal::TColumnDef &def)
+{
+    return {name, def.Declared ? def.Type : ftUnknown, def.Size};
+}
+
+TStatementInfo DescribeSqlite(sqlite3 *db, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) ThrowEngineText(sqlite3_errmsg(db));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    // As Qt does when it runs one: nothing but blanks may follow the statement.
+    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty()) throw EDatabaseError("Unable to execute multiple statements at a time");
+    if (!stmt) throw EDatabaseError("There is no statement to run");
+    TStatementInfo info;
+    info.Writes = !sqlite3_stmt_readonly(stmt.get());
+    for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) {
+        const char *decl = sqlite3_column_decltype(stmt.get(), i);
+        info.Columns.push_back(ResultColumn(QString::fromUtf8(sqlite3_column_name(stmt.get(), i)),
+                                            dbinternal::DeclaredColumnType(decl ? QString::fromUtf8(decl) : QString())));
+    }
+    return info;
+}
+
+using TPgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+TPgResult PgExec(PGconn *pg, const char *sql) { return TPgResult(PQexec(pg, sql), PQclear); }
+
+bool PgOk(const TPgResult &r)
+{
+    const ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+// Whether a plan holds a node that changes or locks rows (data-changing statements of a WITH clause included).
+bool PlanWrites(const QJsonValue &node)
+{
+    if (node.isArray()) {
+        for (const QJsonValue &v : node.toArray())
+            if (PlanWrites(v)) return true;
+        return false;
+    }
+    if (!node.isObject()) return false;
+    const QJsonObject o = node.toObject();
+    const QString type = o.value("Node Type").toString();
+    if (type == "ModifyTable" || type == "LockRows") return true;
+    return PlanWrites(o.value("Plan")) || PlanWrites(o.value("Plans"));
+}
+
+TStatementInfo DescribePg(PGconn *pg, const QString &sql)
+{
+    QStringList names;
+    const QByteArray text = dbinternal::PgPositional(sql, names).toUtf8();
+    // Everything here happens inside a read-only transaction (the connection's own, under a savepoint), so that
+    // nothing can write and a statement that does not prepare leaves the connection as it was.
+    const bool own = PQtransactionStatus(pg) == PQTRANS_IDLE;
+    const char *undo = own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT velmora_describe";
+    if (!PgOk(PgExec(pg, own ? "BEGIN TRANSACTION READ ONLY" : "SAVEPOINT velmora_describe"))) ThrowEngineText(PQerrorMessage(pg));
+    const TPgResult prepared(PQprepare(pg, "velmora_describe", text.constData(), 0, nullptr), PQclear);
+    if (!PgOk(prepared)) {
+        const QByteArray message = PQresultErrorMessage(prepared.get());
+        PgExec(pg, undo);
+        ThrowEngineText(message.constData());
+    }
+    TStatementInfo info;
+    const TPgResult described(PQdescribePrepared(pg, "velmora_describe"), PQclear);
+    if (PgOk(described)) {
+        QStringList columnNames;
+        for (int i = 0; i < PQnfields(described.get()); ++i) columnNames << QString::fromUtf8(PQfname(described.get(), i));
+        columnNames = ColumnSpellings(columnNames, sql);
+        for (int i = 0; i < PQnfields(described.get()); ++i) {
+            // The type modifier holds a character column's length + 4, a numeric's precision and scale.
+            const int mod = PQfmod(described.get(), i);
+            const int oid = int(PQftype(described.get(), i));
+            const int length = oid == 1700 || mod < 4 ? 0 : mod - 4;
+            const int scale = oid == 1700 && mod >= 4 ? (mod - 4) & 0xffff : -1;
+            info.Columns.push_back(ResultColumn(columnNames[i], dbinternal::PgColumnType(oid, length, scale)));
+        }
+    }
+    // The plan tells a statement that writes; planning it runs nothing. A plan that fails (a value that only
+    // fails when the statement runs) tells nothing, and the statement would fail when run anyway.
+    QString args;
+    for (int i = 0; i < names.size(); ++i) args += (i ? ", NULL" : "NULL");
+    const QByteArray explain = "EXPLAIN (FORMAT JSON) EXECUTE velmora_describe" + (names.isEmpty() ? QByteArray() : "(" + args.toUtf8() + ")");
+    const TPgResult plan = PgExec(pg, explain.constData());
+    if (PgOk(plan) && PQntuples(plan.get()) > 0)
+        info.Writes = PlanWrites(QJsonDocument::fromJson(QByteArray(PQgetvalue(plan.get(), 0, 0))).array());
+    PgExec(pg, undo);
+    PgExec(pg, "DEALLOCATE velmora_describe");
+    if (!own) PgExec(pg, "RELEASE SAVEPOINT velmora_describe");
+    if (!PgOk(described)) ThrowEngineText(PQresultErrorMessage(described.get()));
+    return info;
+}
+
+} // namespace
+
+TConnectionProfile ReadOnlyProfileOf(const QSqlDatabase &db)
+{
+    TConnectionProfile p;
+    p.ReadOnly = true;
+    if (db.driverName() == "QSQLITE") {
+        const QString file = db.databaseName();
+        if (file.isEmpty() || file == ":memory:" || file.startsWith("file:") || !QFileInfo::exists(file))
+            throw EDatabaseError("The database is not a file that a second, read-only connection can open");
+        p.Engine = TEngine::SQLite;
+        p.Database = file;
+        return p;
+    }
+    if (db.driverName() == "QPSQL") {
+        p.Engine = TEngine::PostgreSQL;
+        p.Host = db.hostName();
+        p.Port = db.port() > 0 ? db.port() : 0;
+        p.Database = db.databaseName();
+        p.UserName = db.userName();
+        p.Password = db.password();
+        return p;
+    }
+    throw EDatabaseError(QString("A read-only connection cannot be opened on a %1 database").arg(db.driverName()));
+}
+
+TStatementInfo DescribeStatement(TSQLConnection &connection, const QString &sql)
+{
+    if (!connection.Connected()) connection.Open();
+    const QVariant handle = connection.Database().driver()->handle();
+    if (connection.Engine() == TEngine::SQLite) {
+        sqlite3 *db = NativeHandle<sqlite3>(handle, "sqlite3*");
+        if (!db) throw EDatabaseError("The SQLite connection gives no handle to describe a statement with");
+        return DescribeSqlite(db, sql);
+    }
+    PGconn *pg = NativeHandle<PGconn>(handle, "pg_conn*");
+    if (!pg) throw EDatabaseError("The PostgreSQL connection gives no handle to describe a statement with");
+    return DescribePg(pg, sql);
+}
+
+bool PreparedStatementWrites(const QSqlQuery &prepared)
+{
+    const QVariant h = prepared.result() ? prepared.result()->handle() : QVariant();
+    sqlite3_stmt *stmt = NativeHandle<sqlite3_stmt>(h, "sqlite3_stmt*");
+    return stmt && !sqlite3_stmt_readonly(stmt);
+}
+
+bool IsReadOnlyRefusal(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == "25006") return true;   // PostgreSQL: read_only_sql_transaction
+    bool number = false;
+    const int sqlite = code.toInt(&number);
+    return number && (sqlite & 0xff) == SQLITE_READONLY;
+}
+
+void ResumeReadOnly(TSQLConnection &connection)
+{
+    if (!connection.Connected() || !connection.Profile().ReadOnly || connection.Engine() != TEngine::PostgreSQL) return;
+    PGconn *pg = NativeHandle<PGconn>(connection.Database().driver()->handle(), "pg_conn*");
+    if (!pg) return;
+    // Qt may not have read the failed statement's last result yet.
+    while (PQtransactionStatus(pg) == PQTRANS_ACTIVE)
+        if (PGresult *r = PQgetResult(pg)) PQclear(r);
+        else break;
+    if (PQtransactionStatus(pg) != PQTRANS_INERROR) return;
+    PgExec(pg, "ROLLBACK");
+    if (!PgOk(PgExec(pg, "BEGIN TRANSACTION READ ONLY"))) ThrowEngineText(PQerrorMessage(pg));
+}

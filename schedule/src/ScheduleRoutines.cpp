@@ -1,0 +1,58 @@
+#include "ScheduleRoutines.h"
+
+#include "Dialogs.h"
+#include "RegistrationServices.h"
+#include "TSecurityControl.h"
+#include "TdmMain.h"
+#include "TfmBaseReportForm.h"
+
+bool ChooseSchedulablePatient(int &APatientPK, QWidget *AParent)
+{
+    bool restricted = false, collections = false, lawsuit = false;
+    const int patient = LookUpPatient(0, dmMain->UserID(), restricted, collections, lawsuit, false);
+    if (patient < 0) return false;
+    if (restricted) {
+        MessageDlg("Patient Record Is Restricted", mtError, mbOK, AParent);
+        return false;
+    }
+    if (collections && MessageDlg("This patient is in collections. Are you sure you widsh to schedule the patient at "
+                                  "this time?",
+                                  mtConfirmation, mbYesNo, AParent) != mrYes)
+        return false;
+    if (lawsuit && MessageDlg("This patient is involved in legal action. Are you sure you widsh to schedule the patient "
+                              "at this time?",
+                              mtConfirmation, mbYesNo, AParent) != mrYes)
+        return false;
+    APatientPK = patient;
+    return true;
+}
+
+void ShowUncompletedNotifications(int APatientPK)
+{
+    if (UncompletedNotificationCount(APatientPK) > 0)
+        ShowPatientNotifications(true, dmMain->MySecurity.PatientNotifications, APatientPK);
+}
+
+int ScheduleReportDesignLevel() { return dmMain ? int(dmMain->MySecurity.ReportAccess) : 0; }
+
+void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign)
+{
+    const bool loaded = AForm.LoadReportFromTemplate(AForm.ReportName());
+    if (ADesign && AForm.DesignLevel() < 2) {
+        MessageDlg(QString("Cannot Edit Report: ") + PermissionDeniedText, mtError, mbOK);
+        ADesign = false;
+    }
+    if (loaded && !ADesign) AForm.PrintReport();
+    else if (AForm.DesignLevel() >= 2) AForm.EditReport();
+    else MessageDlg(ReportTemplateMissingText, mtError, mbOK);
+}
+
+QString JoinThreePerLine(const QStringList &AItems)
+{
+    QString text;
+    for (int i = 0; i < AItems.size(); ++i) {
+        if (i > 0) text += i % 3 == 0 ? "\r\n" : ", ";
+        text += AItems[i];
+    }
+    return text;
+}

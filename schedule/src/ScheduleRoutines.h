@@ -1,0 +1,29 @@
+#pragma once
+// What the scheduler's appointment editors, admission windows and printouts share: choosing a patient to
+// schedule (with the questions about patients in collections or legal action), printing a template report or
+// opening its designer, and lists printed three to a line.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TfmBaseReportForm;
+
+// The patient look-up in picking mode; false when nothing was chosen, the patient's record is restricted ("Patient
+// Record Is Restricted") or the user said No to scheduling a patient in collections or in legal action.
+bool ChooseSchedulablePatient(int &APatientPK, QWidget *AParent);
+
+// Prints the form's stored template, or opens the designer when ADesign is asked or no template is stored. The
+// designer needs ReportAccess 2: asked for without it, "Cannot Edit Report: Permission Denied. Insuficient
+// Privileges." and the report prints; a missing template then shows "Report template missing".
+void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign);
+
+// The items joined with ", ", three to a line (a line break "\r\n" in place of the separator before the 4th, 7th,
+// ... item).
+QString JoinThreePerLine(const QStringList &AItems);
+
+// The patient's notification list, when the patient has notifications not yet completed.
+void ShowUncompletedNotifications(int APatientPK);
+
+// The user's ReportAccess level: the design level of the scheduler's template reports.
+int ScheduleReportDesignLevel();

@@ -1,0 +1,288 @@
+// The billing program's main road on a freshly created demo installation, through the program's own windows and
+// commands: the demo billing clerk signs in, opens a patient's account, records an office visit with a charge,
+// bills it, takes a receipt, makes the claim and prints it to PDF, closes the month and runs the statements.
+
+#include "BillingProgram.h"
+#include "BillingTestHelpers.h"
+#include "BillingWindowsScope.h"
+#include "ClientDataSet.h"
+#include "DBControls.h"
+#include "Demo.h"
+#include "Format.h"
+#include "PasswordHash.h"
+#include "Preferences.h"
+#include "ReportPreview.h"
+#include "StartupTestHelpers.h"
+#include "TDBGrid.h"
+#include "TRadioGroup.h"
+#include "TdmMain.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "TfmBillingMain.h"
+#include "TfmBillingProviders.h"
+#include "TfmClaimTypes.h"
+#include "TfmFilteredTransactions.h"
+#include "TfmGetDate.h"
+#include "TfmInventorySearchBasic.h"
+#include "TfmInvoiceHeaderDetail.h"
+#include "TfmLineitem.h"
+#include "TfmLookUpDepartment.h"
+#include "TfmOfficeAdmission.h"
+#include "TfmPClaimHeader.h"
+#include "TfmPatientLookUp.h"
+#include "TfmPeriodSelect.h"
+#include "TfmReceipt.h"
+#include "TfmRollover.h"
+#include "TfmStatements.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TBillingRoadDbTest : public testsupport::TDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbTest::SetUp();
+        ResetStartupState();
+        LoadDemoData(Conn());
+        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("demo-pass", 1000)}});
+        WriteMachineSettingsFor(Db().Profile());
+    }
+    void TearDown() override
+    {
+        ResetStartupState();
+        TDbTest::TearDown();
+    }
+    QVariant Scalar(const QString &sql, const TParamValues &params = {}) { return Conn().ExecScalar(sql, params); }
+
+    TBillingWindowsScope FSavedServices;
+};
+
+// The text a component printed on the first page of the document; empty when it printed nothing.
+QString Printed(const TReportDocument &doc, const QString &component)
+{
+    for (const TDrawOp &op : doc.Pages.at(0).Ops)
+        if (op.Kind == TDrawKind::Text && op.Component == component) return op.Text;
+    return {};
+}
+
+} // namespace
+
+TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoInstallation)
+{
+    const QDate today = QDate::currentDate();
+    const QDate visitDay(today.year(), today.month(), 1);
+    const TDateTime visit = FromQDate(visitDay.addMonths(-1));   // in the demo's open month
+
+    // Sign in as the demo billing clerk, pick the department, and find the patient for the account workspace.
+    AnswerLogin("billing", "demo-pass");
+    testsupport::OnModal([](QDialog &d) {
+        auto &departments = dynamic_cast<TfmLookUpDepartment &>(d);
+        departments.btnOK->click();
+        return departments.result();
+    });
+    TBillingProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmBillingMain &main = *program.MainWindow();
+    testsupport::OnModal([](QDialog &d) {
+        auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
+        lookUp.rgSearch->SetItemIndex(1);
+        lookUp.rgSearchClick();
+        lookUp.ebLast->setText("Navarro");
+        lookUp.LookUp();
+        lookUp.btnOKClick();
+        return lookUp.result();
+    });
+    main.show();
+    ASSERT_EQ(main.MDIArea->subWindowList().size(), 1);
+    auto *account = dynamic_cast<TfmFilteredTransactions *>(main.MDIArea->subWindowList().first()->widget());
+    ASSERT_NE(account, nullptr);
+    ASSERT_EQ(account->cdsPatient->FieldByName("PATIENTPK").AsInteger(), 2);
+
+    // New > Office Visit: the visit, saved, then its charge through "New", the code search and the charge line.
+    int admission = -1;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &office = dynamic_cast<TfmOfficeAdmission &>(d);
+        TClientDataSet &a = *office.cdsAdmission;
+        a.FieldByName("ADMITDATE").SetAsDateTime(visit);
+        a.FieldByName("PROVIDERPK").SetAsInteger(1);
+        a.FieldByName("INSURANCEHISTORYPK").SetAsInteger(3);
+        a.FieldByName("LOCATIONPK").SetAsInteger(2);
+        a.FieldByName("CODESETPK").SetAsInteger(17);   // I10
+        const int claimType = office.lcbInvoiceType->findText("CLAIM");
+        EXPECT_GE(claimType, 0);
+        office.lcbInvoiceType->setCurrentIndex(claimType);
+        emit office.lcbInvoiceType->activated(claimType);   // as the user picks it
+        office.SetPrimaryProcedure(8);                  // G0121
+        testsupport::Answer(mrYes);                     // "Apply Updates?"
+        office.btnSaveAdmission->click();
+        admission = office.AdmissionPK();
+        testsupport::OnModal([](QDialog &s) {
+            auto &search = dynamic_cast<TfmInventorySearchBasic &>(s);
+            search.rbCode->setChecked(true);
+            search.ebSearch->setText("G0121");
+            search.SelectCurrent();
+            return search.result();
+        });
+        testsupport::OnModal([](QDialog &l) {
+            auto &line = dynamic_cast<TfmServiceItem &>(l);
+            testsupport::Answer(mrYes);   // "Total Charge $1,150.00 Apply Updates?"
+            line.btnOK->click();
+            return line.result();
+        });
+        office.btnNew->click();
+        office.btnCancel->click();
+        return office.result();
+    });
+    account->miOfficeVisit->trigger();
+    ASSERT_GT(admission, 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK=:A AND CODESETPK=8", {{"A", admission}}).toInt(), 1);
+    ASSERT_TRUE(account->cdsAdmissions->Locate("ADMISSIONPK", TValue(admission)));
+
+    // New > Invoice > Claim Invoice: the visit's charge becomes the invoice's line; the billing provider, invoice
+    // type and physician group come from the visit.
+    testsupport::OnModal([](QDialog &d) {
+        auto &invoice = dynamic_cast<TfmInvoiceHeaderDetail &>(d);
+        EXPECT_EQ(invoice.cdsLines->RecordCount(), 1);
+        EXPECT_EQ(invoice.cdsHeader->FieldByName("BILLINGPROVIDERPK").AsInteger(), 1);
+        EXPECT_EQ(invoice.cdsHeader->FieldByName("PHYSICIANGROUPPK").AsInteger(), 750);
+        EXPECT_EQ(invoice.cdsHeader->FieldByName("INVOICETYPEPK").AsInteger(), 1);
+        testsupport::Answer(mrYes);
+        invoice.btnOK->click();
+        return invoice.result();
+    });
+    account->miClaimInvoice->trigger();
+    const QString invoiceNo = Scalar("SELECT INVOICENO FROM TX WHERE ADMISSIONPK=:A AND LINETYPE=0", {{"A", admission}}).toString();
+    ASSERT_FALSE(invoiceNo.isEmpty()) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_EQ(Scalar("SELECT ADDEDBY FROM TX WHERE INVOICENO=:I AND LINETYPE=0", {{"I", invoiceNo}}).toString(), "BILLING");
+    EXPECT_EQ(Scalar("SELECT SUM(TOTAL) FROM TX WHERE INVOICENO=:I AND LINETYPE=0", {{"I", invoiceNo}}).toDouble(), 1150.0);
+
+    // New > Receipt on the invoice: $30.00 by cheque, on the visit's day, into the operating account.
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    testsupport::OnModal([&](QDialog &d) {
+        auto &receipt = dynamic_cast<TfmReceipt &>(d);
+        TClientDataSet &r = *receipt.cdsRecord;
+        r.FieldByName("TRANSACTIONDATE").SetAsDateTime(visit);
+        QTest::keyClicks(receipt.ebdbTotal, "30.00");
+        receipt.ebdbTotalExit();
+        r.FieldByName("DEPOSITTOPK").SetAsInteger(750);
+        r.FieldByName("CHEQUENO").SetAsString("4417");
+        testsupport::Answer(mrYes);
+        receipt.btnOK->click();
+        return receipt.result();
+    });
+    account->miReceipt->trigger();
+    EXPECT_EQ(Scalar("SELECT SUM(TOTAL) FROM TX WHERE INVOICENO=:I AND TRANSACTIONTYPE=2", {{"I", invoiceNo}}).toDouble(),
+              -30.0);
+
+    // New > Claim: the professional claim of the invoice; the invoice now counts it.
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    testsupport::OnModal([](QDialog &d) {
+        auto &claim = dynamic_cast<TfmPClaimHeader &>(d);
+        testsupport::Answer(mrYes);
+        claim.btnOKClick();
+        return claim.result();
+    });
+    account->miNewClaim->trigger();
+    const int claim = Scalar("SELECT PCLAIMPK FROM PCLAIM, TX WHERE PCLAIM.TRANSACTIONPK=TX.TRANSACTIONPK "
+                             "AND TX.INVOICENO=:I AND TX.LINETYPE=0", {{"I", invoiceNo}}).toInt();
+    ASSERT_GT(claim, 0) << testsupport::ShownTexts().join("|").toStdString();
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    EXPECT_EQ(account->cdsInvoices->FieldByName("ClaimCount").AsInteger(), 1);
+
+    // Print: submitted today, on the demo CMS-1500, saved as PDF from the preview. Box 1 marks the patient's
+    // group plan; the claim is stamped as sent only now that it printed.
+    ASSERT_TRUE(account->cdsPClaim->Locate("PCLAIMPK", TValue(claim)));
+    const QString pdf = QDir(testsupport::TempDir()).filePath("claim.pdf");
+    QString box1Group, box1Medicare, patientName, procedure;
+    testsupport::OnModal([](QDialog &d) {
+        auto &date = dynamic_cast<TfmGetDate &>(d);
+        date.btnOK->click();
+        return date.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &types = dynamic_cast<TfmClaimTypes &>(d);
+        EXPECT_EQ(types.cdsTemplates->FieldByName("DESCRIPT").AsString(), "CMS-1500");
+        types.btnOKClick();
+        return types.result();
+    });
+    testsupport::OnModal([&](QDialog &d) {
+        auto &preview = dynamic_cast<TReportPreviewForm &>(d);
+        const TReportDocument &doc = *preview.Preview()->Document();
+        box1Group = Printed(doc, "dbTypeGRP");
+        box1Medicare = Printed(doc, "dbTypeMedicare");
+        patientName = Printed(doc, "dbPatientName");
+        procedure = Printed(doc, "dbProcCode");
+        testsupport::OnModal([&](QDialog &save) {
+            dynamic_cast<QFileDialog &>(save).selectFile(pdf);
+            return int(mrOk);
+        });
+        preview.Preview()->ExportPdf();
+        return int(mrOk);
+    });
+    account->miPrintClaim->trigger();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(box1Group, "X");
+    EXPECT_EQ(box1Medicare, "");
+    EXPECT_TRUE(patientName.startsWith("Navarro")) << patientName.toStdString();
+    EXPECT_EQ(procedure, "G0121");
+    EXPECT_EQ(Scalar("SELECT PROCEDUREID FROM SERVICEPCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toString(), "HC:G0121");
+    EXPECT_EQ(DateOf(Scalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toDouble()), Date());
+
+    // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.
+    testsupport::OnModal([](QDialog &d) {
+        auto &rollover = dynamic_cast<TfmRollover &>(d);
+        rollover.btnStartClick();
+        return rollover.result();
+    });
+    main.Rollover1->trigger();
+    EXPECT_EQ(program.Main()->PeriodStart(), FromQDate(visitDay));
+    testsupport::OnModal([](QDialog &d) {
+        auto &providers = dynamic_cast<TfmBillingProviders &>(d);
+        EXPECT_TRUE(providers.cdsLookUp->Locate("BILLINGPROVIDERPK", TValue(1)));
+        providers.btnOKClick();
+        return providers.result();
+    });
+    testsupport::OnModal([&](QDialog &d) {
+        auto &period = dynamic_cast<TfmStatementPeriodSelect &>(d);
+        period.btnOKClick();
+        EXPECT_EQ(period.FPeriodStart, visit);
+        return period.result();
+    });
+    // The demo's own invoices of the patient fall into last month only in a month's first days: the visit's line
+    // is told by its date, and the balance is what all of the patient's lines owe.
+    QString visitLine;
+    Currency owed, balance;
+    int patientLines = 0;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &run = dynamic_cast<TfmStatements &>(d);
+        TClientDataSet &s = *run.cdsStatements;
+        for (s.First(); !s.Eof(); s.Next()) {
+            if (s.FieldByName("PATIENTPK").AsInteger() != 2) continue;
+            ++patientLines;
+            owed += s.FieldByName("AMOUNTOWED").AsCurrency();
+            balance = s.FieldByName("BALANCECURRENT").AsCurrency();
+            if (DateOf(s.FieldByName("DATEOFSERVICE").AsDateTime()) == visit)
+                visitLine = s.FieldByName("PATNAME").AsString() + "|" + s.FieldByName("SERVICES").AsString() + "|"
+                            + FormatCurr("0.00", s.FieldByName("AMOUNTOWED").AsCurrency());
+        }
+        EXPECT_TRUE(run.SaveStatements());
+        return int(mrOk);
+    });
+    main.miStatementRun->trigger();
+    EXPECT_EQ(visitLine, "Navarro, Luis|Office Visit|1120.00");
+    EXPECT_EQ(balance, owed);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2").toInt(), patientLines);
+}
