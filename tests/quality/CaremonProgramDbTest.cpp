@@ -140,9 +140,8 @@ TEST_F(TCaremonProgramDbTest, FollowUpSealedSurgeryLoggedAndReportPrintedOnTheDe
 
 TEST_F(TCaremonProgramDbTest, WithoutTheCaseManagerRightTheProgramEndsAfterThreeAttempts)
 {
-    AnswerLogin("billing", "demo-pass");
-    AnswerLogin("frontdesk", "demo-pass");
-    AnswerLogin("billing", "demo-pass");
+    // The front desk holds the case-manager right for the scheduler's sake; the billing clerk holds none.
+    for (int attempt = 0; attempt < 3; ++attempt) AnswerLogin("billing", "demo-pass");
     TCaremonProgram program;
     EXPECT_FALSE(program.Start({}));
     EXPECT_EQ(program.MainWindow(), nullptr);
