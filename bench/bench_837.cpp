@@ -1,6 +1,9 @@
-// Builds and writes an 837 batch of 5,000 professional claims (two service lines each, 500 patients, two
-// payers) from an embedded database, reporting claims per second: reading and building the sets, writing the
-// interchange file, and both together. The database, the preferences and the log live in a temporary folder.
+// The 837 batch against a bare read of its rows, on an embedded database in a temporary folder.
+//   bench_837 <claims> [runs]        e.g. 500, 5000, 50000 (two service lines a claim, a patient per ten claims)
+// One line: the bare read (the claim query and the line query through the same driver, every value read), the
+// build and write (the claims read and built, the transmission stored, the interchange file written from it), their
+// ratio, and the peak memory each added to the process.
+#include "BenchSupport.h"
 #include "Procedures.h"
 #include "Schema.h"
 #include "TInterchangeFile.h"
@@ -8,45 +11,32 @@
 #include "TransmissionFixture.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
+#include <cstdio>
 
 namespace {
 
 using namespace transmissionfixture;
 
-constexpr int Claims = 5000;
-constexpr int Patients = 500;
 const int TransmissionKey = 1;
-
-struct TBatch
-{
-    std::unique_ptr<QTemporaryDir> Dir;
-    std::unique_ptr<TSQLConnection> Conn;
-};
-
-TBatch &Batch()
-{
-    static TBatch batch;
-    return batch;
-}
-
 TDateTime Stamp() { return EncodeDateTime(2025, 3, 14, 9, 30, 0, 0); }
 
-void Seed(TSQLConnection &conn)
+void Seed(TSQLConnection &conn, int claims)
 {
     TTransmissionFixture fix(conn);
     TDBTransaction tx(conn);
     fix.Base(QString());
-    for (int p = 1; p <= Patients; ++p) {
+    const int patients = std::max(claims / 10, 1);
+    for (int p = 1; p <= patients; ++p) {
         fix.AddPatient(p, QString("Patient%1").arg(p), "Pat", p % 2 ? "F" : "M", EncodeDate(1950 + p % 50, 1 + p % 12, 1));
         fix.AddCoverage(p, p, p % 2 ? LakesidePK : PrairiePK, SelfRelationship, QString("Patient%1").arg(p), "Pat",
                         QString("M%1").arg(p));
     }
-    for (int k = 1; k <= Claims; ++k) {
-        const int patient = 1 + k % Patients;
+    for (int k = 1; k <= claims; ++k) {
+        const int patient = 1 + k % patients;
         fix.AddClaim({.Key = k, .Coverage = patient, .Amount = 250, .Signature = "Y", .AcceptCode = "A",
                       .Benefits = "Y", .Release = "Y", .SignatureSource = "P", .DiagCodes = "HI*BK:7242*BF:72210~",
                       .RenderingNM1 = "NM1*82*1*Carter*Anne****34*987654321~",
@@ -61,104 +51,91 @@ void Seed(TSQLConnection &conn)
     tx.Commit();
 }
 
-TSQLConnection &Database()
+TClaimFilter Filter()
 {
-    TBatch &b = Batch();
-    if (!b.Conn) {
-        b.Dir = std::make_unique<QTemporaryDir>();
-        // Keep the preferences and the log out of the user's own folders.
-        qputenv("HOME", b.Dir->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (b.Dir->path() + "/config").toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", b.Dir->path().toUtf8());
-        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            for (auto scope : {QSettings::SystemScope, QSettings::UserScope}) QSettings::setPath(format, scope, b.Dir->path());
-        TConnectionProfile profile;
-        profile.Engine = TEngine::SQLite;
-        profile.Database = b.Dir->path() + "/bench837.db";
-        profile.CreateIfMissing = true;
-        SetConnectionProfile(profile, dgMain);
-        RegisterDatabaseProcedures();
-        b.Conn = std::make_unique<TSQLConnection>(profile);
-        b.Conn->Open();
-        CreateSchema(*b.Conn, TDatabaseKind::Main);
-        Seed(*b.Conn);
+    return {.ReceiverPK = ReceiverPK, .X12Type = 0, .BillingProviderPK = BillingProviderPK, .PayerPK = 0,
+            .TransmissionPK = 0, .AllUnsent = true, .ClaimKeys = {}};
+}
+
+// Runs a query of the builder's text with Qt SQL alone and reads every value of every row; the rows read.
+qint64 BareRead(TSQLConnection &conn, const QStringList &sql, const TParamValues &params)
+{
+    QSqlQuery q(conn.Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql.join('\n'))) throw std::runtime_error("the bare query does not prepare");
+    for (const auto &[name, value] : params) q.bindValue(":" + name, value.Data);
+    if (!q.exec()) throw std::runtime_error("the bare query does not run");
+    qint64 rows = 0, values = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) values += q.value(i).isValid();
     }
-    return *b.Conn;
+    return rows + (values < 0 ? 1 : 0);
 }
 
-// Every unsent claim of the professional unit, built.
-std::unique_ptr<TTransmissionBuilder> Build(TSQLConnection &conn)
+void Read(TSQLConnection &conn)
 {
-    auto builder = std::make_unique<TTransmissionBuilder>(conn, ReadReceiverUnit(conn, ProfessionalUnitPK));
-    builder->Options.IntGroupTime = Stamp();
-    builder->Options.Usage = "P";
-    builder->OpenClaims({.ReceiverPK = ReceiverPK, .X12Type = 0, .BillingProviderPK = BillingProviderPK,
-                         .PayerPK = 0, .TransmissionPK = 0, .AllUnsent = true, .ClaimKeys = {}});
-    builder->Build();
-    return builder;
+    TParamValues params;
+    BareRead(conn, TTransmissionBuilder::ClaimQueryText(Filter(), params), params);
+    BareRead(conn, TTransmissionBuilder::LineQueryText(Filter(), params), params);
 }
 
-// The build stored as the transmission the file is written from.
-TDataRow Store(TSQLConnection &conn, const TTransmissionBuilder &builder)
+// Builds every unsent claim, stores the transmission and writes its file; the file's size.
+qint64 BuildAndWrite(TSQLConnection &conn, const QString &path)
 {
     conn.ExecSQL("DELETE FROM TRANSMISSION");
-    conn.ExecSQL("INSERT INTO TRANSMISSION (TRANSMISSIONPK, RECEIVERUNITPK, AUTHINFOQUALIFIER, SECURITYINFOQUALIFIER, "
-                 "SENDERIDQUALIFIER, SENDERID, RECEIVERIDQUALIFIER, RECEIVERID, ISAVERSION, INT_GROUP_TIME, "
-                 "CONTROLSTANDARDSID, TRANSCONTROLNO, ACKREQUESTED, USAGE, ELEMENTSEPARATOR, SEGMENTTERMINATOR, "
-                 "DELIMITER, GROUPCONTROLNO, FIDCODE, SENDERUNITCODE, RESPONSIBLEAGENCY, VERSIONCODE, SEGMENTCOUNT, "
-                 "TRANSCONTENT) VALUES (:K, 1, '00', '00', 'ZZ', 'DEMOSC', 'ZZ', 'CH01', '00401', :T, 'U', "
-                 "'000000001', '0', 'P', '*', '~', ':', '1', 'HC', 'DEMOSC', 'X', '004010X098A1', :N, :B)",
-                 {{"K", TransmissionKey}, {"T", DateTimeValue(Stamp())}, {"N", builder.SetCount()},
-                  {"B", builder.Content()}});
-    return ReadTransmission(conn, TransmissionKey);
-}
-
-void ReportClaims(benchmark::State &state)
-{
-    state.counters["claims/s"] = benchmark::Counter(double(Claims), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_Build837(benchmark::State &state)
-{
-    TSQLConnection &conn = Database();
-    for (auto _ : state) benchmark::DoNotOptimize(Build(conn)->Content().size());
-    ReportClaims(state);
-}
-
-void BM_Write837(benchmark::State &state)
-{
-    TSQLConnection &conn = Database();
-    TInterchangeFile file(Store(conn, *Build(conn)));
-    const QString path = Batch().Dir->path() + "/batch.txt";
-    for (auto _ : state)
-        if (!file.Write(path, true)) state.SkipWithError(file.Error().toStdString().c_str());
-    ReportClaims(state);
-}
-
-void BM_BuildAndWrite837(benchmark::State &state)
-{
-    TSQLConnection &conn = Database();
-    const QString path = Batch().Dir->path() + "/batch.txt";
-    for (auto _ : state) {
-        TInterchangeFile file(Store(conn, *Build(conn)));
-        if (!file.Write(path, true)) state.SkipWithError(file.Error().toStdString().c_str());
+    TTransmissionBuilder builder(conn, ReadReceiverUnit(conn, ProfessionalUnitPK));
+    builder.Options.IntGroupTime = Stamp();
+    builder.Options.Usage = "P";
+    builder.OpenClaims(Filter());
+    builder.Build();
+    {
+        TDBTransaction tx(conn);
+        conn.ExecSQL("INSERT INTO TRANSMISSION (TRANSMISSIONPK, RECEIVERUNITPK, AUTHINFOQUALIFIER, SECURITYINFOQUALIFIER, "
+                     "SENDERIDQUALIFIER, SENDERID, RECEIVERIDQUALIFIER, RECEIVERID, ISAVERSION, INT_GROUP_TIME, "
+                     "CONTROLSTANDARDSID, TRANSCONTROLNO, ACKREQUESTED, USAGE, ELEMENTSEPARATOR, SEGMENTTERMINATOR, "
+                     "DELIMITER, GROUPCONTROLNO, FIDCODE, SENDERUNITCODE, RESPONSIBLEAGENCY, VERSIONCODE, SEGMENTCOUNT, "
+                     "TRANSCONTENT) VALUES (:K, 1, '00', '00', 'ZZ', 'DEMOSC', 'ZZ', 'CH01', '00401', :T, 'U', "
+                     "'000000001', '0', 'P', '*', '~', ':', '1', 'HC', 'DEMOSC', 'X', '004010X098A1', :N, :B)",
+                     {{"K", TransmissionKey}, {"T", DateTimeValue(Stamp())}, {"N", builder.SetCount()},
+                      {"B", builder.ContentPiece(0)}});
+        SaveClaimLinks(conn, TransmissionKey, builder.Links());
+        SaveContentPieces(conn, TransmissionKey, builder);
+        tx.Commit();
     }
-    ReportClaims(state);
+    TInterchangeFile file(ReadTransmission(conn, TransmissionKey), &conn);
+    if (!file.Write(path, true)) throw std::runtime_error(file.Error().toStdString());
+    return file.BytesWritten();
 }
 
 } // namespace
 
-BENCHMARK(BM_Build837)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write837)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAndWrite837)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Batch().Conn.reset();
+    const int claims = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("VELMORA_BENCH_KEEP"));   // set: the folder stays for a look
+    bench::KeepSettingsIn(dir.path());
+    TConnectionProfile profile;
+    profile.Engine = TEngine::SQLite;
+    profile.Database = dir.path() + "/bench837.db";
+    profile.CreateIfMissing = true;
+    SetConnectionProfile(profile, dgMain);
+    RegisterDatabaseProcedures();
+    TSQLConnection conn(profile);
+    conn.Open();
+    CreateSchema(conn, TDatabaseKind::Main);
+    Seed(conn, claims);
+
+    const QString path = dir.path() + "/batch.txt";
+    qint64 fileSize = 0;
+    const bench::TFigure read = bench::Measure(runs, [&] { Read(conn); });
+    const bench::TFigure build = bench::Measure(runs, [&] { fileSize = BuildAndWrite(conn, path); });
+    std::printf("bench_837 %d claims: bare read %.1f ms, build and write %.1f ms, ratio %.2f; peak memory added: read "
+                "%.1f MiB, build and write %.1f MiB (file %.1f MiB)\n",
+                claims, read.Ms, build.Ms, build.Ms / read.Ms, read.PeakMiB, build.PeakMiB, fileSize / 1048576.0);
     return 0;
 }

@@ -1,5 +1,9 @@
-// Renders and parses the segments of a realistic professional claim (envelope, parties, claim, two lines),
-// reporting segments per second.
+// Renders a whole interchange of professional claims (envelope, parties, claim, two lines each) into its file and
+// parses the file back into segments, reporting segments per second.
+//   bench_x12 <claims> [file]       e.g. 5000; with a file, the interchange is also left there (bench/x12_node.sh
+//                                   gives it to a JavaScript X12 parser for the comparison)
+// One line: render, parse, and render and parse together, in segments per second.
+#include "BenchSupport.h"
 #include "TDTP.h"
 #include "TX12Provider.h"
 #include "X12ClaimSegments.h"
@@ -8,7 +12,10 @@
 #include "X12NameSegments.h"
 #include "X12PatientSegments.h"
 
-#include <benchmark/benchmark.h>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,7 +87,8 @@ void AddLine(std::vector<TClaimSegment> &v, int line, const char *code, double a
     }));
 }
 
-std::vector<TClaimSegment> BuildClaim()
+// The interchange's and group's headers.
+std::vector<TClaimSegment> Header()
 {
     std::vector<TClaimSegment> v;
     v.push_back(Make<TISA>([](TISA &s) {
@@ -109,9 +117,17 @@ std::vector<TClaimSegment> BuildClaim()
         s.SetRespAgencyCode("X");
         s.SetVersionIDCode("005010X222A1");
     }));
-    v.push_back(Make<TST>([](TST &s) {
+    return v;
+}
+
+// The transaction set of claim AClaim: its numbers, names and amounts differ from claim to claim.
+std::vector<TClaimSegment> ClaimSet(int AClaim)
+{
+    std::vector<TClaimSegment> v;
+    const QString id = QString::number(AClaim);
+    v.push_back(Make<TST>([&](TST &s) {
         s.SetTSIDCode("837");
-        s.SetTSNumber(1);
+        s.SetTSNumber(AClaim);
     }));
     v.push_back(Make<TBHT>([](TBHT &s) {
         s.SetStructCode("0019");
@@ -151,16 +167,17 @@ std::vector<TClaimSegment> BuildClaim()
         s.SetReferenceIdentifier("GRP01");
         s.SetClaimFileIndicatorCode("CI");
     }));
-    AddName(v, "IL", "1", "DOE", "JOHN", "MI", "ABC123456");
+    const QByteArray last = QString("DOE%1").arg(AClaim % 977).toLatin1(), member = ("M" + id).toLatin1();
+    AddName(v, "IL", "1", last.constData(), "JOHN", "MI", member.constData());
     AddAddress(v);
     v.push_back(Make<TDMG>([](TDMG &s) {
         s.SetDateOfBirth(EncodeDate(1950, 1, 2));
         s.SetGender("M");
     }));
     AddName(v, "PR", "2", "GREAT LAKES HEALTH PLAN", "", "PI", "GLHP1");
-    v.push_back(Make<TCLM>([](TCLM &s) {
-        s.SetClaimSubmtIdentifier("4711");
-        s.SetMonetaryAmount(375);
+    v.push_back(Make<TCLM>([&](TCLM &s) {
+        s.SetClaimSubmtIdentifier(id);
+        s.SetMonetaryAmount(100 + AClaim % 900);
         s.SetFacilityCode("11");
         s.SetClaimFrequency("1");
         s.SetProviderSignanture("Y");
@@ -185,12 +202,19 @@ std::vector<TClaimSegment> BuildClaim()
     }));
     AddLine(v, 1, "99213", 125);
     AddLine(v, 2, "20610", 250);
-    v.push_back(Make<TSE>([](TSE &s) {
-        s.SetSegments(40);
-        s.SetControlNumber(1);
+    v.push_back(Make<TSE>([&](TSE &s) {
+        s.SetSegments(int(v.size()) + 1);
+        s.SetControlNumber(AClaim);
     }));
-    v.push_back(Make<TGE>([](TGE &s) {
-        s.SetNumberOfTS(1);
+    return v;
+}
+
+// The group's and interchange's trailers.
+std::vector<TClaimSegment> Trailer(int AClaims)
+{
+    std::vector<TClaimSegment> v;
+    v.push_back(Make<TGE>([&](TGE &s) {
+        s.SetNumberOfTS(AClaims);
         s.SetGroupCtlNumber("1");
     }));
     v.push_back(Make<TIEA>([](TIEA &s) {
@@ -200,48 +224,77 @@ std::vector<TClaimSegment> BuildClaim()
     return v;
 }
 
-void Report(benchmark::State &state, size_t segments)
-{
-    state.counters["segments/s"] =
-        benchmark::Counter(double(state.iterations()) * double(segments), benchmark::Counter::kIsRate);
-}
+// The segment's identifier: its text up to the first element separator.
+QString SegmentID(const QString &AText) { return AText.left(AText.indexOf('*')); }
 
-void BM_RenderClaim(benchmark::State &state)
+// Every claim's segments made, filled and rendered into the interchange's text; the segments rendered.
+qint64 Render(int AClaims, QString &AFile, QHash<QString, TFactory> &AFactories)
 {
-    auto claim = BuildClaim();
-    for (auto _ : state)
-        for (auto &c : claim) benchmark::DoNotOptimize(c.Filled->DataSegment());
-    Report(state, claim.size());
-}
-
-// Stored texts parsed back into objects the reader creates for them, as the claim forms do; with the switch, the
-// separators then change to the interchange's and the text is rendered again, as the 837 writer does.
-void ParseClaim(benchmark::State &state, bool switchAndRender)
-{
-    auto claim = BuildClaim();
-    std::vector<QString> texts;
-    for (auto &c : claim) texts.push_back(c.Filled->DataSegment());
-    for (auto _ : state) {
-        for (size_t k = 0; k < claim.size(); ++k) {
-            TSegmentPtr s = claim[k].Create();
-            s->SetDataSegment(texts[k]);
-            benchmark::DoNotOptimize(s->SegmentDecoded());
-            if (!switchAndRender) continue;
-            s->SetElementSeparator("|");
-            s->SetSegmentTerminator("^");
-            s->SetDelimiter(">");
-            benchmark::DoNotOptimize(s->DataSegment());
+    qint64 segments = 0;
+    const auto put = [&](std::vector<TClaimSegment> &&ASegments) {
+        for (TClaimSegment &c : ASegments) {
+            const QString text = c.Filled->DataSegment();
+            AFactories.insert(SegmentID(text), c.Create);
+            AFile += text;
+            ++segments;
         }
-    }
-    Report(state, claim.size());
+    };
+    AFile.clear();
+    put(Header());
+    for (int k = 1; k <= AClaims; ++k) put(ClaimSet(k));
+    put(Trailer(AClaims));
+    return segments;
 }
 
-void BM_ParseClaim(benchmark::State &state) { ParseClaim(state, false); }
-void BM_ParseSwitchRender(benchmark::State &state) { ParseClaim(state, true); }
+// The file read back: each segment's text given to a segment of its kind, which splits it into its elements.
+qint64 Parse(const QString &AFile, const QHash<QString, TFactory> &AFactories)
+{
+    qint64 segments = 0, decoded = 0;
+    qsizetype from = 0;
+    while (from < AFile.size()) {
+        qsizetype end = AFile.indexOf('~', from);
+        if (end < 0) end = AFile.size() - 1;
+        const QString text = AFile.mid(from, end + 1 - from);
+        from = end + 1;
+        const auto factory = AFactories.constFind(SegmentID(text));
+        if (factory == AFactories.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());
+        TSegmentPtr s = (*factory)();
+        s->SetDataSegment(text);
+        decoded += s->SegmentDecoded();
+        ++segments;
+    }
+    if (decoded != segments) throw std::runtime_error("a segment was not decoded");
+    return segments;
+}
 
 } // namespace
 
-BENCHMARK(BM_RenderClaim);
-BENCHMARK(BM_ParseClaim);
-BENCHMARK(BM_ParseSwitchRender);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    const int claims = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    QTemporaryDir dir;
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path() + "/interchange.x12";
+
+    QString text;
+    QHash<QString, TFactory> factories;
+    qint64 segments = 0;
+    const bench::TFigure render = bench::Measure(1, [&] {
+        segments = Render(claims, text, factories);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
+            throw std::runtime_error("the interchange file cannot be written");
+    });
+    text.clear();
+    qint64 parsed = 0;
+    const bench::TFigure parse = bench::Measure(1, [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the interchange file cannot be read");
+        parsed = Parse(QString::fromLatin1(file.readAll()), factories);
+    });
+    if (parsed != segments) throw std::runtime_error("the file does not read back as it was written");
+    const auto rate = [&](double AMs) { return double(segments) / (AMs / 1000.0); };
+    std::printf("bench_x12 %d claims, %lld segments: render %.0f segments/s, parse %.0f segments/s, render and parse "
+                "%.0f segments/s\n",
+                claims, static_cast<long long>(segments), rate(render.Ms), rate(parse.Ms), rate(render.Ms + parse.Ms));
+    return 0;
+}

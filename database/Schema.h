@@ -10,8 +10,9 @@
 
 enum class TDatabaseKind { Main, PatientData };
 
-// The version a freshly created database records in SCHEMAVERSION.
-constexpr int CurrentSchemaVersion = 1;
+// The version a freshly created database records in SCHEMAVERSION. Version 2 added the patient look-up's search
+// keys and the pieces of large transmissions (TRANSMISSIONCONTENT).
+constexpr int CurrentSchemaVersion = 2;
 
 // The statements of a SQL file: each ends with ";" at the end of a line; comment lines are dropped.
 QStringList SplitStatements(const QString &text);
@@ -25,5 +26,9 @@ QStringList SchemaTables(TDatabaseKind kind);
 void CreateSchema(TSQLConnection &connection, TDatabaseKind kind);
 // The version recorded in the database; 0 when it has none.
 int StoredSchemaVersion(TSQLConnection &connection);
+// What a program checks once connected, by the version row alone: a database of an older version is brought up to
+// CurrentSchemaVersion (in one transaction, with a version row of its own); one without a version row or of a
+// newer version is refused with EDatabaseError. The version the database had.
+int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind);
 // Makes the spelling of the schema's column names known to the database layer (see RegisterColumnSpellings).
 void RegisterSchemaSpellings();

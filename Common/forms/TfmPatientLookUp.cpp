@@ -18,6 +18,7 @@
 #include "TSecurityControl.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,11 +40,8 @@ const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName
                               "LAWSUIT FROM PATIENT";
 const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SSN"};
 
-// A search pattern: the text upper-cased with "%" appended; an empty text matches only blank values.
-QString Pattern(const QString &AText)
-{
-    return AText.isEmpty() ? QString("") : AText.toUpper() + "%";
-}
+// The LIKE wildcards a typed text may hold.
+bool IsWildcard(QChar c) { return c == '%' || c == '_'; }
 
 } // namespace
 
@@ -291,30 +289,69 @@ void TfmPatientLookUp::SplitLastFirst(const QString &AText, QString &ALast, QStr
     AFirst = comma < 0 ? QString() : AText.mid(comma + 1).trimmed();
 }
 
-QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
+QString TfmPatientLookUp::SearchKey(const QString &AText)
+{
+    QString key = AText;
+    for (QChar &c : key)
+        if (c >= 'a' && c <= 'z') c = QChar(c.unicode() - 'a' + 'A');
+    return key;
+}
+
+QString TfmPatientLookUp::StartsWith(const QString &AKeyColumn, const QString &AText, const QString &AName,
+                                     TParamValues &AParams) const
 {
     const TDialect d(*FConnection);
+    // A text that is empty finds the keys that are.
+    if (AText.isEmpty()) {
+        AParams.push_back({AName, QString("")});
+        return AKeyColumn + " = :" + AName;
+    }
+    // The database upper-cases ASCII letters alone on some engines and every letter on others; a name keeps one
+    // case for its accented letters, so the key may hold them as typed, in capitals or in small letters.
+    QStringList forms;
+    for (const QString &form : {AText, AText.toUpper(), AText.toLower()})
+        if (!forms.contains(SearchKey(form))) forms << SearchKey(form);
+    QStringList terms;
+    for (int i = 0; i < forms.size(); ++i) {
+        const QString &key = forms[i];
+        const QString name = AName + QString::number(i);
+        AParams.push_back({name, key + "%"});
+        QString term = d.Like(AKeyColumn, ":" + name);
+        // The part before the first wildcard is a range of the key column's index (the keys compare by bytes).
+        const qsizetype wildcard = std::find_if(key.cbegin(), key.cend(), IsWildcard) - key.cbegin();
+        const QString prefix = key.left(wildcard);
+        if (!prefix.isEmpty() && !prefix.back().isSurrogate() && prefix.back().unicode() < 0xFFFF) {
+            QString next = prefix;
+            next.back() = QChar(char16_t(next.back().unicode() + 1));
+            AParams.push_back({name + "FROM", prefix});
+            AParams.push_back({name + "TO", next});
+            term = QString("(%1 >= :%2FROM AND %1 < :%2TO AND %3)").arg(AKeyColumn, name, term);
+        }
+        terms << term;
+    }
+    return terms.size() == 1 ? terms.front() : "(" + terms.join(" OR ") + ")";
+}
+
+QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
+{
     // The report explorer's form searches the text as typed (it is bound all the same).
     const QString typed = SearchBox()->text().trimmed();
     const QString text = FExplorer ? typed : CleanSearchText(typed).trimmed();
+    // Each search reads a key column the database keeps beside the column searched (see PATIENT's *SEARCH
+    // columns): the name trimmed and upper-cased, as the search wants it, with an index on it.
     switch (rgSearch->ItemIndex()) {
     case 1: {
         QString last = text, first;
         if (!FExplorer) SplitLastFirst(text, last, first);
         // "Last, First" with nothing before the comma matches any last name.
-        AParams.push_back({"LASTNAME", text.isEmpty() ? QString("") : last.toUpper() + "%"});
-        QString condition = d.Like("RTRIM(LTRIM(UPPER(LNAME)))", ":LASTNAME");
+        const QString lastText = text.isEmpty() ? QString() : last.isEmpty() ? QString("%") : last;
+        QString condition = StartsWith("LNAMESEARCH", lastText, "LASTNAME", AParams);
         if (cbPreviousLastName->isChecked())
-            condition = "(" + d.Like("RTRIM(LTRIM(UPPER(PreviousLName)))", ":LASTNAME") + " OR " + condition + ")";
-        if (!first.isEmpty()) {
-            AParams.push_back({"FIRSTNAME", first.toUpper() + "%"});
-            condition += " AND " + d.Like("RTRIM(LTRIM(UPPER(FNAME)))", ":FIRSTNAME");
-        }
+            condition = "(" + StartsWith("PREVLNAMESEARCH", lastText, "PREVIOUSNAME", AParams) + " OR " + condition + ")";
+        if (!first.isEmpty()) condition += " AND " + StartsWith("FNAMESEARCH", first, "FIRSTNAME", AParams);
         return condition;
     }
-    case 2:
-        AParams.push_back({"PATTERN", Pattern(text)});
-        return d.Like("RTRIM(LTRIM(UPPER(FNAME)))", ":PATTERN");
+    case 2: return StartsWith("FNAMESEARCH", text, "PATTERN", AParams);
     case 3: {
         // The stored SSN is encrypted: only the whole number can be found, through its encrypted form.
         QString digits = text;
@@ -326,9 +363,7 @@ QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
         AParams.push_back({"SSN", ssn});
         return "SSN = :SSN";
     }
-    default:
-        AParams.push_back({"PATTERN", Pattern(text)});
-        return d.Like("UPPER(PATIENTID)", ":PATTERN");
+    default: return StartsWith("PATIENTIDSEARCH", text, "PATTERN", AParams);
     }
 }
 

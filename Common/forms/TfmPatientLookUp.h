@@ -104,6 +104,8 @@ public:
     static QString CleanSearchText(const QString &AText);
     // "Last, First": the part before the first comma as typed, and the trimmed part after it.
     static void SplitLastFirst(const QString &AText, QString &ALast, QString &AFirst);
+    // A text as the database's UPPER makes it on every engine: ASCII letters in capitals, the rest as it is.
+    static QString SearchKey(const QString &AText);
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -116,6 +118,8 @@ private:
     void FillPatientDetail();
     void ShowDetail();
     QString SearchCondition(TParamValues &AParams);
+    // "The key column starts with the text" (its LIKE wildcards kept), with parameters named after AName.
+    QString StartsWith(const QString &AKeyColumn, const QString &AText, const QString &AName, TParamValues &AParams) const;
     void SearchTextChanged();
     void PreviousLastNameClick();
     void FormCreate();

@@ -1,7 +1,9 @@
 #pragma once
 // New primary keys and document numbers for the screens that insert rows themselves: one class function per
-// kind, each running that kind's key procedure ("dbo." + name) on a connection of its own, opened for the one
-// call and closed again, so a key never depends on the caller's transaction.
+// kind, each running that kind's key procedure ("dbo." + name) on the key service's own connection, so a key never
+// depends on the caller's transaction. Each thread keeps one such connection open for its later calls (opening one
+// costs far more than drawing a key); it connects again when the process's main profile changes, and a call that
+// fails on a connection kept from before is tried once more on a new one (the server may have dropped it).
 //
 //   const int pk = TNextPK::GetNextTransactionPK();
 //   const QString invoiceNo = QString::number(TNextPK::GetNextInvoiceNo()).rightJustified(20, '0');
@@ -10,10 +12,7 @@
 // (0 or less). On SQLite draw keys before opening a write transaction: the key's own connection would wait
 // for it.
 
-#include "SQLConnection.h"
-#include "StoredProc.h"
-
-#include <memory>
+#include <QString>
 
 class TNextPK
 {
@@ -98,13 +97,11 @@ public:
     static int GetNextStockTakePK() { return Fetch("Next_StockTakePK"); }
     static int GetNextSCIPProtocolPK() { return Fetch("Next_SCIPProtocolPK"); }
 
-    ~TNextPK();
     int GetNextPrimaryKey();
 
 private:
     explicit TNextPK(const QString &AStoredProcName);
     static int Fetch(const char *procedure);
 
-    std::unique_ptr<TSQLConnection> FConnection;
-    std::unique_ptr<TSQLStoredProc> FProc;
+    QString FStoredProcName;
 };

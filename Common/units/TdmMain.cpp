@@ -291,6 +291,15 @@ void TdmMain::SetConnectionParams(QString &AHostName, QString &ADatabaseName, QS
                                      "tables).\nName the right database in the settings, or ask the administrator "
                                      "to create it (velmora-db).").arg(profile.Describe()));
     }
+    // The schema is known by its version row; an older database is brought up to date here.
+    try {
+        const int version = UpgradeSchema(*FdbMain, TDatabaseKind::Main);
+        if (version != CurrentSchemaVersion)
+            WriteStartupLog(QString("Schema version %1 brought up to %2").arg(version).arg(CurrentSchemaVersion));
+    } catch (...) {
+        FdbMain->Close();
+        throw;
+    }
     MainConnection = FdbMain.get();
     RegisterDatabaseProcedures();
 }

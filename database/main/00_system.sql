@@ -5,6 +5,7 @@
 --   AUTOKEY  integer primary key the database assigns when an insert leaves it out (and key procedures draw)
 --   BIT      a 0/1 flag          MONEY  NUMERIC(19,4)      MEMO  text without a size
 --   DOUBLE   a double            BLOB   bytes               TIMESTAMP  date and time (stored as text on SQLite)
+--   BYTETEXT text without a size that compares and sorts by its bytes (a search key with an index on it)
 
 CREATE TABLE SCHEMAVERSION (
     SCHEMAVERSIONPK AUTOKEY,

@@ -103,3 +103,12 @@ CREATE TABLE TRANSMISSION (
     USENPI VARCHAR(1),
     ADDSSN VARCHAR(100)
 );
+
+-- What a transmission's stored sets hold beyond the first piece, which TRANSCONTENT keeps: the pieces that follow
+-- it, in CHUNKNO order (1, 2, ...), so a large batch is never held whole in memory.
+CREATE TABLE TRANSMISSIONCONTENT (
+    TRANSMISSIONPK INTEGER NOT NULL REFERENCES TRANSMISSION (TRANSMISSIONPK) ON DELETE CASCADE,
+    CHUNKNO INTEGER NOT NULL,
+    CONTENT BLOB,
+    PRIMARY KEY (TRANSMISSIONPK, CHUNKNO)
+);

@@ -55,12 +55,14 @@ QString TConnectionProfile::Describe() const
 namespace {
 QMutex ProfileMutex;
 std::array<std::optional<TConnectionProfile>, 3> Profiles;
+std::array<quint64, 3> Generations{};
 } // namespace
 
 void SetConnectionProfile(const TConnectionProfile &profile, TDatabaseGroup group)
 {
     QMutexLocker lock(&ProfileMutex);
     Profiles[group] = profile;
+    ++Generations[group];
 }
 
 TConnectionProfile ConnectionProfile(TDatabaseGroup group)
@@ -79,4 +81,11 @@ void ClearConnectionProfiles()
 {
     QMutexLocker lock(&ProfileMutex);
     for (auto &p : Profiles) p.reset();
+    for (auto &g : Generations) ++g;
+}
+
+quint64 ConnectionProfileGeneration(TDatabaseGroup group)
+{
+    QMutexLocker lock(&ProfileMutex);
+    return Generations[group];
 }

@@ -39,3 +39,6 @@ void SetConnectionProfile(const TConnectionProfile &profile, TDatabaseGroup grou
 TConnectionProfile ConnectionProfile(TDatabaseGroup group = dgMain);
 bool HasConnectionProfile(TDatabaseGroup group = dgMain);
 void ClearConnectionProfiles();
+// Changes whenever a profile of the group is set or cleared: a connection kept open for later calls (the key
+// service's) compares it to know that it must connect again.
+quint64 ConnectionProfileGeneration(TDatabaseGroup group = dgMain);

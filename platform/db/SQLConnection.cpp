@@ -415,6 +415,8 @@ const TTableInfo &TSQLConnection::TableInfo(const QString &table)
                                       "SELECT column_name, is_nullable, column_default, is_identity "
                                       "FROM information_schema.columns "
                                       "WHERE table_schema = current_schema() AND table_name = lower(:T) "
+                                      // a computed column is never written (SQLite's table_info leaves it out too)
+                                      "AND is_generated = 'NEVER' "
                                       "ORDER BY ordinal_position",
                                       MakeParams({{"T", table}}));
         while (q.next()) {

@@ -11,7 +11,7 @@ using testsupport::TDbTest;
 
 TEST(Schema, EveryTableOfBothDatabasesIsCreatedAndTheTypeWordsAreMapped)
 {
-    EXPECT_EQ(SchemaTables(TDatabaseKind::Main).size(), 110 + 2);        // and SCHEMAVERSION, KEYCOUNTER
+    EXPECT_EQ(SchemaTables(TDatabaseKind::Main).size(), 111 + 2);        // and SCHEMAVERSION, KEYCOUNTER
     EXPECT_EQ(SchemaTables(TDatabaseKind::PatientData).size(), 17 + 1);   // the allergy flags too
     EXPECT_TRUE(SchemaTables(TDatabaseKind::Main).contains("RPT_ITEM"));
     const QString pg = MapSchemaTypes("CREATE TABLE T (\n    TPK AUTOKEY,\n    F BIT,\n    M MONEY,\n    BITS VARCHAR(3)\n)",

@@ -41,7 +41,10 @@ TDataRow ReadTransmission(TSQLConnection &AConnection, int ATransmissionPK)
     return q.Eof() ? TDataRow() : TDataRow::Current(q);
 }
 
-TInterchangeFile::TInterchangeFile(TDataRow ATransmission) : FRow(std::move(ATransmission)) {}
+TInterchangeFile::TInterchangeFile(TDataRow ATransmission, TSQLConnection *AConnection)
+    : FRow(std::move(ATransmission)), FConnection(AConnection)
+{
+}
 
 QString TInterchangeFile::Separator() const { return FRow.Text("ELEMENTSEPARATOR"); }
 QString TInterchangeFile::Terminator() const { return FRow.Text("SEGMENTTERMINATOR"); }
@@ -120,27 +123,38 @@ QString TInterchangeFile::GetIEASegment() const
     return iea.DataSegment();
 }
 
-QByteArray TInterchangeFile::Contents(bool ALineBreaks) const
+void TInterchangeFile::Produce(bool ALineBreaks, const std::function<void(const QByteArray &)> &AOut) const
 {
     const QByteArray lineBreak = ALineBreaks ? QByteArray("\r\n") : QByteArray();
-    const QByteArray body = FRow.Bytes("TRANSCONTENT");
     const QString terminator = Terminator();
     const char trigger = terminator.isEmpty() ? '\0' : char(terminator[0].unicode() & 0xFF);
-
+    AOut(GetISASegment().toLatin1() + lineBreak + GetGSSegment().toLatin1() + lineBreak);
     QByteArray out;
-    out.reserve(body.size() / 2 + 512);
-    out += GetISASegment().toLatin1() + lineBreak;
-    out += GetGSSegment().toLatin1() + lineBreak;
-    for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
-        const char16_t unit = char16_t(uchar(body[i]) | (uchar(body[i + 1]) << 8));
-        if (unit == 0) continue;
-        // X12 text is single-byte; a character beyond that range cannot be sent as it is.
-        const char byte = unit < 0x100 ? char(unit) : '?';
-        out += byte;
-        if (ALineBreaks && byte == trigger) out += lineBreak;
-    }
-    out += GetGESegment().toLatin1() + lineBreak;
-    out += GetIEASegment().toLatin1() + lineBreak;
+    const auto body = [&](const QByteArray &APiece) {
+        // Pieces hold whole code units: each is an even number of bytes.
+        out.resize(0);
+        out.reserve(APiece.size() / 2 + APiece.size() / 16 + 16);
+        const char *p = APiece.constData();
+        for (const char *end = p + (APiece.size() & ~qsizetype(1)); p < end; p += 2) {
+            const char16_t unit = char16_t(uchar(p[0]) | (uchar(p[1]) << 8));
+            if (unit == 0) continue;
+            // X12 text is single-byte; a character beyond that range cannot be sent as it is.
+            const char byte = unit < 0x100 ? char(unit) : '?';
+            out += byte;
+            if (ALineBreaks && byte == trigger) out += lineBreak;
+        }
+        AOut(out);
+    };
+    const QByteArray first = FRow.Bytes("TRANSCONTENT");
+    if (FConnection) ReadContentPieces(*FConnection, FRow.Int("TRANSMISSIONPK"), first, body);
+    else body(first);
+    AOut(GetGESegment().toLatin1() + lineBreak + GetIEASegment().toLatin1() + lineBreak);
+}
+
+QByteArray TInterchangeFile::Contents(bool ALineBreaks) const
+{
+    QByteArray out;
+    Produce(ALineBreaks, [&](const QByteArray &APart) { out += APart; });
     return out;
 }
 
@@ -148,22 +162,28 @@ bool TInterchangeFile::Write(const QString &AFileName, bool ALineBreaks)
 {
     FBytesWritten = 0;
     FError.clear();
-    QByteArray contents;
-    try {
-        contents = Contents(ALineBreaks);
-    } catch (const ETransmissionError &e) {
-        FError = e.Message();
-        return false;
-    }
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly)) {
         FError = CreateFileErrorText;
         return false;
     }
-    if (file.write(contents) != contents.size() || !file.commit()) {
+    qint64 written = 0;
+    bool failed = false;
+    try {
+        Produce(ALineBreaks, [&](const QByteArray &APart) {
+            if (failed) return;
+            if (file.write(APart) != APart.size()) failed = true;
+            written += APart.size();
+        });
+    } catch (const ETransmissionError &e) {
+        file.cancelWriting();
+        FError = e.Message();
+        return false;
+    }
+    if (failed || !file.commit()) {
         FError = QString("%1 could not be written: %2").arg(AFileName, file.errorString());
         return false;
     }
-    FBytesWritten = contents.size();
+    FBytesWritten = written;
     return true;
 }

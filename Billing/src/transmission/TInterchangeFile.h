@@ -4,12 +4,13 @@
 // row each time, so writing a transmission twice gives the same bytes (control numbers and ISA09/ISA10, GS04/GS05
 // come from the row, not from the moment of writing).
 //
-//   TInterchangeFile file(TDataRow::Current(cdsTransmission));   // the row with its unit's RECEIVERUNITCODE
+//   TInterchangeFile file(TDataRow::Current(cdsTransmission), conn);   // the row with its unit's RECEIVERUNITCODE
 //   if (!file.Write(path, lineBreaks)) MessageDlg(file.Error(), mtError, mbOK);
 //   else ShowMessage(QString("%1 bytes written to %2").arg(file.BytesWritten()).arg(path));
 //
 // The file is single-byte text. With line breaks, CR LF follows each envelope segment and every body character
-// equal to the segment terminator; without, the file holds no CR or LF at all.
+// equal to the segment terminator; without, the file holds no CR or LF at all. The body is read and written one
+// stored piece at a time (TRANSCONTENT, then the TRANSMISSIONCONTENT pieces read over the connection given).
 
 #include "TTransmissionBuilder.h"
 
@@ -19,7 +20,8 @@
 class TInterchangeFile
 {
 public:
-    explicit TInterchangeFile(TDataRow ATransmission);
+    // Without a connection only the row's TRANSCONTENT is the body (a transmission of one piece).
+    explicit TInterchangeFile(TDataRow ATransmission, TSQLConnection *AConnection = nullptr);
 
     // The envelope segments. GetISASegment decrypts the stored ISA04 security information; it throws
     // ETransmissionError when that cannot be decrypted.
@@ -36,6 +38,8 @@ public:
     QString Error() const { return FError; }
 
 private:
+    // The file's bytes in order: the envelope's, then the body's piece by piece, then the trailers'.
+    void Produce(bool ALineBreaks, const std::function<void(const QByteArray &)> &AOut) const;
     QString Separator() const;
     QString Terminator() const;
     QString Delimiter() const;
@@ -46,6 +50,7 @@ private:
     QString StandardsIdentifier() const;
 
     TDataRow FRow;
+    TSQLConnection *FConnection;
     qint64 FBytesWritten = 0;
     QString FError;
 };

@@ -10,27 +10,32 @@
 #include "TX12Provider.h"
 #include "X12PatientSegments.h"
 
+#include <QTemporaryFile>
 #include <algorithm>
-#include <set>
 
 using x12::TrimControls;
 
 // ---------------------------------------------------------------- TDataRow
 
-std::shared_ptr<const TDataRow::TLayout> TDataRow::LayoutOf(const TDataSet &ADataSet)
+TDataRow::TLayoutPtr TDataRow::LayoutOf(const TDataSet &ADataSet)
 {
     auto layout = std::make_shared<TLayout>();
     for (int i = 0; i < ADataSet.FieldCount(); ++i) {
-        layout->Index.insert(ADataSet.Fields(i).FieldName().toUpper(), i);
+        const QString name = ADataSet.Fields(i).FieldName();
+        if (!layout->Exact.contains(name)) layout->Exact.insert(name, i);
+        if (!layout->Index.contains(name.toUpper())) layout->Index.insert(name.toUpper(), i);
         layout->Types.push_back(ADataSet.Fields(i).DataType());
     }
     return layout;
 }
 
-TDataRow TDataRow::Current(const TDataSet &ADataSet)
+TDataRow TDataRow::Current(const TDataSet &ADataSet) { return Current(ADataSet, LayoutOf(ADataSet)); }
+
+TDataRow TDataRow::Current(const TDataSet &ADataSet, const TLayoutPtr &ALayout)
 {
     TDataRow row;
-    row.FLayout = LayoutOf(ADataSet);
+    row.FLayout = ALayout;
+    row.FValues.reserve(ALayout->Types.size());
     for (int i = 0; i < ADataSet.FieldCount(); ++i) row.FValues.push_back(ADataSet.Fields(i).Value());
     return row;
 }
@@ -40,24 +45,24 @@ std::vector<TDataRow> TDataRow::ReadAll(TSQLQuery &AQuery)
     std::vector<TDataRow> rows;
     if (!AQuery.Active()) return rows;
     const auto layout = LayoutOf(AQuery);
-    for (; !AQuery.Eof(); AQuery.Next()) {
-        TDataRow row;
-        row.FLayout = layout;
-        row.FValues.reserve(layout->Types.size());
-        for (int i = 0; i < AQuery.FieldCount(); ++i) row.FValues.push_back(AQuery.Fields(i).Value());
-        rows.push_back(std::move(row));
-    }
+    for (; !AQuery.Eof(); AQuery.Next()) rows.push_back(Current(AQuery, layout));
     return rows;
 }
 
 int TDataRow::IndexOf(const QString &AColumn) const
 {
-    const int i = FLayout ? FLayout->Index.value(AColumn.toUpper(), -1) : -1;
+    if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn));
+    // Most callers spell a column as the query does; the others are matched without regard to case.
+    int i = FLayout->Exact.value(AColumn, -1);
+    if (i < 0) i = FLayout->Index.value(AColumn.toUpper(), -1);
     if (i < 0) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn));
     return i;
 }
 
-bool TDataRow::Has(const QString &AColumn) const { return FLayout && FLayout->Index.contains(AColumn.toUpper()); }
+bool TDataRow::Has(const QString &AColumn) const
+{
+    return FLayout && (FLayout->Exact.contains(AColumn) || FLayout->Index.contains(AColumn.toUpper()));
+}
 bool TDataRow::IsNull(const QString &AColumn) const { return !FValues[IndexOf(AColumn)].isValid(); }
 
 QString TDataRow::Text(const QString &AColumn) const
@@ -119,6 +124,104 @@ QStringList SegmentRecords(const QByteArray &AContent)
         }
     }
     return segments;
+}
+
+// ---------------------------------------------------------------- the spool
+
+TContentSpool::TContentSpool() = default;
+TContentSpool::~TContentSpool() = default;
+
+void TContentSpool::Clear()
+{
+    FBuffer.resize(0);
+    FFile.reset();
+    FFileSize = 0;
+}
+
+void TContentSpool::Append(const QString &ASegment)
+{
+    AppendSegmentRecord(FBuffer, ASegment);
+    if (FBuffer.size() >= ContentPieceBytes) Spill();
+}
+
+void TContentSpool::Spill()
+{
+    if (!FFile) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open())
+            throw ETransmissionError(QString("The transmission cannot be built: no temporary file (%1).").arg(file->errorString()));
+        FFile = std::move(file);
+    }
+    if (FFile->write(FBuffer) != FBuffer.size())
+        throw ETransmissionError(QString("The transmission cannot be built: %1").arg(FFile->errorString()));
+    FFileSize += FBuffer.size();
+    FBuffer.resize(0);
+}
+
+void TContentSpool::ForEachPiece(qint64 APieceBytes, const std::function<void(const QByteArray &)> &AVisit) const
+{
+    QByteArray piece;
+    const auto take = [&](const char *data, qint64 size) {
+        while (size > 0) {
+            const qint64 n = std::min(size, APieceBytes - piece.size());
+            piece.append(data, n);
+            data += n;
+            size -= n;
+            if (piece.size() == APieceBytes) {
+                AVisit(piece);
+                piece.resize(0);
+            }
+        }
+    };
+    if (FFile) {
+        if (!FFile->seek(0)) throw ETransmissionError("The built transmission cannot be read back.");
+        QByteArray block;
+        for (qint64 left = FFileSize; left > 0; left -= block.size()) {
+            block = FFile->read(std::min<qint64>(left, APieceBytes));
+            if (block.isEmpty()) throw ETransmissionError("The built transmission cannot be read back.");
+            take(block.constData(), block.size());
+        }
+        FFile->seek(FFileSize);
+    }
+    take(FBuffer.constData(), FBuffer.size());
+    if (!piece.isEmpty()) AVisit(piece);
+}
+
+QByteArray TContentSpool::All() const
+{
+    QByteArray all;
+    all.reserve(Size());
+    ForEachPiece(ContentPieceBytes, [&](const QByteArray &piece) { all += piece; });
+    return all;
+}
+
+int TTransmissionBuilder::ContentPieceCount() const
+{
+    return int((FContent.Size() + ContentPieceBytes - 1) / ContentPieceBytes);
+}
+
+QByteArray TContentSpool::Read(qint64 AOffset, qint64 ASize) const
+{
+    QByteArray out;
+    if (FFile && AOffset < FFileSize) {
+        if (!FFile->seek(AOffset)) throw ETransmissionError("The built transmission cannot be read back.");
+        out = FFile->read(std::min(ASize, FFileSize - AOffset));
+        FFile->seek(FFileSize);
+    }
+    const qint64 from = std::max<qint64>(0, AOffset + out.size() - FFileSize);
+    if (out.size() < ASize && from < FBuffer.size()) out += FBuffer.mid(from, ASize - out.size());
+    return out;
+}
+
+QByteArray TTransmissionBuilder::ContentPiece(int AIndex) const
+{
+    return FContent.Read(qint64(AIndex) * ContentPieceBytes, ContentPieceBytes);
+}
+
+void TTransmissionBuilder::ForEachContentPiece(const std::function<void(int, const QByteArray &)> &AStore) const
+{
+    int index = 0;
+    FContent.ForEachPiece(ContentPieceBytes, [&](const QByteArray &piece) { AStore(index++, piece); });
 }
 
 // ---------------------------------------------------------------- the claim query
@@ -253,17 +356,6 @@ template <std::size_t N> QString SelectList(const char *const (&columns)[N][2])
     return "SELECT " + items.join(", ");
 }
 
-// ":K0, :K1, ..." with the keys bound to them.
-QString KeyList(const std::vector<int> &keys, std::size_t from, std::size_t count, TParamValues &params)
-{
-    QStringList names;
-    for (std::size_t i = from; i < from + count && i < keys.size(); ++i) {
-        names << QString(":K%1").arg(i - from);
-        params.push_back({QString("K%1").arg(i - from), keys[i]});
-    }
-    return names.join(", ");
-}
-
 // The payer identifier types that name a column of the billing provider; any other type uses the stored
 // reference of the provider and payer.
 const char *const ProviderNumberColumns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
@@ -297,8 +389,6 @@ bool LineBefore(const TDataRow &a, const TDataRow &b)
     return a.Int("SERVICEPCLAIMPK") < b.Int("SERVICEPCLAIMPK");
 }
 
-constexpr std::size_t KeysPerQuery = 500;
-
 // Binds every value; the parameter list is read from the statement once, not once per value.
 void BindAll(TSQLQuery &query, const TParamValues &values)
 {
@@ -308,10 +398,9 @@ void BindAll(TSQLQuery &query, const TParamValues &values)
 
 } // namespace
 
-QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+QStringList TTransmissionBuilder::ClaimSourceText(const TClaimFilter &AFilter, TParamValues &AParams)
 {
     QStringList sql = {
-        SelectList(ClaimColumns),
         "FROM PCLAIM",
         "Inner Join TX On PCLAIM.TRANSACTIONPK=TX.TRANSACTIONPK ",
         "Inner Join ADMISSION On TX.ADMISSIONPK=ADMISSION.ADMISSIONPK",
@@ -359,11 +448,31 @@ QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TP
         sql << " AND INSURANCE.INSURANCEPK=:INSURANCEPK ";
         AParams.push_back({"INSURANCEPK", AFilter.PayerPK});
     }
-    // Texts sort as the original engine sorted them, NULL first, on every engine.
-    sql << " ORDER BY Coalesce(PCLAIM.CLAIMTYPE, ''), Coalesce(INSURANCEPLAN.IDCODE, ''), TX.BILLINGPROVIDERPK, "
-           "INSURANCEPLAN.INSURANCEPK,  INSURANCEHISTORY.INSURANCEHISTORYPK, "
-        << "INSURANCEHISTORY.PATIENTPK,  PCLAIM.PCLAIMPK ";
     return sql;
+}
+
+QString TTransmissionBuilder::ClaimOrderText()
+{
+    // Texts sort as the original engine sorted them, NULL first, on every engine.
+    return " ORDER BY Coalesce(PCLAIM.CLAIMTYPE, ''), Coalesce(INSURANCEPLAN.IDCODE, ''), TX.BILLINGPROVIDERPK, "
+           "INSURANCEPLAN.INSURANCEPK,  INSURANCEHISTORY.INSURANCEHISTORYPK, \nINSURANCEHISTORY.PATIENTPK,  "
+           "PCLAIM.PCLAIMPK ";
+}
+
+QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+{
+    return QStringList{SelectList(ClaimColumns)} + ClaimSourceText(AFilter, AParams) + ClaimOrderText().split('\n');
+}
+
+QStringList TTransmissionBuilder::LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+{
+    QStringList sql = ClaimSourceText(AFilter, AParams);
+    const qsizetype where = sql.indexOf("Where BILLINGPROVIDER.BILLINGPROVIDERPK=:BILLINGPROVIDERPK");
+    sql.insert(where, "Inner Join SERVICEPCLAIM On SERVICEPCLAIM.PCLAIMPK=PCLAIM.PCLAIMPK");
+    sql.insert(where + 1, "Left Join SERVICEEVENT On SERVICEPCLAIM.SERVICEEVENTPK=SERVICEEVENT.SERVICEEVENTPK");
+    sql.insert(where + 2, "Left Join CODESET On SERVICEEVENT.CODESETPK=CODESET.CODESETPK");
+    sql.insert(where + 3, "Left Join CODETYPE On CODESET.CODETYPEPK=CODETYPE.CODETYPEPK");
+    return QStringList{SelectList(LineColumns)} + sql + (ClaimOrderText() + ", SERVICEPCLAIM.SERVICEPCLAIMPK").split('\n');
 }
 
 QStringList ReceiverUnitQueryText()
@@ -428,58 +537,161 @@ int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
     TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
     TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
 
-    FClaims.clear();
+    FOpened = false;
     TSQLQuery q(FConnection);
-    q.SQL() = sql;
+    q.SQL() << "SELECT COUNT(DISTINCT PCLAIM.PCLAIMPK) AS CLAIMS" << ClaimSourceText(AFilter, params);
     BindAll(q, params);
     q.Open();
-    std::set<int> seen;
-    for (TDataRow &row : TDataRow::ReadAll(q)) {
-        TBatchClaim claim;
-        claim.Row = std::move(row);
-        if (!seen.insert(claim.Key()).second) continue;
-        claim.InsProviderID = InsuranceProviderID(claim.Row);
-        const QString location = claim.Row.Text("SERVICELOCATION");
-        claim.OutPatient = claim.Row.Int("X12TYPE") == 1 && !claim.Row.IsNull("SERVICELOCATION")
-                           && claim.Row.Int("InPatient") == 0 && location.size() >= 2 && location[1] == '3';
-        FClaims.push_back(std::move(claim));
-    }
-    q.Close();
-    LoadLines();
-    return int(FClaims.size());
+    FClaimCount = q.Fields(0).AsInteger();
+    FFilter = AFilter;
+    FOpened = true;
+    return FClaimCount;
 }
 
-// Every line of the claims read, a few hundred claims per query, each claim's lines in the line query's order.
-void TTransmissionBuilder::LoadLines()
+// The claims of the filter with their lines, one claim at a time, in the claim query's order. A claim met twice in
+// a row (its payer linked twice to the receiver) is given once.
+//
+// SQLite runs the claim query and the line query side by side (the line query in the same order), the lines of
+// each claim taken as the claim is. PostgreSQL's driver cannot keep two results open on one connection: there the
+// claims' keys are read first, in order, and the claims and their lines a block of keys at a time.
+class TTransmissionBuilder::TClaimReader
 {
-    std::vector<int> keys;
-    QHash<int, std::size_t> claimAt;
-    for (std::size_t i = 0; i < FClaims.size(); ++i) {
-        keys.push_back(FClaims[i].Key());
-        claimAt.insert(FClaims[i].Key(), i);
+public:
+    TClaimReader(TSQLConnection &AConnection, const TClaimFilter &AFilter)
+        : FConnection(AConnection), FFilter(AFilter), FClaims(AConnection), FLines(AConnection)
+    {
+        if (AConnection.Engine() == TEngine::SQLite) {
+            Open(FClaims, ClaimQueryText(AFilter, FParams), FParams);
+            Open(FLines, LineQueryText(AFilter, FParams), FParams);
+            return;
+        }
+        TSQLQuery keys(AConnection);
+        keys.SQL() << "SELECT PCLAIM.PCLAIMPK" << ClaimSourceText(AFilter, FParams) << ClaimOrderText();
+        BindAll(keys, FParams);
+        for (keys.Open(); !keys.Eof(); keys.Next())
+            if (FKeys.empty() || FKeys.back() != keys.Fields(0).AsInteger()) FKeys.push_back(keys.Fields(0).AsInteger());
+        FBlocks = true;
     }
-    for (std::size_t from = 0; from < keys.size(); from += KeysPerQuery) {
-        TParamValues params;
-        const QString list = KeyList(keys, from, KeysPerQuery, params);
-        TSQLQuery q(FConnection);
-        q.SQL() << SelectList(LineColumns) << "FROM SERVICEPCLAIM"
-                << "LEFT JOIN SERVICEEVENT ON SERVICEPCLAIM.SERVICEEVENTPK=SERVICEEVENT.SERVICEEVENTPK"
-                << "LEFT JOIN CODESET ON SERVICEEVENT.CODESETPK=CODESET.CODESETPK"
-                << "LEFT JOIN CODETYPE ON CODESET.CODETYPEPK=CODETYPE.CODETYPEPK"
-                << "WHERE SERVICEPCLAIM.PCLAIMPK IN (" + list + ")";
-        BindAll(q, params);
-        q.Open();
-        for (TDataRow &line : TDataRow::ReadAll(q)) {
-            const auto at = claimAt.find(line.Int("PCLAIMPK"));
-            if (at != claimAt.end()) FClaims[*at].Lines.push_back(std::move(line));
+
+    bool Next(TBatchClaim &AClaim)
+    {
+        for (;;) {
+            if (FBlocks) {
+                while (FBlockAt >= FBlockClaims.size())
+                    if (!NextBlock()) return false;
+            } else if (FClaims.Eof()) {
+                return false;
+            }
+            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.Fields(FClaimKey).AsInteger();
+            const bool again = key == FLastKey;
+            if (!again) {
+                FLastKey = key;
+                AClaim = TBatchClaim();
+                AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::Current(FClaims, FClaimLayout);
+                AClaim.InsProviderID = InsuranceProviderID(AClaim.Row);
+                const QString location = AClaim.Row.Text("SERVICELOCATION");
+                AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
+                                    && AClaim.Row.Int("InPatient") == 0 && location.size() >= 2 && location[1] == '3';
+                TakeLines(key, AClaim.Lines);
+            }
+            if (FBlocks) ++FBlockAt;
+            else FClaims.Next();
+            if (!again) return true;
         }
     }
-    for (TBatchClaim &claim : FClaims) std::stable_sort(claim.Lines.begin(), claim.Lines.end(), LineBefore);
-}
+
+private:
+    void Open(TSQLQuery &AQuery, const QStringList &ASQL, const TParamValues &AParams)
+    {
+        AQuery.SQL() = ASQL;
+        BindAll(AQuery, AParams);
+        AQuery.Open();
+        if (&AQuery == &FClaims) {
+            FClaimLayout = TDataRow::LayoutOf(FClaims);
+            FClaimKey = FClaims.FieldByName("PCLAIMPK").Index();
+        } else {
+            FLineLayout = TDataRow::LayoutOf(FLines);
+            FLineClaim = FLines.FieldByName("PCLAIMPK").Index();
+            FLineKey = FLines.FieldByName("SERVICEPCLAIMPK").Index();
+        }
+    }
+
+    // The lines of the claim the line query stands on, when it is AKey, in the line order.
+    void TakeLines(int AKey, std::vector<TDataRow> &ALines)
+    {
+        if (FBlocks) {
+            ALines = std::move(FBlockLines[AKey]);
+        } else {
+            int last = 0;
+            for (; !FLines.Eof() && FLines.Fields(FLineClaim).AsInteger() == AKey; FLines.Next()) {
+                const int line = FLines.Fields(FLineKey).AsInteger();
+                if (line == last) continue;
+                last = line;
+                ALines.push_back(TDataRow::Current(FLines, FLineLayout));
+            }
+        }
+        std::stable_sort(ALines.begin(), ALines.end(), LineBefore);
+    }
+
+    // The next block of claims and, read whole before them, their lines.
+    bool NextBlock()
+    {
+        constexpr std::size_t BlockSize = 200;
+        if (FNextKey >= FKeys.size()) return false;
+        QStringList names;
+        TParamValues params;
+        for (std::size_t i = FNextKey; i < FKeys.size() && i < FNextKey + BlockSize; ++i) {
+            names << QString(":K%1").arg(i - FNextKey);
+            params.push_back({QString("K%1").arg(i - FNextKey), FKeys[i]});
+        }
+        FNextKey += std::size_t(names.size());
+        const QString keys = " AND PCLAIM.PCLAIMPK IN (" + names.join(", ") + ")";
+        TParamValues source;
+        const QStringList from = ClaimSourceText(FFilter, source);
+        FBlockLines.clear();
+        TSQLQuery lines(FConnection);
+        lines.SQL() << SelectList(LineColumns) << "FROM PCLAIM"
+                    << "Inner Join SERVICEPCLAIM On SERVICEPCLAIM.PCLAIMPK=PCLAIM.PCLAIMPK"
+                    << "Left Join SERVICEEVENT On SERVICEPCLAIM.SERVICEEVENTPK=SERVICEEVENT.SERVICEEVENTPK"
+                    << "Left Join CODESET On SERVICEEVENT.CODESETPK=CODESET.CODESETPK"
+                    << "Left Join CODETYPE On CODESET.CODETYPEPK=CODETYPE.CODETYPEPK"
+                    << "WHERE 1=1" + keys;
+        BindAll(lines, params);
+        lines.Open();
+        const auto lineLayout = TDataRow::LayoutOf(lines);
+        for (; !lines.Eof(); lines.Next()) {
+            TDataRow line = TDataRow::Current(lines, lineLayout);
+            FBlockLines[line.Int("PCLAIMPK")].push_back(std::move(line));
+        }
+        lines.Close();
+        source.insert(source.end(), params.begin(), params.end());
+        TSQLQuery claims(FConnection);
+        claims.SQL() = QStringList{SelectList(ClaimColumns)} + from + QStringList{keys} + ClaimOrderText().split('\n');
+        BindAll(claims, source);
+        claims.Open();
+        FBlockClaims = TDataRow::ReadAll(claims);
+        FBlockAt = 0;
+        return true;
+    }
+
+    TSQLConnection &FConnection;
+    TClaimFilter FFilter;
+    TParamValues FParams;
+    TSQLQuery FClaims, FLines;
+    TDataRow::TLayoutPtr FClaimLayout, FLineLayout;
+    int FClaimKey = 0, FLineClaim = 0, FLineKey = 0;
+    int FLastKey = -1;
+    bool FBlocks = false;
+    std::vector<int> FKeys;
+    std::size_t FNextKey = 0;
+    QHash<int, std::vector<TDataRow>> FBlockLines;
+    std::vector<TDataRow> FBlockClaims;
+    std::size_t FBlockAt = 0;
+};
 
 void TTransmissionBuilder::ResetOutput()
 {
-    FContent.clear();
+    FContent.Clear();
     FLinks.clear();
     FStamps.clear();
     FSetCount = 0;
@@ -558,9 +770,11 @@ int TTransmissionBuilder::Walk(int AClaimKind)
         WriteClaimLoops(c, AClaimKind, S);
     };
 
-    const int total = int(FClaims.size());
-    for (int n = 0; n < total; ++n) {
-        const TBatchClaim &c = FClaims[n];
+    const int total = FClaimCount;
+    if (!FOpened) return FSetCount;
+    TClaimReader reader(FConnection, FFilter);
+    TBatchClaim c;
+    for (int n = 0; reader.Next(c); ++n) {
         if (n == 0) {
             openSet(c);
         } else if (c.Row.Text("CLAIMTYPE") != T || (setOption == soSetPerPayer && c.Row.Int("INSURANCEPK") != P)
@@ -603,9 +817,9 @@ int TTransmissionBuilder::Walk(int AClaimKind)
             WriteClaimLoops(c, AClaimKind, S);
         }
         FStamps.push_back({c.Key(), c.Row.IsNull("SUBMITDATE")});
-        if (OnProgress) OnProgress(n + 1, total);
+        if (OnProgress) OnProgress(n + 1, std::max(total, n + 1));
     }
-    if (total > 0) WriteSetTrailer(S);
+    if (!FStamps.empty()) WriteSetTrailer(S);
     if (OnProgress) OnProgress(0, total);
     return FSetCount;
 }
@@ -614,7 +828,7 @@ int TTransmissionBuilder::Walk(int AClaimKind)
 
 int TTransmissionBuilder::WriteSegment(const QString &AText)
 {
-    AppendSegmentRecord(FContent, AText);
+    FContent.Append(AText);
     // The counts follow what was written.
     const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
     const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
@@ -1154,14 +1368,57 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
 
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    for (const TClaimLink &l : ALinks)
+    // A few rows a statement: one a claim costs more than building the claim, and a long list of named
+    // parameters costs more with every name it holds.
+    constexpr std::size_t RowsPerStatement = 25;
+    for (std::size_t from = 0; from < ALinks.size(); from += RowsPerStatement) {
+        const std::size_t to = std::min(ALinks.size(), from + RowsPerStatement);
+        QStringList rows;
+        TParamValues params{{"TRANSMISSIONPK", ATransmissionPK}};
+        for (std::size_t i = from; i < to; ++i) {
+            const TClaimLink &l = ALinks[i];
+            const QString n = QString::number(i - from);
+            rows << QString("(:TRANSMISSIONPK, :C%1, :S%1, :P%1, :T%1)").arg(n);
+            params.push_back({"C" + n, l.PClaimPK});
+            params.push_back({"S" + n, l.SetNumber});
+            params.push_back({"P" + n, l.Purpose});
+            params.push_back({"T" + n, l.TransType});
+        }
         AConnection.ExecSQL("INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) "
-                            "VALUES (:TRANSMISSIONPK, :PCLAIMPK, :STSECTLNO, :PURPOSE, :TRANSTYPE)",
-                            {{"TRANSMISSIONPK", ATransmissionPK},
-                             {"PCLAIMPK", l.PClaimPK},
-                             {"STSECTLNO", l.SetNumber},
-                             {"PURPOSE", l.Purpose},
-                             {"TRANSTYPE", l.TransType}});
+                            "VALUES " + rows.join(", "),
+                            params);
+    }
+}
+
+void SaveContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const TTransmissionBuilder &ABuilder)
+{
+    AConnection.ExecSQL("DELETE FROM TRANSMISSIONCONTENT WHERE TRANSMISSIONPK = :TRANSMISSIONPK",
+                        {{"TRANSMISSIONPK", ATransmissionPK}});
+    ABuilder.ForEachContentPiece([&](int AIndex, const QByteArray &APiece) {
+        if (AIndex == 0) return;   // the row's own TRANSCONTENT
+        AConnection.ExecSQL("INSERT INTO TRANSMISSIONCONTENT (TRANSMISSIONPK, CHUNKNO, CONTENT) "
+                            "VALUES (:TRANSMISSIONPK, :CHUNKNO, :CONTENT)",
+                            {{"TRANSMISSIONPK", ATransmissionPK}, {"CHUNKNO", AIndex}, {"CONTENT", APiece}});
+    });
+}
+
+void ReadContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const QByteArray &AFirstPiece,
+                       const std::function<void(const QByteArray &)> &AVisit)
+{
+    if (!AFirstPiece.isEmpty()) AVisit(AFirstPiece);
+    // One piece at a time: a large transmission is never read whole.
+    std::vector<int> pieces;
+    TSQLQuery q(AConnection);
+    q.SQL() << "SELECT CHUNKNO FROM TRANSMISSIONCONTENT WHERE TRANSMISSIONPK = :TRANSMISSIONPK ORDER BY CHUNKNO";
+    q.ParamByName("TRANSMISSIONPK").SetAsInteger(ATransmissionPK);
+    for (q.Open(); !q.Eof(); q.Next()) pieces.push_back(q.Fields(0).AsInteger());
+    q.Close();
+    for (int piece : pieces)
+        AVisit(AConnection
+                   .ExecScalar("SELECT CONTENT FROM TRANSMISSIONCONTENT WHERE TRANSMISSIONPK = :TRANSMISSIONPK "
+                               "AND CHUNKNO = :CHUNKNO",
+                               {{"TRANSMISSIONPK", ATransmissionPK}, {"CHUNKNO", piece}})
+                   .toByteArray());
 }
 
 QString ClaimsTakenText(const std::vector<int> &AClaimKeys)

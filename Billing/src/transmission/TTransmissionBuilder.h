@@ -9,10 +9,15 @@
 //   builder.Options.IntGroupTime = ...;                      // separators, usage, version, options of the window
 //   if (builder.OpenClaims({.ReceiverPK = r, .X12Type = 0, .BillingProviderPK = bp, .AllUnsent = true}) > 0) {
 //       const int sets = builder.Build();                    // throws ETransmissionError for a claim lacking a date
-//       row TRANSCONTENT := builder.Content(), SEGMENTCOUNT := sets;
-//       StampClaims(conn, builder.Stamps(), submitDate) and SaveClaimLinks(conn, key, builder.Links()) in the
-//       save's transaction.
+//       row TRANSCONTENT := builder.ContentPiece(0), SEGMENTCOUNT := sets;
+//       StampClaims(conn, builder.Stamps(), submitDate), SaveClaimLinks(conn, key, builder.Links()) and
+//       SaveContentPieces(conn, key, builder) in the save's transaction.
 //   }
+//
+// A build streams: the claims and their lines are read one claim at a time as the walk goes (two queries open side
+// by side, in the same order), and the segments go to a spool that keeps no more than a piece in memory, so a batch
+// of any size takes the same memory. The stored content is TRANSCONTENT (its first piece) followed by the pieces of
+// TRANSMISSIONCONTENT.
 //
 // Counts are taken from what was written: SE01 counts the segments written since ST, HL ids and LX numbers
 // count the HL and LX segments written, and the number of sets is the number of SE segments.
@@ -27,6 +32,7 @@
 #include "Values.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -47,10 +53,16 @@ class TX12DataSegment;
 // One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
 class TDataRow
 {
+    struct TLayout;
+
 public:
+    using TLayoutPtr = std::shared_ptr<const TLayout>;
     TDataRow() = default;
     // The current row of a dataset.
     static TDataRow Current(const TDataSet &ADataSet);
+    // The current row of a dataset whose columns ALayout describes (LayoutOf, made once for many rows).
+    static TDataRow Current(const TDataSet &ADataSet, const TLayoutPtr &ALayout);
+    static TLayoutPtr LayoutOf(const TDataSet &ADataSet);
     // Every row of an open query, from its current row on.
     static std::vector<TDataRow> ReadAll(TSQLQuery &AQuery);
 
@@ -66,12 +78,12 @@ public:
 private:
     struct TLayout
     {
+        QHash<QString, int> Exact;   // names as the dataset spells them
         QHash<QString, int> Index;   // upper-cased names
         std::vector<TFieldType> Types;
     };
-    static std::shared_ptr<const TLayout> LayoutOf(const TDataSet &ADataSet);
     int IndexOf(const QString &AColumn) const;        // throws "Field 'X' not found"
-    std::shared_ptr<const TLayout> FLayout;
+    TLayoutPtr FLayout;
     std::vector<QVariant> FValues;
 };
 
@@ -149,6 +161,31 @@ struct TBuildOptions
     TSubscriberOption SubscriberOption = roNeverRepeat;
 };
 
+// The size of a piece of stored content: TRANSCONTENT holds the first, TRANSMISSIONCONTENT the others.
+inline constexpr qint64 ContentPieceBytes = 1 << 20;
+
+// Segment records as a build writes them: in memory up to a piece, then in a temporary file.
+class TContentSpool
+{
+public:
+    TContentSpool();
+    ~TContentSpool();
+    void Clear();
+    void Append(const QString &ASegment);
+    qint64 Size() const { return FFileSize + FBuffer.size(); }
+    // The content in pieces of APieceBytes (the last one shorter; none for an empty content), in order.
+    void ForEachPiece(qint64 APieceBytes, const std::function<void(const QByteArray &)> &AVisit) const;
+    QByteArray All() const;
+    // At most ASize bytes from AOffset on.
+    QByteArray Read(qint64 AOffset, qint64 ASize) const;
+
+private:
+    void Spill();
+    QByteArray FBuffer;
+    std::unique_ptr<QFile> FFile;
+    qint64 FFileSize = 0;
+};
+
 class TTransmissionBuilder
 {
 public:
@@ -167,17 +204,27 @@ public:
     // ---- reading
     // The claim query's text for a filter, and its parameters (every value bound).
     static QStringList ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams);
-    // Reads the claims and their lines; the number of claims. A claim met twice (its payer linked twice to the
-    // receiver) is kept once.
+    // Counts the claims a build will read (each once, also one whose payer is linked twice to the receiver) and
+    // keeps the filter for Build; the number of claims.
     int OpenClaims(const TClaimFilter &AFilter);
-    const std::vector<TBatchClaim> &Claims() const { return FClaims; }
+    int ClaimCount() const { return FClaimCount; }
+    // The claim query's FROM and WHERE lines, and its ORDER BY: the line query reads the lines in the same order.
+    static QStringList ClaimSourceText(const TClaimFilter &AFilter, TParamValues &AParams);
+    static QString ClaimOrderText();
+    // The line query: the lines of the claims of a filter, claim by claim in the claim query's order.
+    static QStringList LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams);
 
     // ---- building: each replaces the content, links and stamps of an earlier build
     // By the receiver unit's claim kind; the number of sets written (0 for a unit without an 837 version).
     int Build();
     int BuildProfessionalSets();
     int BuildInstitutionalSets();
-    const QByteArray &Content() const { return FContent; }
+    // The stored content, whole (for a look at a small build) or as pieces of ContentPieceBytes, the last shorter.
+    QByteArray Content() const { return FContent.All(); }
+    qint64 ContentSize() const { return FContent.Size(); }
+    int ContentPieceCount() const;
+    QByteArray ContentPiece(int AIndex) const;
+    void ForEachContentPiece(const std::function<void(int, const QByteArray &)> &AStore) const;
     int SetCount() const { return FSetCount; }
     const std::vector<TClaimLink> &Links() const { return FLinks; }
     const std::vector<TClaimStamp> &Stamps() const { return FStamps; }
@@ -222,6 +269,7 @@ public:
     struct TProviderRule;
 
 private:
+    class TClaimReader;
     int Walk(int AClaimKind);
     void ResetOutput();
     void WriteClaimLoops(const TBatchClaim &AClaim, int AClaimKind, int ASetNumber);
@@ -255,7 +303,6 @@ private:
     // The billing or pay-to provider's number for the payer, when it has one.
     void WriteProviderSecondaryID(const TDataRow &AData, int APayerKey, int AProviderKey);
     QString BillingReference(int AProviderPK, int APayerKey);
-    void LoadLines();
     [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
     void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn, const QString &AWhat) const;
 
@@ -263,8 +310,10 @@ private:
     TDataRow FReceiverUnit;
     bool F5010 = false;
     bool FInstitutional = false;
-    std::vector<TBatchClaim> FClaims;
-    QByteArray FContent;
+    TClaimFilter FFilter;
+    int FClaimCount = 0;
+    bool FOpened = false;
+    TContentSpool FContent;
     std::vector<TClaimLink> FLinks;
     std::vector<TClaimStamp> FStamps;
     int FSetCount = 0;
@@ -290,6 +339,9 @@ QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *
 void AppendSegmentRecord(QByteArray &AContent, const QString &AText);
 // The segments of stored content, in order.
 QStringList SegmentRecords(const QByteArray &AContent);
+// The stored content of a transmission, piece by piece: its TRANSCONTENT, then its TRANSMISSIONCONTENT pieces.
+void ReadContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const QByteArray &AFirstPiece,
+                       const std::function<void(const QByteArray &)> &AVisit);
 
 // ---- saving a build, inside the caller's transaction on AConnection
 
@@ -299,5 +351,8 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
                              TDateTime ASubmitDate);
 // Inserts the links of a build with the transmission's key.
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks);
+// Replaces the TRANSMISSIONCONTENT pieces of the transmission with those of the build after its first, which the
+// row's TRANSCONTENT takes.
+void SaveContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const TTransmissionBuilder &ABuilder);
 // The message for claims another build took.
 QString ClaimsTakenText(const std::vector<int> &AClaimKeys);

@@ -786,7 +786,8 @@ bool TfmTransmissionDetail::ValidateAndSave()
         return false;
     }
     t.FieldByName("SEGMENTCOUNT").SetAsInteger(sets);
-    t.FieldByName("TRANSCONTENT").SetAsBytes(FBuilder->Content());
+    // The row keeps the first piece of the content; SaveTransmission stores the others beside it.
+    t.FieldByName("TRANSCONTENT").SetAsBytes(FBuilder->ContentPiece(0));
     if (t.FieldByName("TRANSMISSIONPK").IsNull()) {
         const int key = TNextPK::GetNextTransmissionPK();
         t.FieldByName("TRANSMISSIONPK").SetAsInteger(key);
@@ -813,6 +814,7 @@ bool TfmTransmissionDetail::SaveTransmission(const std::vector<TClaimStamp> &ASt
                 taken = StampClaims(conn, AStamps, t.FieldByName("INT_GROUP_TIME").AsDateTime());
                 if (taken.empty()) {
                     SaveClaimLinks(conn, t.FieldByName("TRANSMISSIONPK").AsInteger(), ALinks);
+                    if (FBuilder) SaveContentPieces(conn, t.FieldByName("TRANSMISSIONPK").AsInteger(), *FBuilder);
                     tx.Commit();
                     return true;
                 }

@@ -285,7 +285,7 @@ bool TfmTransmissions::WriteTransmissionFile(const QString &AFileName, bool ALin
 {
     ACount = 0;
     if (FocusedKey() <= 0) return false;
-    TInterchangeFile file(TDataRow::Current(*cdsTransmission));
+    TInterchangeFile file(TDataRow::Current(*cdsTransmission), &Connection());
     if (!file.Write(AFileName, ALineBreaks)) {
         MessageDlg(file.Error(), mtError, mbOK, this);
         return false;

@@ -122,38 +122,28 @@ void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &
 
 int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
 
-QString TX12DataSegment::RemoveTrailingEmptyElements(const QString &Value) const
-{
-    if (TrimControls(FElementSeparator).isEmpty() || TrimControls(FSegmentTerminator).isEmpty() ||
-        TrimControls(FDelimiter).isEmpty())
-        return Value;
-    const QString tail = FElementSeparator + FSegmentTerminator;
-    QString r = Value;
-    // Required elements stay, empty or not: the segment id and FMinElements - 1 data elements, so the text parses
-    // back (a parse counts the elements against the minimum). A segment without any data is never written; it
-    // keeps its bare form, the id and the terminator.
-    const qsizetype keep = TX12DataSegment::GetContainsData() ? FMinElements : 1;
-    qsizetype elements = r.count(FElementSeparator) + 1;
-    while (r.endsWith(tail) && elements > keep) {
-        r.chop(tail.size());
-        r += FSegmentTerminator;
-        --elements;
-    }
-    return r;
-}
-
 QString TX12DataSegment::GetDataSegment()
 {
-    QString s;
-    qsizetype size = 0;
-    for (const QString &e : FElements) size += e.size() + 1;
-    s.reserve(size);
-    const size_t last = FElements.size() - 1;
-    for (size_t k = 0; k <= last; ++k) {
-        s += FElements[k];
-        s += k < last ? FElementSeparator : FSegmentTerminator;
+    // Trailing empty elements are left out, but required ones stay, empty or not: the segment id and
+    // FMinElements - 1 data elements, so the text parses back (a parse counts the elements against the minimum). A
+    // segment without any data is never written; it keeps its bare form, the id and the terminator. With a blank
+    // separator nothing is left out.
+    std::size_t end = FElements.size();
+    if (!TrimControls(FElementSeparator).isEmpty() && !TrimControls(FSegmentTerminator).isEmpty()
+        && !TrimControls(FDelimiter).isEmpty()) {
+        const std::size_t keep = std::max<std::size_t>(1, TX12DataSegment::GetContainsData() ? FMinElements : 1);
+        while (end > keep && FElements[end - 1].isEmpty()) --end;
     }
-    return RemoveTrailingEmptyElements(s);
+    qsizetype size = 0;
+    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + FElementSeparator.size();
+    QString s;
+    s.reserve(size + FSegmentTerminator.size());
+    for (std::size_t k = 0; k < end; ++k) {
+        if (k > 0) s += FElementSeparator;
+        s += FElements[k];
+    }
+    s += FSegmentTerminator;
+    return s;
 }
 
 bool TX12DataSegment::CheckElementCount(const QString &Value)

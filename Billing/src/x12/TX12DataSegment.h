@@ -70,7 +70,6 @@ protected:
     QString RemoveSeparators(const QString &Value) const;
     // The value without any separator character, blanks kept.
     QString WithoutSeparators(const QString &Value) const;
-    QString RemoveTrailingEmptyElements(const QString &Value) const;
     bool CheckElementCount(const QString &Value);
     void SplitElements(const QString &Value);
     void InitElements();

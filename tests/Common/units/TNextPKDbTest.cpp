@@ -1,4 +1,4 @@
-// The key service: every call on a connection of its own, the names as the database has them, keys that two
+// The key service: its own connection, kept for the thread and never the caller's, the names as the database has them, keys that two
 // programs never share.
 
 #include "DbError.h"
@@ -7,7 +7,6 @@
 #include "TestDatabase.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <set>
 #include <thread>
 
@@ -32,20 +31,19 @@ protected:
 
 } // namespace
 
-TEST_F(TNextPKDbTest, EachCallDrawsANewKeyOnAConnectionClosedAfterwards)
+TEST_F(TNextPKDbTest, KeysAreDrawnOnOneConnectionOfTheServiceKeptOpenForTheThread)
 {
-    const int before = Engine() == TEngine::PostgreSQL ? Sessions() : 0;
     const int a = TNextPK::GetNextReceiptNo();
-    const int b = TNextPK::GetNextReceiptNo();
-    EXPECT_GT(a, 0);
-    EXPECT_GT(b, a);
-    if (Engine() == TEngine::PostgreSQL) {
-        // A server process ends a moment after its client has gone.
-        for (int i = 0; i < 200 && Sessions() > before; ++i) QThread::msleep(10);
-        EXPECT_EQ(Sessions(), before);
-    }
+    const int before = Engine() == TEngine::PostgreSQL ? Sessions() : 0;
+    for (int i = 0; i < 20; ++i) EXPECT_GT(TNextPK::GetNextReceiptNo(), a + i);
     const int first = TNextPK::GetNextAdmissionPK();
     EXPECT_GT(TNextPK::GetNextAdmissionPK(), first);
+    if (Engine() != TEngine::PostgreSQL) return;
+    EXPECT_EQ(Sessions(), before);   // no connection more than the one the first key opened
+    // A connection the server dropped is replaced by the next draw, which still gets its key.
+    Conn().ExecScalar("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                      "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_GT(TNextPK::GetNextAdmissionPK(), first + 1);
 }
 
 TEST_F(TNextPKDbTest, ProceduresAreCalledByTheirNamesLetterForLetter)
@@ -71,6 +69,7 @@ TEST_F(TNextPKDbTest, AProcedureThatYieldsNoKeyIsAnError)
 
 TEST_F(TNextPKDbTest, AnUnreachableDatabaseReachesTheCaller)
 {
+    TNextPK::GetNextTransactionPK();   // the service's connection is open on the old profile
     TConnectionProfile p = Db().Profile();
     if (p.Engine == TEngine::SQLite) p.Database += ".missing";
     else p.Database = "velmora_no_such_database";

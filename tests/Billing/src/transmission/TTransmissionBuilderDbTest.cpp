@@ -492,7 +492,7 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     Conn().ExecSQL("INSERT INTO INSURANCERECEIVER (RECEIVERPK, INSURANCEPK) VALUES (1, 1)");
     auto b = Builder(ProfessionalUnitPK);
     const QStringList segments = Build(*b);
-    EXPECT_EQ(b->Claims().size(), 2u);
+    EXPECT_EQ(b->ClaimCount(), 2);
     EXPECT_EQ(segments.filter("CLM*").size(), 2);
     ASSERT_EQ(b->Stamps().size(), 2u);
     EXPECT_TRUE(b->Stamps()[0].WasUnsent);
