@@ -13,6 +13,7 @@
 #include "TfmAdmissionSearch.h"
 #include "TfmDBSettings.h"
 #include "TfmMAR.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +63,7 @@ void TfmWardbookMain::BuildWindow()
 {
     FArea = new QMdiArea(this);
     setCentralWidget(FArea);
-    setFixedSize(1460, 832);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceMainWindow(this, QSize(1460, 832));
 
     auto guarded = [this](QAction *action, const std::function<void()> &handler) {
         connect(action, &QAction::triggered, this, [handler] { RunGuarded(handler); });

@@ -200,6 +200,38 @@ void SetDataControlsReadOnly(QWidget *root, bool readOnly)
         if (auto *c = dynamic_cast<TDataAwareControl *>(w)) c->SetReadOnly(readOnly);
 }
 
+const char *const ReadOnlyTitleSuffix = " (Read Only)";
+
+namespace {
+// Marks the title as the window is shown, whenever its title was set.
+class TReadOnlyTitle : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (!w->windowTitle().endsWith(ReadOnlyTitleSuffix)) w->setWindowTitle(w->windowTitle() + ReadOnlyTitleSuffix);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void ShowReadOnly(QWidget *window)
+{
+    SetDataControlsReadOnly(window, true);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (dynamic_cast<TDataAwareControl *>(w)) w->setEnabled(false);
+    if (!window->windowTitle().isEmpty() && !window->windowTitle().endsWith(ReadOnlyTitleSuffix))
+        window->setWindowTitle(window->windowTitle() + ReadOnlyTitleSuffix);
+    if (!window->findChild<TReadOnlyTitle *>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new TReadOnlyTitle(window));
+}
+
 // ---- TDBEdit
 
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)

@@ -101,6 +101,10 @@ protected:
 
 // Sets every data-aware control inside `root` read-only (a dialog opened read-only).
 void SetDataControlsReadOnly(QWidget *root, bool readOnly);
+// A window opened read-only says so: its data-aware controls are read-only and shown disabled, and its title
+// ends in " (Read Only)" once it is shown.
+void ShowReadOnly(QWidget *window);
+extern const char *const ReadOnlyTitleSuffix;   // " (Read Only)"
 
 // A one-line edit of a text or number field. Numbers show without grouping and with the user's decimal
 // separator; only what reads as a number is written. Date-time fields show their text read-only (TDBDateEdit

@@ -97,3 +97,14 @@ TEST_F(WardbookDemoDbTest, ANurseOpensAnAdmissionsCarePlanTicksSavesAndSeesItAga
     EXPECT_EQ(orders->NumberEdit("PostOpObserveHours")->value(), 2);
     EXPECT_TRUE(orders->CheckBox("PostOpLiquidAdvanceToRegular")->isChecked());
 }
+
+TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)
+{
+    AnswerChartLogin("NURSE", "demo-pass");
+    TWardbookProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmWardbookMain &main = *program.MainWindow();
+    main.show();
+    ChooseAdmission("1-MAR-1");
+    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main), {});
+}

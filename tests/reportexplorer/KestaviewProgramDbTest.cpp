@@ -190,3 +190,13 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
 }
+
+TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmReportsMain &main = *program.MainWindow();
+    main.show();
+    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main), {});
+}

@@ -383,7 +383,7 @@ void TfmInvoiceHeaderDetail::SetReadOnly()
 {
     FReadOnly = true;
     if (cdsHeader->State() == dsEdit) cdsHeader->Cancel();
-    SetDataControlsReadOnly(this, true);
+    ShowReadOnly(this);
     grdLines->SetEditable(false);
     btnReSync->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{btnUpdate, btnAddInvoiceType, btnAddPhysGroup, btnAddDepositTo,
