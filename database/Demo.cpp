@@ -20,6 +20,12 @@ TPasswordHasher &Hasher()
     return h;
 }
 
+TPinHasher &PinHasher()
+{
+    static TPinHasher h;
+    return h;
+}
+
 QString RandomPassword()
 {
     static const QString alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -31,6 +37,41 @@ QString RandomPassword()
 } // namespace
 
 void SetDemoPasswordHasher(TPasswordHasher hasher) { Hasher() = std::move(hasher); }
+
+void SetDemoPinHasher(TPinHasher hasher) { PinHasher() = std::move(hasher); }
+
+namespace {
+
+// Each medical administrator's PIN, stored in its two hashed forms; distinct PINs, as the administration program
+// keeps them.
+void SetDemoPins(TSQLConnection &connection, TDemoResult &result)
+{
+    QStringList names;
+    {
+        TSQLQuery q(connection);
+        q.SetSQL("SELECT UserName FROM TBL_SYSTEMUSERS WHERE MEDICALADMIN = 'T' ORDER BY UserID");
+        for (q.Open(); !q.Eof(); q.Next()) names << q.FieldByName("UserName").AsString();
+    }
+    const QString shared = qEnvironmentVariable("VELMORA_DEMO_PIN").trimmed();
+    bool numeric = false;
+    const qlonglong first = shared.toLongLong(&numeric);
+    QStringList used;
+    for (int i = 0; i < names.size(); ++i) {
+        QString pin;
+        if (numeric) pin = QString::number(first + i);
+        else
+            do pin = QString::number(QRandomGenerator::system()->bounded(100000, 1000000));
+            while (used.contains(pin));
+        used << pin;
+        const TStoredPin stored = PinHasher()(pin);
+        connection.ExecSQL("UPDATE TBL_SYSTEMUSERS SET PINNO = :P, PINKEY = :K WHERE UserName = :U",
+                           {{"P", stored.Hash}, {"K", stored.Keyed.isEmpty() ? NullValue(ftString) : TValue(stored.Keyed)},
+                            {"U", names[i]}});
+        result.Pins.emplace_back(names[i], pin);
+    }
+}
+
+} // namespace
 
 QString ExpandDemoDates(const QString &sql, QDate today)
 {
@@ -116,6 +157,7 @@ TDemoResult LoadDemoData(TSQLConnection &connection, TDatabaseKind kind, QDate t
         }
         result.PasswordsSet = true;
     }
+    if (PinHasher()) SetDemoPins(connection, result);
     tx.Commit();
     return result;
 }

@@ -25,15 +25,26 @@
 using TPasswordHasher = std::function<QString(const QString &password)>;
 void SetDemoPasswordHasher(TPasswordHasher hasher);
 
+// Makes the stored forms of a PIN: its salted hash (PINNO) and its keyed hash (PINKEY, which keeps PINs unique).
+struct TStoredPin
+{
+    QString Hash;
+    QString Keyed;
+};
+using TPinHasher = std::function<TStoredPin(const QString &pin)>;
+void SetDemoPinHasher(TPinHasher hasher);
+
 struct TDemoResult
 {
     bool PasswordsSet = false;
     std::vector<std::pair<QString, QString>> Passwords;   // user name, password in clear: shown once, kept nowhere
+    std::vector<std::pair<QString, QString>> Pins;        // medical administrator, PIN in clear: likewise
 };
 
 // Loads the data set into a database created by CreateSchema and empty so far, with `today` as the day the demo is
 // made. The demo users' passwords (main database only) come from the environment variable VELMORA_DEMO_PASSWORD
-// (one for all) or are made up at random, one per user.
+// (one for all) or are made up at random, one per user. With a PIN hasher installed, each medical administrator
+// gets a PIN likewise: VELMORA_DEMO_PIN (the first administrator; the others count up from it) or six random digits.
 TDemoResult LoadDemoData(TSQLConnection &connection, TDatabaseKind kind = TDatabaseKind::Main,
                          QDate today = QDate::currentDate());
 

@@ -20,6 +20,7 @@ void RegisterDatabaseProcedures()
         RegisterPatientFormProcedures();   // after the key procedures: it replaces NEX_ALERGY_ITEMID
         RegisterAdministrationProcedures();
         RegisterChargeSheetProcedures();
+        RegisterQualityProcedures();
         RegisterPatientDataProcedures();
     });
 }

@@ -30,6 +30,7 @@ void RegisterAdmissionFormProcedures();   // charge lines of the admission windo
 void RegisterPatientFormProcedures(); // allergy item numbers, file access log, caregiver types
 void RegisterAdministrationProcedures();   // system users
 void RegisterChargeSheetProcedures();   // preference cards and item groups onto an admission
+void RegisterQualityProcedures();   // the surgical care protocol's history
 void RegisterPatientDataProcedures();  // the chart's patient-data database
 
 struct TUpsertSpec

@@ -1,5 +1,6 @@
 #include "CommonRoutines.h"
 
+#include "Format.h"
 #include "TCryptoAPI.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,8 @@ QString GetTypeOfServiceDescription(const QString &ACode)
         if (ACode == QLatin1String(e.Code)) return QString::fromLatin1(e.Text);
     return "Physical Therapy";
 }
+
+QString FormatShortDate(TDateTime AValue) { return FormatDateTime("ddddd", AValue, LocaleFormatSettings()); }
 
 QString MakeRecordNumber(int APatientPK, const QString &AFirstName, int AAdmissionPK)
 {

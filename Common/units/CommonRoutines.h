@@ -27,6 +27,8 @@ void SetApplicationName(const QString &AName);
 int GetAgeInYears(TDateTime ABirthDate, TDateTime ADate);
 TDateTime DateOnly(TDateTime AValue);       // the date part
 TDateTime TimeToMinute(TDateTime AValue);   // the time of day to the whole minute, no date part
+// The date in the user's short date format.
+QString FormatShortDate(TDateTime AValue);
 
 struct TSQLTimeStamp
 {

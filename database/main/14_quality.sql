@@ -114,13 +114,16 @@ CREATE TABLE SCIPProtocol (
 );
 CREATE UNIQUE INDEX UX_SCIPProtocol_AdmissionPK ON SCIPProtocol (AdmissionPK);
 
+-- Many rows per protocol: each saved change of a section adds one.
 CREATE TABLE SCIPProtocolHistory (
-    SCIPProtocolPK AUTOKEY,
+    SCIPProtocolHistoryPK AUTOKEY,
+    SCIPProtocolPK INTEGER,
     Section VARCHAR(10),
     UpdateType INTEGER,
     UserName VARCHAR(50),
     Updated TIMESTAMP
 );
+CREATE INDEX IX_SCIPProtocolHistory_SCIPProtocolPK ON SCIPProtocolHistory (SCIPProtocolPK);
 
 CREATE TABLE tblCOMPLICATION (
     COMPLICATIONPK AUTOKEY,

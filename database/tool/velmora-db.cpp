@@ -113,6 +113,10 @@ void Report(const TDemoResult &result, QTextStream &out)
     } else {
         out << "The demo users have no password yet: no password hasher is installed.\n";
     }
+    if (!result.Pins.empty()) {
+        out << "Medical administrators and their PINs (shown this once):\n";
+        for (const auto &[user, pin] : result.Pins) out << "  " << user << "  " << pin << "\n";
+    }
 }
 
 // Creates the schema (and the demo data) in `path` + ".creating"; the caller renames it when all is done.
@@ -165,6 +169,11 @@ int main(int argc, char **argv)
     }
     RegisterDatabaseProcedures();
     SetDemoPasswordHasher([](const QString &password) { return HashPassword(password); });
+    SetDemoPinHasher([](const QString &pin) {
+        TStoredPin stored{HashPassword(pin), QString()};
+        KeyedHash(pin, stored.Keyed);
+        return stored;
+    });
     // Set-up creates the installation's secrets, so every program of every account finds them.
     if (!ShareInstallation(group, {}, out)) return 1;
     QStringList built;

@@ -1,23 +1,10 @@
 #include "TfmReportPicker.h"
 
-#include "Dialogs.h"
-#include "FormRoutines.h"
-#include "LibraryApplication.h"
-#include "Preferences.h"
-#include "TFormKeys.h"
+#include "TdmMain.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <array>
 
 namespace {
-
-const char *const Section = "RptSelector";
-const char *const Key = "LastSelected";
 
 std::array<TReportRunner, 14> &Runners()
 {
@@ -47,41 +34,6 @@ int RunSelectedRunner(int AIndex, bool AEdit)
     return Runners()[size_t(AIndex)](AEdit);
 }
 
-TfmReportPicker::TfmReportPicker(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
-{
-    ApplyDesignedFont(this);
-    setWindowTitle("Report Selection");
-    gbReports = new QGroupBox("Please Select A Report", this);
-    cbReports = new QComboBox(gbReports);
-    cbReports->setObjectName("cbReports");
-    cbReports->addItems(ReportPickerItems());
-    cbReports->setMinimumWidth(300);
-    auto *group = new QVBoxLayout(gbReports);
-    group->addWidget(cbReports);
-    btnOK = DialogButton("&OK", this);
-    btnCancel = DialogButton("&Cancel", this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gbReports);
-    layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, &TfmReportPicker::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto *keys = new TFormKeys(this);
-    keys->Bind(Qt::Key_Return, btnOK);
-    keys->Bind(Qt::Key_Escape, btnCancel);
+int BillingReportsLevel() { return dmMain ? dmMain->MySecurity.BillingReports : 0; }
 
-    bool ok = false;
-    const int last = ReadSetting(Section, Key).trimmed().toInt(&ok);
-    cbReports->setCurrentIndex(ok && last >= 0 && last < cbReports->count() ? last : (ok ? -1 : 0));
-    adjustSize();
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-TfmReportPicker::~TfmReportPicker() { WriteSetting(Section, Key, QString::number(cbReports->currentIndex())); }
-
-void TfmReportPicker::btnOKClick()
-{
-    FReportIndex = cbReports->currentIndex();
-    FEditRpt = CtrlHeld() && BillingReportsLevel() == 2;
-    done(mrOk);
-}
+TfmReportPicker::TfmReportPicker(QWidget *AOwner) : TfmBaseReportPicker(AOwner, ReportPickerItems(), BillingReportsLevel) {}

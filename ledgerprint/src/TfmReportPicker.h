@@ -6,34 +6,17 @@
 //   TfmReportPicker picker;
 //   if (ShowModal(picker) == mrOk) RunSelectedRunner(picker.ReportIndex(), picker.EditRpt());
 
-#include <QDialog>
-#include <functional>
+#include "TfmBaseReportPicker.h"
 
-class QComboBox;
-class QGroupBox;
-class QPushButton;
-
-class TfmReportPicker : public QDialog
+class TfmReportPicker : public TfmBaseReportPicker
 {
     Q_OBJECT
 public:
     explicit TfmReportPicker(QWidget *AOwner = nullptr);
-    ~TfmReportPicker() override;   // remembers the selected item, whatever the result
-
-    int ReportIndex() const { return FReportIndex; }
-    bool EditRpt() const { return FEditRpt; }
-
-    QGroupBox *gbReports;
-    QComboBox *cbReports;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
-
-    void btnOKClick();
-
-private:
-    int FReportIndex = -1;
-    bool FEditRpt = false;
 };
+
+// The signed-in user's level of BillingReports (the library's copy of the caller's rights).
+int BillingReportsLevel();
 
 // The texts of the picker's list, in order.
 const QStringList &ReportPickerItems();

@@ -28,22 +28,10 @@
 
 LEDGERPRINT_EXPORT int32_t DBConnect(const char16_t *DBParams, const void *ASecurityControl)
 {
-    // The library's windows keep their settings in the host program's preferences.
-    SetApplicationName("Billing");
-    const int32_t connected = ExportDBConnect(DBParams, ASecurityControl);
-    // The library's own main connection: its windows and data classes read through it. The library holds its
-    // own copy of the program-wide values, so the caller's connection is not touched.
-    if (connected && dmMain) MainConnection = dmMain->dbMain();
-    // The templates this library prints call the same script functions as in the report explorer.
-    if (connected) RegisterReportScriptFunctions();
-    return connected;
+    return LibraryConnect(DBParams, ASecurityControl, "Billing");
 }
 
-LEDGERPRINT_EXPORT int32_t DBDisconnect()
-{
-    if (dmMain && MainConnection == dmMain->dbMain()) MainConnection = nullptr;
-    return ExportDBDisconnect();
-}
+LEDGERPRINT_EXPORT int32_t DBDisconnect() { return LibraryDisconnect(); }
 
 LEDGERPRINT_EXPORT int32_t GetUnsentClaims(void *AppHandle, int32_t ClaimType)
 {

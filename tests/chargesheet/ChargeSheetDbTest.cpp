@@ -29,10 +29,12 @@
 
 namespace {
 
+// The charge sheet's own rows of the demo (keys 400 to 499); other subsystems' demo files add rows of their own.
 QList<int> Keys(TClientDataSet &ds, const QString &field)
 {
     QList<int> keys;
-    for (ds.First(); !ds.Eof(); ds.Next()) keys << ds.FieldByName(field).AsInteger();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ds.FieldByName(field).AsInteger() >= 400 && ds.FieldByName(field).AsInteger() < 500) keys << ds.FieldByName(field).AsInteger();
     ds.First();
     return keys;
 }

@@ -11,7 +11,7 @@ using testsupport::TDbTest;
 
 TEST(Schema, EveryTableOfBothDatabasesIsCreatedAndTheTypeWordsAreMapped)
 {
-    EXPECT_EQ(SchemaTables(TDatabaseKind::Main).size(), 109 + 2);        // and SCHEMAVERSION, KEYCOUNTER
+    EXPECT_EQ(SchemaTables(TDatabaseKind::Main).size(), 110 + 2);        // and SCHEMAVERSION, KEYCOUNTER
     EXPECT_EQ(SchemaTables(TDatabaseKind::PatientData).size(), 17 + 1);   // the allergy flags too
     EXPECT_TRUE(SchemaTables(TDatabaseKind::Main).contains("RPT_ITEM"));
     const QString pg = MapSchemaTypes("CREATE TABLE T (\n    TPK AUTOKEY,\n    F BIT,\n    M MONEY,\n    BITS VARCHAR(3)\n)",
@@ -61,7 +61,7 @@ TEST_F(TSchemaDbTest, TheDemoDataSetLoadsAndKeysContinueAboveIt)
     SetDemoPasswordHasher(nullptr);
 
     ASSERT_TRUE(result.PasswordsSet);
-    ASSERT_EQ(result.Passwords.size(), 4u);
+    ASSERT_EQ(result.Passwords.size(), 6u);
     EXPECT_EQ(result.Passwords[0], (std::pair<QString, QString>{"ADMIN", "demo-pass"}));
     EXPECT_EQ(Conn().ExecScalar("SELECT Password FROM TBL_SYSTEMUSERS WHERE UserID = 1").toString(), "hashed:demo-pass");
     // The facility's own admissions; each subsystem's demo file adds its rows from its own key range.
@@ -81,5 +81,6 @@ TEST_F(TSchemaDbTest, WithoutAHasherTheDemoUsersHaveNoPassword)
 {
     const TDemoResult result = LoadDemoData(Conn());
     EXPECT_FALSE(result.PasswordsSet);
-    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS WHERE Password IS NULL").toInt(), 4);
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS WHERE Password IS NULL").toInt(),
+              Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS").toInt());
 }

@@ -1,12 +1,5 @@
 #include "TBillingReports.h"
 
-#include "Dialogs.h"
-#include "SharedLibrary.h"
-#include "TdmMain.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cstdint>
 #include <string>
 
@@ -17,23 +10,7 @@ using TByHandle = int32_t (*)(THandle);
 using TByClaim = int32_t (*)(THandle, int32_t, bool);
 using TPayerInvoice = int32_t (*)(THandle, const TSQLTimeStamp *, const TSQLTimeStamp *, int32_t, int32_t, bool);
 
-// The library reads a null-terminated copy of the text that lives for the call.
-std::u16string Copy(const QString &AText)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(AText.utf16()), size_t(AText.size()));
-}
-
 } // namespace
-
-const char *const CouldNotInstantiateReportText = "Could not instantiate report class.";
-
-int TBillingReports::DBConnect(const QString &DBParams, const TSecurityControl *ASecurityControl)
-{
-    const std::u16string params = Copy(DBParams);
-    return CallExport<int32_t (*)(const char16_t *, const void *)>("DBConnect", params.c_str(), ASecurityControl);
-}
-
-int TBillingReports::DBDisconnect() { return CallExport<int32_t (*)()>("DBDisconnect"); }
 
 int TBillingReports::GetBillingNotes(THandle AppHandle) { return CallExport<TByHandle>("GetBillingNotes", AppHandle); }
 
@@ -88,8 +65,6 @@ int TBillingReports::GetPatientStatements(THandle AppHandle, int AStatmentPK, bo
     return CallExport<TByClaim>("GetPatientStatements", AppHandle, int32_t(AStatmentPK), ACanEdit);
 }
 
-int TBillingReports::RunSelectedReport(THandle AppHandle) { return CallExport<TByHandle>("RunSelectedReport", AppHandle); }
-
 int TBillingReports::PrintPayerInvoiceSummary(THandle AppHandle, const TSQLTimeStamp &AStarDate,
                                               const TSQLTimeStamp &AEndDate, int APayerPK, int ABillingProviderPK,
                                               bool CanEdit)
@@ -127,41 +102,9 @@ int TBillingReports::PrintClaim(THandle AAppHandle, int AClaimPK, int AClaimType
                                                               int32_t(AClaimType));
 }
 
-QString TBillingReports::LibraryPath(const QString &AFolder)
-{
-    const QString path = ProgramLibraryPath("ledgerprint");
-    if (AFolder.isEmpty()) return path;
-    return QDir::toNativeSeparators(QDir(AFolder).filePath(QFileInfo(path).fileName()));
-}
-
-QString TBillingReports::MainConnectionParams()
-{
-    // The values the main connection was opened with, as the library's data module reads them.
-    return QStringList{"HostName=" + dmMain->HostName(), "DataBase=" + dmMain->DatabaseName(),
-                       "User_Name=" + dmMain->DBUserName(), "Password=" + dmMain->DBPassword()}
-        .join("\r\n");
-}
+QString TBillingReports::LibraryPath(const QString &AFolder) { return LibraryPathIn("ledgerprint", AFolder); }
 
 bool TBillingReports::RunReport(const std::function<void(TBillingReports &)> &AReport, const QString &AFolder)
 {
-    TBillingReports reports(LibraryPath(AFolder));
-    if (!reports.LibraryLoaded()) {
-        MessageDlg(reports.ErrorMessage(), mtError, mbOK);
-        return false;
-    }
-    // The library is told to let go of whatever it holds before it is unloaded, however the report ends.
-    struct TDisconnect
-    {
-        TBillingReports &Reports;
-        ~TDisconnect() { Reports.DBDisconnect(); }
-    };
-    const bool connected = reports.DBConnect(MainConnectionParams(), &dmMain->MySecurity) != 0;
-    const TDisconnect disconnect{reports};
-    // Without a connection the report would run on nothing; the user is told rather than left waiting.
-    if (!connected) {
-        MessageDlg(CouldNotInstantiateReportText, mtError, mbOK);
-        return false;
-    }
-    AReport(reports);
-    return true;
+    return TReportLibrary::RunReport<TBillingReports>(LibraryPath(AFolder), AReport);
 }

@@ -10,21 +10,15 @@
 
 #include "CommonRoutines.h"
 #include "TDateTime.h"
-#include "TLibrary.h"
-#include "TSecurityControl.h"
+#include "TReportLibrary.h"
 
 #include <functional>
 
-class TBillingReports : public TLibrary
+class TBillingReports : public TReportLibrary
 {
 public:
-    // A window of the calling program (null: the library uses the active window).
-    using TWindowHandle = void *;
+    using TReportLibrary::TReportLibrary;
 
-    using TLibrary::TLibrary;
-
-    int DBConnect(const QString &DBParams, const TSecurityControl *ASecurityControl);
-    int DBDisconnect();
     int GetBillingNotes(TWindowHandle AppHandle);
     int PrintAdmissionsReport(TWindowHandle AppHandle);
     int IRReport(TWindowHandle AppHandle);
@@ -38,7 +32,6 @@ public:
     int RunTransmissionReport(int TransmisisonPK);
     int PrintClaimsReport(TWindowHandle AppHandle, int BillingProviderPK, bool EditReport);
     int GetPatientStatements(TWindowHandle AppHandle, int AStatmentPK, bool ACanEdit);
-    int RunSelectedReport(TWindowHandle AppHandle);
     int PrintPayerInvoiceSummary(TWindowHandle AppHandle, const TSQLTimeStamp &AStarDate, const TSQLTimeStamp &AEndDate,
                                  int APayerPK, int ABillingProviderPK, bool CanEdit);
     int PrintPayerInvoiceDetail(TWindowHandle AppHandle, const TSQLTimeStamp &AStarDate, const TSQLTimeStamp &AEndDate,
@@ -48,13 +41,8 @@ public:
 
     // The library's file: ledgerprint, named the platform's way, in the folder (the program's folder when empty).
     static QString LibraryPath(const QString &AFolder = QString());
-    // The main connection's parameters as DBConnect takes them: one name=value line each, password included.
-    static QString MainConnectionParams();
 
-    // One report conversation: loads the library, connects it with the main connection and the user's rights,
-    // runs the report and disconnects. When the library does not load its error is shown and the report does not
-    // run; when DBConnect answers 0 "Could not instantiate report class." is shown and the report does not run.
-    // Errors raised on the way reach the caller; the binding is freed in every case. True when the report ran.
+    // One report conversation (TReportLibrary::RunReport) with ledgerprint.
     static bool RunReport(const std::function<void(TBillingReports &)> &AReport, const QString &AFolder = QString());
 
 private:
@@ -62,4 +50,3 @@ private:
                            const TSQLTimeStamp &AEndDate, int APayerPK, int ABillingProviderPK, bool CanEdit);
 };
 
-extern const char *const CouldNotInstantiateReportText;   // "Could not instantiate report class."

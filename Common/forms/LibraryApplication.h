@@ -1,7 +1,7 @@
 #pragma once
-// What every report call of ledgerprint shares: the application handle (the caller's window that owns the
-// library's windows and message boxes during a call), the error rule, the mouse cursor and the edit flag of
-// template reports.
+// What every report call of our report libraries (ledgerprint, Caremonprint) shares: the application handle (the
+// caller's window that owns the library's windows and message boxes during a call), the error rule, the mouse
+// cursor and the edit flag of template reports.
 //
 //   extern "C" Q_DECL_EXPORT int32_t ARReport(void *AppHandle)
 //   {
@@ -15,6 +15,13 @@
 
 class QWidget;
 class TfmBaseReportForm;
+
+// DBConnect of a report library: its data module connected with the caller's parameter lines and a copy of the
+// caller's rights; the library's windows then read through that connection and keep their settings in the host
+// program's preferences (AApplicationName). 1 when connected; nothing is thrown out of it.
+int32_t LibraryConnect(const char16_t *AParams, const void *ASecurity, const QString &AApplicationName) noexcept;
+// DBDisconnect of a report library: frees the data module. 1.
+int32_t LibraryDisconnect() noexcept;
 
 // The window that owns the library's windows and message boxes; null outside a report call.
 QWidget *ApplicationHandle();
@@ -53,11 +60,10 @@ struct TCursorReset
     ~TCursorReset() { ResetCursor(); }
 };
 
-// The signed-in user's level of BillingReports (the library's copy of the caller's rights).
-int BillingReportsLevel();
 // Whether Ctrl is held down right now.
 bool CtrlHeld();
 
 // The end of every template report: prints when the template loaded and AEdit is false, else opens the designer
-// (only for a user with the design right; for others a missing template is reported and nothing prints).
+// (only for a user whose design level, the form's, is 2; for others a missing template is reported and nothing
+// prints).
 void EndTemplateReport(TfmBaseReportForm &AForm, bool AEdit);

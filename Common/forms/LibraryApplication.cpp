@@ -1,8 +1,12 @@
 #include "LibraryApplication.h"
 
+#include "ReportScriptFunctions.h"
+
+#include "CommonRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "ReportTemplate.h"
+#include "TDataServices.h"
 #include "TdmMain.h"
 #include "TfmBaseReportForm.h"
 
@@ -20,6 +24,25 @@ QPointer<QWidget> &Handle()
 }
 
 } // namespace
+
+int32_t LibraryConnect(const char16_t *AParams, const void *ASecurity, const QString &AApplicationName) noexcept
+{
+    SetApplicationName(AApplicationName);
+    const int32_t connected = ExportDBConnect(AParams, ASecurity);
+    // The library's own main connection: its windows and data classes read through it. The library holds its
+    // own copy of the program-wide values, so the caller's connection is not touched. (A process that linked the
+    // library shares those values with it: the program's own module and connection then stay as they are.)
+    if (connected && dmMain && dmMain->Dll()) MainConnection = dmMain->dbMain();
+    // The templates a library prints call the same script functions as in the report explorer.
+    if (connected) RegisterReportScriptFunctions();
+    return connected;
+}
+
+int32_t LibraryDisconnect() noexcept
+{
+    if (dmMain && dmMain->Dll() && MainConnection == dmMain->dbMain()) MainConnection = nullptr;
+    return ExportDBDisconnect();
+}
 
 QWidget *ApplicationHandle() { return Handle().data(); }
 
@@ -77,14 +100,12 @@ void ResetCursor()
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
-int BillingReportsLevel() { return dmMain ? dmMain->MySecurity.BillingReports : 0; }
-
 bool CtrlHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 void EndTemplateReport(TfmBaseReportForm &AForm, bool AEdit)
 {
     const bool loaded = AForm.LoadReportFromTemplate(AForm.ReportName());
     if (loaded && !AEdit) AForm.PrintReport();
-    else if (BillingReportsLevel() == 2) AForm.EditReport();
+    else if (AForm.DesignLevel() == 2) AForm.EditReport();
     else AForm.PrintReport();   // reports a missing template; with one it prints, as the user may not design
 }
