@@ -86,6 +86,15 @@ void TfmWardbookMain::BuildWindow()
     miExit->setShortcut(QKeySequence::Quit);
     connect(miExit, &QAction::triggered, this, &QWidget::close);
     menuBar()->addMenu(CreateWindowMenu(FArea, this));
+    // Save and Close act on the chart sheet in front: without one they are off.
+    const auto sheetInFront = [this] {
+        QWidget *form = ActiveMDIChild(FArea);
+        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr);
+        miClose->setEnabled(form != nullptr);
+    };
+    connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
+    connect(file, &QMenu::aboutToShow, this, sheetInFront);
+    sheetInFront();
 
     tbMain = addToolBar("Main");
     tbMain->setObjectName("tbMain");

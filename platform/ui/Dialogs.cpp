@@ -67,8 +67,8 @@ void ShowPermissionDenied(QWidget *parent) { MessageDlg(PermissionDeniedText, mt
 
 int ShowModal(QDialog &dialog)
 {
-    if (ModalHandler()) return ModalHandler()(dialog);
     FitToWorkArea(&dialog);
+    if (ModalHandler()) return ModalHandler()(dialog);
     const int r = dialog.exec();
     return r == QDialog::Rejected ? int(mrCancel) : r;
 }

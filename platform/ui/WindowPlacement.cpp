@@ -3,13 +3,23 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QFrame>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// The frame the window manager adds is not known before the window is shown: room is left for a title bar.
+constexpr int TitleBarRoom = 32;
+// Set on a window whose body was put into a scroll area.
+const char *const ScrolledProperty = "velmoraScrolledBody";
 
 // The user's own settings of the suite, group "WindowPlacement", one value per window: its object name, else
 // its class.
@@ -62,20 +72,51 @@ void PlaceMainWindow(QWidget *AWindow, QSize ADesignedSize)
     if (!FitsWorkArea(ADesignedSize)) AWindow->setWindowState(AWindow->windowState() | Qt::WindowMaximized);
 }
 
+QSize WindowRoom(QRect AArea) { return {AArea.width(), AArea.height() - TitleBarRoom}; }
+
+bool ScrollBodyToFit(QWidget *AWindow, QSize ARoom)
+{
+    QLayout *layout = AWindow->layout();
+    if (!layout || AWindow->property(ScrolledProperty).toBool()) return false;
+    const QSize need = AWindow->minimumSizeHint().expandedTo(AWindow->minimumSize());
+    if (need.width() <= ARoom.width() && need.height() <= ARoom.height()) return false;
+    AWindow->setProperty(ScrolledProperty, true);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName("sbBody");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    body->setLayout(layout);   // takes the layout, and the widgets it holds, from the window
+    body->setMinimumSize(AWindow->minimumSize());
+    scroll->setWidget(body);
+    AWindow->setMinimumSize(0, 0);
+    AWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto *outer = new QVBoxLayout(AWindow);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    // As much of the body as the room shows, with room for the scroll bars it needs.
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = need;
+    if (need.height() > ARoom.height()) size.rwidth() += bar;
+    if (need.width() > ARoom.width()) size.rheight() += bar;
+    AWindow->resize(size.boundedTo(ARoom));
+    return true;
+}
+
 void FitToWorkArea(QWidget *AWindow)
 {
     const QRect area = WorkArea();
-    if (area.isEmpty()) return;
-    // The frame the window manager adds is not known before the window is shown: leave room for a title bar.
-    constexpr int frame = 32;
-    const QSize room(area.width(), area.height() - frame);
+    // A maximised window fills the work area already.
+    if (area.isEmpty() || (AWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QSize room = WindowRoom(area);
+    ScrollBodyToFit(AWindow, room);
     const QSize size = AWindow->size();
     if (size.width() > room.width() || size.height() > room.height()) AWindow->resize(size.boundedTo(room));
     QRect placed(AWindow->pos(), AWindow->size());
     // A dialog not placed by its code is centred by the toolkit when shown; only a placed one is moved here.
     if (AWindow->testAttribute(Qt::WA_Moved) && !area.contains(placed)) {
         placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
-        placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() - frame)));
+        placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() - TitleBarRoom)));
         AWindow->move(placed.topLeft());
     }
 }

@@ -18,8 +18,15 @@ QRect WorkArea();
 // each time the window closes. Call once, in the constructor.
 void PlaceMainWindow(QWidget *AWindow, QSize ADesignedSize);
 
-// Shrinks the window to the work area when it is larger, and moves it onto the work area.
+// A window whose layout needs more than the work area gets its body in a scroll area (ScrollBodyToFit), is shrunk
+// to the work area when it is larger, and is moved onto the work area.
 void FitToWorkArea(QWidget *AWindow);
+
+// The room a window has on a work area: all of it but a title bar.
+QSize WindowRoom(QRect AArea);
+// When the window's layout needs more than ARoom, moves the layout with its widgets into a scroll area that fills
+// the window, and sizes the window to show as much of it as the room allows. True when it did; once per window.
+bool ScrollBodyToFit(QWidget *AWindow, QSize ARoom);
 
 // Whether a window of the size fits the work area.
 bool FitsWorkArea(QSize ASize);

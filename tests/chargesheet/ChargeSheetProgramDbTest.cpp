@@ -153,5 +153,5 @@ TEST_F(TChargeSheetDbTest, EveryCommandOfTheDemoNurseAnswers)
     ASSERT_TRUE(program.Start({}));
     TfmChargeSheetMain &main = *program.MainWindow();
     main.show();
-    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main), {});
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }

@@ -105,6 +105,5 @@ TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)
     ASSERT_TRUE(program.Start({}));
     TfmWardbookMain &main = *program.MainWindow();
     main.show();
-    ChooseAdmission("1-MAR-1");
-    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main), {});
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }

@@ -23,7 +23,7 @@ TEST_F(ManagerMainActionsTest, EveryCommandOfAnAdministratorAnswers)
                                    "print-code translator";
     const QString chartNotes = "The chart program: notes and consultations, templates, order sheets, rich-text "
                                "editor, face sheet, chart printing";
-    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main),
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main),
                                          {{"miDictionaries", administration},
                                           {"miRPTCode", administration},
                                           {"miICD10", administration},

@@ -198,5 +198,9 @@ TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
     ASSERT_TRUE(program.Start({}));
     TfmReportsMain &main = *program.MainWindow();
     main.show();
-    testsupport::ExpectOnlyPendingSilent(testsupport::TriggerEveryAction(main), {});
+    const QString workbooks = "Spreadsheet workbooks: the workbook window, query workbooks, receivables, exports";
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main), {{"Billing1", workbooks},
+                                                                                 {"Patient1", workbooks},
+                                                                                 {"miCollectionsExport", workbooks},
+                                                                                 {"miAdmissions", workbooks}});
 }

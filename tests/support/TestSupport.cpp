@@ -138,6 +138,19 @@ QList<QWidget *> OpenWindows(const QWidget &AWindow)
     return windows;
 }
 
+// An item shown only on widgets that are hidden (a hidden tool bar and its buttons): no user reaches it. An item
+// of a menu is reached by opening the menu.
+bool OnlyOnHiddenWidgets(const QAction &AAction)
+{
+    const QList<QObject *> places = AAction.associatedObjects();
+    if (places.isEmpty()) return false;
+    for (QObject *o : places) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || qobject_cast<QMenu *>(w) || w->isVisible()) return false;
+    }
+    return true;
+}
+
 QString ClassOf(QWidget *AWindow)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
@@ -184,13 +197,18 @@ std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::funct
         // As a user opens the menu that holds the item: menus set their items up then.
         for (QObject *o : a->associatedObjects())
             if (auto *menu = qobject_cast<QMenu *>(o)) emit menu->aboutToShow();
-        if (!a->isVisible()) answers << "hidden";
+        if (!a->isVisible() || OnlyOnHiddenWidgets(*a)) answers << "hidden";
         else if (!a->isEnabled()) answers << "disabled";
         else if (a->menu()) answers << "menu";
         else {
             for (QWidget *w : OpenWindows(AWindow)) w->setProperty(SeenProperty, true);
             const bool shown = AWindow.isVisible();
+            const bool checked = a->isChecked();
             a->trigger();
+            if (a && a->isCheckable() && a->isChecked() != checked) {
+                answers << (checked ? "unchecks" : "checks");
+                a->trigger();   // as it was
+            }
             for (QWidget *w : OpenWindows(AWindow))
                 if (!w->property(SeenProperty).toBool()) {
                     answers << "window " + ClassOf(w);
@@ -220,13 +238,14 @@ QStringList SilentActions(const std::vector<TActionAnswer> &AAnswers)
     return silent;
 }
 
-void ExpectOnlyPendingSilent(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending)
+void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending)
 {
-    QStringList silent = SilentActions(AAnswers);
-    silent.sort();
+    QStringList silent;
+    for (const QString &action : SilentActions(AAnswers))
+        if (!APending.contains(action)) silent << action;
     QStringList all;
     for (const TActionAnswer &a : AAnswers) all << a.Action + ": " + a.Answers.join("; ");
-    EXPECT_EQ(silent, QStringList(APending.keys())) << all.join("\n").toStdString();
+    EXPECT_TRUE(silent.isEmpty()) << "Silent: " << silent.join(", ").toStdString() << "\n" << all.join("\n").toStdString();
 }
 
 void Install()

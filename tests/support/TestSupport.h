@@ -29,10 +29,10 @@ void ClearShown();
 // A fresh folder per test; HOME, XDG_CONFIG_HOME and the settings scopes point into it.
 QString TempDir();
 
-// What an action of a window did when it was triggered: "hidden" or "disabled" (not triggered: no user reaches
-// it), "menu" (it opens a menu of its own), "dialog <class>", "message <text>", "window <class>" (a child or
-// top-level window opened), "closes" (the window itself closed; it is shown again), any answer of the caller's,
-// or empty: nothing.
+// What an action of a window did when it was triggered: "hidden" (hidden, or only on hidden tool bars) or
+// "disabled" (not triggered: no user reaches it), "menu" (it opens a menu of its own), "checks" or "unchecks" (a check item, a tool bar's say; it is set back),
+// "dialog <class>", "message <text>", "window <class>" (a child or top-level window opened), "closes" (the window
+// itself closed; it is shown again), any answer of the caller's, or empty: nothing.
 struct TActionAnswer
 {
     QString Action;   // object name, else the text
@@ -47,8 +47,8 @@ struct TActionAnswer
 std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::function<QString()> &AOtherAnswers = {});
 // The actions whose answers are empty.
 QStringList SilentActions(const std::vector<TActionAnswer> &AAnswers);
-// Expects the silent actions to be exactly the pending ones: action name to the subject of the open work that
-// brings its window. A failure lists every action's answers.
-void ExpectOnlyPendingSilent(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending);
+// Expects every action to answer, but those whose window comes with open work (action name to the subject of that
+// work). A failure lists every action's answers.
+void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending = {});
 
 } // namespace testsupport

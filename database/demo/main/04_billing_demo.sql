@@ -27,10 +27,10 @@ INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
 INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
     SELECT 706, MIN(FOLDERPK), 'ItemizedBillRcpt', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
 
--- Siobhan Brennan's pre-procedural exam (admission 4, self pay): the clinic visit charged, invoiced and paid in
--- part by cheque into the operating account; $80.00 is still owed.
+-- Siobhan Brennan's pre-procedural exam of the month before last (admission 4, self pay): the clinic visit charged,
+-- invoiced last month and paid in part by cheque into the operating account; $80.00 is still owed.
 INSERT INTO SERVICEEVENT (SERVICEEVENTPK, ADMISSIONPK, CODESETPK, SERVICEDATE, COSTPERUNIT, UNITS, LINEITEMTYPE, REVENUECODE, RELATEDTOPRIMARYDIAG, PROVIDERPK, ADDEDBY, TIMEADDED) VALUES
-    (705, 4, 705, {{MONTH -1}}, 180.0, 1, 0, '0510', 'T', 4, 'FRONTDESK', {{MONTH -1}});
+    (705, 4, 705, {{MONTH -2}}, 180.0, 1, 0, '0510', 'T', 4, 'FRONTDESK', {{MONTH -2}});
 
 INSERT INTO TX (TransactionPK, AdmissionPK, PatientPK, TransactionNo, LineType, TransactionType, TransactionDate, InvoiceNo, ReceiptNo, Units, UnitCost, DiscountAmount, Tax, Total, ServiceEventPK, BillingProviderPK, InvoiceTypePK, PhysicianGroupPK, Invoiced, CodesetPK, ItemCode, ItemDesc, PaymentMethod, ChequeNo, Prepay, DepositToPK, AddedBy, Added) VALUES
     (705, 4, 3, '00000000000000000705', 0, 0, {{MONTH -1}}, '00000000000000000705', NULL, NULL, NULL, 0, 0, 180.0, NULL, 1, 2, 751, {{MONTH -1}}, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'BILLING', {{MONTH -1}}),

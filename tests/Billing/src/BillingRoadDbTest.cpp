@@ -182,6 +182,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         EXPECT_EQ(invoice.cdsHeader->FieldByName("BILLINGPROVIDERPK").AsInteger(), 1);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("PHYSICIANGROUPPK").AsInteger(), 750);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("INVOICETYPEPK").AsInteger(), 1);
+        EXPECT_EQ(invoice.ebdbInvoiceTotal->text(), "1,150.00");   // as the line grid shows it
         testsupport::Answer(mrYes);
         invoice.btnOK->click();
         return invoice.result();
@@ -209,6 +210,11 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     account->miReceipt->trigger();
     EXPECT_EQ(Scalar("SELECT SUM(TOTAL) FROM TX WHERE INVOICENO=:I AND TRANSACTIONTYPE=2", {{"I", invoiceNo}}).toDouble(),
               -30.0);
+    // The receipt's number shows as the invoice's does: without the zeros it is stored with.
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    ASSERT_TRUE(account->cdsReceipts->Locate("INVOICENO", TValue(invoiceNo)));
+    const TField &receiptNo = account->cdsReceipts->FieldByName("TRANSACTIONNO");
+    EXPECT_EQ(receiptNo.DisplayText(), QString::number(receiptNo.AsString().toLongLong()));
 
     // New > Claim: the professional claim of the invoice; the invoice now counts it.
     ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
@@ -342,5 +348,6 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });
     SetProgramStarter(nullptr);
-    testsupport::ExpectOnlyPendingSilent(answers, {});
+    testsupport::ExpectEveryActionAnswers(
+        answers, {{"miHospitalAdmisisonsReport", "Billing reports complete: the hospital admissions report"}});
 }

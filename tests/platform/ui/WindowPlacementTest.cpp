@@ -1,6 +1,9 @@
 #include "WindowPlacement.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
@@ -58,4 +61,31 @@ TEST(WindowPlacement, ADialogLargerThanTheScreenIsShrunkToIt)
     small.resize(200, 100);
     FitToWorkArea(&small);
     EXPECT_EQ(small.size(), QSize(200, 100));
+}
+
+TEST(WindowPlacement, ADialogTooLargeForTheScreenScrollsItsBody)
+{
+    const QSize room(1280, 768);
+    QDialog tall;
+    auto *layout = new QVBoxLayout(&tall);
+    auto *edit = new QLineEdit(&tall);
+    edit->setObjectName("edName");
+    edit->setMinimumSize(600, 1000);
+    layout->addWidget(edit);
+    EXPECT_TRUE(ScrollBodyToFit(&tall, room));
+    // Everything is still there, inside a scroll area; the dialog fits the room and shows all the body's width.
+    EXPECT_EQ(tall.findChild<QLineEdit *>("edName"), edit);
+    auto *scroll = tall.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(edit));
+    EXPECT_LE(tall.minimumSizeHint().height(), room.height());
+    EXPECT_EQ(tall.height(), room.height());
+    EXPECT_GT(tall.width(), 600);
+    EXPECT_FALSE(ScrollBodyToFit(&tall, room));   // once
+
+    QDialog small;
+    auto *smallLayout = new QVBoxLayout(&small);
+    smallLayout->addWidget(new QLineEdit(&small));
+    EXPECT_FALSE(ScrollBodyToFit(&small, room));
+    EXPECT_EQ(small.findChild<QScrollArea *>(), nullptr);
 }

@@ -310,5 +310,5 @@ TEST_F(TfmSchedulerMainTest, EveryCommandOfTheDemoFrontDeskAnswers)
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });
     SetProgramStarter(nullptr);
-    testsupport::ExpectOnlyPendingSilent(answers, {});
+    testsupport::ExpectEveryActionAnswers(answers);
 }
