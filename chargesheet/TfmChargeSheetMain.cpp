@@ -24,6 +24,7 @@
 #include "TfmInventorySearchBasic.h"
 #include "TfmPreferenceCards.h"
 #include "TfmSelectFromBarcode.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,11 +70,7 @@ TfmChargeSheetMain::TfmChargeSheetMain(QWidget *AOwner) : QMainWindow(AOwner)
     ApplyDesignedFont(this);
     BuildWindow();
 
-    // The window fits the desktop's work area.
-    QSize size(1117, 819);
-    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    CentreOnWindow(this, nullptr);
+    PlaceMainWindow(this, QSize(1117, 819));
 
     LoadFilterSettings();
     LPreferenceCardType = MainConnection->ExecScalar("SELECT PreferenceCardType FROM BillingConfig WHERE BillingConfigPK=1").toInt();

@@ -65,7 +65,7 @@ TfmPreferenceCardDetail::TfmPreferenceCardDetail(QWidget *AOwner, int ARecordPK,
         ebProcedure->setText(conn.ExecScalar("SELECT SHORTDESC FROM CODESET WHERE CODESETPK=:PK",
                                              {{"PK", cdsRecord->FieldByName("Surgery").AsInteger()}})
                                  .toString());
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 }
 
 void TfmPreferenceCardDetail::btnebPhysicianButtonClick()

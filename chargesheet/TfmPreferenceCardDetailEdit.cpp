@@ -41,7 +41,7 @@ TfmPreferenceCardDetailEdit::TfmPreferenceCardDetailEdit(QWidget *AOwner, int AR
         cdsRecord->FieldByName("DetailType").SetAsString(FDetailType);
     });
     if (!cdsRecord->FieldByName("CodesetPK").IsNull()) ChooseItem(cdsRecord->FieldByName("CodesetPK").AsInteger());
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 }
 
 bool TfmPreferenceCardDetailEdit::StockItemType(const QString &ADetailType)

@@ -13,6 +13,7 @@
 #include "TfmAdmissionSearch.h"
 #include "TfmDBSettings.h"
 #include "TfmMAR.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +63,7 @@ void TfmWardbookMain::BuildWindow()
 {
     FArea = new QMdiArea(this);
     setCentralWidget(FArea);
-    setFixedSize(1460, 832);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceMainWindow(this, QSize(1460, 832));
 
     auto guarded = [this](QAction *action, const std::function<void()> &handler) {
         connect(action, &QAction::triggered, this, [handler] { RunGuarded(handler); });
@@ -87,6 +86,15 @@ void TfmWardbookMain::BuildWindow()
     miExit->setShortcut(QKeySequence::Quit);
     connect(miExit, &QAction::triggered, this, &QWidget::close);
     menuBar()->addMenu(CreateWindowMenu(FArea, this));
+    // Save and Close act on the chart sheet in front: without one they are off.
+    const auto sheetInFront = [this] {
+        QWidget *form = ActiveMDIChild(FArea);
+        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr);
+        miClose->setEnabled(form != nullptr);
+    };
+    connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
+    connect(file, &QMenu::aboutToShow, this, sheetInFront);
+    sheetInFront();
 
     tbMain = addToolBar("Main");
     tbMain->setObjectName("tbMain");

@@ -85,7 +85,7 @@ void TfmApplicationConfig::OpenRow()
     }
     cdsConfig.First();   // with several rows, the first is the one
     if (FEdit) cdsConfig.Edit();
-    else SetDataControlsReadOnly(this, true);
+    else ShowReadOnly(this);
 }
 
 bool TfmApplicationConfig::CreateDefaultRow()

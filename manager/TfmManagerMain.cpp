@@ -9,6 +9,10 @@
 #include "TSecurityControl.h"
 #include "TdmMain.h"
 #include "TfmAdmissionType.h"
+#include "TfmCodeMaintanence.h"
+#include "TfmDBConnection.h"
+#include "TfmHelpAbout.h"
+#include "TfmItemGroups.h"
 #include "TfmApplicationConfig.h"
 #include "TfmDepartment.h"
 #include "TfmDictionaries.h"
@@ -22,6 +26,7 @@
 #include "TfmRelationship.h"
 #include "TfmSystemDetail.h"
 #include "TfmUserLogin.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +39,13 @@
 
 namespace {
 int DBMaintainLevel() { return dmMain->MySecurity.DBMaintain; }
+
+// A code list in maintenance mode, with the user's code and pricing levels.
+template <class TList> void ShowMaintenance(int APricing)
+{
+    TList codes(nullptr, 1, DBMaintainLevel(), APricing);
+    ShowModal(codes);
+}
 } // namespace
 
 TfmManagerMain::TfmManagerMain(QWidget *AOwner) : QMainWindow(AOwner)
@@ -48,10 +60,7 @@ TfmManagerMain::TfmManagerMain(QWidget *AOwner) : QMainWindow(AOwner)
     CreateStatusBar();
     ConnectCommands();
 
-    QSize size(1024, 768);
-    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
-    setFixedSize(size);   // a fixed border
-    CentreOnWindow(this, nullptr);
+    PlaceMainWindow(this, QSize(1024, 768));
 }
 
 TfmManagerMain::~TfmManagerMain() = default;
@@ -149,8 +158,15 @@ void TfmManagerMain::ConnectCommands()
     connect(miExit, &QAction::triggered, this, &QWidget::close);
 
     // Codes and Defaults: the code windows keep their table with the user's own level.
-    for (QAction *a : {miCPTHCPSCodes, miDrugCodes, miHospitalitems, ICD9Codes1, miChargeGroups})
-        OnMaintenanceCommand(a, nothing);
+    const auto pricing = [] { return int(dmMain->MySecurity.SetPricing); };
+    OnMaintenanceCommand(miCPTHCPSCodes, [pricing] { ShowMaintenance<TfmCPTMaintanence>(pricing()); });
+    OnMaintenanceCommand(miDrugCodes, [pricing] { ShowMaintenance<TfmDrugMaintanence>(pricing()); });
+    OnMaintenanceCommand(miHospitalitems, [pricing] { ShowMaintenance<TfmItemMaintanence>(pricing()); });
+    OnMaintenanceCommand(ICD9Codes1, [] {
+        TfmICD9Maintanence codes(nullptr, 1, DBMaintainLevel());
+        ShowModal(codes);
+    });
+    OnMaintenanceCommand(miChargeGroups, [] { ShowPreferenceCards(true, 1, -1, DBMaintainLevel()); });
     OnMaintenanceCommand(miAdmissionTypes, [] { ShowAdmissionTypes(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miReceCodes, [] { ShowRaceCodes(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miRelationshipCodes, [] { ShowRelationships(1); });
@@ -167,7 +183,15 @@ void TfmManagerMain::ConnectCommands()
     OnMaintenanceCommand(miPersonelTypes, [] { ShowPersonelTypes(1, DBMaintainLevel()); });
 
     // Templates and Help
-    for (QAction *a : {miOrderTemplates, moProgressNoteTemplate1, miHelpAbout, miDBDetails}) OnCommand(a, nothing);
+    for (QAction *a : {miOrderTemplates, moProgressNoteTemplate1}) OnCommand(a, nothing);
+    OnCommand(miHelpAbout, [] {
+        TfmHelpAbout about(nullptr);
+        ShowModal(about);
+    });
+    OnCommand(miDBDetails, [] {
+        TfmDBConnection details(nullptr);
+        ShowModal(details);
+    });
 }
 
 void TfmManagerMain::showEvent(QShowEvent *AEvent)

@@ -498,7 +498,7 @@ void TfmUserDetail::LoadRecord()
         for (QWidget *w : std::initializer_list<QWidget *>{ebPIN, ebPassword, btnFindPhysician, btnClearPhysician})
             w->setEnabled(false);
         lbBillingStatuses->setEnabled(false);
-        SetDataControlsReadOnly(this, true);
+        ShowReadOnly(this);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "TfmSCIPProtocol.h"
 #include "TfmSurgery.h"
 #include "TfmUserLogin.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +34,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -69,10 +69,7 @@ TfmCaremonMain::TfmCaremonMain(QWidget *AOwner) : QMainWindow(AOwner)
     FProgramFolder = QCoreApplication::applicationDirPath();
     BuildWindow();
 
-    QSize size(1280, 1000);
-    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    CentreOnWindow(this, nullptr);
+    PlaceMainWindow(this, QSize(1280, 1000));
 
     LoadDateRange();
     LoadInvoiceTypes();

@@ -11,6 +11,7 @@
 #include "TfmDataDictionary.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmScratchPad.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
         FStore->SeedFolders(CurrentUserName);
         FStore->OpenItems();
     }
-    resize(1000, 720);
+    PlaceMainWindow(this, QSize(1000, 720));
 }
 
 TfmReportsMain::~TfmReportsMain()

@@ -3,6 +3,7 @@
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "RegistrationWindows.h"
+#include "ReportScriptFunctions.h"
 #include "TdmBilling.h"
 #include "TdmMain.h"
 #include "TfmBillingMain.h"
@@ -24,7 +25,10 @@ bool TBillingProgram::Start(const QStringList &AArguments)
     FMain = std::make_unique<TdmMain>(nullptr, AArguments);
     if (FMain->Terminated()) return false;
     FBilling = std::make_unique<TdmBilling>(*FMain);
-    return !FMain->Terminated() && FMain->MySecurity.BillingModule > 0;
+    if (FMain->Terminated() || FMain->MySecurity.BillingModule <= 0) return false;
+    // The claim forms and itemized bills this program prints call the same script functions as the report explorer.
+    RegisterReportScriptFunctions();
+    return true;
 }
 
 int TBillingProgram::Run()

@@ -39,6 +39,7 @@
 #include "TfmStatements.h"
 #include "TfmTransmissions.h"
 #include "TfmUserLogin.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -120,11 +121,8 @@ TfmBillingMain::TfmBillingMain(QWidget *AOwner)
     connect(tmReminders, &QTimer::timeout, this, [this] { RunGuarded([this] { tmRemindersTimer(); }); });
     ConnectCommands();
 
-    // The designed size, never larger than the desktop's work area, centred on the screen.
-    QSize size(1024, 768);
-    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
-    CentreOnWindow(this, nullptr);
+    // The workspace's filters and buttons need about 1,600 pixels: a smaller screen gets the window maximised.
+    PlaceMainWindow(this, QSize(1600, 900));
 }
 
 TfmBillingMain::~TfmBillingMain() = default;
@@ -156,6 +154,8 @@ void TfmBillingMain::CreateMenus()
     file->addSeparator();
     // The key is the window's (see AddWindowKey); the menu only names it.
     miExit = item(file, "miExit", "Exit\tCtrl+X");
+    // Two items the program keeps in its menu without a command: shown disabled, so a click never goes unanswered.
+    for (QAction *a : {miPatientAccountInquiry, miStartTraceLog}) a->setEnabled(false);
 
     QMenu *database = menMain->addMenu("Database");
     miCodes = item(database, "miCodes", "CPT/HCPCS Codes");

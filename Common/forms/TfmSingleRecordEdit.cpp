@@ -62,6 +62,6 @@ void TfmSingleRecordEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (FReadOnly) SetDataControlsReadOnly(this, true);
+    if (FReadOnly) ShowReadOnly(this);
     CentreOnWindow(this, MainWindow());
 }

@@ -48,6 +48,7 @@ TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner, Fi
     const QString lastUser = FSaveInfo ? ReadSetting("Login", "UserName").trimmed() : QString();
     if (!lastUser.isEmpty()) {
         ebUserID->setText(lastUser);
+        ebUserID->selectAll();   // going back to the name and typing replaces it
         ebPassword->setFocus();
     } else {
         ebUserID->setFocus();

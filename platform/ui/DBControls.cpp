@@ -200,6 +200,43 @@ void SetDataControlsReadOnly(QWidget *root, bool readOnly)
         if (auto *c = dynamic_cast<TDataAwareControl *>(w)) c->SetReadOnly(readOnly);
 }
 
+const char *const ReadOnlyTitleSuffix = " (Read Only)";
+
+namespace {
+const char *const ReadOnlyTitleFilterName = "readOnlyTitle";
+
+// Marks the title as the window is shown, whenever its title was set.
+class TReadOnlyTitle : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (!w->windowTitle().endsWith(ReadOnlyTitleSuffix)) w->setWindowTitle(w->windowTitle() + ReadOnlyTitleSuffix);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void ShowReadOnly(QWidget *window)
+{
+    SetDataControlsReadOnly(window, true);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (dynamic_cast<TDataAwareControl *>(w)) w->setEnabled(false);
+    if (!window->windowTitle().isEmpty() && !window->windowTitle().endsWith(ReadOnlyTitleSuffix))
+        window->setWindowTitle(window->windowTitle() + ReadOnlyTitleSuffix);
+    if (!window->findChild<QObject *>(ReadOnlyTitleFilterName, Qt::FindDirectChildrenOnly)) {
+        auto *filter = new TReadOnlyTitle(window);
+        filter->setObjectName(ReadOnlyTitleFilterName);
+        window->installEventFilter(filter);
+    }
+}
+
 // ---- TDBEdit
 
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
@@ -212,7 +249,20 @@ void TDBEdit::UpdateReadOnly()
 {
     const TField *f = Field();
     const bool editable = f && FLink.CanModify() && f->DataType() != ftDateTime && f->DataType() != ftBlob;
-    QLineEdit::setReadOnly(!editable);
+    if (editable == isReadOnly()) {
+        QLineEdit::setReadOnly(!editable);
+        ShowValue();
+    }
+}
+
+void TDBEdit::ShowValue()
+{
+    const TField *f = Field();
+    // Nothing is typed into a read-only edit: it shows the value as the grids do (amounts grouped, document
+    // numbers as the field presents them); an editable one shows what can be typed back.
+    const bool asShown = f && isReadOnly() && (f->OnGetText || f->DataType() == ftCurrency);
+    const QString t = !f ? QString() : asShown ? f->DisplayText() : EditText(*f);
+    if (text() != t) setText(t);
 }
 
 void TDBEdit::DataChange()
@@ -233,9 +283,8 @@ void TDBEdit::DataChange()
         setAlignment(IsNumeric(type) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         setMaxLength(f && type == ftString && f->Size() > 0 ? f->Size() : 32767);
     }
-    const QString t = f ? EditText(*f) : QString();
-    if (text() != t) setText(t);
     UpdateReadOnly();
+    ShowValue();
 }
 
 void TDBEdit::UserEdited(const QString &text)

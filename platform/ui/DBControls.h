@@ -101,9 +101,14 @@ protected:
 
 // Sets every data-aware control inside `root` read-only (a dialog opened read-only).
 void SetDataControlsReadOnly(QWidget *root, bool readOnly);
+// A window opened read-only says so: its data-aware controls are read-only and shown disabled, and its title
+// ends in " (Read Only)" once it is shown.
+void ShowReadOnly(QWidget *window);
+extern const char *const ReadOnlyTitleSuffix;   // " (Read Only)"
 
 // A one-line edit of a text or number field. Numbers show without grouping and with the user's decimal
-// separator; only what reads as a number is written. Date-time fields show their text read-only (TDBDateEdit
+// separator; only what reads as a number is written. Read-only, an amount or a field with its own display text
+// shows as a grid shows it. Date-time fields show their text read-only (TDBDateEdit
 // edits dates); text fields limit the length to the column's size.
 class TDBEdit : public QLineEdit, public TDataAwareControl
 {
@@ -118,6 +123,7 @@ protected:
 
 private:
     void UserEdited(const QString &text);
+    void ShowValue();
     TFieldType FShownType = ftUnknown;
 };
 

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "WindowPlacement.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -65,6 +67,7 @@ void ShowPermissionDenied(QWidget *parent) { MessageDlg(PermissionDeniedText, mt
 
 int ShowModal(QDialog &dialog)
 {
+    FitToWorkArea(&dialog);
     if (ModalHandler()) return ModalHandler()(dialog);
     const int r = dialog.exec();
     return r == QDialog::Rejected ? int(mrCancel) : r;

@@ -176,7 +176,7 @@ void TfmCustomEvent::FormCreate()
     ShowEventFields();
     LoadEventDetails();
     if (FReadOnly) {
-        SetDataControlsReadOnly(this, true);
+        ShowReadOnly(this);
         for (QWidget *w : std::initializer_list<QWidget *>{cbShowTimeAs, deDate, teStart, cbDuration, ckAllDay})
             w->setEnabled(false);
         mmMessage->setReadOnly(true);

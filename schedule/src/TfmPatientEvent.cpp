@@ -173,7 +173,7 @@ TfmPatientEvent::TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AApp
     }
     ebPatient->setReadOnly(true);
     if (ReadOnly()) {
-        SetDataControlsReadOnly(this, true);
+        ShowReadOnly(this);
         btnFindPatient->setEnabled(false);
         btnFindProcedure->setEnabled(false);
     }

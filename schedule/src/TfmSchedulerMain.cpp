@@ -21,6 +21,7 @@
 #include "TfmPhysicianView.h"
 #include "TfmScheduleConfig.h"
 #include "TfmUserLogin.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,11 +58,7 @@ TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : QMainWindow(AOwner)
     connect(tmMain, &QTimer::timeout, this, [this] { RunGuarded([this] { tmMainTimer(); }); });
     ConnectCommands();
 
-    // A window larger than the work area is shrunk to it; the border is fixed.
-    QSize size(1300, 800);
-    if (const QScreen *screen = QApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
-    setFixedSize(size);
-    CentreOnWindow(this, nullptr);
+    PlaceMainWindow(this, QSize(1300, 800));
 
     QString version = GetVersionString();   // "Version: major.minor.release.build"
     const QStringList parts = version.mid(QString("Version: ").size()).split('.');

@@ -36,17 +36,23 @@ void AnswerLogin(const QString &AName, const QString &APassword)
     });
 }
 
-} // namespace
-
-TEST_F(TChargeSheetDbTest, ScansAndCardsOnTheDemoInstallation)
+// The login, then the department asked for after it: the first one offered.
+void AnswerSignIn(const QString &AName, const QString &APassword)
 {
-    UseSimulatedScanner();
-    AnswerLogin("nurse", "demo-pass");
+    AnswerLogin(AName, APassword);
     testsupport::OnModal([](QDialog &d) {
         auto &departments = dynamic_cast<TfmLookUpDepartment &>(d);
         departments.btnOK->click();
         return departments.result();
     });
+}
+
+} // namespace
+
+TEST_F(TChargeSheetDbTest, ScansAndCardsOnTheDemoInstallation)
+{
+    UseSimulatedScanner();
+    AnswerSignIn("nurse", "demo-pass");
     TChargeSheetProgram program;
     ASSERT_TRUE(program.Start({}));
     EXPECT_GT(DefaultDepartment, 0);
@@ -136,4 +142,16 @@ TEST_F(TChargeSheetDbTest, WithoutTheRightTheProgramEndsAfterThreeAttempts)
     EXPECT_FALSE(program.Start({}));
     EXPECT_EQ(program.MainWindow(), nullptr);
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{Denied, Denied, Denied}));
+}
+
+// Every command of the main window answers: it opens a window or a dialog, shows a message, or is disabled.
+TEST_F(TChargeSheetDbTest, EveryCommandOfTheDemoNurseAnswers)
+{
+    UseSimulatedScanner();
+    AnswerSignIn("nurse", "demo-pass");
+    TChargeSheetProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmChargeSheetMain &main = *program.MainWindow();
+    main.show();
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }

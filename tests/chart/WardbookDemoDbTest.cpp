@@ -97,3 +97,13 @@ TEST_F(WardbookDemoDbTest, ANurseOpensAnAdmissionsCarePlanTicksSavesAndSeesItAga
     EXPECT_EQ(orders->NumberEdit("PostOpObserveHours")->value(), 2);
     EXPECT_TRUE(orders->CheckBox("PostOpLiquidAdvanceToRegular")->isChecked());
 }
+
+TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)
+{
+    AnswerChartLogin("NURSE", "demo-pass");
+    TWardbookProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmWardbookMain &main = *program.MainWindow();
+    main.show();
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
+}

@@ -1,4 +1,5 @@
 #include "ManagerTestHelpers.h"
+#include "TfmDBConnection.h"
 #include "TfmLookUpDefaults.h"
 #include "TfmLookUpUsers.h"
 #include "TfmManagerMain.h"
@@ -32,8 +33,18 @@ TEST_F(ManagerMainTest, WithoutDBMaintainTheMasterTableItemsAreRefused)
         EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied}) << item->objectName().toStdString();
     }
     testsupport::ClearShown();
-    for (QAction *item : {main.miOrderTemplates, main.moProgressNoteTemplate1, main.miHelpAbout, main.miDBDetails})
-        item->trigger();
+    for (QAction *item : {main.miOrderTemplates, main.moProgressNoteTemplate1}) item->trigger();
+    // The Help items need no right either.
+    testsupport::OnModal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "About");
+        return int(mrCancel);
+    });
+    main.miHelpAbout->trigger();
+    testsupport::OnModal([](QDialog &d) {
+        EXPECT_NE(dynamic_cast<TfmDBConnection *>(&d), nullptr);
+        return int(mrCancel);
+    });
+    main.miDBDetails->trigger();
     EXPECT_TRUE(testsupport::Shown().empty());
     // The print-code translator asks for no right.
     testsupport::OnModal([](QDialog &d) {

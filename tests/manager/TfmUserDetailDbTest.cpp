@@ -172,7 +172,7 @@ TEST_F(UserDetailTest, WithoutUserControlTwoTheUserIsOnlyShown)
     Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET USERCONTROL = 1 WHERE UserID = 10");
     SignIn("Alice");
     TfmUserDetail d(nullptr, 11, false);
-    EXPECT_EQ(d.windowTitle(), "User Detail");
+    EXPECT_EQ(d.windowTitle(), "User Detail (Read Only)");
     EXPECT_FALSE(d.btnOK->isVisibleTo(&d));
     EXPECT_EQ(d.btnCancel->text(), "&Close");
     EXPECT_TRUE(d.ebUserName->ReadOnly());

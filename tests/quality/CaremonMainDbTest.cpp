@@ -61,7 +61,7 @@ TEST_F(TCaremonMainDbTest, AdmissionsOfTheRangeAreGroupedByTheirSurgeon)
     EXPECT_EQ(main.lblAcctNo->text(), "5-ANN-501");
 
     SetRange(main, -40, 0);
-    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{503, 403, 402, 401, 501, 400, 502, 500}));
+    EXPECT_EQ(Admissions(*main.cdsAdmissions), (QList<int>{503, 403, 1, 2, 402, 401, 501, 400, 502, 500}));
     // An admission without a surgery log is painted fuchsia.
     const auto painted = [&](int AAdmission) {
         const int record = Admissions(*main.cdsAdmissions).indexOf(AAdmission);
@@ -94,7 +94,7 @@ TEST_F(TCaremonMainDbTest, TheDateRangeIsKeptForTheNextStart)
     TfmCaremonMain again;
     EXPECT_EQ(again.deDateFrom->date(), QDate::currentDate().addDays(-12));
     EXPECT_EQ(again.deDateTo->date(), QDate::currentDate().addDays(-3));
-    EXPECT_EQ(Admissions(*again.cdsAdmissions), (QList<int>{402, 502}));
+    EXPECT_EQ(Admissions(*again.cdsAdmissions), (QList<int>{1, 2, 402, 502}));
 }
 
 TEST_F(TCaremonMainDbTest, OneQualityWindowAtATimeFollowingTheFocus)

@@ -8,6 +8,7 @@
 #include "CaremonProgram.h"
 #include "ClientDataSet.h"
 #include "DBControls.h"
+#include "ProgramLauncher.h"
 #include "ReportPreview.h"
 #include "TButtonEdit.h"
 #include "TDBGrid.h"
@@ -157,4 +158,25 @@ TEST_F(TCaremonProgramDbTest, ACancelledLoginEndsTheProgram)
     TCaremonProgram program;
     EXPECT_FALSE(program.Start({}));
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
+}
+
+// Every command of the main window answers: it opens a window or a dialog, shows a message, or is disabled.
+TEST_F(TCaremonProgramDbTest, EveryCommandOfTheDemoQualityUserAnswers)
+{
+    AnswerLogin("quality", "demo-pass");
+    TCaremonProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmCaremonMain &main = *program.MainWindow();
+    main.show();
+    ASSERT_TRUE(main.cdsAdmissions->Locate("ADMISSIONPK", TValue(500)));
+    QString started;
+    SetProgramStarter([&](const TProgramLaunch &ALaunch) {
+        started = QFileInfo(ALaunch.Program).fileName();
+        return true;
+    });
+    const auto answers = testsupport::TriggerEveryAction(main, [&] {
+        return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
+    });
+    SetProgramStarter(nullptr);
+    testsupport::ExpectEveryActionAnswers(answers);
 }

@@ -190,3 +190,17 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
 }
+
+TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmReportsMain &main = *program.MainWindow();
+    main.show();
+    const QString workbooks = "Spreadsheet workbooks: the workbook window, query workbooks, receivables, exports";
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main), {{"Billing1", workbooks},
+                                                                                 {"Patient1", workbooks},
+                                                                                 {"miCollectionsExport", workbooks},
+                                                                                 {"miAdmissions", workbooks}});
+}

@@ -1,7 +1,14 @@
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
@@ -38,8 +45,18 @@ int HandleMessage(const TShownMessage &m)
     return (m.Buttons & mbCancel) ? mrCancel : mrNo;
 }
 
+// Every dialog fits a screen of 1280 by 800 pixels, a title bar included: a larger layout scrolls or wraps.
+void ExpectFitsSmallScreen(const QDialog &dialog)
+{
+    const QSize need = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
+    if (need.width() > 1280 || need.height() > 800 - 32)
+        ADD_FAILURE() << dialog.metaObject()->className() << " \"" << dialog.windowTitle().toStdString() << "\" needs "
+                      << need.width() << "x" << need.height() << " pixels";
+}
+
 int HandleModal(QDialog &dialog)
 {
+    ExpectFitsSmallScreen(dialog);
     if (State().Modals.empty()) {
         ADD_FAILURE() << "Unexpected modal dialog: " << dialog.metaObject()->className() << " \""
                       << dialog.windowTitle().toStdString() << "\"";
@@ -105,6 +122,131 @@ QStringList ShownTexts()
 }
 void ClearShown() { State().Shown.clear(); }
 QString TempDir() { return State().Dir ? State().Dir->path() : QDir::tempPath(); }
+
+namespace {
+
+// Marks the windows that were there before an action, so the ones it opens can be told apart.
+const char *const SeenProperty = "testsupportSeen";
+
+QList<QWidget *> OpenWindows(const QWidget &AWindow)
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != &AWindow) windows << w;
+    for (const QMdiArea *area : AWindow.findChildren<QMdiArea *>())
+        for (QMdiSubWindow *sub : area->subWindowList()) windows << sub;
+    return windows;
+}
+
+// An item shown only on widgets that are hidden (a hidden tool bar and its buttons): no user reaches it. An item
+// of a menu is reached by opening the menu.
+bool OnlyOnHiddenWidgets(const QAction &AAction)
+{
+    const QList<QObject *> places = AAction.associatedObjects();
+    if (places.isEmpty()) return false;
+    for (QObject *o : places) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || qobject_cast<QMenu *>(w) || w->isVisible()) return false;
+    }
+    return true;
+}
+
+QString ClassOf(QWidget *AWindow)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
+    return AWindow->metaObject()->className();
+}
+
+} // namespace
+
+std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::function<QString()> &AOtherAnswers)
+{
+    std::vector<TActionAnswer> result;
+    QStringList answers;
+    SetModalHandler([&answers](QDialog &d) {
+        ExpectFitsSmallScreen(d);
+        answers << QString("dialog ") + d.metaObject()->className();
+        return int(mrCancel);
+    });
+    SetMessageHandler([&answers](const TShownMessage &m) {
+        answers << "message " + m.Text;
+        return (m.Buttons & mbCancel) ? int(mrCancel) : (m.Buttons & mbNo) ? int(mrNo) : int(mrOk);
+    });
+    // A window shown modally outside the seam (a library's own copy of it) is closed as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&answers] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            answers << QString("window ") + box->metaObject()->className();
+            box->close();
+        }
+    });
+    closer.start(20);
+    // The window's own actions: not those of its child windows.
+    const auto insideChildWindow = [&AWindow](const QObject *AObject) {
+        for (const QObject *o = AObject->parent(); o && o != &AWindow; o = o->parent())
+            if (qobject_cast<const QMdiArea *>(o)) return true;
+        return false;
+    };
+    QList<QPointer<QAction>> actions;
+    for (QAction *a : AWindow.findChildren<QAction *>())
+        if (!a->isSeparator() && !a->objectName().startsWith("qt_") && !a->text().isEmpty() && !insideChildWindow(a))
+            actions << a;
+    for (const QPointer<QAction> &a : actions) {
+        if (!a) continue;
+        answers.clear();
+        // As a user opens the menu that holds the item: menus set their items up then.
+        for (QObject *o : a->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o)) emit menu->aboutToShow();
+        if (!a->isVisible() || OnlyOnHiddenWidgets(*a)) answers << "hidden";
+        else if (!a->isEnabled()) answers << "disabled";
+        else if (a->menu()) answers << "menu";
+        else {
+            for (QWidget *w : OpenWindows(AWindow)) w->setProperty(SeenProperty, true);
+            const bool shown = AWindow.isVisible();
+            const bool checked = a->isChecked();
+            a->trigger();
+            if (a && a->isCheckable() && a->isChecked() != checked) {
+                answers << (checked ? "unchecks" : "checks");
+                a->trigger();   // as it was
+            }
+            for (QWidget *w : OpenWindows(AWindow))
+                if (!w->property(SeenProperty).toBool()) {
+                    answers << "window " + ClassOf(w);
+                    w->close();
+                }
+            if (AOtherAnswers) {
+                const QString other = AOtherAnswers();
+                if (!other.isEmpty()) answers << other;
+            }
+            if (shown && !AWindow.isVisible()) {
+                answers << "closes";
+                AWindow.show();
+            }
+        }
+        result.push_back({a->objectName().isEmpty() ? a->text() : a->objectName(), answers});
+    }
+    SetModalHandler(HandleModal);
+    SetMessageHandler(HandleMessage);
+    return result;
+}
+
+QStringList SilentActions(const std::vector<TActionAnswer> &AAnswers)
+{
+    QStringList silent;
+    for (const TActionAnswer &a : AAnswers)
+        if (a.Answers.isEmpty()) silent << a.Action;
+    return silent;
+}
+
+void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending)
+{
+    QStringList silent;
+    for (const QString &action : SilentActions(AAnswers))
+        if (!APending.contains(action)) silent << action;
+    QStringList all;
+    for (const TActionAnswer &a : AAnswers) all << a.Action + ": " + a.Answers.join("; ");
+    EXPECT_TRUE(silent.isEmpty()) << "Silent: " << silent.join(", ").toStdString() << "\n" << all.join("\n").toStdString();
+}
 
 void Install()
 {

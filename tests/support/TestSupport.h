@@ -4,12 +4,14 @@
 
 #include "Dialogs.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
 class QDialog;
+class QWidget;
 
 namespace testsupport {
 
@@ -26,5 +28,27 @@ void ClearShown();
 
 // A fresh folder per test; HOME, XDG_CONFIG_HOME and the settings scopes point into it.
 QString TempDir();
+
+// What an action of a window did when it was triggered: "hidden" (hidden, or only on hidden tool bars) or
+// "disabled" (not triggered: no user reaches it), "menu" (it opens a menu of its own), "checks" or "unchecks" (a check item, a tool bar's say; it is set back),
+// "dialog <class>", "message <text>", "window <class>" (a child or top-level window opened), "closes" (the window
+// itself closed; it is shown again), any answer of the caller's, or empty: nothing.
+struct TActionAnswer
+{
+    QString Action;   // object name, else the text
+    QStringList Answers;
+};
+
+// Triggers every action of the window (menus, tool bars, pop-up menus; not its child windows') one after the
+// other, each after the menus that hold it were told they are about to show.
+// Every dialog it opens is recorded and cancelled, every question answered Cancel or No, and new windows are
+// closed again. AOtherAnswers, when given, is asked after each action for what else it did (a program it
+// started, say) and returns empty when nothing.
+std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::function<QString()> &AOtherAnswers = {});
+// The actions whose answers are empty.
+QStringList SilentActions(const std::vector<TActionAnswer> &AAnswers);
+// Expects every action to answer, but those whose window comes with open work (action name to the subject of that
+// work). A failure lists every action's answers.
+void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending = {});
 
 } // namespace testsupport

@@ -7,6 +7,19 @@
 
 QString ShortDate(TDateTime AValue) { return FormatDateTime("ddddd", AValue, LocaleFormatSettings()); }
 
+QString DocumentNumberText(const QString &ANumber)
+{
+    QString number = ANumber.trimmed();
+    qsizetype zeros = 0;
+    while (zeros < number.size() - 1 && number[zeros] == '0') ++zeros;
+    return number.mid(zeros);
+}
+
+void ShowAsDocumentNumber(TField &AField)
+{
+    AField.OnGetText = [](const TField &f) { return DocumentNumberText(f.AsString()); };
+}
+
 QString ShortDateOf(const TField &AField) { return AField.IsNull() ? QString() : ShortDate(AField.AsDateTime()); }
 
 QString DollarFormatText(Currency AValue) { return FormatCurr("$#0.00", AValue, LocaleFormatSettings()); }

@@ -13,6 +13,11 @@ class TField;
 QString ShortDate(TDateTime AValue);
 // The field's date as a short date; empty for NULL.
 QString ShortDateOf(const TField &AField);
+// A document number as the account windows show it: without the leading zeros it is stored with
+// ("00000000000000001002" shows "1002"); empty stays empty.
+QString DocumentNumberText(const QString &ANumber);
+// Shows the text field's document numbers that way wherever it is displayed; its value stays as stored.
+void ShowAsDocumentNumber(TField &AField);
 // An amount formatted "$#0.00" ("$120.00", "-$5.00"); DollarText puts the sign after the "$".
 QString DollarFormatText(Currency AValue);
 // The sum of the header-row amount fields TOTAL + DISCOUNTAMOUNT + TAX, each NULL read as 0.

@@ -861,6 +861,7 @@ void TfmFilteredTransactions::CreateDataSets()
                    {"TAX", ftCurrency, ""},
                    {"ADDED", ftDateTime, ""},
                    {"ADMITDATE", ftDateTime, ""}});
+    ShowAsDocumentNumber(cdsReceipts->FieldByName("TRANSACTIONNO"));
     cdsReceipts->OnCalcFields = [](TClientDataSet &ds) {
         const int type = ds.FieldByName("TRANSACTIONTYPE").AsInteger();
         QString text = KindText(type, ds.FieldByName("TAKEBACK").AsString() == "T");
@@ -887,6 +888,7 @@ void TfmFilteredTransactions::CreateDataSets()
                    {"TRANSACTIONNO", ftString, "Trans. No"},
                    {"TOTAL", ftCurrency, "Total"}},
                   {{"DISCOUNTAMOUNT", ftCurrency, ""}, {"TAX", ftCurrency, ""}, {"ADMITDATE", ftDateTime, ""}});
+    ShowAsDocumentNumber(cdsAdjustments->FieldByName("TRANSACTIONNO"));
     cdsAdjustments->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("TypeDisplay").SetAsString(KindText(ds.FieldByName("TRANSACTIONTYPE").AsInteger(), false));
     };
@@ -1364,9 +1366,7 @@ void TfmFilteredTransactions::ShowInvoiceProperties()
     // The property grid only informs: a value it cannot show stays empty.
     try {
         if (!cdsInvoices->Active() || cdsInvoices->IsEmpty()) return;
-        QString number = cdsInvoices->FieldByName("INVOICENO").AsString();
-        while (number.startsWith('0')) number.remove(0, 1);
-        vgInvoiceProperties->SetText(0, number);
+        vgInvoiceProperties->SetText(0, DocumentNumberText(cdsInvoices->FieldByName("INVOICENO").AsString()));
         const TField &adjustments = cdsInvoices->FieldByName("InsAdjustments");
         vgInvoiceProperties->SetText(1, adjustments.IsNull() ? QString()
                                                              : DollarFormatText(Currency::FromRaw(std::abs(adjustments.AsCurrency().Raw()))));
@@ -1500,7 +1500,7 @@ QString TfmFilteredTransactions::GridHint(const TDBGrid *AGrid, int ARecord, con
         if (AFieldName.compare("TRANSACTIONDATE", Qt::CaseInsensitive) == 0
             || AFieldName.compare("AdmDisplay", Qt::CaseInsensitive) == 0) {
             const QVariant number = RowValue(*cdsInvoices, ARecord, "TRANSACTIONNO");
-            return number.isValid() ? "Invoice# " + number.toString() : QString();
+            return number.isValid() ? "Invoice# " + DocumentNumberText(number.toString()) : QString();
         }
         if (AFieldName.compare("ProviderName", Qt::CaseInsensitive) == 0
             || AFieldName.compare("LineTotal", Qt::CaseInsensitive) == 0

@@ -2,6 +2,7 @@
 
 #include "AccountEntryRoutines.h"
 #include "AccountEntryServices.h"
+#include "AccountFormat.h"
 #include "AccountRoutines.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -139,6 +140,7 @@ void TfmInvoiceHeaderDetail::CreateDataSets()
     cdsHeader->SetUpdateTableName("TX");
     cdsHeader->SetKeyFields("TRANSACTIONPK");
     cdsHeader->AddCalcField("LINETOTAL", ftCurrency);
+    ShowAsDocumentNumber(cdsHeader->AddField("TRANSACTIONNO", ftString, 20));
     cdsHeader->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("LINETOTAL").SetAsCurrency(ds.FieldByName("TOTAL").AsCurrency()
                                                   + ds.FieldByName("DISCOUNTAMOUNT").AsCurrency()
@@ -383,7 +385,7 @@ void TfmInvoiceHeaderDetail::SetReadOnly()
 {
     FReadOnly = true;
     if (cdsHeader->State() == dsEdit) cdsHeader->Cancel();
-    SetDataControlsReadOnly(this, true);
+    ShowReadOnly(this);
     grdLines->SetEditable(false);
     btnReSync->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{btnUpdate, btnAddInvoiceType, btnAddPhysGroup, btnAddDepositTo,

@@ -133,7 +133,7 @@ TfmStatementMessageDetail::TfmStatementMessageDetail(QWidget *AOwner, int ARecor
     form->addRow("Message", reMessage);
 
     OpenRecordForEdit(r, ARecordPK, nullptr);
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 }
 
 int TfmStatementMessageDetail::SaveRecord()

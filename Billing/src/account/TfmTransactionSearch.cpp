@@ -12,12 +12,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString SearchTypeText(int ATransactionType, bool AHasVisit)
+bool IsPrepaymentReceipt(bool AHasVisit, const QString &APrepay, const QString &AInvoiceNo)
+{
+    return !AHasVisit && (APrepay == "T" || AInvoiceNo.trimmed().isEmpty());
+}
+
+QString SearchTypeText(int ATransactionType, bool APrepayment)
 {
     switch (ATransactionType) {
     case 0: return "Invoice";
     case 1: return "Credit";
-    case 2: return AHasVisit ? "Receipt" : "Pre-Payment";
+    case 2: return APrepayment ? "Pre-Payment" : "Receipt";
     case 3: return "Payment";
     case 4: return "Adjustment";
     case 5: return "Write Off";
@@ -54,7 +59,7 @@ TfmTransactionSearch::TfmTransactionSearch(QWidget *AOwner) : TfmBaseModalForm(A
         return &f;
     };
     column("TransDate", ftDateTime, "Trans Date")->DisplayFormat = "ddddd";
-    column("TRANSACTIONNO", ftString, "Transaction Number");
+    ShowAsDocumentNumber(*column("TRANSACTIONNO", ftString, "Transaction Number"));
     column("DateOfService", ftString, "Date Of Service", true);
     column("TransType", ftString, "", true);
     column("ProviderName", ftString, "Physician");
@@ -66,11 +71,13 @@ TfmTransactionSearch::TfmTransactionSearch(QWidget *AOwner) : TfmBaseModalForm(A
     cdsTransactions->OnCalcFields = [](TClientDataSet &ds) {
         const bool visit = !ds.FieldByName("ADMISSIONPK").IsNull();
         const int type = ds.FieldByName("TRANSACTIONTYPE").AsInteger();
-        ds.FieldByName("TransType").SetAsString(SearchTypeText(type, visit));
+        const bool prepayment =
+            IsPrepaymentReceipt(visit, ds.FieldByName("PREPAY").AsString(), ds.FieldByName("INVOICENO").AsString());
+        ds.FieldByName("TransType").SetAsString(SearchTypeText(type, prepayment));
         ds.FieldByName("TransTotal")
             .SetAsCurrency(HeaderAmount(ds.FieldByName("TOTAL"), ds.FieldByName("DISCOUNTAMOUNT"), ds.FieldByName("TAX")));
         if (visit) ds.FieldByName("DateOfService").SetAsString(ShortDateOf(ds.FieldByName("AdmitDate")));
-        if (type != 0) ds.FieldByName("OriginalInvoice").SetAsString(ds.FieldByName("INVOICENO").AsString());
+        if (type != 0) ds.FieldByName("OriginalInvoice").SetAsString(DocumentNumberText(ds.FieldByName("INVOICENO").AsString()));
     };
 
     grdTransactions = new TDBGrid(gbModal);
@@ -96,6 +103,7 @@ void TfmTransactionSearch::Search(const TTransactionSearchCriteria &ACriteria)
         << "TX.TAX TAX, TX.TOTAL TOTAL, "
         << "TX.TRANSACTIONNO TRANSACTIONNO, "
         << "TX.INVOICENO INVOICENO, "
+        << "TX.PREPAY PREPAY, "
         << "TX.TRANSACTIONTYPE TRANSACTIONTYPE, "
         << "TX.TRANSACTIONDATE TransDate, "
         << "TX.PATIENTPK PatientPK, "

@@ -57,9 +57,12 @@ private:
     QString FInvoiceNo;
 };
 
-// The type text of a search row: 0 "Invoice", 1 "Credit", 2 "Pre-Payment" without a visit and "Receipt" with
-// one, 3 "Payment", 4 "Adjustment", 5 "Write Off", other kinds empty.
-QString SearchTypeText(int ATransactionType, bool AHasVisit);
+// The type text of a search row: 0 "Invoice", 1 "Credit", 2 "Pre-Payment" for a prepayment and "Receipt" for
+// any other, 3 "Payment", 4 "Adjustment", 5 "Write Off", other kinds empty.
+QString SearchTypeText(int ATransactionType, bool APrepayment);
+// Whether a receipt is a prepayment: it has no visit, and it is marked as one or belongs to no invoice yet. A
+// receipt taken on an invoice without a visit (record copies, say) is a receipt.
+bool IsPrepaymentReceipt(bool AHasVisit, const QString &APrepay, const QString &AInvoiceNo);
 
 // The criteria, then the list, modally; true with the picked transaction in AFound (the SearchTransaction
 // service of the account entry dialogs).

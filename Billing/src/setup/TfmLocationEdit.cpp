@@ -80,7 +80,7 @@ TfmLocationEdit::TfmLocationEdit(QWidget *AOwner, int ARecordPK, bool AReadOnly)
     ckbACTIVE->Bind(cdsRecord, "ACTIVE");
     form->addRow(QString(), ckbACTIVE);
     gbDetail->setMinimumWidth(420);
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 
     OpenRecordForEdit(*cdsRecord, ARecordPK, [this] { cdsRecord->FieldByName("ACTIVE").SetAsInteger(-1); });
 }

@@ -40,7 +40,7 @@ TfmNonClaimItemDetail::TfmNonClaimItemDetail(QWidget *AOwner, int ARecordPK, int
     edSHORTDESC = AddFieldEdit(form, "Description", cdsRecord, "SHORTDESC", true);
     edBASEFEE = AddFieldEdit(form, "Unit Price", cdsItem, "BASEFEE", true);
     gbDetail->setMinimumWidth(420);
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 
     OpenRecordForEdit(*cdsRecord, ARecordPK, [this] {
         cdsRecord->FieldByName("TAXABLE").SetAsString("F");

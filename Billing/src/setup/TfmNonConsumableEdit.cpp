@@ -24,7 +24,7 @@ TfmNonConsumableEdit::TfmNonConsumableEdit(QWidget *AOwner, int ARecordPK, bool 
     edLONGDESC = AddFieldEdit(form, "Long Description", cdsRecord, "LONGDESC");
     edMAINROOMLOCATION = AddFieldEdit(form, "Main Room Location", cdsRecord, "MAINROOMLOCATION");
     gbDetail->setMinimumWidth(420);
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 
     OpenRecordForEdit(*cdsRecord, ARecordPK, [this] {
         cdsRecord->FieldByName("CODETYPEPK").SetAsInteger(10);

@@ -76,7 +76,7 @@ TfmSublocationEdit::TfmSublocationEdit(QWidget *AOwner, int ARecordPK, bool ARea
     form->addRow(QString(), ckbOperatingRoom);
     gbDetail->setMinimumWidth(380);
     if (AReadOnly) {
-        SetDataControlsReadOnly(this, true);
+        ShowReadOnly(this);
         cbApptColour->setEnabled(false);
     }
     SetSelectedColour(FColour);

@@ -128,7 +128,7 @@ TfmReceiverDetail::TfmReceiverDetail(QWidget *AOwner, int ARecordPK, bool AReadO
     combo(header, "Segment Terminator", "SEGMENTTERMINATOR", {{"~", "~"}}, true);
     combo(header, "Component Seperator", "DELIMITER", {{":", ":"}, {"|", "|"}}, true);
     // Read-only from the start, not only once shown.
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
 
     LoadRecord();
 }

@@ -41,7 +41,7 @@ TfmReceiverUnitDetail::TfmReceiverUnitDetail(QWidget *AOwner, int ARecordPK, boo
     AddFieldCombo(form, "Version ID", cdsRecord, "VERSIONCODE", versions, true);
     AddFieldCombo(form, "Responsible Agency", cdsRecord, "RESPONSIBLEAGENCY", {{"ASC X12", "X"}});
     // Read-only from the start, not only once shown.
-    if (AReadOnly) SetDataControlsReadOnly(this, true);
+    if (AReadOnly) ShowReadOnly(this);
     LoadRecord();
 }
 

@@ -5,7 +5,7 @@
 -- created (velmora-db prints them once); none is stored here.
 
 INSERT INTO PRACTICE_SYSTEM (PRACTICESYSTEMPK, TAXID, SYSTEMCODE, STARTHOUR, ENDHOUR, KEEPAPPOINTMENTS, TRANSONADMIT, AUTODISCOUNT, DEFFILEDIR, CURRENTMESSAGE, DAY30MESSAGE, DAY60MESSAGE, DAY90MESSAGE, DAY120MESSAGE, TRUSTDOMAIN, BILLINGPERIODTYPE, PERIODSTART, DBVER, MobileTimeOut) VALUES
-    (1, '12-3456789', 'Velmora Demo Surgical Center', '1899-12-30 07:00:00.000', '1899-12-30 18:00:00.000', 365, 'F', 'F', '', 'Thank you for choosing Velmora Demo Surgical Center.', 'Your account is 30 days past due.', 'Your account is 60 days past due. Please call our billing office.', 'Your account is 90 days past due.', 'Your account is over 120 days past due and may be referred to collections.', '', 0, '2025-01-01 00:00:00.000', '1', 15);
+    (1, '12-3456789', 'Velmora Demo Surgical Center', '1899-12-30 07:00:00.000', '1899-12-30 18:00:00.000', 365, 'F', 'F', '', 'Thank you for choosing Velmora Demo Surgical Center.', 'Your account is 30 days past due.', 'Your account is 60 days past due. Please call our billing office.', 'Your account is 90 days past due.', 'Your account is over 120 days past due and may be referred to collections.', '', 0, {{MONTH -1}}, '1', 15);
 
 INSERT INTO BillingConfig (BillingConfigPK, ShiftPlans, EnforceTransactionPrivileges, AdjustInventory, PreferenceCardType, ICD10Settings) VALUES
     (1, 0, 0, 0, 0, 2);
@@ -44,11 +44,11 @@ INSERT INTO SPECIALTY (SPECIALTYPK, REFERENCEIDQUALIFIER, REFERENCEID, SPECIALTY
     (4, 'PXC', '207Q00000X', 'FM', 'Family Medicine', 'F');
 
 INSERT INTO PROVIDER (ProviderPK, ProviderID, SpecialtyPK, ProviderType, LastOrgName, FName, MName, EntityTypeQualifier, IDCodeQualifier, IDCode, Add1, City, State, PostalCode, CountryCode, Internal, PhoneWk, ScheduleColor, IsActive, NPI, PA, OnSchedule, StartDate) VALUES
-    (1, 'HARLOW', 1, 'I', 'Harlow', 'Evelyn', NULL, '1', 'XX', '1000000004', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 13434879, 'T', '1000000004', 'F', 'T', '2020-01-01 00:00:00.000'),
-    (2, 'OKAFOR', 2, 'I', 'Okafor', 'Daniel', NULL, '1', 'XX', '1000000012', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 10079487, 'T', '1000000012', 'F', 'T', '2020-01-01 00:00:00.000'),
-    (3, 'LINDQVIST', 3, 'I', 'Lindqvist', 'Mara', NULL, '1', 'XX', '1000000020', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 16764108, 'T', '1000000020', 'F', 'T', '2020-01-01 00:00:00.000'),
-    (4, 'PRESCOTT', 4, 'I', 'Prescott', 'Julian', NULL, '1', 'XX', '1000000038', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1000000038', 'F', 'F', '2020-01-01 00:00:00.000'),
-    (5, 'VDSC', 1, 'S', 'Velmora Demo Surgical Center', NULL, NULL, '2', 'XX', '1234567893', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1234567893', 'F', 'F', '2020-01-01 00:00:00.000');
+    (1, 'HARLOW', 1, 'I', 'Harlow', 'Evelyn', NULL, '1', 'XX', '1000000004', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 13434879, 'T', '1000000004', 'F', 'T', {{YEAR -6 01-01}}),
+    (2, 'OKAFOR', 2, 'I', 'Okafor', 'Daniel', NULL, '1', 'XX', '1000000012', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 10079487, 'T', '1000000012', 'F', 'T', {{YEAR -6 01-01}}),
+    (3, 'LINDQVIST', 3, 'I', 'Lindqvist', 'Mara', NULL, '1', 'XX', '1000000020', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'T', '2175550110', 16764108, 'T', '1000000020', 'F', 'T', {{YEAR -6 01-01}}),
+    (4, 'PRESCOTT', 4, 'I', 'Prescott', 'Julian', NULL, '1', 'XX', '1000000038', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1000000038', 'F', 'F', {{YEAR -6 01-01}}),
+    (5, 'VDSC', 1, 'S', 'Velmora Demo Surgical Center', NULL, NULL, '2', 'XX', '1234567893', '100 Main Street', 'Springfield', 'IL', '627010000', 'US', 'F', '2175550110', 0, 'T', '1234567893', 'F', 'F', {{YEAR -6 01-01}});
 
 INSERT INTO ANESTHESIOLOGIST (ANESTHESIOLOGISTPK, CODE, LNAME, FNAME, DELETED) VALUES
     (1, 'LINDQ', 'Lindqvist', 'Mara', 'F');
@@ -232,25 +232,26 @@ INSERT INTO StockRoomLevel (StockRoomPK, CodesetPK, Quantity) VALUES
     (2, 43, 6);
 
 INSERT INTO PATIENT (PATIENTPK, PATIENTID, SSN, LNAME, FNAME, MNAME, GENDER, DOB, ADD1, CITY, STATE, POSTCODE, COUNTRY, MARITAL, COLLECTIONS, BANKRUPT, PAYMENTPLAN, LAWSUIT, PHONEHM, RESTRICTED, CANDIDATE, ISACTIVE, CALLWK, CANCALLWORK, RACEPK) VALUES
-    (1, 'P00001', NULL, 'Whitfield', 'Margaret', 'A', 'F', '1948-03-14 00:00:00.000', '12 Orchard Lane', 'Springfield', 'IL', '62704', 'US', 0, 'F', 'F', 0, 0, '2175550123', 'F', 0, 'T', 'F', 'F', 1),
-    (2, 'P00002', NULL, 'Navarro', 'Luis', NULL, 'M', '1975-07-02 00:00:00.000', '845 Lake Shore Drive', 'Chatham', 'IL', '62629', 'US', 0, 'F', 'F', 0, 0, '2175550145', 'F', 0, 'T', 'F', 'F', 5),
-    (3, 'P00003', NULL, 'Brennan', 'Siobhan', 'K', 'F', '1989-11-23 00:00:00.000', '3 Willow Court', 'Rochester', 'IL', '62563', 'US', 0, 'F', 'F', 0, 0, '2175550167', 'F', 0, 'T', 'F', 'F', 1),
-    (4, 'P00004', NULL, 'Adeyemi', 'Tunde', NULL, 'M', '1962-01-30 00:00:00.000', '77 Cedar Street', 'Springfield', 'IL', '62702', 'US', 0, 'F', 'F', 0, 0, '2175550189', 'F', 0, 'T', 'F', 'F', 2),
-    (5, 'P00005', NULL, 'Kowalczyk', 'Anna', 'M', 'F', '2001-05-09 00:00:00.000', '19 Birch Road', 'Sherman', 'IL', '62684', 'US', 0, 'F', 'F', 0, 0, '2175550191', 'F', 0, 'T', 'F', 'F', 1);
+    (1, 'P00001', NULL, 'Whitfield', 'Margaret', 'A', 'F', {{YEAR -78 03-14}}, '12 Orchard Lane', 'Springfield', 'IL', '62704', 'US', 0, 'F', 'F', 0, 0, '2175550123', 'F', 0, 'T', 'F', 'F', 1),
+    (2, 'P00002', NULL, 'Navarro', 'Luis', NULL, 'M', {{YEAR -51 07-02}}, '845 Lake Shore Drive', 'Chatham', 'IL', '62629', 'US', 0, 'F', 'F', 0, 0, '2175550145', 'F', 0, 'T', 'F', 'F', 5),
+    (3, 'P00003', NULL, 'Brennan', 'Siobhan', 'K', 'F', {{YEAR -37 11-23}}, '3 Willow Court', 'Rochester', 'IL', '62563', 'US', 0, 'F', 'F', 0, 0, '2175550167', 'F', 0, 'T', 'F', 'F', 1),
+    (4, 'P00004', NULL, 'Adeyemi', 'Tunde', NULL, 'M', {{YEAR -64 01-30}}, '77 Cedar Street', 'Springfield', 'IL', '62702', 'US', 0, 'F', 'F', 0, 0, '2175550189', 'F', 0, 'T', 'F', 'F', 2),
+    (5, 'P00005', NULL, 'Kowalczyk', 'Anna', 'M', 'F', {{YEAR -25 05-09}}, '19 Birch Road', 'Sherman', 'IL', '62684', 'US', 0, 'F', 'F', 0, 0, '2175550191', 'F', 0, 'T', 'F', 'F', 1);
 
 INSERT INTO INSURANCEHISTORY (InsuranceHistoryPK, PatientPK, StartDate, EndDate, GroupNo, PatientNo, PrimaryLast, PrimaryFirst, PrimaryAdd1, PrimaryID, PrimaryIDQualifier, PrimaryCity, InsuranceSequence, PrimaryState, InsuranceType, FilingCode, PrimaryZip, PrimaryCountry, AssignBenefits, RelationshipPK, InfoReleaseCode, SignatureSource, EntityTypeQualifier, EntityIDCode, InsurancePlanPK, PrimaryDOB, HCFA1500Type, PrimaryGender, HowAcquired, Copay) VALUES
-    (1, 1, '2013-03-01 00:00:00.000', NULL, NULL, '1EG4TE5MK72', 'Whitfield', 'Margaret', 'See patient address', '1EG4TE5MK72', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 2, '1948-03-14 00:00:00.000', 0, 'F', 0, 0),
-    (2, 1, '2018-01-01 00:00:00.000', NULL, 'G-100', 'PMI5503321', 'Whitfield', 'Margaret', 'See patient address', 'PMI5503321', 'MI', 'Springfield', 'S', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 5, '1948-03-14 00:00:00.000', 0, 'F', 0, 0),
-    (3, 2, '2022-06-01 00:00:00.000', NULL, 'LK-2200', 'LHP77120034', 'Navarro', 'Luis', 'See patient address', 'LHP77120034', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 3, '1975-07-02 00:00:00.000', 0, 'M', 0, 0),
-    (4, 3, '2024-01-01 00:00:00.000', NULL, NULL, 'SELF', 'Brennan', 'Siobhan', 'See patient address', 'SELF', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 1, '1989-11-23 00:00:00.000', 0, 'F', 0, 0),
-    (5, 4, '2023-09-01 00:00:00.000', NULL, 'LK-3100', 'LHP88001245', 'Adeyemi', 'Tunde', 'See patient address', 'LHP88001245', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 4, '1962-01-30 00:00:00.000', 0, 'M', 0, 0);
+    (1, 1, {{YEAR -13 03-01}}, NULL, NULL, '1EG4TE5MK72', 'Whitfield', 'Margaret', 'See patient address', '1EG4TE5MK72', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 2, {{YEAR -78 03-14}}, 0, 'F', 0, 0),
+    (2, 1, {{YEAR -8 01-01}}, NULL, 'G-100', 'PMI5503321', 'Whitfield', 'Margaret', 'See patient address', 'PMI5503321', 'MI', 'Springfield', 'S', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 5, {{YEAR -78 03-14}}, 0, 'F', 0, 0),
+    (3, 2, {{YEAR -4 06-01}}, NULL, 'LK-2200', 'LHP77120034', 'Navarro', 'Luis', 'See patient address', 'LHP77120034', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 3, {{YEAR -51 07-02}}, 0, 'M', 0, 0),
+    (4, 3, {{YEAR -2 01-01}}, NULL, NULL, 'SELF', 'Brennan', 'Siobhan', 'See patient address', 'SELF', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 1, {{YEAR -37 11-23}}, 0, 'F', 0, 0),
+    (5, 4, {{YEAR -3 09-01}}, NULL, 'LK-3100', 'LHP88001245', 'Adeyemi', 'Tunde', 'See patient address', 'LHP88001245', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 4, {{YEAR -64 01-30}}, 0, 'M', 0, 0);
 
-INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK) VALUES
-    (1, 1, 14, 'ABK', 1, '2025-01-14 07:30:00.000', '2025-01-14 15:10:00.000', 1, 1, 1, '1-MAR-1', 1, '1', '01', '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', '2025-01-14 08:15:00.000', 0, 1, 0, 5, 3),
-    (2, 3, 11, 'ABK', 2, '2025-01-21 06:45:00.000', '2025-01-21 13:30:00.000', 1, 1, 1, '2-LUI-2', 1, '1', '01', '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', '2025-01-21 07:40:00.000', 0, 1, 0, 5, 3),
-    (3, 5, 12, 'ABK', 4, '2025-02-03 07:00:00.000', NULL, 2, 1, 2, '4-TUN-3', 2, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3),
-    (4, 4, 20, 'ABK', 3, '2025-01-28 10:00:00.000', '2025-01-28 10:30:00.000', 4, 1, 4, '3-SIO-4', 0, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3),
-    (5, NULL, 16, 'ABK', 5, '2025-02-10 08:00:00.000', NULL, 2, 1, 2, '5-ANN-5', 2, '1', NULL, '3', 'ADMIN', '2025-01-02 09:00:00.000', 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3);
+-- The admissions' diagnoses are ICD-10-CM codes, so they are flagged ICD-10 (code type 11).
+INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK, CodeType) VALUES
+    (1, 1, 14, 'ABK', 1, {{DAY -4 07:30}}, {{DAY -4 15:10}}, 1, 1, 1, '1-MAR-1', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', {{DAY -4 08:15}}, 0, 1, 0, 5, 3, 11),
+    (2, 3, 11, 'ABK', 2, {{DAY -3 06:45}}, {{DAY -3 13:30}}, 1, 1, 1, '2-LUI-2', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', {{DAY -3 07:40}}, 0, 1, 0, 5, 3, 11),
+    (3, 5, 12, 'ABK', 4, {{DAY 9 07:00}}, NULL, 2, 1, 2, '4-TUN-3', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3, 11),
+    (4, 4, 20, 'ABK', 3, {{MONTH -2}}, {{MONTH -2}}, 4, 1, 4, '3-SIO-4', 0, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 2, 'F', NULL, 0, 1, 0, 5, 3, 11),
+    (5, NULL, 16, 'ABK', 5, {{DAY 16 08:00}}, NULL, 2, 1, 2, '5-ANN-5', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3, 11);
 
 INSERT INTO RECEIVER (RECEIVERPK, ENTITYIDCODE, ENTITYTYPEQUALIFIER, IDCODE, IDCODEQUALIFIER, RECEIVERNAME, AUTHINFOQUALIFIER, SECURITYINFOQUALIFIER, SENDERIDQUALIFIER, SENDERID, RECEIVERIDQUALIFIER, RECEIVERID, STANDARDSID, ISAVERSION, ELEMENTSEPARATOR, SEGMENTTERMINATOR, DELIMITER, SBLASTORGNAME, SBENTITYTYPEQUALIFIER, SBENTITYIDCODE, SBIDCODEQUALIFIER, SBIDCODE, SBEDICONTACTCODE, SBEDICONTACTNAME, SBEDICONTACTQUAL1, SBEDICONTACT1) VALUES
     (1, '40', '2', 'DEMOCH01', '46', 'Demo Clearinghouse', '00', '00', 'ZZ', 'VDSC0001', 'ZZ', 'DEMOCH01', 'U', '00501', '*', '~', ':', 'Velmora Demo Surgical Center', '2', '41', '46', 'VDSC0001', 'IC', 'Billing Office', 'TE', '2175550100');
@@ -276,8 +277,8 @@ INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE) VALUES
     (2, 'Hospital Claims', -1, 'ICLAIM');
 
 INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED) VALUES
-    (1, 1, 'CMS-1500', 2, '2024-01-01 00:00:00.000'),
-    (2, 2, 'UB-04', 2, '2024-01-01 00:00:00.000');
+    (1, 1, 'CMS-1500', 2, {{MONTH -2}}),
+    (2, 2, 'UB-04', 2, {{MONTH -2}});
 
 INSERT INTO KEYCOUNTER (KEYNAME, LASTKEY) VALUES
     ('INVOICENO', 1000),

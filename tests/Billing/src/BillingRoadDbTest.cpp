@@ -1,6 +1,7 @@
 // The billing program's main road on a freshly created demo installation, through the program's own windows and
-// commands: the demo billing clerk signs in, opens a patient's account, records an office visit with a charge,
-// bills it, takes a receipt, makes the claim and prints it to PDF, closes the month and runs the statements.
+// commands: the demo billing clerk signs in (no set-up first), opens a patient's account, records an office visit
+// with a charge, bills it, takes a receipt, makes the claim and prints it to PDF, prints the itemized bill to PDF,
+// closes the month and runs the statements.
 
 #include "BillingProgram.h"
 #include "BillingTestHelpers.h"
@@ -10,6 +11,7 @@
 #include "Demo.h"
 #include "Format.h"
 #include "PasswordHash.h"
+#include "ProgramLauncher.h"
 #include "Preferences.h"
 #include "ReportPreview.h"
 #include "StartupTestHelpers.h"
@@ -25,6 +27,7 @@
 #include "TfmGetDate.h"
 #include "TfmInventorySearchBasic.h"
 #include "TfmInvoiceHeaderDetail.h"
+#include "TfmItemizedBill.h"
 #include "TfmLineitem.h"
 #include "TfmLookUpDepartment.h"
 #include "TfmOfficeAdmission.h"
@@ -66,6 +69,17 @@ protected:
         TDbTest::TearDown();
     }
     QVariant Scalar(const QString &sql, const TParamValues &params = {}) { return Conn().ExecScalar(sql, params); }
+    // Starts the program as the demo billing clerk, who picks the first department offered.
+    static bool StartAsDemoClerk(TBillingProgram &AProgram)
+    {
+        AnswerLogin("billing", "demo-pass");
+        testsupport::OnModal([](QDialog &d) {
+            auto &departments = dynamic_cast<TfmLookUpDepartment &>(d);
+            departments.btnOK->click();
+            return departments.result();
+        });
+        return AProgram.Start({});
+    }
 
     TBillingWindowsScope FSavedServices;
 };
@@ -78,6 +92,21 @@ QString Printed(const TReportDocument &doc, const QString &component)
     return {};
 }
 
+// The next print preview: its document is read, then saved as PDF to the path as the user would.
+void OnPreviewSavedAs(const QString &path, const std::function<void(const TReportDocument &)> &read)
+{
+    testsupport::OnModal([=](QDialog &d) {
+        auto &preview = dynamic_cast<TReportPreviewForm &>(d);
+        read(*preview.Preview()->Document());
+        testsupport::OnModal([=](QDialog &save) {
+            dynamic_cast<QFileDialog &>(save).selectFile(path);
+            return int(mrOk);
+        });
+        preview.Preview()->ExportPdf();
+        return int(mrOk);
+    });
+}
+
 } // namespace
 
 TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoInstallation)
@@ -87,14 +116,8 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     const TDateTime visit = FromQDate(visitDay.addMonths(-1));   // in the demo's open month
 
     // Sign in as the demo billing clerk, pick the department, and find the patient for the account workspace.
-    AnswerLogin("billing", "demo-pass");
-    testsupport::OnModal([](QDialog &d) {
-        auto &departments = dynamic_cast<TfmLookUpDepartment &>(d);
-        departments.btnOK->click();
-        return departments.result();
-    });
     TBillingProgram program;
-    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
     testsupport::OnModal([](QDialog &d) {
         auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
@@ -159,6 +182,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         EXPECT_EQ(invoice.cdsHeader->FieldByName("BILLINGPROVIDERPK").AsInteger(), 1);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("PHYSICIANGROUPPK").AsInteger(), 750);
         EXPECT_EQ(invoice.cdsHeader->FieldByName("INVOICETYPEPK").AsInteger(), 1);
+        EXPECT_EQ(invoice.ebdbInvoiceTotal->text(), "1,150.00");   // as the line grid shows it
         testsupport::Answer(mrYes);
         invoice.btnOK->click();
         return invoice.result();
@@ -186,6 +210,11 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     account->miReceipt->trigger();
     EXPECT_EQ(Scalar("SELECT SUM(TOTAL) FROM TX WHERE INVOICENO=:I AND TRANSACTIONTYPE=2", {{"I", invoiceNo}}).toDouble(),
               -30.0);
+    // The receipt's number shows as the invoice's does: without the zeros it is stored with.
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    ASSERT_TRUE(account->cdsReceipts->Locate("INVOICENO", TValue(invoiceNo)));
+    const TField &receiptNo = account->cdsReceipts->FieldByName("TRANSACTIONNO");
+    EXPECT_EQ(receiptNo.DisplayText(), QString::number(receiptNo.AsString().toLongLong()));
 
     // New > Claim: the professional claim of the invoice; the invoice now counts it.
     ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
@@ -218,19 +247,11 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         types.btnOKClick();
         return types.result();
     });
-    testsupport::OnModal([&](QDialog &d) {
-        auto &preview = dynamic_cast<TReportPreviewForm &>(d);
-        const TReportDocument &doc = *preview.Preview()->Document();
+    OnPreviewSavedAs(pdf, [&](const TReportDocument &doc) {
         box1Group = Printed(doc, "dbTypeGRP");
         box1Medicare = Printed(doc, "dbTypeMedicare");
         patientName = Printed(doc, "dbPatientName");
         procedure = Printed(doc, "dbProcCode");
-        testsupport::OnModal([&](QDialog &save) {
-            dynamic_cast<QFileDialog &>(save).selectFile(pdf);
-            return int(mrOk);
-        });
-        preview.Preview()->ExportPdf();
-        return int(mrOk);
     });
     account->miPrintClaim->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
@@ -240,6 +261,29 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(procedure, "G0121");
     EXPECT_EQ(Scalar("SELECT PROCEDUREID FROM SERVICEPCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toString(), "HC:G0121");
     EXPECT_EQ(DateOf(Scalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toDouble()), Date());
+
+    // Print on the invoice: the itemized bill with the payments received, from the demo's template, saved as PDF.
+    ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
+    const QString billPdf = QDir(testsupport::TempDir()).filePath("bill.pdf");
+    QString billPatient, billCode, billTotal, billPaid;
+    testsupport::OnModal([](QDialog &d) {
+        auto &type = dynamic_cast<TfmItemizedBilllType &>(d);
+        type.rbShowInsurancePaid->setChecked(true);
+        type.btnOKClick();
+        return type.result();
+    });
+    OnPreviewSavedAs(billPdf, [&](const TReportDocument &doc) {
+        billPatient = Printed(doc, "dbPatientName");
+        billCode = Printed(doc, "dbCodeDisplay");
+        billTotal = Printed(doc, "dbInvoiceTotal");
+        billPaid = Printed(doc, "dbReceiptTotal");
+    });
+    account->btnPrint->click();
+    EXPECT_GT(QFileInfo(billPdf).size(), 0);
+    EXPECT_TRUE(billPatient.startsWith("Navarro, Luis")) << billPatient.toStdString();
+    EXPECT_EQ(billCode, "G0121");
+    EXPECT_EQ(billTotal, "1,150.00");
+    EXPECT_EQ(billPaid, "-30.00");
 
     // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.
     testsupport::OnModal([](QDialog &d) {
@@ -285,4 +329,25 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(visitLine, "Navarro, Luis|Office Visit|1120.00");
     EXPECT_EQ(balance, owed);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2").toInt(), patientLines);
+}
+
+// Every command of the main window answers: it opens a window or a dialog, shows a message, or is disabled.
+TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
+{
+    QString started;
+    SetProgramStarter([&](const TProgramLaunch &ALaunch) {
+        started = QFileInfo(ALaunch.Program).fileName();
+        return true;
+    });
+    TBillingProgram program;
+    ASSERT_TRUE(StartAsDemoClerk(program));
+    TfmBillingMain &main = *program.MainWindow();
+    testsupport::OnModal([](QDialog &) { return int(mrCancel); });   // the workspace's patient look-up
+    main.show();
+    const auto answers = testsupport::TriggerEveryAction(main, [&] {
+        return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
+    });
+    SetProgramStarter(nullptr);
+    testsupport::ExpectEveryActionAnswers(
+        answers, {{"miHospitalAdmisisonsReport", "Billing reports complete: the hospital admissions report"}});
 }

@@ -297,3 +297,30 @@ TEST_F(DBControls, SetDataControlsReadOnlyReachesEveryControl)
     EXPECT_EQ(F("PAYER").AsInteger(), 10);
     EXPECT_EQ(Cds->State(), dsBrowse);
 }
+
+TEST_F(DBControls, AReadOnlyWindowSaysSoAndShowsValuesAsTheGridDoes)
+{
+    QWidget form;
+    form.setWindowTitle("Patient");
+    auto *money = new TDBEdit(&form);
+    auto *name = new TDBEdit(&form);
+    Cds->Edit();
+    F("BALANCE").SetAsCurrency(Currency(1150));
+    Cds->Post();
+    money->Bind(Cds.get(), "BALANCE");
+    name->Bind(Cds.get(), "LNAME");
+    F("LNAME").OnGetText = [](const TField &f) { return f.AsString().toUpper(); };
+    // Editable: what can be typed back.
+    EXPECT_EQ(money->text(), "1150.00");
+    EXPECT_EQ(name->text(), "Smith");
+    ShowReadOnly(&form);
+    // Read-only: grouped, as the field presents itself, disabled, and the title tells why.
+    EXPECT_EQ(money->text(), "1,150.00");
+    EXPECT_EQ(name->text(), "SMITH");
+    EXPECT_FALSE(money->isEnabled());
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QString("Patient") + ReadOnlyTitleSuffix);
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QString("Patient") + ReadOnlyTitleSuffix);   // said once
+}

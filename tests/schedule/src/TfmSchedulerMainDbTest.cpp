@@ -1,5 +1,6 @@
 #include "Demo.h"
 #include "PasswordHash.h"
+#include "ProgramLauncher.h"
 #include "ReportPreview.h"
 #include "ScheduleProgram.h"
 #include "ScheduleTestHelpers.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,4 +295,20 @@ TEST_F(TfmSchedulerMainTest, TheFrontDesksDayOnTheDemoInstallation)
         EXPECT_TRUE(printed.contains(text)) << text << "\n" << printed.join(" | ").toStdString();
     EXPECT_FALSE(printed.contains("Farrow, Imogen"));   // her visit was cancelled
     main.close();
+}
+
+TEST_F(TfmSchedulerMainTest, EveryCommandOfTheDemoFrontDeskAnswers)
+{
+    TScheduleProgram program;
+    ASSERT_NE(StartOnTheDemo(program), nullptr);
+    QString started;
+    SetProgramStarter([&](const TProgramLaunch &ALaunch) {
+        started = QFileInfo(ALaunch.Program).fileName();
+        return true;
+    });
+    const auto answers = testsupport::TriggerEveryAction(*program.MainWindow(), [&] {
+        return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
+    });
+    SetProgramStarter(nullptr);
+    testsupport::ExpectEveryActionAnswers(answers);
 }

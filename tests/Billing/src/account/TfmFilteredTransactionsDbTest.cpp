@@ -394,7 +394,7 @@ TEST_F(TWorkspaceDbTest, HintsOverTheVisitsAndInvoices)
     AddTx(2, patient, "", Day(2024, 1, 7), Currency(-1));
     auto form = Open(patient);
     EXPECT_EQ(form->GridHint(form->gAdmissions, 0, "DATESTRING"), QString("Acc No: %1-ANN-%2").arg(patient).arg(visit));
-    EXPECT_EQ(form->GridHint(form->tvInvoices, 0, "AdmDisplay"), "Invoice# " + Number(42));
+    EXPECT_EQ(form->GridHint(form->tvInvoices, 0, "AdmDisplay"), "Invoice# 42");   // without the stored zeros
     EXPECT_EQ(form->GridHint(form->tvInvoices, 0, "Outstanding"), "Added By CLERK, 1/6/2024");
     EXPECT_EQ(form->GridHint(form->tvInvoices, 1, "ProviderName"), "");   // nothing for a null value
     EXPECT_EQ(form->GridHint(form->tvInvoices, 1, "TRANSACTIONDATE"), "");

@@ -173,7 +173,7 @@ TEST_F(TSearchDbTest, FindsTheHeaderRowsThatMatch)
                              Column(rows, "OriginalInvoice")[r], Column(rows, "ProviderName")[r]}
                      .join('|');
     found.sort();
-    const QString invoiceNo = Number(1);
+    const QString invoiceNo = "1";   // shown without the zeros it is stored with
     EXPECT_EQ(found, (QStringList{"Invoice|11.00|1/5/2024||House, Greg", "Receipt|-4.00|1/5/2024|" + invoiceNo + "|House, Greg",
                                   "|-3.00|1/5/2024|" + invoiceNo + "|House, Greg"}));
 
@@ -188,6 +188,28 @@ TEST_F(TSearchDbTest, FindsTheHeaderRowsThatMatch)
     c.TransactionDate = EncodeDate(2024, 1, 6);
     search.Search(c);
     EXPECT_TRUE(Column(rows, "TransType").contains("Pre-Payment"));
+}
+
+// Record copies billed without a visit and paid at once: the payment is a receipt, not a prepayment; numbers show
+// as the workspace shows an invoice's.
+TEST_F(TSearchDbTest, AReceiptOnAnInvoiceWithoutAVisitIsAReceiptAndNumbersShowWithoutZeros)
+{
+    AddInvoice(Patient, 0, Number(1002), EncodeDate(2024, 1, 6), Currency(25));
+    AddTx(2, Patient, Number(1002), EncodeDate(2024, 1, 6), Currency(-25), {{"TRANSACTIONNO", Number(1003)}});
+    AddTx(2, Patient, "", EncodeDate(2024, 1, 7), Currency(-50), {{"TRANSACTIONNO", Number(1004)}, {"PREPAY", "T"}});
+    TfmTransactionSearch search(nullptr);
+    TTransactionSearchCriteria c;
+    c.PatientPK = Patient;
+    search.Search(c);
+    TClientDataSet &rows = *search.cdsTransactions;
+    QStringList found;
+    for (int r = 0; r < rows.RecordCount(); ++r)
+        found << QStringList{Column(rows, "TRANSACTIONNO")[r], Column(rows, "TransType")[r], Column(rows, "OriginalInvoice")[r]}
+                     .join('|');
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"1002|Invoice|", "1003|Receipt|1002", "1004|Pre-Payment|"}));
+    // The picked row hands back the number as stored.
+    ASSERT_TRUE(rows.Locate("TRANSACTIONNO", TValue(Number(1003))));
 }
 
 TEST_F(TSearchDbTest, TheUserPicksARowOrSearchesAgain)

@@ -6,6 +6,7 @@
 #include "TRadioGroup.h"
 #include "TfmInvoiceType.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
 
@@ -53,6 +54,12 @@ TEST_F(TInvoiceTypeDbTest, RightsGuardNewDeleteAndEditing)
     OnModalOf<TfmInvoiceTypeDetail>([](TfmInvoiceTypeDetail &d) {
         EXPECT_TRUE(d.ReadOnly());
         EXPECT_FALSE(d.btnOK->isEnabled());
+        // Shown, it says it is read-only and its fields look it.
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Invoice Type Detail (Read Only)");
+        const QList<QLineEdit *> edits = d.gbDetail->findChildren<QLineEdit *>();
+        EXPECT_FALSE(edits.isEmpty());
+        for (QLineEdit *edit : edits) EXPECT_FALSE(edit->isEnabled());
         return int(mrCancel);
     });
     list.btnEdit->click();
