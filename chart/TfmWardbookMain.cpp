@@ -14,6 +14,7 @@
 #include "TfmDBSettings.h"
 #include "TfmMAR.h"
 #include "WindowPlacement.h"
+#include "ChartNotesCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,6 +86,9 @@ void TfmWardbookMain::BuildWindow()
     miExit = file->addAction("E&xit");
     miExit->setShortcut(QKeySequence::Quit);
     connect(miExit, &QAction::triggered, this, &QWidget::close);
+    QMenu *database = menuBar()->addMenu("Database");
+    miOrderSheetTemplates = database->addAction("Order Sheet Templates");
+    guarded(miOrderSheetTemplates, [this] { miOrderSheetTemplatesClick(); });
     menuBar()->addMenu(CreateWindowMenu(FArea, this));
     // Save and Close act on the chart sheet in front: without one they are off.
     const auto sheetInFront = [this] {
@@ -100,6 +104,19 @@ void TfmWardbookMain::BuildWindow()
     tbMain->setObjectName("tbMain");
     tbMain->setMovable(false);
     tbMain->addAction(miOpen);
+    auto *templates = new QMenu("Templates", this);
+    miOrderTemplates = templates->addAction("Order Templates");
+    guarded(miOrderTemplates, [this] { miOrderTemplatesClick(); });
+    ProgressNoteTemplates1 = templates->addAction("Progress Note Templates");
+    guarded(ProgressNoteTemplates1, [this] { ProgressNoteTemplates1Click(); });
+    miOpReportTemplates = templates->addAction("Op Report Templates");
+    guarded(miOpReportTemplates, [this] { miOpReportTemplatesClick(); });
+    btnTemplates = new QToolButton(tbMain);
+    btnTemplates->setObjectName("btnTemplates");
+    btnTemplates->setText("Templates");
+    btnTemplates->setMenu(templates);
+    btnTemplates->setPopupMode(QToolButton::InstantPopup);
+    tbMain->addWidget(btnTemplates);
     QAction *exit = tbMain->addAction("Exit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
@@ -125,9 +142,13 @@ void TfmWardbookMain::BuildWindow()
     btnNursingCarePlan->setPopupMode(QToolButton::InstantPopup);
     btnNursingCarePlan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tbNavigate->addWidget(btnNursingCarePlan);
+    btnProgressNotes = tbNavigate->addAction("Progress Notes");
+    guarded(btnProgressNotes, [this] { btnProgressNotesClick(); });
     btnMAR = tbNavigate->addAction("MAR");
     btnMAR->setVisible(false);   // the medication administration record has no content yet
     guarded(btnMAR, [this] { btnMARClick(); });
+    btnIntraOpOrderSheet = tbNavigate->addAction("IntraOp Order Seet");
+    guarded(btnIntraOpOrderSheet, [this] { btnIntraOpOrderSheetClick(); });
     btnStandingPhysicianOrders = tbNavigate->addAction("Standing Orders");
     guarded(btnStandingPhysicianOrders, [this] { btnStandingPhysicianOrdersClick(); });
     for (QAction *a : tbNavigate->actions())
@@ -182,7 +203,7 @@ void TfmWardbookMain::OpenChartWindow(const std::function<QWidget *(const TAdmis
             QApplication::restoreOverrideCursor();
         }
     } restore{this};
-    ShowMDIChild(FArea, ACreate(*FAdmission), msMaximized);
+    if (QWidget *form = ACreate(*FAdmission)) ShowMDIChild(FArea, form, msMaximized);   // null: the user stopped
 }
 
 void TfmWardbookMain::ppmiNursingCarePreOpClick()
@@ -214,6 +235,25 @@ void TfmWardbookMain::btnMARClick()
 {
     if (FAdmissionPK <= 0 || !CloseAllMDIChildren(FArea)) return;
     ShowMDIChild(FArea, new TfmMAR(nullptr, FAdmissionPK), msMaximized);
+}
+
+void TfmWardbookMain::miOrderSheetTemplatesClick() { ShowOrderSheetTemplateList(); }
+
+void TfmWardbookMain::miOrderTemplatesClick() { RunTemplateCommand(TTemplateCommand::OrderTemplates, this); }
+
+void TfmWardbookMain::ProgressNoteTemplates1Click() { RunTemplateCommand(TTemplateCommand::ProgressNoteTemplates, this); }
+
+void TfmWardbookMain::miOpReportTemplatesClick() { RunTemplateCommand(TTemplateCommand::OpReportTemplates, this); }
+
+void TfmWardbookMain::btnProgressNotesClick()
+{
+    if (!CanOpenProgressNotes(this)) return;
+    OpenChartWindow([](const TAdmission &a) { return new TfmProgressNotes(nullptr, a.AdmissionPK()); });
+}
+
+void TfmWardbookMain::btnIntraOpOrderSheetClick()
+{
+    OpenChartWindow([](const TAdmission &a) -> QWidget * { return OpenIntraoperativeOrderSheet(a); });
 }
 
 void TfmWardbookMain::miSaveClick()

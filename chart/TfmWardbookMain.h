@@ -38,6 +38,10 @@ public:
     QAction *ppmiNursingCarePreOp, *ppmiNursingCarePeriOP, *ppmiNursingCarePostPp, *ppmiNursingCareDishcarge;
     QAction *btnStandingPhysicianOrders, *btnMAR;
     QToolButton *btnNursingCarePlan;
+    // Notes, templates and order sheets.
+    QAction *miOrderSheetTemplates, *miOrderTemplates, *ProgressNoteTemplates1, *miOpReportTemplates;
+    QAction *btnProgressNotes, *btnIntraOpOrderSheet;
+    QToolButton *btnTemplates;
 
     // Open: the admission search; true when an admission was chosen (it is current then).
     bool BtnOpenClick();
@@ -50,6 +54,12 @@ public:
     void ppmiNursingCareDishcargeClick();
     void btnStandingPhysicianOrdersClick();
     void btnMARClick();
+    void miOrderSheetTemplatesClick();
+    void miOrderTemplatesClick();
+    void ProgressNoteTemplates1Click();
+    void miOpReportTemplatesClick();
+    void btnProgressNotesClick();
+    void btnIntraOpOrderSheetClick();
 
     // The chart command with the window `ACreate` makes for the current admission.
     void OpenChartWindow(const std::function<QWidget *(const TAdmission &)> &ACreate);

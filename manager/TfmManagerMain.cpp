@@ -1,5 +1,6 @@
 #include "TfmManagerMain.h"
 
+#include "ChartNotesCommands.h"
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -146,7 +147,6 @@ void TfmManagerMain::OnMaintenanceCommand(QAction *AAction, const std::function<
 
 void TfmManagerMain::ConnectCommands()
 {
-    const auto nothing = [] {};
     // File
     OnMaintenanceCommand(miPersonel, [] { ShowPersonel(1, DBMaintainLevel()); });
     OnMaintenanceCommand(miPhysicians, [] { SelectPhysician(1, !CanEdit(DBMaintainLevel())); });
@@ -183,7 +183,8 @@ void TfmManagerMain::ConnectCommands()
     OnMaintenanceCommand(miPersonelTypes, [] { ShowPersonelTypes(1, DBMaintainLevel()); });
 
     // Templates and Help
-    for (QAction *a : {miOrderTemplates, moProgressNoteTemplate1}) OnCommand(a, nothing);
+    OnCommand(miOrderTemplates, [this] { RunTemplateCommand(TTemplateCommand::OrderTemplates, this); });
+    OnCommand(moProgressNoteTemplate1, [this] { RunTemplateCommand(TTemplateCommand::ProgressNoteTemplates, this); });
     OnCommand(miHelpAbout, [] {
         TfmHelpAbout about(nullptr);
         ShowModal(about);

@@ -19,9 +19,5 @@ TEST_F(ManagerMainActionsTest, EveryCommandOfAnAdministratorAnswers)
     TfmManagerMain main;
     main.show();
 
-    const QString chartNotes = "The chart program: notes and consultations, templates, order sheets, rich-text "
-                               "editor, face sheet, chart printing";
-    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main),
-                                         {{"miOrderTemplates", chartNotes},
-                                          {"moProgressNoteTemplate1", chartNotes}});
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }
