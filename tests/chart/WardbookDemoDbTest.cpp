@@ -5,6 +5,10 @@
 #include "MDIFrame.h"
 #include "PreOpNursingCare.h"
 #include "StandingPhysicianOrdersSheet.h"
+#include "ClientDataSet.h"
+#include "TDBRichEdit.h"
+#include "TfmNoteDetail.h"
+#include "TfmProgressNotes.h"
 #include "TfmWardbookMain.h"
 #include "WardbookProgram.h"
 #include "WardbookTestHelpers.h"
@@ -14,6 +18,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -106,4 +111,35 @@ TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)
     TfmWardbookMain &main = *program.MainWindow();
     main.show();
     testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
+}
+
+TEST_F(WardbookDemoDbTest, ANurseWritesAndSealsAProgressNoteOfTheAdmission)
+{
+    AnswerChartLogin("NURSE", "demo-pass");
+    TWardbookProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmWardbookMain &main = *program.MainWindow();
+    ChooseAdmission("1-MAR-1");
+    main.btnProgressNotes->trigger();
+    auto *notes = dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(main.mdiArea()));
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->cdsNotes->RecordCount(), 2);   // the demo's notes of this admission
+
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmProgressNoteDetail &>(d);
+        editor.reNote->setPlainText("Discharge teaching done; patient verbalised understanding.");
+        testsupport::Answer(mrYes);
+        editor.btnOKClick();
+        return editor.result();
+    });
+    notes->btnNew->click();
+    ASSERT_EQ(notes->cdsNotes->RecordCount(), 3);
+    for (notes->cdsNotes->First(); !notes->cdsNotes->Eof(); notes->cdsNotes->Next())
+        if (notes->cdsNotes->FieldByName("NOTE").AsString().contains("Discharge teaching")) break;
+    ASSERT_FALSE(notes->cdsNotes->Eof());
+    testsupport::ClearShown();
+    notes->miSignAndSeal->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Record sealed."});
+    EXPECT_EQ(notes->cdsNotes->FieldByName("SIGNEDBY").AsString(), "NURSE");
+    EXPECT_EQ(notes->cdsNotes->FieldByName("LCK").AsInteger(), -1);
 }
