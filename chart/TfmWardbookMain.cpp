@@ -15,6 +15,7 @@
 #include "TfmMAR.h"
 #include "WindowPlacement.h"
 #include "ChartNotesCommands.h"
+#include "TfmFaceSheetPrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,6 +42,7 @@ TfmWardbookMain::TfmWardbookMain(QWidget *AParent) : QMainWindow(AParent)
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     BuildWindow();
+    TfmAdmissionSearch::FaceSheetFlow = &FaceSheetFlow;
     const int patientPK = StoredKey("PatientPK");
     if (patientPK >= 0) FPatient = TPatientList::GetSinglePatient(patientPK);
     const int admissionPK = StoredKey("AdmissionPK");
@@ -54,6 +56,7 @@ TfmWardbookMain::TfmWardbookMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmWardbookMain::~TfmWardbookMain()
 {
+    TfmAdmissionSearch::FaceSheetFlow = nullptr;
     if (FAdmission) {
         WriteSetting("MainForm", "AdmissionPK", QString::number(FAdmission->AdmissionPK()));
         WriteSetting("MainForm", "PatientPK", QString::number(FAdmission->PatientPK()));

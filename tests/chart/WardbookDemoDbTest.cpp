@@ -9,6 +9,10 @@
 #include "TDBRichEdit.h"
 #include "TfmNoteDetail.h"
 #include "TfmProgressNotes.h"
+#include "RegistrationTestHelpers.h"
+#include "ReportPreview.h"
+#include "TfmFaceSheetPrint.h"
+#include "TfmFacesheetView.h"
 #include "TfmWardbookMain.h"
 #include "WardbookProgram.h"
 #include "WardbookTestHelpers.h"
@@ -17,7 +21,10 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QMdiArea>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -119,7 +126,7 @@ TEST_F(WardbookDemoDbTest, ANurseWritesAndSealsAProgressNoteOfTheAdmission)
     TWardbookProgram program;
     ASSERT_TRUE(program.Start({}));
     TfmWardbookMain &main = *program.MainWindow();
-    ChooseAdmission("1-MAR-1");
+    ChooseAdmission("3-SIO-500");
     main.btnProgressNotes->trigger();
     auto *notes = dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(main.mdiArea()));
     ASSERT_TRUE(notes);
@@ -142,4 +149,68 @@ TEST_F(WardbookDemoDbTest, ANurseWritesAndSealsAProgressNoteOfTheAdmission)
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Record sealed."});
     EXPECT_EQ(notes->cdsNotes->FieldByName("SIGNEDBY").AsString(), "NURSE");
     EXPECT_EQ(notes->cdsNotes->FieldByName("LCK").AsInteger(), -1);
+}
+
+namespace {
+// The text of a PDF file, as a reader of the paper sees it.
+QString PdfText(const QString &file)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The report's preview: its pages saved as a PDF file, then closed.
+void SavePreviewAsPdf(const QString &pdf)
+{
+    OnModalOf<TReportPreviewForm>([pdf](TReportPreviewForm &preview) {
+        OnModalOf<QFileDialog>([pdf](QFileDialog &save) {
+            save.selectFile(pdf);
+            return int(mrOk);
+        });
+        EXPECT_TRUE(preview.Preview()->ExportPdf());
+        return int(mrCancel);
+    });
+}
+} // namespace
+
+TEST_F(WardbookDemoDbTest, TheNotesPrintThroughTheChartPrintLibraryAndTheFaceSheetPrints)
+{
+    AnswerChartLogin("NURSE", "demo-pass");
+    TWardbookProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmWardbookMain &main = *program.MainWindow();
+    ChooseAdmission("3-SIO-500");
+    main.btnProgressNotes->trigger();
+    auto *notes = dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(main.mdiArea()));
+    ASSERT_TRUE(notes);
+
+    const QString notesPdf = QDir(testsupport::TempDir()).filePath("notes.pdf");
+    SavePreviewAsPdf(notesPdf);
+    notes->btnPrintClick(false);
+    const QString printed = PdfText(notesPdf);
+    EXPECT_TRUE(printed.contains("Progress Notes")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Brennan, Siobhan")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Post-operative check: vital signs stable")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("<p>"));
+
+    // The consultations' page prints the consultant notes.
+    notes->pcNotes->setCurrentWidget(notes->tsConsultation);
+    const QString consultPdf = QDir(testsupport::TempDir()).filePath("consult.pdf");
+    SavePreviewAsPdf(consultPdf);
+    notes->btnPrintClick(false);
+    EXPECT_TRUE(PdfText(consultPdf).contains("Cardiology consultation"));
+
+    // The face sheet: the view's Print, then the stored layout.
+    const auto admission = TAdmissionList::GetSingleAdmission(main.AdmissionPK());
+    ASSERT_TRUE(admission);
+    OnModalOf<TfmFacesheetView>([](TfmFacesheetView &) { return int(mrOk); });
+    const QString facePdf = QDir(testsupport::TempDir()).filePath("face.pdf");
+    SavePreviewAsPdf(facePdf);
+    FaceSheetFlow(*admission);
+    const QString face = PdfText(facePdf);
+    EXPECT_TRUE(face.contains("Face Sheet")) << face.toStdString();
+    EXPECT_TRUE(face.contains("Brennan, Siobhan")) << face.toStdString();
+    EXPECT_TRUE(face.contains(admission->AccountNumber())) << face.toStdString();
 }

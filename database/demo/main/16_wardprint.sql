@@ -1,4 +1,4 @@
--- The chart's notes and templates: progress notes and a consultation of Margaret Whitfield's admission (1), one
+-- The chart's notes and templates: progress notes and a consultation of Siobhan Brennan's hospital admission of today (500), one
 -- note sealed and countersigned; progress note, order and operative report templates; and the layouts of the
 -- printed notes and the face sheet in the one-off report folder.
 
@@ -20,10 +20,10 @@ INSERT INTO OPREPORTTEMPLATE (OPREPORTTEMPLATEPK, CODE, DESCRIPT, TEMPLATEBODY) 
     (250, 'HERNIA', 'Inguinal hernia repair', '<p align="center"><b>OPERATIVE REPORT</b></p><p><b>Procedure:</b> Open inguinal hernia repair with mesh.</p><ul><li>Patient placed supine; general anesthesia induced.</li><li>Hernia sac identified and reduced; mesh placed.</li></ul><p><i>Estimated blood loss minimal.</i></p>');
 
 INSERT INTO PROGRESSNOTE (PROGRESSNOTEPK, PATIENTPK, ADMISSIONPK, NOTEDATE, NOTE, ADDEDBY, LCK, PROGRESSNOTETYPE, SIGNEDBY, SIGNEDTIMESTAMP, COUNTERSIGNEDBY, COUNTERSIGNEDTIMESTAMP, ENTRYTIMESTAMP) VALUES
-    (250, 1, 1, {{DAY -1 08:30}}, '<p>Pre-operative assessment complete. Consent signed; site marked.</p>', 'NURSE', -1, 'NURSING', 'NURSE', {{DAY -1 08:45}}, 'MEDADMIN', {{DAY -1 09:10}}, {{DAY -1 08:30}}),
-    (251, 1, 1, {{DAY -1 14:00}}, '<p>Post-operative check: vital signs stable, pain 3/10, tolerating fluids.</p>', 'NURSE', NULL, 'PHYSICIAN', NULL, NULL, NULL, NULL, {{DAY -1 14:00}});
+    (250, 3, 500, {{DAY -1 08:30}}, '<p>Pre-operative assessment complete. Consent signed; site marked.</p>', 'NURSE', -1, 'NURSING', 'NURSE', {{DAY -1 08:45}}, 'MEDADMIN', {{DAY -1 09:10}}, {{DAY -1 08:30}}),
+    (251, 3, 500, {{DAY -1 14:00}}, '<p>Post-operative check: vital signs stable, pain 3/10, tolerating fluids.</p>', 'NURSE', NULL, 'PHYSICIAN', NULL, NULL, NULL, NULL, {{DAY -1 14:00}});
 INSERT INTO TBL_CONSULTATIONS (CONSULTATIONSPK, PATIENTPK, ADMISSIONPK, NOTEDATE, NOTE, ADDEDBY, LCK, CONSULTATIONTYPE, ENTRYTIMESTAMP) VALUES
-    (250, 1, 1, {{DAY -2 11:00}}, '<p>Cardiology consultation: cleared for surgery; continue beta blocker.</p>', 'NURSE', NULL, 'STANDARD', {{DAY -2 11:00}});
+    (250, 3, 500, {{DAY -2 11:00}}, '<p>Cardiology consultation: cleared for surgery; continue beta blocker.</p>', 'NURSE', NULL, 'STANDARD', {{DAY -2 11:00}});
 
 -- The printed notes and the face sheet.
 INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE)
