@@ -41,6 +41,17 @@ template <class TSource> void Rebind(TDBGrid *grid, std::unique_ptr<TSource> &so
     grid->setColumnHidden(0, true);
 }
 
+// The hidden key of the focused row; -1 after telling the user when no row is focused.
+int FocusedKey(QWidget *parent, TDBGrid *grid)
+{
+    const int row = grid->FocusedRecord();
+    if (row < 0) {
+        MessageDlg(MustSelectRecordText, mtError, mbOK, parent);
+        return -1;
+    }
+    return grid->Value(row, 0).toInt();
+}
+
 bool ConfirmApply(QWidget *parent) { return MessageDlg("Apply Changes?", mtConfirmation, mbOKCancel, parent) == mrOk; }
 
 } // namespace
@@ -78,15 +89,7 @@ void TfmOrderSheetTemplates::LoadGrid()
                }));
 }
 
-int TfmOrderSheetTemplates::GetSelectedPK()
-{
-    const int row = tvData->FocusedRecord();
-    if (row < 0 || !FSource || row >= FSource->rowCount()) {
-        MessageDlg(MustSelectRecordText, mtError, mbOK, this);
-        return -1;
-    }
-    return tvData->Value(row, 0).toInt();
-}
+int TfmOrderSheetTemplates::GetSelectedPK() { return FocusedKey(this, tvData); }
 
 void TfmOrderSheetTemplates::btnNewClick()
 {
@@ -167,15 +170,7 @@ void TfmOrderSheetTemplateItems::LoadGrid()
     tvData->SetCheckColumn(2, "true", "false");
 }
 
-int TfmOrderSheetTemplateItems::GetSelectedPK()
-{
-    const int row = tvData->FocusedRecord();
-    if (row < 0 || !FSource || row >= FSource->rowCount()) {
-        MessageDlg(MustSelectRecordText, mtError, mbOK, this);
-        return -1;
-    }
-    return tvData->Value(row, 0).toInt();
-}
+int TfmOrderSheetTemplateItems::GetSelectedPK() { return FocusedKey(this, tvData); }
 
 void TfmOrderSheetTemplateItems::btnNewClick()
 {

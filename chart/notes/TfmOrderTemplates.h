@@ -6,6 +6,7 @@
 //
 //   ShowOrderTemplates();
 
+#include "OrderDisplay.h"
 #include "TfmSingleRecordEdit.h"
 
 #include <QDialog>
@@ -22,14 +23,8 @@ class QTreeWidgetItem;
 class TClientDataSet;
 class TDBGrid;
 
-// "OrderDisplay" of an item: the order text, or the drug line (drug, dose, route, frequency, "   PRN") and the
-// comment below it.
-QString OrderDisplayText(const QString &AOrderType, const QString &AOrderBody, const QString &ADrug, const QString &ADose,
-                         const QString &ARoute, const QString &AFrequency, bool APRN, const QString &AComment);
 // The items of one template, with "OrderDisplay", ordered by type.
 TClientDataSet *OrderTemplateItems(QObject *AOwner);
-// The kind of an item: 0 medication, 1 nursing or testing.
-int OrderItemKind(const QString &AOrderType);
 
 class TfmOrderTemplates : public QDialog
 {

@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "Format.h"
+#include "OrderDisplay.h"
 #include "TDataServices.h"
 #include "TDataSetPipeline.h"
 #include "TdmMain.h"
@@ -126,16 +127,11 @@ TfmOrdersReport::TfmOrdersReport(QWidget *AOwner, int AdmissionPK, const QString
     cdsOrders->OnCalcFields = [](TClientDataSet &ds) {
         CalcAdmissionFields(ds);
         const auto text = [&](const char *f) { return ds.FieldByName(f).AsString(); };
-        QString display;
-        if (text("ORDERTYPE").trimmed() != "MEDICATION") {
-            display = text("ORDERBODY").trimmed();
-        } else {
-            display = QStringList{text("DRUG").trimmed(), text("DOSE").trimmed(), text("ROUTE").trimmed(),
-                                  text("FREQUENCY").trimmed()}.join("   ");
-            if (ds.FieldByName("PRN").AsInteger() != 0) display += "   PRN";
-            display += "\r\n" + text("DRUGORDERCOMMENT").trimmed();
-        }
-        ds.FieldByName("ORDERDISPLAY").SetAsString(display.left(255));
+        ds.FieldByName("ORDERDISPLAY")
+            .SetAsString(OrderDisplayText(text("ORDERTYPE"), text("ORDERBODY"), text("DRUG"), text("DOSE"), text("ROUTE"),
+                                          text("FREQUENCY"), ds.FieldByName("PRN").AsInteger() != 0,
+                                          text("DRUGORDERCOMMENT"))
+                              .left(255));
         const TField &date = ds.FieldByName("ORDERDATE");
         const bool dated = !date.IsNull() && date.AsDateTime() >= 2;
         ds.FieldByName("DATE").SetAsString(dated ? FormatShortDate(date.AsDateTime()) : QString());

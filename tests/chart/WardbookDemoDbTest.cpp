@@ -62,6 +62,15 @@ protected:
         FChartDb.reset();
         TDbTest::TearDown();
     }
+    // Signs the demo nurse in and opens the progress notes of the admission; null when either fails.
+    static TfmProgressNotes *OpenDemoNotes(TWardbookProgram &program, const QString &account)
+    {
+        AnswerChartLogin("NURSE", "demo-pass");
+        if (!program.Start({})) return nullptr;
+        ChooseAdmission(account);
+        program.MainWindow()->btnProgressNotes->trigger();
+        return dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(program.MainWindow()->mdiArea()));
+    }
     std::unique_ptr<testsupport::TTestDatabase> FChartDb;
 };
 
@@ -122,13 +131,8 @@ TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)
 
 TEST_F(WardbookDemoDbTest, ANurseWritesAndSealsAProgressNoteOfTheAdmission)
 {
-    AnswerChartLogin("NURSE", "demo-pass");
     TWardbookProgram program;
-    ASSERT_TRUE(program.Start({}));
-    TfmWardbookMain &main = *program.MainWindow();
-    ChooseAdmission("3-SIO-500");
-    main.btnProgressNotes->trigger();
-    auto *notes = dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(main.mdiArea()));
+    TfmProgressNotes *notes = OpenDemoNotes(program, "3-SIO-500");
     ASSERT_TRUE(notes);
     EXPECT_EQ(notes->cdsNotes->RecordCount(), 2);   // the demo's notes of this admission
 
@@ -177,13 +181,8 @@ void SavePreviewAsPdf(const QString &pdf)
 
 TEST_F(WardbookDemoDbTest, TheNotesPrintThroughTheChartPrintLibraryAndTheFaceSheetPrints)
 {
-    AnswerChartLogin("NURSE", "demo-pass");
     TWardbookProgram program;
-    ASSERT_TRUE(program.Start({}));
-    TfmWardbookMain &main = *program.MainWindow();
-    ChooseAdmission("3-SIO-500");
-    main.btnProgressNotes->trigger();
-    auto *notes = dynamic_cast<TfmProgressNotes *>(ActiveMDIChild(main.mdiArea()));
+    TfmProgressNotes *notes = OpenDemoNotes(program, "3-SIO-500");
     ASSERT_TRUE(notes);
 
     const QString notesPdf = QDir(testsupport::TempDir()).filePath("notes.pdf");
@@ -203,7 +202,7 @@ TEST_F(WardbookDemoDbTest, TheNotesPrintThroughTheChartPrintLibraryAndTheFaceShe
     EXPECT_TRUE(PdfText(consultPdf).contains("Cardiology consultation"));
 
     // The face sheet: the view's Print, then the stored layout.
-    const auto admission = TAdmissionList::GetSingleAdmission(main.AdmissionPK());
+    const auto admission = TAdmissionList::GetSingleAdmission(program.MainWindow()->AdmissionPK());
     ASSERT_TRUE(admission);
     OnModalOf<TfmFacesheetView>([](TfmFacesheetView &) { return int(mrOk); });
     const QString facePdf = QDir(testsupport::TempDir()).filePath("face.pdf");
