@@ -32,8 +32,13 @@ TEST_F(ManagerMainTest, WithoutDBMaintainTheMasterTableItemsAreRefused)
         item->trigger();
         EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied}) << item->objectName().toStdString();
     }
+    // The note templates need the template right.
+    for (QAction *item : {main.miOrderTemplates, main.moProgressNoteTemplate1}) {
+        testsupport::ClearShown();
+        item->trigger();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied}) << item->objectName().toStdString();
+    }
     testsupport::ClearShown();
-    for (QAction *item : {main.miOrderTemplates, main.moProgressNoteTemplate1}) item->trigger();
     // The Help items need no right either.
     testsupport::OnModal([](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), "About");
