@@ -285,10 +285,11 @@ TEST_F(ChartNotesTest, ProgressNoteTemplatesAreCheckedAndCopiedIntoANote)
 
 TEST_F(ChartNotesTest, OrderTemplatesSitInTheirTreeAndShowTheirOrders)
 {
-    Conn().ExecSQL("INSERT INTO TBL_ORDERTEMPLATE (ORDERTEMPLATEPK, ORDERTEMPLATENAME, ORDERTEMPLATECATEGORY, "
-                   "ORDERTEMPLATESTAGE) VALUES (1, 'Intra', 'PHYSICIAN', 'INTRAOP'), (2, 'Lost', 'physician', 'INTRAOP')");
+    Conn().ExecSQL("INSERT INTO TBL_ORDERTEMPLATE (ORDERTEMPLATENAME, ORDERTEMPLATECATEGORY, ORDERTEMPLATESTAGE) "
+                   "VALUES ('Intra', 'PHYSICIAN', 'INTRAOP'), ('Lost', 'physician', 'INTRAOP')");
+    const int intra = Conn().ExecScalar("SELECT ORDERTEMPLATEPK FROM TBL_ORDERTEMPLATE WHERE ORDERTEMPLATENAME = 'Intra'").toInt();
     Conn().ExecSQL("INSERT INTO TBL_ORDERTEMPLATEDETAIL (ORDERTEMPLATEPK, ORDERTYPE, DRUG, DOSE, ROUTE, FREQUENCY, PRN) "
-                   "VALUES (1, 'MEDICATION', ' Ancef ', '2 g', 'IV', 'Q8', -1)");
+                   "VALUES (:K, 'MEDICATION', ' Ancef ', '2 g', 'IV', 'Q8', -1)", {{"K", intra}});
     TfmOrderTemplates tree(nullptr);
     QTreeWidgetItem *physician = tree.tvTemplates->topLevelItem(1);
     ASSERT_EQ(physician->text(0), "Physician");
@@ -297,7 +298,7 @@ TEST_F(ChartNotesTest, OrderTemplatesSitInTheirTreeAndShowTheirOrders)
     int shown = 0;
     for (QTreeWidgetItemIterator it(tree.tvTemplates); *it; ++it) shown += (*it)->text(0) == "Lost";
     EXPECT_EQ(shown, 0);
-    tree.SelectTemplateNode(1);
+    tree.SelectTemplateNode(intra);
     ASSERT_EQ(tree.cdsItems->RecordCount(), 1);
     EXPECT_EQ(tree.cdsItems->FieldByName("OrderDisplay").AsString(), "Ancef   2 g   IV   Q8   PRN\r\n");
 
@@ -320,7 +321,7 @@ TEST_F(ChartNotesTest, OrderTemplatesSitInTheirTreeAndShowTheirOrders)
             return item.result();
         });
         editor.NewItem(0);
-        EXPECT_GT(editor.FOrderTemplatePK, 2);
+        EXPECT_GT(editor.FOrderTemplatePK, intra + 1);
         EXPECT_EQ(Conn().ExecScalar("SELECT ORDERTEMPLATEPK FROM TBL_ORDERTEMPLATEDETAIL WHERE DRUG = 'Midazolam'").toInt(),
                   editor.FOrderTemplatePK);
         EXPECT_EQ(Conn().ExecScalar("SELECT ORDERTEMPLATECREATOR FROM TBL_ORDERTEMPLATE WHERE ORDERTEMPLATEPK = :K",
