@@ -5,7 +5,6 @@
 #include "IntraoperativeOrderSheet.h"
 #include "OrderSheetTemplate.h"
 #include "TDBRichEdit.h"
-#include "TdmMain.h"
 #include "TfmNoteDetail.h"
 #include "TfmOpReportTemplate.h"
 #include "TfmOrderSheetTemplates.h"
@@ -13,7 +12,7 @@
 #include "TfmPinNnumber.h"
 #include "TfmPrgressNoteTemplate.h"
 #include "TfmProgressNotes.h"
-#include "WardbookTestHelpers.h"
+#include "ChartNotesTestHelpers.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -30,29 +29,18 @@
 
 namespace {
 
-class ChartNotesTest : public TWardbookDbTest
+class ChartNotesTest : public TChartNotesDbTest
 {
 protected:
     void SetUp() override
     {
-        TWardbookDbTest::SetUp();
-        FMain = StartMainModule(Db().Profile());
+        TChartNotesDbTest::SetUp();
         AddChartUser(Conn(), 10, "NURSE", {{"PATIENTNOTEACCESS", 2}, {"NOTETEMPLATEACCESS", 2}});
         AddChartUser(Conn(), 11, "READER", {{"PATIENTNOTEACCESS", 1}, {"NOTETEMPLATEACCESS", 1}});
         AddChartUser(Conn(), 12, "MEDADMIN");
         Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET MEDICALADMIN = 'T', PINNO = :P WHERE UserID = 12",
                        {{"P", HashPassword("2468", 1000)}});
         SignIn("NURSE");
-    }
-    void TearDown() override
-    {
-        FMain.reset();
-        TWardbookDbTest::TearDown();
-    }
-    void SignIn(const QString &name)
-    {
-        CurrentUserName = name;
-        FMain->LoadUserSecurity();
     }
     int AddNote(const QString &text, bool sealed)
     {
@@ -82,7 +70,6 @@ protected:
     {
         ASSERT_TRUE(data.Locate(keyField, TValue(key)));
     }
-    std::unique_ptr<TdmMain> FMain;
 };
 
 } // namespace

@@ -4,9 +4,8 @@
 #include "ClientDataSet.h"
 #include "SharedLibrary.h"
 #include "THospitalReport.h"
-#include "TdmMain.h"
 #include "TfmWardprintReports.h"
-#include "WardbookTestHelpers.h"
+#include "ChartNotesTestHelpers.h"
 
 #include <QDir>
 
@@ -14,21 +13,14 @@ using namespace Wardprint;
 
 namespace {
 
-class ChartPrintTest : public TWardbookDbTest
+class ChartPrintTest : public TChartNotesDbTest
 {
 protected:
     void SetUp() override
     {
-        TWardbookDbTest::SetUp();
-        FMain = StartMainModule(Db().Profile());
+        TChartNotesDbTest::SetUp();
         AddChartUser(Conn(), 10, "NURSE", {{"PATIENTNOTEACCESS", 2}});
-        CurrentUserName = "NURSE";
-        FMain->LoadUserSecurity();
-    }
-    void TearDown() override
-    {
-        FMain.reset();
-        TWardbookDbTest::TearDown();
+        SignIn("NURSE");
     }
     void AddOrder(const QString &category, const QVariant &verbal, const QString &type, const QString &body, int prn)
     {
@@ -39,7 +31,6 @@ protected:
                         {"V", verbal.isValid() ? TValue(verbal.toInt()) : NullValue(ftInteger)}, {"T", type},
                         {"B", body}, {"PRN", prn}});
     }
-    std::unique_ptr<TdmMain> FMain;
 };
 
 } // namespace

@@ -6,11 +6,10 @@
 #include "OrderSheetTemplate.h"
 #include "TDBGrid.h"
 #include "TRadioGroup.h"
-#include "TdmMain.h"
 #include "TfmFaceSheetPrint.h"
 #include "TfmOpReportTemplate.h"
 #include "TfmOrderSheetTemplates.h"
-#include "WardbookTestHelpers.h"
+#include "ChartNotesTestHelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,23 +17,15 @@
 
 namespace {
 
-class ChartTemplatesTest : public TWardbookDbTest
+class ChartTemplatesTest : public TChartNotesDbTest
 {
 protected:
     void SetUp() override
     {
-        TWardbookDbTest::SetUp();
-        FMain = StartMainModule(Db().Profile());
+        TChartNotesDbTest::SetUp();
         AddChartUser(Conn(), 10, "NURSE", {{"NOTETEMPLATEACCESS", 2}});
-        CurrentUserName = "NURSE";
-        FMain->LoadUserSecurity();
+        SignIn("NURSE");
     }
-    void TearDown() override
-    {
-        FMain.reset();
-        TWardbookDbTest::TearDown();
-    }
-    std::unique_ptr<TdmMain> FMain;
 };
 
 } // namespace
