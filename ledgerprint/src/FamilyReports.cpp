@@ -36,9 +36,6 @@ const char *const ReceiptsSql =
     "WHERE RCPT.TRANSACTIONTYPE = 2 AND INV.BILLINGPROVIDERPK = :BILLINGPROVIDERPK\n"
     "AND RCPT.TRANSACTIONDATE >= :FROMDATE AND RCPT.TRANSACTIONDATE < :TODATE\n";
 
-const char *const ProcedureCondition =
-    "AND (ADMISSION.PRINCIPALPROCEDUREPK = :CODESETPK\n"
-    "  OR ADMISSION.ADMISSIONPK IN (SELECT ADDLPROC.ADMISSIONPK FROM ADDLPROC WHERE ADDLPROC.CODESETPK = :ADDLCODESETPK))\n";
 
 } // namespace
 
@@ -76,10 +73,7 @@ TfmReceiptsByPhysician::TfmReceiptsByPhysician(QWidget *AOwner, TDateTime ADateF
     cdsReceipts->ParamByName("BILLINGPROVIDERPK").SetAsInteger(ABillingProviderPK);
     cdsReceipts->ParamByName("FROMDATE").SetAsDateTime(DateOf(ADateFrom));
     cdsReceipts->ParamByName("TODATE").SetAsDateTime(RangeEnd(ADateTo));
-    if (byProcedure) {
-        cdsReceipts->ParamByName("CODESETPK").SetAsInteger(ACodesetPK);
-        cdsReceipts->ParamByName("ADDLCODESETPK").SetAsInteger(ACodesetPK);
-    }
+    if (byProcedure) BindProcedure(*cdsReceipts, ACodesetPK);
     cdsReceipts->Open();
     LoadReportFromTemplate(FReportName);
 }

@@ -98,6 +98,16 @@ void ShowGridColumns(TDBGrid *AGrid, TClientDataSet &ADataSet, const QList<QPair
     AGrid->SetDataSet(&ADataSet);
 }
 
+const char *const ProcedureCondition =
+    "AND (ADMISSION.PRINCIPALPROCEDUREPK = :CODESETPK\n"
+    "  OR ADMISSION.ADMISSIONPK IN (SELECT ADDLPROC.ADMISSIONPK FROM ADDLPROC WHERE ADDLPROC.CODESETPK = :ADDLCODESETPK))\n";
+
+void BindProcedure(TClientDataSet &ADataSet, int ACodeSetPK)
+{
+    ADataSet.ParamByName("CODESETPK").SetAsInteger(ACodeSetPK);
+    ADataSet.ParamByName("ADDLCODESETPK").SetAsInteger(ACodeSetPK);
+}
+
 void FillBillingProviders(QComboBox *ABox)
 {
     TClientDataSet list(MainConnection);

@@ -53,6 +53,10 @@ QString PersonName(const QString &ALast, const QString &AFirst);
 // The label of a transaction type ("Invoice" .. "Write Off"); AWriteOff the text of type 5.
 QString TransactionTypeLabel(int AType, const QString &AWriteOff = "Write Off");
 
+// The condition that keeps admissions whose principal procedure or one of whose additional procedures is the
+// code, and its binding; the admission table is ADMISSION.
+extern const char *const ProcedureCondition;
+void BindProcedure(TClientDataSet &ADataSet, int ACodeSetPK);
 // The billing providers for a look-up box: the name (FormatPersonName) shown, the key as the item's data;
 // nothing selected.
 void FillBillingProviders(QComboBox *ABox);

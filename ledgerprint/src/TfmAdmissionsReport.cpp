@@ -40,9 +40,6 @@ const char *const AdmissionsSql =
     "%2"
     "ORDER BY PROVIDER.LASTORGNAME, ADMISSION.ADMITDATE";
 
-const char *const ProcedureFilter =
-    "AND (ADMISSION.PRINCIPALPROCEDUREPK = :CODESETPK\n"
-    "  OR ADMISSION.ADMISSIONPK IN (SELECT ADDLPROC.ADMISSIONPK FROM ADDLPROC WHERE ADDLPROC.CODESETPK = :ADDLCODESETPK))\n";
 
 } // namespace
 
@@ -125,13 +122,10 @@ void TfmAdmissionsReport::LoadAdmissions(TDateTime AFrom, TDateTime ATo)
 {
     cdsAdmissions->Close();
     const bool byProcedure = FCodeSetPK > 0;
-    cdsAdmissions->SetCommandText(FSQL.arg(ProviderKeyColumn(), byProcedure ? QString(ProcedureFilter) : QString()));
+    cdsAdmissions->SetCommandText(FSQL.arg(ProviderKeyColumn(), byProcedure ? QString(ProcedureCondition) : QString()));
     cdsAdmissions->ParamByName("FROMDATE").SetAsDateTime(DateOf(AFrom));
     cdsAdmissions->ParamByName("TODATE").SetAsDateTime(RangeEnd(ATo));
-    if (byProcedure) {
-        cdsAdmissions->ParamByName("CODESETPK").SetAsInteger(FCodeSetPK);
-        cdsAdmissions->ParamByName("ADDLCODESETPK").SetAsInteger(FCodeSetPK);
-    }
+    if (byProcedure) BindProcedure(*cdsAdmissions, FCodeSetPK);
     cdsAdmissions->Open();
     cdsAdmissions->SetIndexFieldNames("Provider;ADMITDATE");
     if (!grdAdmissions->DataSet())

@@ -395,10 +395,9 @@ void TfmHealthcareClaimBase::btnSelectRenderingProviderClick()
     ShowRenderingProvider();
 }
 
-void TfmHealthcareClaimBase::btnSelectReferringProviderClick()
+void TfmHealthcareClaimBase::SetReferring(int AProviderPK)
 {
-    int filter = 0;
-    const auto p = PickedProvider(SelectProvider(0, filter));
+    const auto p = PickedProvider(AProviderPK);
     if (!p) return;
     FClaim->SetReferringLast(p->LastOrgName());
     FClaim->SetReferringFirst(p->FName());
@@ -408,17 +407,13 @@ void TfmHealthcareClaimBase::btnSelectReferringProviderClick()
     ShowReferringProvider();
 }
 
-void TfmHealthcareClaimBase::btnSelectReferringPhysicianClick()
+void TfmHealthcareClaimBase::btnSelectReferringProviderClick()
 {
-    const auto p = PickedProvider(SelectPhysician(0, false));
-    if (!p) return;
-    FClaim->SetReferringLast(p->LastOrgName());
-    FClaim->SetReferringFirst(p->FName());
-    FClaim->SetReferringMiddle(p->MName());
-    FClaim->SetReferringNPI(p->NPI());
-    FClaimChanged = true;
-    ShowReferringProvider();
+    int filter = 0;
+    SetReferring(SelectProvider(0, filter));
 }
+
+void TfmHealthcareClaimBase::btnSelectReferringPhysicianClick() { SetReferring(SelectPhysician(0, false)); }
 
 void TfmHealthcareClaimBase::btnSelectServiceFacilityClick()
 {

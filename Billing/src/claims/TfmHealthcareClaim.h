@@ -98,6 +98,7 @@ protected:
 
 private:
     QString ControlsState() const;
+    void SetReferring(int AProviderPK);   // the referring party from a picked provider or physician
     QString FShownState;   // the controls as they showed the claim, to tell whether anything changed
     bool FClosing = false;
 };
