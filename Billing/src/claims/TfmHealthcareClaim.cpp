@@ -252,7 +252,7 @@ TfmHealthcareClaimBase::TfmHealthcareClaimBase(QWidget *AOwner, int, int ATransa
     if (!FTransaction) throw EDatabaseError("The invoice of the claim was not found.");
     FTransactionLines = TTransactionList::GetInvoiceLines(FTransaction->InvoiceNo());
     FAdmission = TAdmissionList::GetSingleAdmission(FTransaction->AdmissionPK());
-    if (!FAdmission) throw EDatabaseError("The invoice has no admission; a claim cannot be built for it.");
+    if (!FAdmission) throw EDatabaseError("The invoice's admission was not found, or it has no physician or diagnosis; a claim cannot be built for it.");
     FPayer = TInsuranceList::GetSingleRecord(FTransaction->InsurancePK());
     FInsuranceHistory = TInsuranceHistoryList::GetSingleRecord(FAdmission->InsuranceHistoryPK());
     if (!FInsuranceHistory) throw EDatabaseError("The invoice's admission has no insurance. Cannot create claim.");
