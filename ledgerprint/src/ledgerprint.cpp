@@ -135,25 +135,23 @@ LEDGERPRINT_EXPORT int32_t PrintAdmissionsReport(void *AppHandle)
 
 LEDGERPRINT_EXPORT int32_t GetPatientStatements(void *AppHandle, int32_t AStatmentPK, bool ACanEdit)
 {
-    int32_t result = 1;
-    RunReportCall(AppHandle, 1, [&] {
+    return RunReportCall(AppHandle, 1, [&] {
         int provider = 0;
         TDateTime periodStart = 0;
         if (AStatmentPK <= 0) {
             {
                 TfmBillingProviderLookUp list(ApplicationHandle());
-                if (ShowModal(list) != mrOk) return result = 0;
+                if (ShowModal(list) != mrOk) return int32_t(0);
                 provider = list.BillingProviderPK();
             }
             TfmPeriod period(ApplicationHandle());
-            if (ShowModal(period) != mrOk) return result = 0;
+            if (ShowModal(period) != mrOk) return int32_t(0);
             periodStart = period.PeriodStart();
         }
         TfmPatientStatements report(ApplicationHandle(), provider, AStatmentPK, periodStart);
         EndTemplateReport(report, ACanEdit);
-        return result;
+        return int32_t(1);
     });
-    return result;
 }
 
 LEDGERPRINT_EXPORT int32_t PrintPayerInvoiceSummary(void *AppHandle, const TSQLTimeStamp *AStarDate,

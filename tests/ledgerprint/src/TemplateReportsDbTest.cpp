@@ -15,8 +15,11 @@
 #include "TfmPayerInvoiceSummary.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <gtest/gtest.h>
+
+extern "C" int32_t GetPatientStatements(void *AppHandle, int32_t AStatmentPK, bool ACanEdit);
 
 namespace {
 
@@ -375,4 +378,20 @@ TEST_F(TemplateReportsTest, StatementsOfAMonthLeaveOutOnlyThoseMarkedNotToPrint)
     EXPECT_EQ(Render(month, {"PATNAME"}, {"AMOUNTOWED"}).last(), "$20.00");
     TfmPatientStatements one(nullptr, 0, hidden, 0);
     EXPECT_EQ(Column(*one.cdsStatements, "PATNAME"), QStringList({"Hidden"}));
+
+    // The export: a statement key asks nothing (no layout yet: the designer, for this user); the monthly run
+    // ends with 0 when its provider list is cancelled.
+    QString opened;
+    testsupport::OnModal([&](QDialog &d) {
+        opened = d.windowTitle();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(GetPatientStatements(nullptr, hidden, false), 1);
+    EXPECT_EQ(opened, "Report Editor");
+    testsupport::OnModal([&](QDialog &d) {
+        opened = d.windowTitle();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(GetPatientStatements(nullptr, 0, false), 0);
+    EXPECT_EQ(opened, "Billing Providers");
 }
