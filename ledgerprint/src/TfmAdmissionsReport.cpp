@@ -128,10 +128,10 @@ void TfmAdmissionsReport::LoadAdmissions(TDateTime AFrom, TDateTime ATo)
     if (byProcedure) BindProcedure(*cdsAdmissions, FCodeSetPK);
     cdsAdmissions->Open();
     cdsAdmissions->SetIndexFieldNames("Provider;ADMITDATE");
-    if (!grdAdmissions->DataSet())
-        ShowGridColumns(grdAdmissions, *cdsAdmissions,
-                        {{"Provider", "Provider"}, {"ADMDATE", "Admit Date"}, {"PATIENTFULLNAME", "Patient"}, {"CITY", "City"},
-                         {"STATE", "State"}, {"POSTCODE", "Zip Code"}, {"INSURANCECO", "Payer"}});
+    // Reopening makes the read columns anew: the grid shows its columns again.
+    ShowGridColumns(grdAdmissions, *cdsAdmissions,
+                    {{"Provider", "Provider"}, {"ADMDATE", "Admit Date"}, {"PATIENTFULLNAME", "Patient"}, {"CITY", "City"},
+                     {"STATE", "State"}, {"POSTCODE", "Zip Code"}, {"INSURANCECO", "Payer"}});
 }
 
 void TfmAdmissionsReport::UpdateSummary()

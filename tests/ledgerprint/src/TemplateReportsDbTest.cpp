@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDateEdit>
+#include "TDBGrid.h"
 #include <gtest/gtest.h>
 
 extern "C" int32_t GetPatientStatements(void *AppHandle, int32_t AStatmentPK, bool ACanEdit);
@@ -325,6 +326,7 @@ TEST_F(TemplateReportsTest, AdmissionsOfTheRangeAreCountedBySexAndCoverage)
     report.dtFrom->setDate(ToQDate(day));
     report.dtTo->setDate(ToQDate(day));
     report.btnGetAdmissionsClick();
+    EXPECT_EQ(report.grdAdmissions->ColumnCount(), 7);   // the grid's own columns, also after filtering again
     EXPECT_EQ(Column(*report.cdsAdmissions, "PATGENDER"), QStringList({"Male", "Female"}));
     EXPECT_EQ(Column(*report.cdsAdmissions, "Nights"), QStringList({"", "1"}));   // whole days: admitted late in the evening
     EXPECT_EQ((QList<int>{report.NumberFemale(), report.NumberMale(), report.NumberInsured(), report.NumberSelfPay()}),
