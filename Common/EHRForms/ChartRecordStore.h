@@ -201,6 +201,8 @@ template <class TList> std::unique_ptr<typename TList::TItem> OpenAdmissionRecor
 #define CHART_DATE(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::DateOrNull}
 // Read on load, never sent (the procedure stamps it).
 #define CHART_STAMP(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::NotSent}
+// Read on load, never sent (a column the window does not keep).
+#define CHART_READ(T, Name, Type) TDataColumn<T>{#Name, Type, &T::F##Name, TSendRule::NotSent}
 // Read on load; a save sends the signed-in user instead.
 #define CHART_USER(T, Name) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, 50, {}, {}, {}, &SignedInUser<T>}
 

@@ -20,6 +20,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+// A chart window's error text ("Error Saving ... for %s: %s") filled with the account number and the error's own
+// message.
+QString FillChartErrorText(const QString &AFormat, const QString &AAccountNumber, const std::exception &AError);
+
 class TfmChartSheetForm : public TfmBaseChartForm
 {
     Q_OBJECT
@@ -41,6 +45,9 @@ public:
 
 protected:
     virtual void SaveRecord() = 0;
+    // Every box, edit and memo of the sheet shows its value and takes no input (a completed record).
+    void SetControlsReadOnly();
+    QWidget *Control(const QString &AName) const { return FControls.value(AName); }
     void closeEvent(QCloseEvent *AEvent) override;
     QStringList FColumns;
     TChartFormState FState;
@@ -70,7 +77,5 @@ public:
 
 protected:
     void SaveRecord() override { FRecord->Save(); }
-
-private:
     std::unique_ptr<TRecord> FRecord;
 };
