@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <set>
 
@@ -61,8 +62,10 @@ std::optional<TDateTime> ParseLocalTime(const QString &AText)
     const QString text = AText.trimmed();
     if (text.isEmpty()) return std::nullopt;
     const QLocale locale;
-    for (const QString &f : {locale.timeFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat),
-                             QString("HH:mm:ss"), QString("HH:mm"), QString("H:mm")}) {
+    // The long format without its zone name, as the grid shows it.
+    const QString longFormat = locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression("\\s*t+$"));
+    for (const QString &f : {longFormat, locale.timeFormat(QLocale::ShortFormat), QString("HH:mm:ss"), QString("HH:mm"),
+                             QString("H:mm")}) {
         QTime t = locale.toTime(text, f);
         if (!t.isValid()) t = QTime::fromString(text, f);
         if (t.isValid()) return FromQTime(t);
@@ -71,5 +74,9 @@ std::optional<TDateTime> ParseLocalTime(const QString &AText)
 }
 
 QString ShortDateText(TDateTime AValue) { return QLocale().toString(ToQDate(AValue), QLocale::ShortFormat); }
-QString LongTimeText(TDateTime AValue) { return QLocale().toString(ToQTime(AValue), QLocale::LongFormat); }
+QString LongTimeText(TDateTime AValue)
+{
+    const QLocale locale;
+    return locale.toString(ToQTime(AValue), locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression("\\s*t+$")));
+}
 QString DateTimeText(TDateTime AValue) { return QLocale().toString(ToQDateTime(AValue), QLocale::ShortFormat); }
