@@ -135,6 +135,7 @@ void TfmPatientMedicalHistory::LoadFromRecord()
         FState.SetText(d, IsDateSet(stored) ? ShortDateText(UtcToLocal(stored)) : QString());
     }
     RerunMedicalHistoryRules(FState);
+    RefreshAll();
     FState.SetModified(false);
 }
 

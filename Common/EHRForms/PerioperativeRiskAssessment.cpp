@@ -49,6 +49,7 @@ void TfmPerioperativeRiskAssessment::LoadFromRecord()
 {
     FTourniquetGroup->Load();
     FCardiacGroup->Load();
+    RefreshAll();
     FState.SetModified(false);
 }
 

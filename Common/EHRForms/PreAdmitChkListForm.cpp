@@ -101,6 +101,7 @@ void TfmPreAdmChkListForm::LoadFromRecord()
     TfmChartRecordForm::LoadFromRecord();
     if (!btnCompleted) return;   // the base's first showing, before this window's rules exist
     RerunCheckListRules(FState);
+    RefreshAll();
     const TCheckListLook look = CheckListLook(*FRecord);
     btnSave->setEnabled(look.Editable);
     btnCompleted->setVisible(look.MarkVisible);

@@ -207,6 +207,11 @@ void TfmChartSheetForm::Refresh(const QString &AName)
     FRefreshing = false;
 }
 
+void TfmChartSheetForm::RefreshAll()
+{
+    for (const QString &name : FControls.keys()) Refresh(name);
+}
+
 void TfmChartSheetForm::SetControlsReadOnly()
 {
     for (QWidget *w : std::as_const(FControls)) {

@@ -48,6 +48,8 @@ protected:
     // Every box, edit and memo of the sheet shows its value and takes no input (a completed record).
     void SetControlsReadOnly();
     QWidget *Control(const QString &AName) const { return FControls.value(AName); }
+    // Every control shows the state again (after a window added rules of its own).
+    void RefreshAll();
     void closeEvent(QCloseEvent *AEvent) override;
     QStringList FColumns;
     TChartFormState FState;
