@@ -45,3 +45,9 @@ QString TextControlName(const TChartItem &AItem)
 {
     return AItem.TextControl.isEmpty() ? "eb" + AItem.Column + "Text" : AItem.TextControl;
 }
+
+TChartSheet WithGroupsBeside(TChartSheet ASheet, const QStringList &AGroups)
+{
+    for (auto &g : ASheet.Groups) g.Beside = AGroups.contains(g.Name);
+    return ASheet;
+}

@@ -31,6 +31,7 @@ struct TChartGroup
     QString Caption;
     std::vector<TChartLine> Lines;
     bool Bold = true;     // the caption in bold
+    bool Beside = false;  // stands to the right of the group before it
 };
 
 struct TChartSheet
@@ -58,6 +59,9 @@ inline TChartItem Number(const QString &AColumn) { return {TChartItemKind::Numbe
 // A text of several lines ("mem" and the column).
 inline TChartItem Memo(const QString &AColumn, const QString &AControl = {}) { return {TChartItemKind::Memo, AColumn, {}, AControl}; }
 inline TChartItem Edit(const QString &AColumn, const QString &AControl) { return {TChartItemKind::Edit, AColumn, {}, AControl}; }
+
+// The sheet with the named groups standing to the right of the group before each.
+TChartSheet WithGroupsBeside(TChartSheet ASheet, const QStringList &AGroups);
 
 // The exclusive pairs of the outcomes and the texts of the "Other" boxes.
 void ConfigureRules(const TChartSheet &ASheet, TChartFormState &AState);

@@ -136,6 +136,10 @@ void TfmMediciationReconciliation::Load()
         gMedReconcile->SetAllowSorting(false);
         gMedReconcile->SetCheckColumn(mcReferPCP, "True", "False");
         gMedReconcile->setColumnHidden(mcPK, true);
+        const std::pair<int, int> widths[] = {{mcTradename, 220}, {mcDose, 110}, {mcRoute, 80}, {mcFrequency, 120},
+                                               {mcLastDoseDate, 100}, {mcLastDoseTime, 100}, {mcIndications, 220},
+                                               {mcAdmission, 110}, {mcDischarge, 110}, {mcReferPCP, 80}};
+        for (const auto &[column, width] : widths) gMedReconcile->setColumnWidth(column, width);
         connect(FSource.get(), &QAbstractItemModel::dataChanged, this, [this] { FGridEdited = true; });
     }
     FGridEdited = false;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString AllergiesSummary = "AllergiesSummary", SurgeriesSummary = "SurgeriesSummary";
 const QStringList Dates{"CardiologistLastVisit", "PulmonologistLastVist", "LastMenstrualPeriod", "Pregnancy", "ChildBirth"};
 
 TChartItem DateEdit(const QString &AColumn)
@@ -21,22 +22,14 @@ TChartItem DateEdit(const QString &AColumn)
     return Edit(AColumn, "dt" + AColumn);
 }
 
-// A read-only summary with a button that opens its dialog, added to a group of the sheet.
-QLineEdit *SummaryEdit(QWidget *AForm, const QString &AGroup, const QString &AName, const QString &ALabel, QAction *&AButton)
+// A summary: read-only, with a button that opens its dialog.
+QAction *SummaryButton(QLineEdit *AEdit)
 {
-    auto *box = AForm->findChild<QGroupBox *>(AGroup);
-    auto *row = new QHBoxLayout;
-    if (!ALabel.isEmpty()) row->addWidget(new QLabel(ALabel, box));
-    auto *edit = new QLineEdit(box);
-    edit->setObjectName(AName);
-    edit->setReadOnly(true);
-    edit->setMinimumWidth(420);
-    AButton = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
-    AButton->setObjectName(AName + "Button");
-    AButton->setToolTip("...");
-    row->addWidget(edit, 1);
-    qobject_cast<QVBoxLayout *>(box->layout())->insertLayout(AGroup == "gbAllergies" ? 1 : 0, row);
-    return edit;
+    AEdit->setReadOnly(true);
+    QAction *button = AEdit->addAction(AEdit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                       QLineEdit::TrailingPosition);
+    button->setObjectName(AEdit->objectName() + "Button");
+    return button;
 }
 } // namespace
 
@@ -44,8 +37,15 @@ TfmPatientMedicalHistory::TfmPatientMedicalHistory(QWidget *AOwner, const TAdmis
     : TfmChartRecordForm(AOwner, AAdmission, Sheet(), "Medical History Saved", "Error Saving Medical History for %s: %s")
 {
     setWindowTitle("Patient Medical History");
-    ebAllergies = SummaryEdit(this, "gbAllergies", "ebAllergies", "Allergies", ebAllergiesButton);
-    ebSurgeries = SummaryEdit(this, "gbPreviousSurgeries", "ebSurgeries", {}, ebSurgeriesButton);
+    for (auto *edit : findChildren<QLineEdit *>()) edit->setMinimumWidth(120);
+    ebAllergies = TextEdit(AllergiesSummary);
+    ebSurgeries = TextEdit(SurgeriesSummary);
+    ebAllergiesButton = SummaryButton(ebAllergies);
+    ebSurgeriesButton = SummaryButton(ebSurgeries);
+    for (const QString &d : Dates) {
+        TextEdit(d)->setMinimumWidth(100);
+        TextEdit(d)->setMaximumWidth(140);
+    }
     connect(ebAllergiesButton, &QAction::triggered, this, [this] { RunGuarded([this] { ebAllergiesButtonClick(); }); });
     connect(ebSurgeriesButton, &QAction::triggered, this, [this] { RunGuarded([this] { ebSurgeriesButtonClick(); }); });
     gbPregnancy = findChild<QGroupBox *>("gbPregnancy");
@@ -57,19 +57,20 @@ TfmPatientMedicalHistory::TfmPatientMedicalHistory(QWidget *AOwner, const TAdmis
     FState.SetChecked(NoDrugAllergiesFlag, TPatientAllergyList::GetPatientHasNoDrugAllergies(patient));
     FState.SetChecked(NoAllergiesFlag, TPatientAllergyList::GetPatientHasNoAllergies(patient));
     AddAllergyFlagRule(FState);
-    ebAllergies->setText(GetAllergiesText());
-    ebSurgeries->setText(GetSurgeriesText());
+    ShowSummary(AllergiesSummary, GetAllergiesText());
+    ShowSummary(SurgeriesSummary, GetSurgeriesText());
     ConfigureMedicalHistoryRules(FState);
     LoadFromRecord();
 }
 
 const TChartSheet &TfmPatientMedicalHistory::Sheet()
 {
-    static const TChartSheet sheet{
+    static const TChartSheet sheet = WithGroupsBeside({
         "Patient Medical History",
         {{"gbAllergies", "Allergies",
           {{Check(LatexFlag, "Latex", "ckbLatexAllergy"), Check(NoDrugAllergiesFlag, "NKDA", "ckbNKDA"),
-            Check(NoAllergiesFlag, "NKA", "ckbNKA")}}},
+            Check(NoAllergiesFlag, "NKA", "ckbNKA")},
+           {Label("Allergies"), Edit(AllergiesSummary, "ebAllergies")}}},
          {"gbHeart", "Heart/Lung",
           {{Check("Cardiologist", "Cardiologist"), Label("Name/Phone#", "lbCardiologistNamePhone"), Edit("CardiologistNamePhone"),
             Label("Last Visit", "lbCardiologistLastVisit"), DateEdit("CardiologistLastVisit")},
@@ -103,10 +104,12 @@ const TChartSheet &TfmPatientMedicalHistory::Sheet()
            {Label("organism (MDRO)?")},
            {Check("MRSA_VRE_MDRO", "Yes"), Label("Comments"), Edit("MRSA_VRE_MDRO_Comments")}}},
          {"gbPregnancy", "",
-          {{Label("Last Menstrual Period"), DateEdit("LastMenstrualPeriod"), Label("Pregnancy"), DateEdit("Pregnancy"),
-            Label("Childbirth"), Edit("ChildBirth", "dtChildbirth")}}},
+          {{Label("Last Menstrual Period"), DateEdit("LastMenstrualPeriod")},
+           {Label("Pregnancy"), DateEdit("Pregnancy")},
+           {Label("Childbirth"), Edit("ChildBirth", "dtChildbirth")}}},
          {"gbPreviousSurgeries", "Previous Surgeries/Hospitalizations",
-          {{Check("AnesthesiaComplications", "Complications With Anesthesia"), Edit("AnesthesiaComplicationsExplain")}}},
+          {{Edit(SurgeriesSummary, "ebSurgeries")},
+           {Check("AnesthesiaComplications", "Complications With Anesthesia"), Edit("AnesthesiaComplicationsExplain")}}},
          {"gbTobacco", "Tobacco",
           {{Check("TobaccoYes", "Yes"), Check("TobaccoNo", "No"), Check("TobaccoStopped", "Stopped"),
             Label("How Long Used"), Edit("TobaccoLengthOfTime")}}},
@@ -119,7 +122,8 @@ const TChartSheet &TfmPatientMedicalHistory::Sheet()
            {Check("ContactPCP", "Contact PCP"), Check("FaxDischargeToPCP", "Fax Discharge To PCP")}}},
          {"gbSpecialists", "Specialists", {{Memo("Specaialists", "memSpecialists")}}},
          {"gbPharmacy", "Pharmacy", {{Edit("Pharmacy"), Label("Phone#"), Edit("PharmacyPhone")}}},
-         {"pnClearance", "", {{Check("Clearence", "Clearance", "ckbClearance"), Label("Regarding"), Edit("ClearenceRegarding")}}}}};
+         {"pnClearance", "", {{Check("Clearence", "Clearance", "ckbClearance"), Label("Regarding"), Edit("ClearenceRegarding")}}}}},
+        {"gbMSRA", "gbPregnancy", "gbAlcohol", "gbAddiction", "gbFeelSafe", "gbSpecialists", "gbPharmacy"});
     return sheet;
 }
 
@@ -182,7 +186,7 @@ void TfmPatientMedicalHistory::ebAllergiesButtonClick()
         TfmPatientAllergies dialog(nullptr, *FPatient);
         ShowModal(dialog);
     }
-    ebAllergies->setText(GetAllergiesText());
+    ShowSummary(AllergiesSummary, GetAllergiesText());
 }
 
 void TfmPatientMedicalHistory::ebSurgeriesButtonClick()
@@ -191,5 +195,12 @@ void TfmPatientMedicalHistory::ebSurgeriesButtonClick()
         TfmPatientHospitalizations dialog(nullptr, *FPatient);
         ShowModal(dialog);
     }
-    ebSurgeries->setText(GetSurgeriesText());
+    ShowSummary(SurgeriesSummary, GetSurgeriesText());
+}
+
+void TfmPatientMedicalHistory::ShowSummary(const QString &AName, const QString &AText)
+{
+    const bool modified = FState.Modified();   // a summary is not an edit of the record
+    FState.SetText(AName, AText);
+    FState.SetModified(modified);
 }

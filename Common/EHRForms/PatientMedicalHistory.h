@@ -27,4 +27,7 @@ public:
     void SaveToRecord() override;
     QString GetAllergiesText() const;
     QString GetSurgeriesText() const;
+
+private:
+    void ShowSummary(const QString &AName, const QString &AText);
 };

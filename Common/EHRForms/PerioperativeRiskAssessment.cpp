@@ -39,6 +39,7 @@ const TChartSheet &TfmPerioperativeRiskAssessment::Sheet()
         TChartGroup cardiac{"gbCardiac", "Cardiac", FactorLines<TCardiacRiskAssesment>("Cardiac")};
         cardiac.Lines.push_back({Label("Total", "lbCardiacTotal"), Label("0", "lbCardiacTotalScore")});
         cardiac.Lines.push_back({Check("CardiacNA", "N/A")});
+        cardiac.Beside = true;
         s.Groups = {tourniquet, cardiac};
         return s;
     }();

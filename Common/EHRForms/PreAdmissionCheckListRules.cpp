@@ -51,6 +51,8 @@ void ConfigureCheckListRules(TChartFormState &AState)
 
 void RerunCheckListRules(TChartFormState &AState)
 {
+    // The kinds from the last: a row with two shows the later one, as setting them in order does.
+    for (auto kind = Anesthesia.crbegin(); kind != Anesthesia.crend(); ++kind) AState.RunRules(*kind);
     for (const char *box : {"TestNA", "TestOtherOrdered", "LabsNA", "LabsOtherOrdered", "ClearanceNA", "ClearanceMedical",
                             "ClearanceOther", "AdvancedDirectivesCopyMailed"})
         AState.RunRules(box);

@@ -10,7 +10,8 @@
 
 // The rules of the boxes, on top of the sheet's own ("Other" texts).
 void ConfigureCheckListRules(TChartFormState &AState);
-// After showing a stored row box by box: the group rules once more, in the window's order.
+// After showing a stored row box by box: the rules once more, in the window's order, so the row looks as if its
+// boxes had been set one by one with every rule in place.
 void RerunCheckListRules(TChartFormState &AState);
 
 struct TCheckListLook

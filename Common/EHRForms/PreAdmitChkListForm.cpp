@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -29,17 +30,21 @@ TfmPreAdmChkListForm::TfmPreAdmChkListForm(QWidget *AOwner, const TAdmission &AA
     auto *completed = findChild<QGroupBox *>("gbCompleted");
     completed->layout()->addWidget(btnCompleted);
     ConnectGuarded(btnCompleted, [this] { btnCompletedClick(); });
+    for (auto *edit : findChildren<QLineEdit *>()) edit->setMinimumWidth(120);
     ConfigureCheckListRules(FState);
     LoadFromRecord();
 }
 
 const TChartSheet &TfmPreAdmChkListForm::Sheet()
 {
-    static const TChartSheet sheet{
+    static const TChartSheet sheet = WithGroupsBeside({
         "Pre Admission Checklist",
         {{"gbAnesthesia", "Anesthesia",
-          {{Check("AnesthesiaLocal", "Local"), Check("AnesthesiaIV", "IV Sedation"), Check("AnesthesiaMAC", "MAC"),
-            Check("AnesthesiaGeneral", "General"), Check("AnesthesiaSpinal", "Spinal")}}},
+          {{Check("AnesthesiaLocal", "Local")},
+           {Check("AnesthesiaIV", "IV Sedation")},
+           {Check("AnesthesiaMAC", "MAC")},
+           {Check("AnesthesiaGeneral", "General")},
+           {Check("AnesthesiaSpinal", "Spinal")}}},
          {"gbTests", "Tests",
           {{Check("TestNA", "N/A")},
            {Label("Ordered", "lbTestOrdered"), Label("Received", "lbTestReceived")},
@@ -92,7 +97,8 @@ const TChartSheet &TfmPreAdmChkListForm::Sheet()
          {"gbCompleted", "Completed",
           {{Label("Completed:", "lbCompleted"), Label("", "lbCompletedDisplay")},
            {Label("Completed By:", "lbCompletedBy"), Label("", "lbCompletedByDisplay")}}},
-         {"gbComments", "Comments", {{Memo("Comments")}}}}};
+         {"gbComments", "Comments", {{Memo("Comments")}}}}},
+        {"gbTests", "gbLabs", "gbClearance", "gbAdvancedDirectives", "gbHP", "gbCompleted"});
     return sheet;
 }
 

@@ -89,8 +89,14 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     auto *groups = new QVBoxLayout(content);
+    QHBoxLayout *band = nullptr;
     for (const auto &g : ASheet.Groups) {
         auto *box = new QGroupBox(g.Caption, content);
+        if (!g.Beside || !band) {
+            band = new QHBoxLayout;
+            groups->addLayout(band);
+        }
+        band->addWidget(box, 1);
         box->setObjectName(g.Name);
         // The caption alone is bold: a bold group font would reach every box inside.
         if (g.Bold) box->setStyleSheet("QGroupBox { font-weight: bold; }");
@@ -174,7 +180,7 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
             row->addStretch();
             lines->addLayout(row);
         }
-        groups->addWidget(box);
+        lines->addStretch();
     }
     groups->addStretch();
     scroll->setWidget(content);

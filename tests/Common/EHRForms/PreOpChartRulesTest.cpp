@@ -158,7 +158,6 @@ TEST(PreAdmissionCheckListRulesTest, AStoredRowIsShownAsTheRulesAllow)
     s.AddOtherText("AdvancedDirectivesCopyMailed", "AdvancedDirectivesCopyMailedText");
     s.AddOtherText("ClearanceMedical", "ClearanceMedicalText");
     s.AddOtherText("ClearanceOther", "ClearanceOtherText");
-    ConfigureCheckListRules(s);
     TPreAdmissionCheckList r;
     r.SetAnesthesiaLocal(true);
     r.SetAnesthesiaGeneral(true);
@@ -168,6 +167,8 @@ TEST(PreAdmissionCheckListRulesTest, AStoredRowIsShownAsTheRulesAllow)
     r.SetLabsOtherComments("also without its box");
     LoadStateFromRecord(s, r, {"AnesthesiaLocal", "AnesthesiaGeneral", "TestNA", "TestCXROrdered", "TestOtherComments",
                                "LabsOtherComments"});
+    // As the window does: the row shown first by the sheet alone, then the checklist's rules run over it.
+    ConfigureCheckListRules(s);
     RerunCheckListRules(s);
     EXPECT_FALSE(s.Checked("AnesthesiaLocal"));   // the later kind wins
     EXPECT_TRUE(s.Checked("AnesthesiaGeneral"));
