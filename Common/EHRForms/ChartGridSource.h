@@ -7,7 +7,10 @@
 //       QStringList{"Patient Allergy PK", "Allergy", "Reaction"}, cell, store);
 
 #include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QMap>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <memory>
 
@@ -19,8 +22,10 @@ public:
     // Stores an edited value; false for a column that takes no edits.
     using TStore = std::function<bool(TItem &, int AColumn, const QVariant &AValue)>;
 
-    TChartGridSource(std::unique_ptr<TList> AList, QStringList ACaptions, TCell ACell, TStore AStore)
-        : FList(std::move(AList)), FCaptions(std::move(ACaptions)), FCell(std::move(ACell)), FStore(std::move(AStore))
+    // `AEditable`: the columns that take edits (the others show their value only).
+    TChartGridSource(std::unique_ptr<TList> AList, QStringList ACaptions, TCell ACell, TStore AStore, QList<int> AEditable)
+        : FList(std::move(AList)), FCaptions(std::move(ACaptions)), FCell(std::move(ACell)), FStore(std::move(AStore)),
+          FEditable(std::move(AEditable))
     {
     }
 
@@ -58,7 +63,8 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &AIndex) const override
     {
-        return QAbstractTableModel::flags(AIndex) | Qt::ItemIsEditable;
+        const Qt::ItemFlags f = QAbstractTableModel::flags(AIndex);
+        return FEditable.contains(AIndex.column()) ? f | Qt::ItemIsEditable : f;
     }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
@@ -72,4 +78,22 @@ private:
     QStringList FCaptions;
     TCell FCell;
     TStore FStore;
+    QList<int> FEditable;
+};
+
+// A grid's text editor that takes no more characters than the column holds.
+class TTextWidthDelegate : public QStyledItemDelegate
+{
+public:
+    TTextWidthDelegate(QMap<int, int> AWidths, QObject *AParent) : QStyledItemDelegate(AParent), FWidths(std::move(AWidths)) {}
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && FWidths.contains(AIndex.column()))
+            edit->setMaxLength(FWidths.value(AIndex.column()));
+        return editor;
+    }
+
+private:
+    QMap<int, int> FWidths;
 };

@@ -99,6 +99,8 @@ TfmMediciationReconciliation::TfmMediciationReconciliation(QWidget *AOwner, cons
         connect(b, &QCheckBox::toggled, this, [this] { FState.SetModified(true); });
     ConnectGuarded(btnSave, [this] { btnSaveClick(); });
     ConnectGuarded(btnVerified, [this] { btnVerifiedClick(); });
+    gMedReconcile->setItemDelegate(new TTextWidthDelegate(
+        {{mcTradename, 100}, {mcDose, 100}, {mcRoute, 20}, {mcFrequency, 100}, {mcIndications, 100}}, gMedReconcile));
     gMedReconcile->setItemDelegateForColumn(mcAdmission, new TContinueDelegate(gMedReconcile));
     gMedReconcile->setItemDelegateForColumn(mcDischarge, new TContinueDelegate(gMedReconcile));
 
@@ -130,7 +132,9 @@ void TfmMediciationReconciliation::Load()
     } else {
         FSource = std::make_unique<TMedSource>(
             std::move(list), MedColumnCaptions(), [](const TMedReconcile &m, int c) { return MedCell(m, c); },
-            [](TMedReconcile &m, int c, const QVariant &v) { return StoreMedCell(m, c, v); });
+            [](TMedReconcile &m, int c, const QVariant &v) { return StoreMedCell(m, c, v); },
+            QList<int>{mcTradename, mcDose, mcRoute, mcFrequency, mcLastDoseDate, mcLastDoseTime, mcIndications,
+                       mcAdmission, mcDischarge, mcReferPCP});
         gMedReconcile->SetSourceModel(FSource.get());
         gMedReconcile->SetEditable(true);
         gMedReconcile->SetAllowSorting(false);

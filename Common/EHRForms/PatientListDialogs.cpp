@@ -22,7 +22,8 @@ template <class TList> std::unique_ptr<TList> ListOrOneLine(std::unique_ptr<TLis
 
 // The grid of a list dialog: editable, the key column hidden, Insert appends a line, Enter and Esc to the grid.
 template <class TSource>
-TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *AKeys, const QList<int> &AHidden)
+TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *AKeys, const QList<int> &AHidden,
+                       const QMap<int, int> &AWidths)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TRestore
@@ -36,6 +37,7 @@ TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *A
     grid->SetEditable(true);
     grid->SetAllowSorting(false);
     for (int c : AHidden) grid->setColumnHidden(c, true);
+    grid->setItemDelegate(new TTextWidthDelegate(AWidths, grid));
     grid->setMinimumSize(560, 260);
     auto *layout = qobject_cast<QVBoxLayout *>(ADialog.gbModal->layout());
     if (!layout) layout = new QVBoxLayout(ADialog.gbModal);
@@ -69,7 +71,8 @@ std::unique_ptr<TAllergySource> MakeAllergySource(int APatientPK)
             else if (column == 2) a.SetReaction(value.toString());
             else return false;
             return true;
-        });
+        },
+        QList<int>{1, 2});
 }
 
 std::unique_ptr<THospitalizationSource> MakeHospitalizationSource(int APatientPK)
@@ -90,7 +93,8 @@ std::unique_ptr<THospitalizationSource> MakeHospitalizationSource(int APatientPK
             else if (column == 2) h.SetHospitalizationDate(value.toString());
             else return false;
             return true;
-        });
+        },
+        QList<int>{1, 2});
 }
 
 TfmPatientAllergies::TfmPatientAllergies(QWidget *AOwner, const TPatient &APatient)
@@ -98,7 +102,7 @@ TfmPatientAllergies::TfmPatientAllergies(QWidget *AOwner, const TPatient &APatie
 {
     setWindowTitle("Patient Allergies - " + APatient.PatientName());
     btnOK->setText("&Save");
-    gList = BuildListGrid(*this, *FSource, FKeys, {0, 5});
+    gList = BuildListGrid(*this, *FSource, FKeys, {0, 5}, {{1, 50}, {2, 100}});
 }
 
 TfmPatientAllergies::~TfmPatientAllergies() { gList->SetSourceModel(nullptr); }
@@ -115,7 +119,7 @@ TfmPatientHospitalizations::TfmPatientHospitalizations(QWidget *AOwner, const TP
     : TfmBaseModalForm(AOwner), FPatientPK(APatient.PatientPK()), FSource(MakeHospitalizationSource(APatient.PatientPK()))
 {
     setWindowTitle("Patient Surgeries/Hospitalizations - " + APatient.PatientName());
-    gList = BuildListGrid(*this, *FSource, FKeys, {0});
+    gList = BuildListGrid(*this, *FSource, FKeys, {0}, {{1, 100}, {2, 25}});
 }
 
 TfmPatientHospitalizations::~TfmPatientHospitalizations() { gList->SetSourceModel(nullptr); }

@@ -13,10 +13,10 @@
 #include "ChartSheet.h"
 #include "TfmBaseChartForm.h"
 
+#include <QLineEdit>
 #include <QMap>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -71,6 +71,9 @@ public:
         : TfmChartSheetForm(AOwner, AAdmission, ASheet, ASuccessText, AErrorText),
           FRecord(OpenAdmissionRecord<TList>(*FAdmission))
     {
+        // An edit takes no more than its column holds.
+        for (const auto &c : TRecord::Columns())
+            if (QLineEdit *edit = c.Width > 0 ? TextEdit(c.Name) : nullptr) edit->setMaxLength(c.Width);
         LoadFromRecord();
     }
     const TRecord &Record() const { return *FRecord; }
