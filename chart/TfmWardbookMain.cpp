@@ -93,7 +93,8 @@ void TfmWardbookMain::BuildWindow()
     // Save and Close act on the chart sheet in front: without one they are off.
     const auto sheetInFront = [this] {
         QWidget *form = ActiveMDIChild(FArea);
-        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr);
+        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr ||
+                           dynamic_cast<TfmMediciationReconciliation *>(form) != nullptr);
         miClose->setEnabled(form != nullptr);
     };
     connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
@@ -258,6 +259,7 @@ void TfmWardbookMain::btnMARClick()
 void TfmWardbookMain::miSaveClick()
 {
     if (auto *form = dynamic_cast<TfmChartSheetForm *>(ActiveMDIChild(FArea))) form->btnSaveClick();
+    else if (auto *meds = dynamic_cast<TfmMediciationReconciliation *>(ActiveMDIChild(FArea))) meds->btnSaveClick();
 }
 
 void TfmWardbookMain::miCloseClick()

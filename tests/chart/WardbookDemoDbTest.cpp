@@ -121,7 +121,7 @@ TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
     meds->Source().setData(meds->Source().index(3, mcTradename), "Atorvastatin");
     for (auto [column, value] : {std::pair{mcDose, "20 mg"}, {mcRoute, "PO"}, {mcFrequency, "Nightly"}})
         meds->Source().setData(meds->Source().index(3, column), value);
-    meds->btnSave->click();
+    main.miSave->trigger();
     EXPECT_EQ(testsupport::ShownTexts().last(), "Records Saved");
     EXPECT_GT(meds->Source().Item(3).MedReconcilePK(), 0);
 

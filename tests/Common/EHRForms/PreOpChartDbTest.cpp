@@ -142,11 +142,15 @@ TEST_F(PreOpChartDbTest, ListsSendTheirLinesAndReloadWithKeys)
 
     // Allergies: always alerts; the flags by patient.
     TPatientAllergyList allergies;
-    auto a = std::make_unique<TPatientAllergy>();
-    a->SetPatientPK(Patient);
-    a->SetAllergy("Penicillin");
-    allergies.Add(std::move(a));
-    EXPECT_EQ(allergies.Save(), 1);
+    for (auto [allergy, reaction] : {std::pair{"Penicillin", ""}, {"   ", "Hives"}}) {
+        auto a = std::make_unique<TPatientAllergy>();
+        a->SetPatientPK(Patient);
+        a->SetAllergy(allergy);
+        a->SetReaction(reaction);
+        allergies.Add(std::move(a));
+    }
+    EXPECT_EQ(allergies.Save(), 1);   // a blank allergy is not sent, whatever its reaction
+    EXPECT_EQ(ChartRows("PatientAllergy"), 1);
     EXPECT_TRUE(TPatientAllergyList::GetAllForPatient(Patient)->Get(0)->Alert());
     struct
     {
@@ -279,6 +283,17 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
     form->ebSurgeriesButton->trigger();
     EXPECT_EQ(testsupport::ShownTexts().last(), "1 Hospitalization Records Saved.");
     EXPECT_EQ(form->ebSurgeries->text(), "Appendectomy (1998)");
+    // Cancel saves nothing; the summary is read again all the same (another workstation's line shows).
+    ChartConn().ExecSQL("INSERT INTO PatientHospitalization (PatientPK, HospitalizationReason, Created) VALUES (:P, 'Tonsillectomy', :C)",
+                        {{"P", Patient}, {"C", DateTimeValue(UtcNow())}});
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientHospitalizations &>(d);
+        f.Source().setData(f.Source().index(0, 1), "typed, then cancelled");
+        f.btnCancel->click();
+        return f.result();
+    });
+    form->ebSurgeriesButton->trigger();
+    EXPECT_EQ(form->ebSurgeries->text(), "Appendectomy (1998), Tonsillectomy");
 
     // Boxes, texts and a date; the flags as shown.
     form->CheckBox("Cardiologist")->click();
@@ -301,7 +316,7 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
 
     form = Open<TfmPatientMedicalHistory>();
     EXPECT_EQ(form->TextEdit("CardiologistLastVisit")->text(), day);
-    EXPECT_EQ(form->ebSurgeries->text(), "Appendectomy (1998)");
+    EXPECT_EQ(form->ebSurgeries->text(), "Appendectomy (1998), Tonsillectomy");
     form->TextEdit("CardiologistLastVisit")->setText("not a date");
     form->btnSave->click();
     EXPECT_EQ(testsupport::ShownTexts().last(), "'not a date' is not a valid date.");
