@@ -104,7 +104,9 @@ std::unique_ptr<TList> LoadChartRecords(const QString &column, int key, const QS
     const QString table = T::ChartTable().Table;
     QStringList sql = SelectColumns(table, T::Columns());
     sql << QString("Where %1.%2 = :Key ").arg(table, column);
-    if (!orderColumn.isEmpty()) sql << QString("Order By %1.%2 ").arg(table, orderColumn);
+    // Rows saved in one call share their stamp: the key keeps them in the order they were sent.
+    if (!orderColumn.isEmpty())
+        sql << QString("Order By %1.%2, %1.%3 ").arg(table, orderColumn, T::Columns().front().Name);
     return LoadList<TList, T>(sql, {{"Key", key}}, &ReadObject<T>, PatientDataDefinition);
 }
 
