@@ -143,31 +143,33 @@ void TfmPatientMedicalHistory::LoadFromRecord()
     FState.SetModified(false);
 }
 
-void TfmPatientMedicalHistory::SaveToRecord()
+TDateTime TfmPatientMedicalHistory::TypedDate(const QString &AColumn) const
 {
-    // Each date at the UTC moment of its local midnight; a date that is none stops the save.
-    std::map<QString, TDateTime> dates;
-    for (const QString &d : Dates) {
-        const QString text = FState.Text(d).trimmed();
-        if (text.isEmpty()) {
-            dates[d] = UnsetDate;
-            continue;
-        }
-        const auto day = ParseLocalDate(text);
-        if (!day) throw EChartError(QString("'%1' is not a valid date.").arg(text));
-        // A zone whose clocks skip midnight: the moment an hour later is that day's first.
-        auto utc = LocalToUtc(*day);
-        if (!utc) utc = LocalToUtc(*day + 1.0 / 24);
-        dates[d] = utc.value_or(*day);
-    }
+    const QString text = FState.Text(AColumn).trimmed();
+    if (text.isEmpty()) return UnsetDate;
+    const auto day = ParseLocalDate(text);
+    if (!day) throw EChartError(QString("'%1' is not a valid date.").arg(text));
+    // A zone whose clocks skip midnight: the moment an hour later is that day's first.
+    auto utc = LocalToUtc(*day);
+    if (!utc) utc = LocalToUtc(*day + 1.0 / 24);
+    return utc.value_or(*day);
+}
+
+void TfmPatientMedicalHistory::BeforeSave()
+{
+    for (const QString &d : Dates) TypedDate(d);   // a date that is none stops the save before anything is written
     const int patient = FPatient->PatientPK();
     TPatientAllergyList::SetPatientHasLatexAllergy(patient, FState.Checked(LatexFlag));
     TPatientAllergyList::SetPatientHasNoDrugAllergies(patient, FState.Checked(NoDrugAllergiesFlag));
     TPatientAllergyList::SetPatientHasNoAllergies(patient, FState.Checked(NoAllergiesFlag));
+}
+
+void TfmPatientMedicalHistory::SaveToRecord()
+{
     QStringList columns = FColumns;
     for (const QString &d : Dates) columns.removeAll(d);
     SaveStateToRecord(FState, *FRecord, columns);
-    for (const auto &[column, value] : dates) SetChartValue(*FRecord, column, value);
+    for (const QString &d : Dates) SetChartValue(*FRecord, d, TypedDate(d));
 }
 
 QString TfmPatientMedicalHistory::GetAllergiesText() const

@@ -28,6 +28,11 @@ public:
     QString GetAllergiesText() const;
     QString GetSurgeriesText() const;
 
+protected:
+    void BeforeSave() override;
+
 private:
     void ShowSummary(const QString &AName, const QString &AText);
+    // The typed date at the UTC moment of its local midnight; UnsetDate for an empty text.
+    TDateTime TypedDate(const QString &AColumn) const;
 };

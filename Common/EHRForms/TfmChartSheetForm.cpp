@@ -239,6 +239,7 @@ QSpinBox *TfmChartSheetForm::NumberEdit(const QString &AColumn) const { return q
 void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
+    BeforeSave();
     try {
         SaveToRecord();
         SaveRecord();

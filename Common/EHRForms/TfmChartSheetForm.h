@@ -45,6 +45,9 @@ public:
 
 protected:
     virtual void SaveRecord() = 0;
+    // What a save does before its logged part (checking typed values, writing what is not the record); a
+    // failure here is shown, not logged, and nothing of the record is written.
+    virtual void BeforeSave() {}
     // Every box, edit and memo of the sheet shows its value and takes no input (a completed record).
     void SetControlsReadOnly();
     QWidget *Control(const QString &AName) const { return FControls.value(AName); }

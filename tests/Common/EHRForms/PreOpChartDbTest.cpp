@@ -318,9 +318,11 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
     EXPECT_EQ(form->TextEdit("CardiologistLastVisit")->text(), day);
     EXPECT_EQ(form->ebSurgeries->text(), "Appendectomy (1998), Tonsillectomy");
     form->TextEdit("CardiologistLastVisit")->setText("not a date");
+    form->findChild<QCheckBox *>("ckbNKDA")->click();
     form->btnSave->click();
     EXPECT_EQ(testsupport::ShownTexts().last(), "'not a date' is not a valid date.");
     EXPECT_EQ(ChartRows("MedicalHistory"), 1);
+    EXPECT_FALSE(TPatientAllergyList::GetPatientHasNoDrugAllergies(Patient));   // nothing written
 
     // A male patient: the pregnancy dates stay visible but greyed.
     Conn().ExecSQL("UPDATE PATIENT SET GENDER = 'M' WHERE PATIENTPK = :P", {{"P", Patient}});
