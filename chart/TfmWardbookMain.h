@@ -42,6 +42,8 @@ public:
     QAction *miOrderSheetTemplates, *miOrderTemplates, *ProgressNoteTemplates1, *miOpReportTemplates;
     QAction *btnProgressNotes, *btnIntraOpOrderSheet;
     QToolButton *btnTemplates;
+    QAction *btnMedReconcilliation, *btnMedHistory, *btnPreAdmCheckList, *ppmiPerioperative;
+    QToolButton *btnRiskAssessments;
 
     // Open: the admission search; true when an admission was chosen (it is current then).
     bool BtnOpenClick();
@@ -60,6 +62,10 @@ public:
     void miOpReportTemplatesClick();
     void btnProgressNotesClick();
     void btnIntraOpOrderSheetClick();
+    void btnMedReconcilliationClick();
+    void btnMedHistoryClick();
+    void btnPreAdmCheckListClick();
+    void ppmiPerioperativeClick();
 
     // The chart command with the window `ACreate` makes for the current admission.
     void OpenChartWindow(const std::function<QWidget *(const TAdmission &)> &ACreate);
