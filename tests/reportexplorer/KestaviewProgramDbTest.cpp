@@ -198,9 +198,5 @@ TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
     ASSERT_TRUE(program.Start({}));
     TfmReportsMain &main = *program.MainWindow();
     main.show();
-    const QString workbooks = "Spreadsheet workbooks: the workbook window, query workbooks, receivables, exports";
-    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main), {{"Billing1", workbooks},
-                                                                                 {"Patient1", workbooks},
-                                                                                 {"miCollectionsExport", workbooks},
-                                                                                 {"miAdmissions", workbooks}});
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }
