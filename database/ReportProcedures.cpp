@@ -47,7 +47,7 @@ QString InvoiceActivity(const TDialect &d, const QString &AWhere)
     const QStringList c{
         d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " AS Physician",
         "I.TRANSACTIONDATE AS TransactionDate",
-        "CAST(I.INVOICENO AS BIGINT) AS InvoiceNo",
+        d.TextToInt("I.INVOICENO") + " AS InvoiceNo",
         d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS Patient",
         "C.CODEID AS ProcedureCode",
         "C.SHORTDESC AS ProcedureDesc",

@@ -26,7 +26,7 @@ const char *const NotInvoicedYet = "INVOICE.PREPAY = 'T' AND (INVOICE.INVOICED I
 QString ARSelect(const TDialect &d, bool AWithClosed, bool AClosed)
 {
     QStringList c;
-    if (AWithClosed) c << "CAST(INVOICE.INVOICENO AS BIGINT) AS InvoiceNo";
+    if (AWithClosed) c << d.TextToInt("INVOICE.INVOICENO") + " AS InvoiceNo";
     c << "INVOICE.TRANSACTIONDATE AS InvoiceDate" << "ADMISSION.ADMITDATE AS SurgeryDate"
       << Amount("INVOICE") + " AS InvoiceTotal" << InvoiceSum("1") + " AS TotalCredits" << InvoiceSum("2") + " AS TotalReceipts"
       << InvoiceSum("5") + " AS TotalWriteOffs" << InvoiceSum("4") + " AS TotalAdjustments" << InvoiceSum("3") + " AS TotalPayments"

@@ -32,8 +32,8 @@ TfmARAuditSpreadSheet::TfmARAuditSpreadSheet(QWidget *AOwner, int ABillingProvid
     txType += " ELSE '' END";
     const QString sql =
         "SELECT " + d.DateText101("TX.TRANSACTIONDATE") + " AS InvoiceDate, " + d.Year("TX.TRANSACTIONDATE") + " AS InvoiceYear, " +
-        d.DateOf("ADMISSION.ADMITDATE") + " AS DateOfService, PATIENT.PATIENTID AS PatientID, "
-        "CAST(TX.INVOICENO AS BIGINT) AS InvoiceNo, " + PatientName(d) + " AS PatientName, INSURANCE.DESCRIPT AS Payer, "
+        d.DateOf("ADMISSION.ADMITDATE") + " AS DateOfService, PATIENT.PATIENTID AS PatientID, " +
+        d.TextToInt("TX.INVOICENO") + " AS InvoiceNo, " + PatientName(d) + " AS PatientName, INSURANCE.DESCRIPT AS Payer, "
         "INSURANCE.BILLINGCITY AS City, INSURANCE.BILLINGSTATE AS State, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, " +
         txType + " AS TxType, " + Amount("OTHER") + " AS TransactionTotal, "
         "CASE WHEN OTHER.TRANSACTIONTYPE = 0 THEN (SELECT SUM(" + Amount("T") + ") FROM TX T WHERE T.INVOICENO = TX.INVOICENO "
@@ -44,13 +44,11 @@ TfmARAuditSpreadSheet::TfmARAuditSpreadSheet(QWidget *AOwner, int ABillingProvid
         "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK "
         "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = TX.INVOICETYPEPK "
         "WHERE TX.TRANSACTIONTYPE = 0 AND TX.LINETYPE = 0 AND TX.BILLINGPROVIDERPK = :BP "
-        "AND TX.TRANSACTIONDATE >= :STARTDATE AND TX.TRANSACTIONDATE < :ENDDATE "
-        "ORDER BY InvoiceType, INSURANCE.DESCRIPT, PATIENT.LNAME, PATIENT.FNAME, InvoiceNo, OTHER.TRANSACTIONTYPE";
-    OpenQuery(cdsAudit, sql,
-              {{"BP", FBillingProviderPK}, {"PERIODEND", DateTimeValue(NextDay(FPeriodEnd))},
-               {"STARTDATE", DateTimeValue(FStartDate > 0 ? DateOf(FStartDate) : TDateTime(-700000))},
-               {"ENDDATE", DateTimeValue(NextDay(FEndDate))}},
-              true);
+        "AND TX.TRANSACTIONDATE < :ENDDATE" + QString(FStartDate > 0 ? " AND TX.TRANSACTIONDATE >= :STARTDATE" : "") +
+        " ORDER BY InvoiceType, INSURANCE.DESCRIPT, PATIENT.LNAME, PATIENT.FNAME, InvoiceNo, OTHER.TRANSACTIONTYPE";
+    TParamValues params{{"BP", FBillingProviderPK}, {"PERIODEND", DateTimeValue(NextDay(FPeriodEnd))}, {"ENDDATE", DateTimeValue(NextDay(FEndDate))}};
+    if (FStartDate > 0) params.push_back({"STARTDATE", DateTimeValue(DateOf(FStartDate))});   // else no lower bound
+    OpenQuery(cdsAudit, sql, params, true);
     SetSheetCaption(0, "All Transactions");
     FillRows(*this, 0, 0, cdsAudit);
 }
@@ -67,7 +65,7 @@ TfmRcptByInvType::TfmRcptByInvType(QWidget *AOwner, const QString &AInvoiceTypes
     TParamValues params{{"STARTDATE", DateTimeValue(DateOf(FStartDate))}, {"ENDDATE", DateTimeValue(NextDay(FEndDate))}};
     const QString types = InvoiceTypeCondition("INVOICETYPE.INVOICETYPEPK", FInvoiceTypes, params);
     const QString inner =
-        "SELECT " + PatientName(d) + " AS PatName, CAST(INV.INVOICENO AS BIGINT) AS InvoiceNo, " + Amount("INV") + " AS InvoiceAmount, "
+        "SELECT " + PatientName(d) + " AS PatName, " + d.TextToInt("INV.INVOICENO") + " AS InvoiceNo, " + Amount("INV") + " AS InvoiceAmount, "
         "RCPT.RECEIPTNO AS ReceiptNo, RCPT.TOTAL AS ReceiptTotal, BILLINGPROVIDER.BILLINGPROVIDERID AS BillingProv, "
         "RCPT.TRANSACTIONDATE AS ReceiptDate, INVOICETYPE.DESCRIPT AS InvType, "
         "CASE WHEN COALESCE(INV.ADMISSIONPK, 0) = 0 THEN NULL ELSE ADMISSION.ADMITDATE END AS AdmitDate, INSURANCE.DESCRIPT AS InsCo, "
@@ -116,7 +114,7 @@ TfmInvoiceActivityAllBillingProviders::TfmInvoiceActivityAllBillingProviders(QWi
         "SELECT BILLINGPROVIDER.BILLINGPROVIDERID AS BillProv, PATIENT.PATIENTID AS PatientID, " + PatientName(d) + " AS PatientName, "
         "ADMISSION.ADMITDATE AS DateofSurgery, INSURANCE.DESCRIPT AS Payer, PROVIDER.FNAME AS ProviderFirst, "
         "PROVIDER.LASTORGNAME AS ProviderLast, " + Physician(d) + " AS Physician, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, "
-        "PHYSICIANGROUP.DESCRIPT AS PhysicianGroup, TX.TRANSACTIONDATE AS InvoiceDate, CAST(TX.INVOICENO AS BIGINT) AS InvoiceNo, " +
+        "PHYSICIANGROUP.DESCRIPT AS PhysicianGroup, TX.TRANSACTIONDATE AS InvoiceDate, " + d.TextToInt("TX.INVOICENO") + " AS InvoiceNo, " +
         Amount("TX") + " AS InvoiceAmount, " + sum("S.TRANSACTIONTYPE = 1") + " AS Credits, " + sum("S.TRANSACTIONTYPE = 3") +
         " AS Payments, " + sum("S.TRANSACTIONTYPE = 4") + " AS Adjustments, " + sum("S.TRANSACTIONTYPE = 2 AND S.RECEIPTTYPE = 'I'") +
         " AS InsurancePaid, " + sum("S.TRANSACTIONTYPE = 2 AND S.RECEIPTTYPE = 'P'") + " AS PatientPaid, " +
@@ -158,7 +156,7 @@ TfmARInvoiceTypeAll::TfmARInvoiceTypeAll(QWidget *AOwner, TDateTime AFromDate, T
         "SELECT BILLINGPROVIDER.BILLINGPROVIDERID AS BillProv, INVOICE.TRANSACTIONDATE AS InvoiceDate, ADMISSION.ADMITDATE AS SurgeryDate, " +
         Amount("INVOICE") + " AS InvoiceTotal, CASE WHEN " + notInvoiced + " THEN " + Amount("INVOICE") + " ELSE " + balance +
         " END AS Outstanding, PATIENT.PATIENTID AS PatientID, PROVIDER.FNAME AS ProviderFirst, PROVIDER.LASTORGNAME AS ProviderLast, " +
-        Physician(d) + " AS Physician, CAST(INVOICE.INVOICENO AS BIGINT) AS InvoiceNo, " + PatientName(d) + " AS PatientName, "
+        Physician(d) + " AS Physician, " + d.TextToInt("INVOICE.INVOICENO") + " AS InvoiceNo, " + PatientName(d) + " AS PatientName, "
         "INSURANCE.DESCRIPT AS Payer, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, INSURANCE.BILLINGCITY AS City, "
         "INSURANCE.BILLINGSTATE AS State "
         "FROM TX INVOICE JOIN PATIENT ON PATIENT.PATIENTPK = INVOICE.PATIENTPK "

@@ -123,7 +123,7 @@ TfmSurgeryLogSpreadsheet::TfmSurgeryLogSpreadsheet(QWidget *AOwner, TDateTime AF
                         "L.SURGERYSTART AS SurgeryStart", "L.SURGERYEND AS SurgeryEnd",
                         d.Concat({"COALESCE(PROVIDER.FNAME, '')", "'  '", "COALESCE(PROVIDER.LASTORGNAME, '')"}) + " AS Physician",
                         "L.ASSISTANT AS Assistant", "L.ANESTHESIA AS Anesthesia", "L.SCRUBNURSE AS ScrubNurse",
-                        "L.CIRCULATORNURSE AS CirculationNurse", "CODESET.CODEID AS PrimaryProcedure"};
+                        "L.CIRCULATORNURSE AS CirculationNurse", "L.PRIMARYPROCEDURE AS PrimaryProcedure"};
     for (int i = 2; i <= 10; ++i) columns << QString("L.PROC%1 AS Procedure%1").arg(i);
     for (int i = 1; i <= 10; ++i) columns << QString("L.COMP%1 AS COMP%1, L.COMP%1DESC AS COMP%1DESC").arg(i);
     columns << "L.UNEXPECTEDRETURN AS UnexpectedReturn" << "L.UNDER48HRS AS Under48Hrs" << "L.ANESTHESIATYPE AS AnesthesiaType"
@@ -135,7 +135,6 @@ TfmSurgeryLogSpreadsheet::TfmSurgeryLogSpreadsheet(QWidget *AOwner, TDateTime AF
                         " FROM tblSURGERYLOG L JOIN ADMISSION ON ADMISSION.ADMISSIONPK = L.ADMISSIONPK "
                         "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK "
                         "JOIN PROVIDER ON PROVIDER.PROVIDERPK = L.SURGEON "
-                        "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK "
                         "WHERE ADMISSION.ADMITDATE >= :DATEFROM AND ADMISSION.ADMITDATE < :DATETO "
                         "ORDER BY ADMISSION.ADMITDATE, PROVIDER.LASTORGNAME, PROVIDER.FNAME";
     OpenQuery(cdsSurgeryLog, sql, {{"DATEFROM", DateTimeValue(DateOf(FDateFrom))}, {"DATETO", DateTimeValue(NextDay(FDateTo))}}, false);

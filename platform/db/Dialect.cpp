@@ -39,6 +39,13 @@ QString TDialect::DaysBetween(const QString &from, const QString &to) const
     return QString("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(from, to);
 }
 
+QString TDialect::TextToInt(const QString &expr) const
+{
+    const QString digits = FEngine == TEngine::SQLite ? QString("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(expr)
+                                                     : QString("%1 ~ '^[0-9]{1,18}$'").arg(expr);
+    return QString("CASE WHEN %1 THEN CAST(%2 AS BIGINT) END").arg(digits, expr);
+}
+
 QString TDialect::DateText101(const QString &expr) const
 {
     if (FEngine == TEngine::SQLite) return QString("strftime('%m/%d/%Y', %1)").arg(expr);
