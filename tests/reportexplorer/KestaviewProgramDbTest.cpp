@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
+#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TfmKestaReportExplorerForm.h"
@@ -24,37 +25,8 @@
 
 namespace {
 
-class KestaviewProgramDbTest : public testsupport::TDbTest
+class KestaviewProgramDbTest : public TKestaviewDemoTest
 {
-protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        ResetStartupState();
-        LoadDemoData(Conn());
-        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("pw", 1000)}});
-        WriteMachineSettingsFor(Db().Profile());
-    }
-    void TearDown() override
-    {
-        ResetStartupState();
-        TDbTest::TearDown();
-    }
-    static void AnswerLogin(const QString &name)
-    {
-        testsupport::OnModal([=](QDialog &d) {
-            auto &f = dynamic_cast<TfmUserLogin &>(d);
-            if (name.isEmpty()) {
-                f.btnCancel->click();
-            } else {
-                f.ebUserID->setText(name);
-                f.ebPassword->setText("pw");
-                f.btnOK->click();
-            }
-            return f.result();
-        });
-    }
-    QVariant Value(const QString &sql) { return Conn().ExecScalar(sql); }
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The spreadsheet workbooks and exports of the report explorer on a fresh demo installation: the menus through
 // their pickers and dialogs, the figures each workbook shows, the admissions XML file and the collections file.
 
-#include "Demo.h"
+#include "KestaviewDemoTest.h"
 #include "KestaviewProgram.h"
 #include "PasswordHash.h"
 #include "Preferences.h"
@@ -36,31 +36,9 @@ using testsupport::OnModal;
 
 namespace {
 
-class WorkbooksDbTest : public testsupport::TDbTest
+class WorkbooksDbTest : public TKestaviewStartedTest
 {
 protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        ResetStartupState();
-        LoadDemoData(Conn());
-        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("pw", 1000)}});
-        WriteMachineSettingsFor(Db().Profile());
-        OnModal([](QDialog &d) {
-            auto &login = dynamic_cast<TfmUserLogin &>(d);
-            login.ebUserID->setText("admin");
-            login.ebPassword->setText("pw");
-            login.btnOK->click();
-            return login.result();
-        });
-        ASSERT_TRUE(FProgram.Start({}));
-        FProgram.MainWindow()->FormShow();
-    }
-    void TearDown() override
-    {
-        ResetStartupState();
-        TDbTest::TearDown();
-    }
     // The first day of the month n months from this one.
     static TDateTime MonthStart(int n)
     {
@@ -80,8 +58,6 @@ protected:
         for (int i = 0; i < w.Book().SheetCount(); ++i) out << w.Book().Sheet(i).Name;
         return out;
     }
-    QVariant Value(const QString &ASql, const TParamValues &AParams = {}) { return Conn().ExecScalar(ASql, AParams); }
-    TKestaviewProgram FProgram;
 };
 
 } // namespace
