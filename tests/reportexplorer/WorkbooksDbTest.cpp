@@ -298,3 +298,15 @@ TEST_F(WorkbooksDbTest, TheCollectionsFileQuotesEveryFieldAndDoublesEmbeddedQuot
     w.btnExportClick();
     EXPECT_EQ(QFile(file).size(), 0);
 }
+
+TEST_F(WorkbooksDbTest, SqlToSpreadsheetRunsTheScriptsStatementReadOnly)
+{
+    TfmSqlToSpreadsheet w(nullptr, "SELECT PATIENTID, LNAME FROM PATIENT WHERE PATIENTPK < 0", "Patients", "01/01/2025 - 01/31/2025");
+    EXPECT_EQ(w.windowTitle(), "Sql To Spreadsheet");
+    EXPECT_EQ(Column(w, 0, 0), QStringList({"Patients", "01/01/2025 - 01/31/2025", "", "", "PATIENTID"}));
+    EXPECT_EQ(Cell(w, 0, 4, 1), "LNAME");
+    TfmSqlToSpreadsheet rows(nullptr, "SELECT PATIENTID FROM PATIENT WHERE PATIENTPK IN (1, 2) ORDER BY PATIENTID", "", "");
+    EXPECT_EQ(Column(rows, 0, 0).mid(5), QStringList({"P00001", "P00002"}));
+    EXPECT_ANY_THROW(TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", ""));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENT WHERE PATIENTPK = 1").toInt(), 1);
+}
