@@ -9,6 +9,9 @@
 #include "TdmKestaview.h"
 #include "TfmBaseWorkbook.h"
 
+#include <QProgressDialog>
+#include <memory>
+
 namespace workbooks {
 
 QString LoggedStatement(const QString &ASQL, const TParamValues &AParams)
@@ -68,8 +71,17 @@ void FillRows(TfmBaseWorkbook &AWorkbook, int APage, int AHeaderRow, TClientData
 {
     TWaitCursor wait;
     AWorkbook.WriteFieldNames(APage, AHeaderRow, ADataSet);
+    // A long result shows how far the filling is.
+    std::unique_ptr<QProgressDialog> progress;
+    if (ADataSet.RecordCount() > 20000) {
+        progress = std::make_unique<QProgressDialog>("Filling the workbook...", QString(), 0, ADataSet.RecordCount());
+        progress->setMinimumDuration(500);
+    }
     int row = AHeaderRow + 1;
-    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) AWorkbook.WriteFieldValues(APage, row++, ADataSet);
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) {
+        AWorkbook.WriteFieldValues(APage, row++, ADataSet);
+        if (progress && row % 1000 == 0) progress->setValue(row - AHeaderRow - 1);
+    }
     AWorkbook.WorkBook->Refresh();
 }
 
