@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
@@ -515,9 +516,13 @@ QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
     // Aliases ("AS Name") as written: SQLite names an aliased column so, even where a table has a column of the name.
     QHash<QString, QString> aliases;
     static const QRegularExpression alias(R"(\bAS\s+([A-Za-z_][A-Za-z0-9_]*))", QRegularExpression::CaseInsensitiveOption);
+    // The type of a CAST is no alias.
+    static const QSet<QString> types{"integer", "int", "bigint", "smallint", "varchar", "char", "text", "numeric",
+                                     "decimal", "real", "double", "float", "timestamp", "date", "time", "boolean",
+                                     "blob", "bytea"};
     for (auto it = alias.globalMatch(sqlText); it.hasNext();) {
         const QString a = it.next().captured(1);
-        if (!aliases.contains(a.toLower())) aliases.insert(a.toLower(), a);
+        if (!types.contains(a.toLower()) && !aliases.contains(a.toLower())) aliases.insert(a.toLower(), a);
     }
     QStringList out;
     for (const QString &name : names) {
