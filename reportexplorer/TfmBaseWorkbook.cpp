@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +68,47 @@ QIcon BorderIcon(const int APreset[5])
     draw(APreset[3], {3, 20, 20, 20});
     draw(APreset[4], {11, 3, 11, 20});
     draw(APreset[4], {3, 11, 20, 11});
+    return QIcon(pm);
+}
+
+// The tool bar's pictures, drawn: a glyph, or lines for the alignment and sort buttons.
+QIcon ToolIcon(const QString &AName)
+{
+    QPixmap pm(22, 22);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.6));
+    QFont f("DejaVu Sans", 11);
+    const auto glyph = [&](const QString &AText, bool ABold = false, bool AItalic = false, bool AUnderline = false) {
+        f.setBold(ABold);
+        f.setItalic(AItalic);
+        f.setUnderline(AUnderline);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, AText);
+    };
+    const auto bars = [&](int AAlign) {
+        for (int i = 0; i < 4; ++i) {
+            const int w = i % 2 ? 10 : 16;
+            const int x = AAlign == 0 ? 3 : AAlign == 1 ? 11 - w / 2 : 19 - w;
+            p.drawLine(x, 5 + i * 4, x + w, 5 + i * 4);
+        }
+    };
+    if (AName == "Bold") glyph("B", true);
+    else if (AName == "Italic") glyph("I", false, true);
+    else if (AName == "Underline") glyph("U", false, false, true);
+    else if (AName == "Left") bars(0);
+    else if (AName == "Center") bars(1);
+    else if (AName == "Right") bars(2);
+    else if (AName == "Sum") glyph(QString(QChar(0x03A3)), true);
+    else if (AName == "SortUp") { f.setPointSize(7); glyph("A\nZ"); p.drawLine(18, 4, 18, 18); p.drawLine(15, 15, 18, 18); p.drawLine(21, 15, 18, 18); }
+    else if (AName == "SortDown") { f.setPointSize(7); glyph("Z\nA"); p.drawLine(18, 4, 18, 18); p.drawLine(15, 15, 18, 18); p.drawLine(21, 15, 18, 18); }
+    else if (AName == "Merge") { p.drawRect(3, 6, 16, 10); p.drawLine(6, 11, 16, 11); p.drawLine(13, 8, 16, 11); p.drawLine(13, 14, 16, 11); }
+    else if (AName == "Split") { p.drawRect(3, 6, 16, 10); p.drawLine(11, 6, 11, 16); }
+    else if (AName == "Borders") { p.drawRect(3, 3, 16, 16); p.setPen(QPen(Qt::gray, 1, Qt::DotLine)); p.drawLine(11, 3, 11, 19); p.drawLine(3, 11, 19, 11); }
+    else if (AName == "Cut") glyph(QString(QChar(0x2702)));
+    else if (AName == "Copy") { p.drawRect(3, 3, 11, 12); p.drawRect(8, 7, 11, 12); }
+    else if (AName == "Paste") { p.drawRect(4, 4, 14, 16); p.drawRect(8, 2, 6, 4); }
     return QIcon(pm);
 }
 
@@ -312,6 +354,23 @@ void TfmBaseWorkbook::BuildToolBar()
     dropDown(btnRedo, pmRedo);
     tbWorkbook->addSeparator();
     btnClose = add("Close", "Close", "btnClose", [this] { done(mrClose); });
+
+    // Pictures only; the captions stay the actions' texts and the hints their tool tips.
+    const QStyle *st = style();
+    btnOpen->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    btnSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    btnUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    btnRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    btnClose->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    const std::pair<QAction *, const char *> drawn[] = {
+        {btnCut, "Cut"}, {btnCopy, "Copy"}, {btnPaste, "Paste"}, {btnBold, "Bold"}, {btnItalic, "Italic"},
+        {btnUnderline, "Underline"}, {btnLeftJustify, "Left"}, {btnCenterJustify, "Center"}, {btnRightJustify, "Right"},
+        {btnMerge, "Merge"}, {btnSplit, "Split"}, {btnSum, "Sum"}, {btnSortAscending, "SortUp"},
+        {btnSortDescending, "SortDown"}, {btnBorders, "Borders"}};
+    for (const auto &[action, picture] : drawn) action->setIcon(ToolIcon(picture));
+    tbWorkbook->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbWorkbook->setIconSize(QSize(20, 20));
+    cbFontName->setMaximumWidth(140);
 }
 
 void TfmBaseWorkbook::BuildContextMenu()

@@ -133,3 +133,4 @@ TEST(TfmBaseWorkbook, SaveThenOpenReplacesTheBook)
     EXPECT_EQ(testsupport::ShownTexts().size(), 1u);
     EXPECT_EQ(other.Book().Sheet(1).Name, "Second");
 }
+
