@@ -141,11 +141,6 @@ TfmPatientSheetPicker::TfmPatientSheetPicker(QWidget *AOwner) : TfmBaseReportPic
     setWindowTitle("Select Spreadsheet");
 }
 
-TfmSpreadSheetReports::TfmSpreadSheetReports(QWidget *AParent) : QWidget(AParent)
-{
-    setWindowTitle("fmSpreadSheetReports");
-}
-
 void RunSpreadsheetEntry(int AIndex) { ShowWorkbook(BillingWorkbook(AIndex)); }
 
 void RunPatientSpreadsheetEntry(int AIndex)

@@ -21,14 +21,6 @@ public:
     explicit TfmPatientSheetPicker(QWidget *AOwner = nullptr);
 };
 
-// The main window's empty Spreadsheets view.
-class TfmSpreadSheetReports : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TfmSpreadSheetReports(QWidget *AParent = nullptr);
-};
-
 const QStringList &SpreadSheetPickerItems();
 int RunSelectedSpreadsheet();
 int RunSelectedPatientSpreadsheet();

@@ -13,6 +13,7 @@
 #include "TfmARWorkbooks.h"
 #include "TfmAdmissionsExportExcel.h"
 #include "TfmCollectionsExport.h"
+#include "TfmDateRange.h"
 #include "TfmInvoiceTypeWorkbooks.h"
 #include "TfmPeriod.h"
 #include "TfmPhysicianWorkbooks.h"
@@ -309,4 +310,35 @@ TEST_F(WorkbooksDbTest, SqlToSpreadsheetRunsTheScriptsStatementReadOnly)
     EXPECT_EQ(Column(rows, 0, 0).mid(5), QStringList({"P00001", "P00002"}));
     EXPECT_ANY_THROW(TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", ""));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENT WHERE PATIENTPK = 1").toInt(), 1);
+}
+
+TEST_F(WorkbooksDbTest, ThePatientPickerOpensTheAdmissionsWorkbookForTheRangeAndCode)
+{
+    OnModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfmPatientSheetPicker &>(d);
+        EXPECT_EQ(picker.windowTitle(), "Select Spreadsheet");
+        EXPECT_EQ(picker.cbReports->currentText(), "Admissions");
+        picker.btnOKClick();
+        return picker.result();
+    });
+    OnModal([](QDialog &) { return int(mrCancel); });   // the code search: no code, all procedures
+    OnModal([](QDialog &d) {
+        auto &range = dynamic_cast<TfmCPTDateRange &>(d);
+        EXPECT_EQ(range.windowTitle(), "CPT & Date Range");
+        range.dtFrom->setDate(QDate::currentDate().addDays(-41));
+        range.dtTo->setDate(QDate::currentDate().addDays(-8));
+        range.btnOK->click();
+        return range.result();
+    });
+    QStringList patients;
+    OnModal([&](QDialog &d) {
+        auto &w = dynamic_cast<TfmAdmissionsWorkbook &>(d);
+        EXPECT_EQ(w.windowTitle(), "Admissions Workbook");
+        patients = Column(w, 0, 4);
+        return int(mrClose);
+    });
+    FProgram.MainWindow()->Patient1->trigger();
+    EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
+    // The hospital stays of the range by surgeon: Harlow's hernia repair first, Okafor's knee last.
+    EXPECT_EQ(patients, QStringList({"PatientName", "Adeyemi, Tunde", "Brennan, Siobhan", "Whitfield, Margaret"}));
 }
