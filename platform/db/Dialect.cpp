@@ -42,7 +42,7 @@ QString TDialect::DaysBetween(const QString &from, const QString &to) const
 QString TDialect::TextToInt(const QString &expr) const
 {
     const QString digits = FEngine == TEngine::SQLite ? QString("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(expr)
-                                                     : QString("%1 ~ '^[0-9]{1,18}$'").arg(expr);
+                                                     : QString("%1 ~ '^0*[0-9]{1,18}$'").arg(expr);
     return QString("CASE WHEN %1 THEN CAST(%2 AS BIGINT) END").arg(digits, expr);
 }
 

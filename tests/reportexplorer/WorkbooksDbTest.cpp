@@ -178,10 +178,21 @@ TEST_F(WorkbooksDbTest, EveryBillingWorkbookFillsOnTheDemoData)
         EXPECT_GE(w.cdsClaims.RecordCount(), 2);
         TfmPhysicianAR one(nullptr, 1, "VDSC", 2, "Okafor, Daniel", from, to);
         EXPECT_EQ(Cell(one, 0, 3, 0), "TransactionDate");
+        // The knee replacement: 1200.00 invoiced, 700.00 from the payer, 500.00 still owed.
+        ASSERT_TRUE(one.cdsAR.Locate("InvoiceNo", TValue(370)));
+        EXPECT_DOUBLE_EQ(one.cdsAR.FieldByName("InvoicedAmount").AsFloat(), 1200.0);
+        EXPECT_DOUBLE_EQ(one.cdsAR.FieldByName("PayerPayment").AsFloat(), -700.0);
+        EXPECT_DOUBLE_EQ(one.cdsAR.FieldByName("TotalOutstanding").AsFloat(), 500.0);
+        EXPECT_FALSE(one.cdsAR.Locate("InvoiceNo", TValue(372)));   // another physician's
         TfmPhysicianAR all(nullptr, 1, "VDSC", -1, "", from, to);
         EXPECT_EQ(Cell(all, 0, 2, 0), "Physician");
+        EXPECT_TRUE(all.cdsAR.Locate("InvoiceNo", TValue(372)));
         TfmReimbursementWorkBook re(nullptr, 1, "VDSC", from, to, 0);
         EXPECT_EQ(Cell(re, 0, 2, 22), "TotalPaymentRate");
+        ASSERT_TRUE(re.cdsReimbursement.Locate("InvoiceNo", TValue(370)));
+        EXPECT_DOUBLE_EQ(re.cdsReimbursement.FieldByName("PayerPaymentRate").AsFloat(), 58.33);
+        EXPECT_EQ(re.cdsReimbursement.FieldByName("PayerPaymentDays").AsInteger(),
+                  int(MonthStart(-1) - MonthStart(-2)));
         TfmTotalCasesByProcedure cases(nullptr, from, to);
         EXPECT_EQ(Cell(cases, 0, 2, 3), "TotalCases");
         TfmPhysGroupARWorkBook group(nullptr, from, to, 1, 0);
