@@ -5,6 +5,7 @@
 #include "TdmKestaview.h"
 #include "TdmMain.h"
 #include "TfmReportsMain.h"
+#include "TfmSpreadSheetPicker.h"
 #include "TrbPrintPreview.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ bool TKestaviewProgram::Start(const QStringList &AArguments)
     FMain = std::make_unique<kestaview::TdmMain>(nullptr, AArguments);
     if (!FMain->Connected() || FMain->Terminated()) return false;
     InstallKestaviewScripting();
+    InstallSpreadsheetHooks();
     RegisterPreviewers();
     FPreviewers = true;
     FMainWindow = std::make_unique<TfmReportsMain>();

@@ -170,6 +170,7 @@ void TfmReportsMain::miSurgeryLogClick()
 
 void TfmReportsMain::miCollectionsExportClick()
 {
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
     if (KestaviewHooks().ShowCollectionsExport) KestaviewHooks().ShowCollectionsExport();
 }
 
@@ -200,6 +201,7 @@ void TfmReportsMain::miReceiptsByPhysicianGroupClick()
 
 void TfmReportsMain::miAdmissionsClick()
 {
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
     if (KestaviewHooks().ShowAdmissionsExport) KestaviewHooks().ShowAdmissionsExport();
 }
 

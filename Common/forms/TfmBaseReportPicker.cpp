@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const Section = "RptSelector";
 const char *const Key = "LastSelected";
 } // namespace
 
-TfmBaseReportPicker::TfmBaseReportPicker(QWidget *AOwner, const QStringList &AItems, std::function<int()> ADesignLevel)
-    : QDialog(AOwner, FixedDialogFlags), FDesignLevel(std::move(ADesignLevel))
+TfmBaseReportPicker::TfmBaseReportPicker(QWidget *AOwner, const QStringList &AItems, std::function<int()> ADesignLevel,
+                                         const QString &ASection)
+    : QDialog(AOwner, FixedDialogFlags), FDesignLevel(std::move(ADesignLevel)), FSection(ASection)
 {
     ApplyDesignedFont(this);
     setWindowTitle("Report Selection");
@@ -42,14 +42,14 @@ TfmBaseReportPicker::TfmBaseReportPicker(QWidget *AOwner, const QStringList &AIt
     keys->Bind(Qt::Key_Escape, btnCancel);
 
     bool ok = false;
-    const int last = ReadSetting(Section, Key).trimmed().toInt(&ok);
+    const int last = ReadSetting(FSection, Key).trimmed().toInt(&ok);
     cbReports->setCurrentIndex(ok && last >= 0 && last < cbReports->count() ? last : (ok ? -1 : 0));
     adjustSize();
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfmBaseReportPicker::~TfmBaseReportPicker() { WriteSetting(Section, Key, QString::number(cbReports->currentIndex())); }
+TfmBaseReportPicker::~TfmBaseReportPicker() { WriteSetting(FSection, Key, QString::number(cbReports->currentIndex())); }
 
 void TfmBaseReportPicker::btnOKClick()
 {

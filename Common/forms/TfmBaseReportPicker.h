@@ -19,7 +19,9 @@ class TfmBaseReportPicker : public QDialog
 {
     Q_OBJECT
 public:
-    TfmBaseReportPicker(QWidget *AOwner, const QStringList &AItems, std::function<int()> ADesignLevel);
+    // ASection: where the last choice is kept (its key "LastSelected").
+    TfmBaseReportPicker(QWidget *AOwner, const QStringList &AItems, std::function<int()> ADesignLevel,
+                        const QString &ASection = "RptSelector");
     ~TfmBaseReportPicker() override;   // remembers the selected item, whatever the result
 
     int ReportIndex() const { return FReportIndex; }
@@ -34,6 +36,7 @@ public:
 
 private:
     std::function<int()> FDesignLevel;
+    QString FSection;
     int FReportIndex = -1;
     bool FEditRpt = false;
 };

@@ -33,6 +33,25 @@ QString TDialect::MonthsBetween(const QString &from, const QString &to) const
     return QString("((%1 - %2) * 12 + %3 - %4)").arg(Year(to), Year(from), Month(to), Month(from));
 }
 
+QString TDialect::DaysBetween(const QString &from, const QString &to) const
+{
+    if (FEngine == TEngine::SQLite) return QString("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(from, to);
+    return QString("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(from, to);
+}
+
+QString TDialect::TextToInt(const QString &expr) const
+{
+    const QString digits = FEngine == TEngine::SQLite ? QString("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(expr)
+                                                     : QString("%1 ~ '^0*[0-9]{1,18}$'").arg(expr);
+    return QString("CASE WHEN %1 THEN CAST(%2 AS BIGINT) END").arg(digits, expr);
+}
+
+QString TDialect::DateText101(const QString &expr) const
+{
+    if (FEngine == TEngine::SQLite) return QString("strftime('%m/%d/%Y', %1)").arg(expr);
+    return QString("to_char(%1, 'MM/DD/YYYY')").arg(expr);
+}
+
 QString TDialect::IntToText(const QString &expr) const { return QString("CAST(%1 AS VARCHAR(20))").arg(expr); }
 
 QString TDialect::Now() const

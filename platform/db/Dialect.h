@@ -30,6 +30,9 @@ public:
     QString Month(const QString &expr) const;          // MONTH(x)
     QString Day(const QString &expr) const;            // DAY(x)
     QString IntToText(const QString &expr) const;      // CONVERT(varchar, integer)
+    QString DaysBetween(const QString &from, const QString &to) const;     // DATEDIFF(d, from, to): days crossed
+    QString TextToInt(const QString &expr) const;      // CONVERT(bigint, text): NULL where the text is not all digits
+    QString DateText101(const QString &expr) const;    // CONVERT(varchar, x, 101): "mm/dd/yyyy"
     QString Now() const;                               // GETDATE(): local date and time
     // LIKE, and LIKE without regard to case, on every engine with one escape rule: % and _ are the only special
     // characters of the pattern, a backslash is text (PostgreSQL would otherwise take it as an escape).

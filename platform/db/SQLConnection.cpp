@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
@@ -527,12 +528,23 @@ QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
         if (!words.contains(lower)) words.insert(lower, w);
         if (s.Tables.contains(lower) && !tables.contains(lower)) tables << lower;
     }
+    // Aliases ("AS Name") as written: SQLite names an aliased column so, even where a table has a column of the name.
+    QHash<QString, QString> aliases;
+    static const QRegularExpression alias(R"(\bAS\s+([A-Za-z_][A-Za-z0-9_]*))", QRegularExpression::CaseInsensitiveOption);
+    // The type of a CAST is no alias.
+    static const QSet<QString> types{"integer", "int", "bigint", "smallint", "varchar", "char", "text", "numeric",
+                                     "decimal", "real", "double", "float", "timestamp", "date", "time", "boolean",
+                                     "blob", "bytea"};
+    for (auto it = alias.globalMatch(sqlText); it.hasNext();) {
+        const QString a = it.next().captured(1);
+        if (!types.contains(a.toLower()) && !aliases.contains(a.toLower())) aliases.insert(a.toLower(), a);
+    }
     QStringList out;
     for (const QString &name : names) {
         const QString lower = name.toLower();
-        // As SQLite names them: a column of a table the statement reads in the table's spelling, an alias or
-        // expression as the statement writes it.
-        QString spelled;
+        // As SQLite names them: an alias as the statement writes it, a column of a table the statement reads in the
+        // table's spelling, an expression as the statement writes it.
+        QString spelled = aliases.value(lower);
         for (int i = 0; spelled.isEmpty() && i < tables.size(); ++i) spelled = s.Columns.value(tables[i]).value(lower);
         if (spelled.isEmpty()) spelled = words.value(lower);
         if (spelled.isEmpty()) spelled = s.Any.value(lower, name);

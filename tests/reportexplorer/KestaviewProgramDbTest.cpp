@@ -10,6 +10,7 @@
 #include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
+#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TfmKestaReportExplorerForm.h"
@@ -30,37 +31,8 @@
 
 namespace {
 
-class KestaviewProgramDbTest : public testsupport::TDbTest
+class KestaviewProgramDbTest : public TKestaviewDemoTest
 {
-protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        ResetStartupState();
-        LoadDemoData(Conn());
-        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("pw", 1000)}});
-        WriteMachineSettingsFor(Db().Profile());
-    }
-    void TearDown() override
-    {
-        ResetStartupState();
-        TDbTest::TearDown();
-    }
-    static void AnswerLogin(const QString &name)
-    {
-        testsupport::OnModal([=](QDialog &d) {
-            auto &f = dynamic_cast<TfmUserLogin &>(d);
-            if (name.isEmpty()) {
-                f.btnCancel->click();
-            } else {
-                f.ebUserID->setText(name);
-                f.ebPassword->setText("pw");
-                f.btnOK->click();
-            }
-            return f.result();
-        });
-    }
-    QVariant Value(const QString &sql) { return Conn().ExecScalar(sql); }
 };
 
 } // namespace
@@ -242,9 +214,5 @@ TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
     ASSERT_TRUE(program.Start({}));
     TfmReportsMain &main = *program.MainWindow();
     main.show();
-    const QString workbooks = "Spreadsheet workbooks: the workbook window, query workbooks, receivables, exports";
-    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main), {{"Billing1", workbooks},
-                                                                                 {"Patient1", workbooks},
-                                                                                 {"miCollectionsExport", workbooks},
-                                                                                 {"miAdmissions", workbooks}});
+    testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
 }

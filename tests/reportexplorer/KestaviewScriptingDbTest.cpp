@@ -10,6 +10,7 @@
 #include "StartupTestHelpers.h"
 #include "TButtonEdit.h"
 #include "TdmKestaview.h"
+#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TfmDateRange.h"
@@ -30,33 +31,10 @@ using testsupport::OnModal;
 
 namespace {
 
-class KestaviewScriptingDbTest : public testsupport::TDbTest
+class KestaviewScriptingDbTest : public TKestaviewStartedTest
 {
 protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        ResetStartupState();
-        LoadDemoData(Conn());
-        Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("pw", 1000)}});
-        WriteMachineSettingsFor(Db().Profile());
-        OnModal([](QDialog &d) {
-            auto &login = dynamic_cast<TfmUserLogin &>(d);
-            login.ebUserID->setText("admin");
-            login.ebPassword->setText("pw");
-            login.btnOK->click();
-            return login.result();
-        });
-        ASSERT_TRUE(FProgram.Start({}));
-        FProgram.MainWindow()->FormShow();
-    }
-    void TearDown() override
-    {
-        ResetStartupState();
-        TDbTest::TearDown();
-    }
     TfmKestaReportExplorerForm &Explorer() { return *FProgram.MainWindow()->Explorer(); }
-    TKestaviewProgram FProgram;
 };
 
 } // namespace

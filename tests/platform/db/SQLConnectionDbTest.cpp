@@ -197,6 +197,10 @@ TEST_F(TConnectionDbTest, TheCatalogueGivesKeysDefaultsAndTheSchemasSpelling)
     q.SetSQL("SELECT folderpk AS FolderKey, descript FROM RPT_FOLDER");
     q.Open();
     EXPECT_EQ(q.FieldNames(), (QStringList{"FolderKey", "DESCRIPT"}));
+    // An alias that is also a column of the table keeps the statement's spelling, as SQLite gives it.
+    q.SetSQL("SELECT descript AS FolderType, CAST(folderpk AS INTEGER) AS Descript FROM RPT_FOLDER");
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), (QStringList{"FolderType", "Descript"}));
 }
 
 TEST_F(TConnectionDbTest, TheEnginesMessageReachesTheCaller)
