@@ -38,6 +38,8 @@ TConnectionProfile TConnectionProfile::FromConnInfo(const QString &connInfo)
         else if (key == "user") p.UserName = value;
         else if (key == "password") p.Password = value;
         else if (key == "dbname") p.Database = value;
+        else if (key == "sslmode") p.SslMode = value;
+        else if (key == "sslrootcert") p.SslRootCert = value;
     }
     return p;
 }
@@ -50,6 +52,16 @@ QString TConnectionProfile::Describe() const
     s += Host.isEmpty() ? QStringLiteral("localhost") : Host;
     if (Port > 0) s += ":" + QString::number(Port);
     return s + "/" + Database;
+}
+
+const char *const SslModes[6] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+
+bool ValidSslMode(const QString &mode)
+{
+    if (mode.trimmed().isEmpty()) return true;
+    for (const char *m : SslModes)
+        if (mode.trimmed().compare(QLatin1String(m), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QTimeZone>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -74,6 +75,30 @@ void SplitHost(const TConnectionProfile &p, QString &host, int &port)
             host = host.left(colon);
         }
     }
+}
+
+QString SslModeList()
+{
+    QStringList modes;
+    for (const char *m : SslModes) modes << m;
+    return modes.join(", ");
+}
+
+// A value of the driver's connection string: quoted, its quotes and backslashes escaped.
+QString ConnValue(const QString &value)
+{
+    return "'" + QString(value).replace('\\', "\\\\").replace('\'', "\\'") + "'";
+}
+
+// The driver's options of a server connection (Qt hands them on, ";" between them).
+QString PgConnectOptions(const TConnectionProfile &p)
+{
+    QStringList options{"connect_timeout=15"};
+    // Read-only by default, so that even a statement run before the transaction below cannot write.
+    if (p.ReadOnly) options << "options='-c default_transaction_read_only=on'";
+    if (!p.SslMode.trimmed().isEmpty()) options << "sslmode=" + p.SslMode.trimmed().toLower();
+    if (!p.SslRootCert.trimmed().isEmpty()) options << "sslrootcert=" + ConnValue(p.SslRootCert.trimmed());
+    return options.join(';');
 }
 
 } // namespace
@@ -208,6 +233,11 @@ void TSQLConnection::Open()
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             if (sqlite3 *db = *static_cast<sqlite3 *const *>(h.constData())) sqlite3_busy_handler(db, BusyRetry, &s.BusyTimeoutMs);
     } else {
+        if (!ValidSslMode(p.SslMode))
+            throw EDatabaseError(QString("The TLS mode \"%1\" is not known; use one of: %2.")
+                                     .arg(p.SslMode.trimmed(), SslModeList()));
+        if (p.SslRootCert.contains(';'))
+            throw EDatabaseError("The path of the server's certificate authority may not hold a \";\".");
         QString host;
         int port = 0;
         SplitHost(p, host, port);
@@ -217,9 +247,7 @@ void TSQLConnection::Open()
             db.setDatabaseName(p.Database);
             db.setUserName(p.UserName);
             db.setPassword(p.Password);
-            // Read-only by default, so that even a statement run before the transaction below cannot write.
-            db.setConnectOptions(p.ReadOnly ? "connect_timeout=15;options='-c default_transaction_read_only=on'"
-                                            : "connect_timeout=15");
+            db.setConnectOptions(PgConnectOptions(p));
         });
     }
     s.Name = name;
