@@ -238,7 +238,7 @@ int main(int argc, char **argv)
             TSQLConnection conn(profile);
             conn.Open();
             SetUpLoginRole(conn, role, password);
-            out << "The login role " << role << " reads and writes the rows of " << profile.Describe()
+            out << "The login role " << role << " reads and writes the rows of the database " << profile.Database
                 << " and cannot change its tables.\n";
         } catch (const EDatabaseError &e) {
             QTextStream(stderr) << "velmora-db: " << e.Message() << "\n";
