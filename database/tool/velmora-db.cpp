@@ -107,9 +107,11 @@ QString ReadSecret(const QString &APrompt)
 // database, user, password (stored encrypted) and TLS. The other groups keep what they hold.
 bool WriteWorkstationSettings(const TConnectionProfile &AServer, const QString &ASettingsFile, QString &AWhere)
 {
-    if (!ASettingsFile.isEmpty()) SettingsFileName = ASettingsFile;
-    TSettings settings(ASettingsFile);
-    settings.Load();
+    // A settings file of its own starts empty, or from what it holds; the machine settings keep their other groups.
+    const bool fromFile = !ASettingsFile.isEmpty() && QFileInfo(ASettingsFile).isFile();
+    if (fromFile) SettingsFileName = ASettingsFile;
+    TSettings settings(fromFile ? QString() : ASettingsFile);
+    if (fromFile || ASettingsFile.isEmpty()) settings.Load();
     settings.SetEngine(EngineName(TEngine::PostgreSQL));
     settings.SetHost(AServer.Port > 0 ? AServer.Host + ":" + QString::number(AServer.Port) : AServer.Host);
     settings.SetDatabase(AServer.Database);
