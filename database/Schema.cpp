@@ -228,10 +228,11 @@ void SetUpLoginRole(TSQLConnection &conn, const QString &ARole, const QString &A
     const QVariant owns = conn.ExecScalar("SELECT COUNT(*) FROM pg_tables WHERE tableowner = :R", {{"R", ARole}});
     if (owns.toInt() > 0)
         throw EDatabaseError(QString("The role \"%1\" owns tables, so it could change them; name another role.").arg(ARole));
-    // Names and the password reach the statements quoted by the server itself.
+    // The name and the password's verifier (never the password) reach the statements quoted by the server itself.
+    const QString verifier = EncryptedRolePassword(conn, ARole, APassword);
     const auto statement = [&](const QString &AFormat) {
         return conn.ExecScalar("SELECT format(CAST(:F AS TEXT), CAST(:R AS TEXT), CAST(:P AS TEXT), current_database())",
-                               {{"F", AFormat}, {"R", ARole}, {"P", APassword}}).toString();
+                               {{"F", AFormat}, {"R", ARole}, {"P", verifier}}).toString();
     };
     const QString login = "LOGIN PASSWORD %2$L NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS";
     TDBTransaction tx(conn);

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTimeZone>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -552,4 +553,21 @@ QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
         out << spelled;
     }
     return out;
+}
+
+QString EncryptedRolePassword(TSQLConnection &connection, const QString &role, const QString &password)
+{
+    if (connection.Engine() != TEngine::PostgreSQL) throw EDatabaseError("Only a database server keeps roles");
+    if (!connection.Connected()) connection.Open();
+    const QVariant h = connection.Database().driver()->handle();
+    PGconn *pg = nullptr;
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+        pg = *static_cast<PGconn *const *>(h.constData());
+    if (!pg) throw EDatabaseError("The PostgreSQL connection gives no handle to encrypt a password with");
+    char *verifier = PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
+    if (!verifier)
+        throw EDatabaseError("The password could not be encrypted: " + QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+    const QString result = QString::fromUtf8(verifier);
+    PQfreemem(verifier);
+    return result;
 }

@@ -124,3 +124,7 @@ private:
 // statement writes them (aliases), else in any registered spelling.
 void RegisterColumnSpellings(const QString &table, const QStringList &columns);
 QStringList ColumnSpellings(const QStringList &names, const QString &sqlText);
+
+// PostgreSQL: a role's password as the server keeps it (its verifier, made here by the client library with the
+// server's method), so that a statement that sets a password never carries it in clear; servers may log statements.
+QString EncryptedRolePassword(TSQLConnection &connection, const QString &role, const QString &password);
