@@ -1,6 +1,7 @@
 #include "ChargeSheetProgram.h"
 
 #include "CommonRoutines.h"
+#include "ReportScriptFunctions.h"
 #include "TSecurityControl.h"
 #include "TdmChargeSheet.h"
 #include "TdmMain.h"
@@ -25,6 +26,8 @@ bool TChargeSheetProgram::Start(const QStringList &AArguments)
     if (FMain->Terminated()) return false;
     FChargeSheet = std::make_unique<TdmChargeSheet>(*FMain);
     if (FMain->Terminated() || FMain->MySecurity.Wardtally <= 0) return false;
+    // Preference cards print from templates that call the same script functions as the report explorer.
+    RegisterReportScriptFunctions();
     FMainWindow = std::make_unique<TfmChargeSheetMain>();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "CommonRoutines.h"
 #include "PlatformFacts.h"
+#include "ReportScriptFunctions.h"
 #include "ScheduleWindows.h"
 #include "TSingleInstance.h"
 #include "TdmMain.h"
@@ -30,6 +31,8 @@ bool TScheduleProgram::Start(const QStringList &AArguments)
     if (FMain->Terminated()) return false;
     FSchedule = std::make_unique<TdmSchedule>(*FMain);
     if (FMain->Terminated() || FMain->MySecurity.Scheduler <= 0) return false;
+    // The schedule printouts call the same script functions as the report explorer.
+    RegisterReportScriptFunctions();
     InstallScheduleWindows();
     FMainWindow = std::make_unique<TfmSchedulerMain>();
     FMainWindow->SetProgramArguments(AArguments);

@@ -4,6 +4,7 @@
 
 #include "ChargeSheetProgram.h"
 #include "ChargeSheetTestHelpers.h"
+#include "ReportFunctions.h"
 #include "ReportPreview.h"
 #include "ScannerBackends.h"
 #include "TScannerInterface.h"
@@ -54,8 +55,10 @@ TEST_F(TChargeSheetDbTest, ScansAndCardsOnTheDemoInstallation)
     UseSimulatedScanner();
     AnswerSignIn("nurse", "demo-pass");
     TChargeSheetProgram program;
+    TraFunctionRegistry::Instance().Unregister("GetRptCode");
     ASSERT_TRUE(program.Start({}));
     EXPECT_GT(DefaultDepartment, 0);
+    EXPECT_NE(TraFunctionRegistry::Instance().Find("GetRptCode"), nullptr);   // the preference cards' script functions
     TfmChargeSheetMain &main = *program.MainWindow();
     ASSERT_TRUE(ScannerAvailable);
     ASSERT_NE(main.Scanner(), nullptr);

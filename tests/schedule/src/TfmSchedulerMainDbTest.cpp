@@ -1,6 +1,7 @@
 #include "Demo.h"
 #include "PasswordHash.h"
 #include "ProgramLauncher.h"
+#include "ReportFunctions.h"
 #include "ReportPreview.h"
 #include "ScheduleProgram.h"
 #include "ScheduleTestHelpers.h"
@@ -49,6 +50,7 @@ protected:
         SetApplicationName("Schedule");
         CurrentUserName = "nobody";
         AnswerLogin("FRONTDESK", "demo-pass");
+        TraFunctionRegistry::Instance().Unregister("GetRptCode");
         if (!AProgram.Start({})) return nullptr;
         AProgram.MainWindow()->show();
         auto *view = dynamic_cast<TfmLocationView *>(AProgram.MainWindow()->ActiveView());
@@ -132,6 +134,7 @@ TEST_F(TfmSchedulerMainTest, EndToEndOnTheDemoInstallation)
     TScheduleProgram program;
     TfmLocationView *view = StartOnTheDemo(program);
     ASSERT_NE(view, nullptr);
+    EXPECT_NE(TraFunctionRegistry::Instance().Find("GetRptCode"), nullptr);   // the printouts' script functions
     TfmSchedulerMain &main = *program.MainWindow();
     ASSERT_EQ(view->scMain->VisibleDays(), QList<QDate>{QDate::currentDate()});
 
