@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -288,7 +287,7 @@ int main(int argc, char **argv)
             << ".\n";
         return 0;
     }
-    if (files.size() > 1) return Usage();
+    if (files.size() > 1 || !settingsFile.isEmpty()) return Usage();
     target = files.value(0);
     if (target.isEmpty() == pg.isEmpty()) return Usage();
     // Nothing is built while any of the files exists: a half-made installation is never reported as made.

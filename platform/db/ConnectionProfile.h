@@ -42,6 +42,12 @@ extern const char *const SslModes[6];
 // True for an empty mode or one of SslModes (letter case ignored).
 bool ValidSslMode(const QString &mode);
 
+// The driver's options of a PostgreSQL connection (";" between them, as Qt takes them): the connect timeout, the
+// read-only session, the TLS mode and certificate authority.
+QString PgConnectOptions(const TConnectionProfile &profile);
+// The TLS values that such options carry, into the profile (a second connection to the same server).
+void ReadTlsOptions(const QString &options, TConnectionProfile &profile);
+
 enum TDatabaseGroup { dgMain, dgPatientData, dgTempData };
 
 // Start-up calls this once it knows the values (and again after the login dialog changed them).

@@ -85,23 +85,6 @@ QString SslModeList()
     return modes.join(", ");
 }
 
-// A value of the driver's connection string: quoted, its quotes and backslashes escaped.
-QString ConnValue(const QString &value)
-{
-    return "'" + QString(value).replace('\\', "\\\\").replace('\'', "\\'") + "'";
-}
-
-// The driver's options of a server connection (Qt hands them on, ";" between them).
-QString PgConnectOptions(const TConnectionProfile &p)
-{
-    QStringList options{"connect_timeout=15"};
-    // Read-only by default, so that even a statement run before the transaction below cannot write.
-    if (p.ReadOnly) options << "options='-c default_transaction_read_only=on'";
-    if (!p.SslMode.trimmed().isEmpty()) options << "sslmode=" + p.SslMode.trimmed().toLower();
-    if (!p.SslRootCert.trimmed().isEmpty()) options << "sslrootcert=" + ConnValue(p.SslRootCert.trimmed());
-    return options.join(';');
-}
-
 } // namespace
 
 TConnectionState::~TConnectionState() { Close(); }

@@ -209,6 +209,12 @@ TEST(ServerConnectionValues, TheTlsModeIsReadAndAnUnknownOneIsRefused)
         "host=127.0.0.1 port=1 user=app dbname=velmora sslmode=verify-full sslrootcert=/etc/velmora/ca.crt");
     EXPECT_EQ(p.SslMode, "verify-full");
     EXPECT_EQ(p.SslRootCert, "/etc/velmora/ca.crt");
+    // A second connection to the server (a report's, read-only) takes the TLS values from the first one's options.
+    p.SslRootCert = "/etc/velmora/it's \\ ca.crt";
+    TConnectionProfile second;
+    ReadTlsOptions(PgConnectOptions(p), second);
+    EXPECT_EQ(second.SslMode, "verify-full");
+    EXPECT_EQ(second.SslRootCert, p.SslRootCert);
     EXPECT_TRUE(ValidSslMode("Verify-CA"));
     EXPECT_TRUE(ValidSslMode(""));
     p.SslMode = "sometimes";
