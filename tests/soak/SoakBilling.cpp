@@ -221,10 +221,8 @@ private:
             } catch (const EDatabaseError &e) {
                 Report(AKind, e.Message());
             }
-            WaitForServer();
-            if (!keys.isEmpty()
-                && FConn.ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :K").arg(ATable, AKey), {{"K", keys[0]}})
-                           .toInt() == 1) {
+            if (keys.isEmpty()) WaitForServer();
+            if (!keys.isEmpty() && Reached(ATable, AKey, keys[0])) {
                 FPendingKeys = keys;
                 break;
             }
@@ -232,6 +230,20 @@ private:
         QStringList fields{AKind};
         for (int k : FPendingKeys) fields << QString::number(k);
         Write(fields.join(' '));
+    }
+
+    // Whether the save whose first row has the key reached the database, asked once the server answers again.
+    bool Reached(const char *ATable, const char *AKey, int AValue)
+    {
+        for (;;) {
+            WaitForServer();
+            try {
+                return FConn.ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :K").arg(ATable, AKey), {{"K", AValue}})
+                           .toInt() == 1;
+            } catch (const EDatabaseError &e) {
+                Report("probe", e.Message());
+            }
+        }
     }
 
     void Report(const char *AKind, const QString &AMessage)
