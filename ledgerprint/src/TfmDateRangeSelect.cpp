@@ -37,7 +37,7 @@ TfmDateRangeSelect::TfmDateRangeSelect(QWidget *AOwner, TDateTime AInitialDateFr
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gbDateRange);
     layout->addLayout(ButtonRow({}, {btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, &TfmDateRangeSelect::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto *keys = new TFormKeys(this);
     keys->Bind(Qt::Key_Return, btnOK);

@@ -27,7 +27,7 @@ public:
     QPushButton *btnOK;
     QPushButton *btnCancel;
 
-    void btnOKClick();
+    virtual void btnOKClick();
 
 protected:
     TDateTime FDateFrom = 0;

@@ -8,7 +8,13 @@
 #include "ReportScriptFunctions.h"
 #include "TDataServices.h"
 #include "TdmMain.h"
+#include "FamilyReports.h"
 #include "TfmAccountsReceivable.h"
+#include "TfmAdmissionsReport.h"
+#include "TfmBillingProviderLookUp.h"
+#include "TfmPatientStatements.h"
+#include "TfmPayerInvoiceSummary.h"
+#include "TfmPeriod.h"
 #include "TfmBillingNotesReport.h"
 #include "TfmClaimReport.h"
 #include "TfmInvoiceReceipt.h"
@@ -114,6 +120,57 @@ LEDGERPRINT_EXPORT int32_t RunSelectedReport(void *AppHandle)
             }
         }
         return int32_t(RunSelectedRunner(index, edit));
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintAdmissionsReport(void *AppHandle)
+{
+    return RunReportCall(AppHandle, 0, [] {
+        const TCursorReset cursor;
+        TfmAdmissionsReport form(ApplicationHandle());
+        ShowModal(form);
+        return int32_t(0);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t GetPatientStatements(void *AppHandle, int32_t AStatmentPK, bool ACanEdit)
+{
+    return RunReportCall(AppHandle, 1, [&] {
+        int provider = 0;
+        TDateTime periodStart = 0;
+        if (AStatmentPK <= 0) {
+            {
+                TfmBillingProviderLookUp list(ApplicationHandle());
+                if (ShowModal(list) != mrOk) return int32_t(0);
+                provider = list.BillingProviderPK();
+            }
+            TfmPeriod period(ApplicationHandle());
+            if (ShowModal(period) != mrOk) return int32_t(0);
+            periodStart = period.PeriodStart();
+        }
+        TfmPatientStatements report(ApplicationHandle(), provider, AStatmentPK, periodStart);
+        EndTemplateReport(report, ACanEdit);
+        return int32_t(1);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t PrintPayerInvoiceSummary(void *AppHandle, const TSQLTimeStamp *AStarDate,
+                                                    const TSQLTimeStamp *AEndDate, int32_t APayerPK,
+                                                    int32_t ABillingProviderPK, bool CanEdit)
+{
+    return RunReportCall(AppHandle, 1, [&] {
+        TfmPayerInvoiceSummary report(ApplicationHandle(), *AStarDate, *AEndDate, APayerPK, ABillingProviderPK);
+        EndTemplateReport(report, CanEdit);
+        return int32_t(1);
+    });
+}
+
+LEDGERPRINT_EXPORT int32_t ShowClaimTransmissionHistory(void *AAppHandle, int32_t APClaimPK, bool AEditReport)
+{
+    return RunReportCall(AAppHandle, 0, [&] {
+        TfmClaimTransmissionReport report(ApplicationHandle(), APClaimPK);
+        EndTemplateReport(report, AEditReport);
+        return int32_t(0);
     });
 }
 

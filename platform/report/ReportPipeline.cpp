@@ -3,6 +3,8 @@
 #include "Currency.h"
 #include "DbError.h"
 #include "ReadOnlySql.h"
+#include "TDateTime.h"
+#include "Values.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -205,6 +207,10 @@ TReportFieldType FieldTypeOf(const QMetaType &t)
 QVariant BindableValue(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().ToDouble();
+    // Dates go in the database's own text, as every other statement binds them: the driver's ISO form
+    // ("...T00:00") compares as text against the stored "... 00:00" and would move a day range by a day.
+    if (v.metaType().id() == QMetaType::QDateTime) return DbDateTimeText(FromQDateTime(v.toDateTime()));
+    if (v.metaType().id() == QMetaType::QDate) return DbDateTimeText(FromQDate(v.toDate()));
     return v;
 }
 

@@ -3,6 +3,10 @@
 
 #include "Demo.h"
 #include "KestaviewProgram.h"
+#include "KestaviewRoutines.h"
+#include "ReportDocument.h"
+#include "StandardReports.h"
+#include "TfmSelectMonth.h"
 #include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
@@ -14,7 +18,9 @@
 #include "TfmUserLogin.h"
 #include "TrbPrintPreview.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -189,6 +195,44 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     pad.SQLEdit->setPlainText("SELECT NOSUCHCOLUMN FROM RPT_FOLDER");
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
+}
+
+// The standard reports that belong to the billing reports library print on the demo: invoices by payer and month,
+// patient balances.
+TEST_F(KestaviewProgramDbTest, StandardReportsOfTheBillingLibraryPrint)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    const auto savedPick = KestaviewHooks().SelectBillingProvider;
+    KestaviewHooks().SelectBillingProvider = [] { return 1; };
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    for (const auto &[entry, title] : {std::pair<int, QString>{0, "Invoices By Payer By Month"}, {6, "Patient Balances"}}) {
+        SCOPED_TRACE(title.toStdString());
+        testsupport::OnModal([entry](QDialog &d) {
+            auto &picker = dynamic_cast<TfmDataReportPicker &>(d);
+            picker.cbReports->setCurrentIndex(entry);
+            picker.btnOKClick(false);
+            return picker.result();
+        });
+        testsupport::OnModal([&](QDialog &d) {
+            auto &month = dynamic_cast<TfmSelectMonth &>(d);
+            month.cbMonth->setCurrentIndex(lastMonth.month() - 1);
+            month.speYear->setValue(lastMonth.year());
+            month.btnOKClick();
+            return month.result();
+        });
+        QStringList texts;
+        testsupport::OnModal([&](QDialog &d) {
+            const TReportDocument *doc = dynamic_cast<TReportPreviewForm &>(d).Preview()->Document();
+            for (const TReportPage &page : doc->Pages) texts << page.Texts();
+            return int(mrCancel);
+        });
+        program.MainWindow()->miStandardReports->trigger();
+        EXPECT_TRUE(texts.contains(title)) << texts.join("|").toStdString();
+    }
+    KestaviewHooks().SelectBillingProvider = savedPick;
+    EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)

@@ -12,6 +12,7 @@
 #include "TfmPClaimHeader.h"
 #include "TfmClaimTypes.h"
 #include "TfmHCFA1500.h"
+#include "TfmHealthcareClaim.h"
 #include "TfmHospitalClaim.h"
 
 // Until a window exists its function opens nothing and chooses nothing.
@@ -19,8 +20,8 @@ namespace AccountServices {
 
 TClaimEditor EditProfessionalClaim = ::EditProfessionalClaim;
 TClaimEditor EditInstitutionalClaim = ::EditInstitutionalClaim;
-THealthcareClaimEditor EditHealthcareClaimProfessional = [](int, int) { return false; };
-THealthcareClaimEditor EditHealthcareClaimInstitutional = [](int, int) { return false; };
+THealthcareClaimEditor EditHealthcareClaimProfessional = ::EditHealthcareClaimProfessional;
+THealthcareClaimEditor EditHealthcareClaimInstitutional = ::EditHealthcareClaimInstitutional;
 std::function<bool(int)> RemitClaim = ::RemitClaim;
 std::function<void(int)> ViewClaimTransmissionHistory = ::ViewClaimTransmissionHistory;
 std::function<bool(int, TClaimTemplateChoice &)> SelectClaimTemplate = ::SelectClaimTemplate;

@@ -365,6 +365,5 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });
     SetProgramStarter(nullptr);
-    testsupport::ExpectEveryActionAnswers(
-        answers, {{"miHospitalAdmisisonsReport", "Billing reports complete: the hospital admissions report"}});
+    testsupport::ExpectEveryActionAnswers(answers);
 }

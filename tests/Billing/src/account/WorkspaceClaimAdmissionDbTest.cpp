@@ -8,6 +8,8 @@
 #include "TfmBaseReportForm.h"
 #include "TfmFilteredTransactions.h"
 #include "TfmGetDate.h"
+#include "THealthcareClaim.h"
+#include "TfmHealthcareClaim.h"
 #include "TfmPatientDetail.h"
 
 #include <QDateEdit>
@@ -132,6 +134,23 @@ TEST_F(TClaimAdmissionDbTest, NewClaimNeedsInsuranceAndNoOtherStandingClaim)
     ASSERT_TRUE(form->cdsInvoices->Locate("INVOICENO", TValue(Number(124))));
     form->miNewClaimClick();
     EXPECT_EQ(calls.last(), "I -1 " + Number(124) + " 1");
+}
+
+TEST_F(TClaimAdmissionDbTest, The5010CommandBuildsTheInvoicesClaimInTheEditorOfItsKind)
+{
+    const int diagnosis = Insert("CODESET", "CODESETPK", {{"CODETYPEPK", 11}, {"CODEID", "K3580"}});
+    Conn().ExecSQL("UPDATE ADMISSION SET CODESETPK=:D, DIAGTYPE='ABK' WHERE ADMISSIONPK=:A", {{"D", diagnosis}, {"A", Visit}});
+    auto form = Open();
+    QString diagnosed;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &editor = dynamic_cast<TfmHealthcareClaimProfessional &>(d);   // an office visit's claim
+        diagnosed = editor.Claim().PrincipalDiagnosis();
+        editor.btnOKClick();
+        return editor.result();
+    });
+    form->miNew5010ClaimClick();
+    EXPECT_EQ(diagnosed, "K3580");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HealthcareClaim WHERE TransactionPK=:T", {{"T", Invoice}}).toInt(), 1);
 }
 
 TEST_F(TClaimAdmissionDbTest, ClaimMarksAreWrittenAndOnlyUnsentClaimsAreDeleted)
