@@ -4,6 +4,10 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "MDIFrame.h"
+#include "MediciationReconciliation.h"
+#include "PatientMedicalHistory.h"
+#include "PerioperativeRiskAssessment.h"
+#include "PreAdmitChkListForm.h"
 #include "PeriOpNursingCare.h"
 #include "PostOpNursingCare.h"
 #include "Preferences.h"
@@ -89,7 +93,8 @@ void TfmWardbookMain::BuildWindow()
     // Save and Close act on the chart sheet in front: without one they are off.
     const auto sheetInFront = [this] {
         QWidget *form = ActiveMDIChild(FArea);
-        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr);
+        miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr ||
+                           dynamic_cast<TfmMediciationReconciliation *>(form) != nullptr);
         miClose->setEnabled(form != nullptr);
     };
     connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
@@ -109,6 +114,8 @@ void TfmWardbookMain::BuildWindow()
     tbNavigate->setFixedWidth(161);
     tbNavigate->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::LeftToolBarArea, tbNavigate);
+    btnMedReconcilliation = tbNavigate->addAction("Medication");
+    guarded(btnMedReconcilliation, [this] { btnMedReconcilliationClick(); });
     auto *carePlans = new QMenu("Nursing Care Plan", this);
     ppmiNursingCarePreOp = carePlans->addAction("Preoperative Phase");
     guarded(ppmiNursingCarePreOp, [this] { ppmiNursingCarePreOpClick(); });
@@ -128,6 +135,19 @@ void TfmWardbookMain::BuildWindow()
     btnMAR = tbNavigate->addAction("MAR");
     btnMAR->setVisible(false);   // the medication administration record has no content yet
     guarded(btnMAR, [this] { btnMARClick(); });
+    btnMedHistory = tbNavigate->addAction("Medical History");
+    guarded(btnMedHistory, [this] { btnMedHistoryClick(); });
+    btnPreAdmCheckList = tbNavigate->addAction("Pre Adm. Checklist");
+    guarded(btnPreAdmCheckList, [this] { btnPreAdmCheckListClick(); });
+    auto *riskAssessments = new QMenu("Risk Assessments", this);
+    ppmiPerioperative = riskAssessments->addAction("Perioperative");
+    guarded(ppmiPerioperative, [this] { ppmiPerioperativeClick(); });
+    btnRiskAssessments = new QToolButton(tbNavigate);
+    btnRiskAssessments->setObjectName("btnRiskAssessments");
+    btnRiskAssessments->setText("Risk Assessments");
+    btnRiskAssessments->setMenu(riskAssessments);
+    btnRiskAssessments->setPopupMode(QToolButton::InstantPopup);
+    tbNavigate->addWidget(btnRiskAssessments);
     btnStandingPhysicianOrders = tbNavigate->addAction("Standing Orders");
     guarded(btnStandingPhysicianOrders, [this] { btnStandingPhysicianOrdersClick(); });
     for (QAction *a : tbNavigate->actions())
@@ -210,6 +230,26 @@ void TfmWardbookMain::btnStandingPhysicianOrdersClick()
     OpenChartWindow([](const TAdmission &a) { return new TfmStandingPhysicianOrdersSheet(nullptr, a); });
 }
 
+void TfmWardbookMain::btnMedReconcilliationClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmMediciationReconciliation(nullptr, a); });
+}
+
+void TfmWardbookMain::btnMedHistoryClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPatientMedicalHistory(nullptr, a); });
+}
+
+void TfmWardbookMain::btnPreAdmCheckListClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPreAdmChkListForm(nullptr, a); });
+}
+
+void TfmWardbookMain::ppmiPerioperativeClick()
+{
+    OpenChartWindow([](const TAdmission &a) { return new TfmPerioperativeRiskAssessment(nullptr, a); });
+}
+
 void TfmWardbookMain::btnMARClick()
 {
     if (FAdmissionPK <= 0 || !CloseAllMDIChildren(FArea)) return;
@@ -219,6 +259,7 @@ void TfmWardbookMain::btnMARClick()
 void TfmWardbookMain::miSaveClick()
 {
     if (auto *form = dynamic_cast<TfmChartSheetForm *>(ActiveMDIChild(FArea))) form->btnSaveClick();
+    else if (auto *meds = dynamic_cast<TfmMediciationReconciliation *>(ActiveMDIChild(FArea))) meds->btnSaveClick();
 }
 
 void TfmWardbookMain::miCloseClick()

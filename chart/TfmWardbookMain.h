@@ -38,6 +38,8 @@ public:
     QAction *ppmiNursingCarePreOp, *ppmiNursingCarePeriOP, *ppmiNursingCarePostPp, *ppmiNursingCareDishcarge;
     QAction *btnStandingPhysicianOrders, *btnMAR;
     QToolButton *btnNursingCarePlan;
+    QAction *btnMedReconcilliation, *btnMedHistory, *btnPreAdmCheckList, *ppmiPerioperative;
+    QToolButton *btnRiskAssessments;
 
     // Open: the admission search; true when an admission was chosen (it is current then).
     bool BtnOpenClick();
@@ -50,6 +52,10 @@ public:
     void ppmiNursingCareDishcargeClick();
     void btnStandingPhysicianOrdersClick();
     void btnMARClick();
+    void btnMedReconcilliationClick();
+    void btnMedHistoryClick();
+    void btnPreAdmCheckListClick();
+    void ppmiPerioperativeClick();
 
     // The chart command with the window `ACreate` makes for the current admission.
     void OpenChartWindow(const std::function<QWidget *(const TAdmission &)> &ACreate);

@@ -34,6 +34,29 @@ void TChartFormState::SetChecked(const QString &AName, bool AChecked)
         }
         Changed(*text);
     }
+    for (const TRule &rule : FRules.values(AName)) rule(*this, AChecked);
+}
+
+void TChartFormState::AddRule(const QString &ABox, TRule ARule) { FRules.insert(ABox, std::move(ARule)); }
+
+void TChartFormState::RunRules(const QString &ABox)
+{
+    const bool checked = Checked(ABox);
+    if (checked)
+        for (const QString &other : FExclusive.values(ABox)) SetChecked(other, false);
+    if (const auto text = FOtherText.constFind(ABox); text != FOtherText.constEnd()) {
+        SetEnabled(*text, checked);
+        if (!checked) SetText(*text, {});
+    }
+    for (const TRule &rule : FRules.values(ABox)) rule(*this, checked);
+}
+
+void TChartFormState::SetEnabled(const QString &AName, bool AEnabled)
+{
+    if (Enabled(AName) == AEnabled) return;
+    if (AEnabled) FDisabled.remove(AName);
+    else FDisabled.insert(AName);
+    if (OnChanged) OnChanged(AName);
 }
 
 void TChartFormState::SetText(const QString &AName, const QString &AText)

@@ -12,6 +12,10 @@
 //   s.AddOtherText("ComfortOther", "ComfortOtherText");
 //   s.OnChanged = [&](const QString &name) { window.Refresh(name); };
 //   s.SetChecked("ComfortOther", true);       // "ComfortOtherText" is enabled now
+//
+// A window with rules of its own adds them with AddRule (run on every change of the box, after the pairs and
+// the "Other" texts); RunRules runs a box's rules once more for its present state, as windows do after showing
+// a stored row.
 
 #include "ChartRecordStore.h"
 
@@ -26,15 +30,21 @@ class TChartFormState
 public:
     void AddExclusivePair(const QString &ABox, const QString &AOtherBox);
     void AddOtherText(const QString &ABox, const QString &AText);
+    using TRule = std::function<void(TChartFormState &AState, bool AChecked)>;
+    void AddRule(const QString &ABox, TRule ARule);
+    // The box's rules once more, with its present state.
+    void RunRules(const QString &ABox);
 
     bool Checked(const QString &AName) const { return FChecked.value(AName); }
     void SetChecked(const QString &AName, bool AChecked);
     QString Text(const QString &AName) const { return FTexts.value(AName); }
+    bool HasText(const QString &AName) const { return FTexts.contains(AName); }
     void SetText(const QString &AName, const QString &AText);
     int Number(const QString &AName) const { return FNumbers.value(AName); }
     void SetNumber(const QString &AName, int AValue);
-    // A text is enabled unless its "Other" box is unchecked.
+    // A control is enabled unless a rule disabled it (a text whose "Other" box is unchecked).
     bool Enabled(const QString &AName) const { return !FDisabled.contains(AName); }
+    void SetEnabled(const QString &AName, bool AEnabled);
 
     // True once a value changed since the window showed or saved its record.
     bool Modified() const { return FModified; }
@@ -52,6 +62,7 @@ private:
     QSet<QString> FDisabled;
     QMultiMap<QString, QString> FExclusive;   // box -> the boxes it unchecks
     QMap<QString, QString> FOtherText;        // box -> its text
+    QMultiMap<QString, TRule> FRules;         // box -> its own rules
     bool FModified = false;
 };
 

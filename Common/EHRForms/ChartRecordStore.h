@@ -104,7 +104,9 @@ std::unique_ptr<TList> LoadChartRecords(const QString &column, int key, const QS
     const QString table = T::ChartTable().Table;
     QStringList sql = SelectColumns(table, T::Columns());
     sql << QString("Where %1.%2 = :Key ").arg(table, column);
-    if (!orderColumn.isEmpty()) sql << QString("Order By %1.%2 ").arg(table, orderColumn);
+    // Rows saved in one call share their stamp: the key keeps them in the order they were sent.
+    if (!orderColumn.isEmpty())
+        sql << QString("Order By %1.%2, %1.%3 ").arg(table, orderColumn, T::Columns().front().Name);
     return LoadList<TList, T>(sql, {{"Key", key}}, &ReadObject<T>, PatientDataDefinition);
 }
 
@@ -201,6 +203,8 @@ template <class TList> std::unique_ptr<typename TList::TItem> OpenAdmissionRecor
 #define CHART_DATE(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::DateOrNull}
 // Read on load, never sent (the procedure stamps it).
 #define CHART_STAMP(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::NotSent}
+// Read on load, never sent (a column the window does not keep).
+#define CHART_READ(T, Name, Type) TDataColumn<T>{#Name, Type, &T::F##Name, TSendRule::NotSent}
 // Read on load; a save sends the signed-in user instead.
 #define CHART_USER(T, Name) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, 50, {}, {}, {}, &SignedInUser<T>}
 

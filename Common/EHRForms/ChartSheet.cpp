@@ -21,6 +21,7 @@ QStringList SheetColumns(const TChartSheet &ASheet)
                 case TChartItemKind::Other: columns << item.Column << item.Column + "Text"; break;
                 case TChartItemKind::Check:
                 case TChartItemKind::Edit:
+                case TChartItemKind::Memo:
                 case TChartItemKind::Number: columns << item.Column; break;
                 default: break;
                 }
@@ -35,6 +36,7 @@ QString ControlName(const TChartItem &AItem)
     case TChartItemKind::Outcome: return "ckb" + AItem.Column + "Met";
     case TChartItemKind::Edit:
     case TChartItemKind::Number: return "eb" + AItem.Column;
+    case TChartItemKind::Memo: return "mem" + AItem.Column;
     default: return "ckb" + AItem.Column;
     }
 }
@@ -42,4 +44,10 @@ QString ControlName(const TChartItem &AItem)
 QString TextControlName(const TChartItem &AItem)
 {
     return AItem.TextControl.isEmpty() ? "eb" + AItem.Column + "Text" : AItem.TextControl;
+}
+
+TChartSheet WithGroupsBeside(TChartSheet ASheet, const QStringList &AGroups)
+{
+    for (auto &g : ASheet.Groups) g.Beside = AGroups.contains(g.Name);
+    return ASheet;
 }

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <vector>
 
-enum class TChartItemKind { Heading, Label, Outcome, Check, Other, Edit, Number };
+enum class TChartItemKind { Heading, Label, Outcome, Check, Other, Edit, Number, Memo };
 
 struct TChartItem
 {
@@ -31,6 +31,7 @@ struct TChartGroup
     QString Caption;
     std::vector<TChartLine> Lines;
     bool Bold = true;     // the caption in bold
+    bool Beside = false;  // stands to the right of the group before it
 };
 
 struct TChartSheet
@@ -40,7 +41,8 @@ struct TChartSheet
 };
 
 inline TChartItem Heading(const QString &AText) { return {TChartItemKind::Heading, {}, AText}; }
-inline TChartItem Label(const QString &AText) { return {TChartItemKind::Label, {}, AText}; }
+// A label named by `AName` (its control) is enabled and disabled with the state's value of that name.
+inline TChartItem Label(const QString &AText, const QString &AName = {}) { return {TChartItemKind::Label, AName, AText, AName}; }
 // "Goal/Outcome:", the goal, then the boxes "Met" (<prefix>Met) and "Not Met" (<prefix>NotMet).
 inline TChartItem Outcome(const QString &APrefix, const QString &AGoal) { return {TChartItemKind::Outcome, APrefix, AGoal}; }
 inline TChartItem Check(const QString &AColumn, const QString &ACaption, const QString &AControl = {})
@@ -54,6 +56,12 @@ inline TChartItem Other(const QString &AColumn, const QString &ACaption = "Other
 }
 inline TChartItem Edit(const QString &AColumn) { return {TChartItemKind::Edit, AColumn, {}}; }
 inline TChartItem Number(const QString &AColumn) { return {TChartItemKind::Number, AColumn, {}}; }
+// A text of several lines ("mem" and the column).
+inline TChartItem Memo(const QString &AColumn, const QString &AControl = {}) { return {TChartItemKind::Memo, AColumn, {}, AControl}; }
+inline TChartItem Edit(const QString &AColumn, const QString &AControl) { return {TChartItemKind::Edit, AColumn, {}, AControl}; }
+
+// The sheet with the named groups standing to the right of the group before each.
+TChartSheet WithGroupsBeside(TChartSheet ASheet, const QStringList &AGroups);
 
 // The exclusive pairs of the outcomes and the texts of the "Other" boxes.
 void ConfigureRules(const TChartSheet &ASheet, TChartFormState &AState);

@@ -25,7 +25,15 @@ class TPatientAllergyList : public TChartRecordList<TPatientAllergy, TPatientAll
 {
 public:
     TPatientAllergy *GetPatientAllergy(int AIndex) const { return Get(AIndex); }
-    // Sends every record (new ones with a NULL key) in one call, also an empty list; the number of rows sent.
-    // Keys are not returned: reload the list to see them.
+    // Sends every record with an allergy (new ones with a NULL key) in one call, as alerts; an empty list sends
+    // nothing. The number of rows sent. Keys are not returned: reload the list to see them.
     int Save() const;
+
+    // The patient's allergy flags, read and written one call each.
+    static bool GetPatientHasNoAllergies(int APatientPK);
+    static void SetPatientHasNoAllergies(int APatientPK, bool AValue);
+    static bool GetPatientHasNoDrugAllergies(int APatientPK);
+    static void SetPatientHasNoDrugAllergies(int APatientPK, bool AValue);
+    static bool GetPatientHasLatexAllergy(int APatientPK);
+    static void SetPatientHasLatexAllergy(int APatientPK, bool AValue);
 };

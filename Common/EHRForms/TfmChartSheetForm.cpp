@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -55,8 +56,10 @@ protected:
     }
 };
 
+} // namespace
+
 // The window's error text ("... for %s: %s") filled with the account number and the error's own message.
-QString FillErrorText(const QString &format, const QString &accountNumber, const std::exception &e)
+QString FillChartErrorText(const QString &format, const QString &accountNumber, const std::exception &e)
 {
     const auto *db = dynamic_cast<const EDatabaseError *>(&e);
     QString text = format;
@@ -66,8 +69,6 @@ QString FillErrorText(const QString &format, const QString &accountNumber, const
     if (second >= 0) text.replace(second, 2, db ? db->Message() : QString::fromUtf8(e.what()));
     return text;
 }
-
-} // namespace
 
 TfmChartSheetForm::TfmChartSheetForm(QWidget *AOwner, const TAdmission &AAdmission, const TChartSheet &ASheet,
                                      const QString &ASuccessText, const QString &AErrorText)
@@ -88,8 +89,14 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     auto *groups = new QVBoxLayout(content);
+    QHBoxLayout *band = nullptr;
     for (const auto &g : ASheet.Groups) {
         auto *box = new QGroupBox(g.Caption, content);
+        if (!g.Beside || !band) {
+            band = new QHBoxLayout;
+            groups->addLayout(band);
+        }
+        band->addWidget(box, 1);
         box->setObjectName(g.Name);
         // The caption alone is bold: a bold group font would reach every box inside.
         if (g.Bold) box->setStyleSheet("QGroupBox { font-weight: bold; }");
@@ -121,7 +128,22 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
                 case TChartItemKind::Label: {
                     auto *l = new QLabel(item.Caption, box);
                     l->setWordWrap(item.Caption.size() > 40);   // the long notes of the orders
+                    if (!item.Column.isEmpty()) {
+                        l->setObjectName(item.Column);
+                        FControls.insert(item.Column, l);
+                    }
                     row->addWidget(l);
+                    break;
+                }
+                case TChartItemKind::Memo: {
+                    auto *m = new QPlainTextEdit(box);
+                    m->setObjectName(ControlName(item));
+                    const QString column = item.Column;
+                    connect(m, &QPlainTextEdit::textChanged, this, [this, m, column] {
+                        if (!FRefreshing) FState.SetText(column, m->toPlainText());
+                    });
+                    FControls.insert(column, m);
+                    row->addWidget(m, 1);
                     break;
                 }
                 case TChartItemKind::Outcome: {
@@ -158,7 +180,7 @@ void TfmChartSheetForm::Build(const TChartSheet &ASheet)
             row->addStretch();
             lines->addLayout(row);
         }
-        groups->addWidget(box);
+        lines->addStretch();
     }
     groups->addStretch();
     scroll->setWidget(content);
@@ -177,12 +199,37 @@ void TfmChartSheetForm::Refresh(const QString &AName)
     QWidget *w = FControls.value(AName);
     if (!w) return;
     FRefreshing = true;
+    w->setEnabled(FState.Enabled(AName));
     if (auto *b = qobject_cast<QCheckBox *>(w)) b->setChecked(FState.Checked(AName));
-    else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+        if (m->toPlainText() != FState.Text(AName)) m->setPlainText(FState.Text(AName));
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (e->text() != FState.Text(AName)) e->setText(FState.Text(AName));
-        e->setEnabled(FState.Enabled(AName));
-    } else if (auto *n = qobject_cast<QSpinBox *>(w)) n->setValue(FState.Number(AName));
+    } else if (auto *n = qobject_cast<QSpinBox *>(w)) {
+        n->setValue(FState.Number(AName));
+    } else if (auto *l = qobject_cast<QLabel *>(w); l && FState.HasText(AName)) {
+        l->setText(FState.Text(AName));
+    }
     FRefreshing = false;
+}
+
+void TfmChartSheetForm::RefreshAll()
+{
+    for (const QString &name : FControls.keys()) Refresh(name);
+}
+
+void TfmChartSheetForm::SetControlsReadOnly()
+{
+    for (QWidget *w : std::as_const(FControls)) {
+        if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            b->setAttribute(Qt::WA_TransparentForMouseEvents);
+            b->setFocusPolicy(Qt::NoFocus);
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setReadOnly(true);
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+            m->setReadOnly(true);
+        }
+    }
 }
 
 QCheckBox *TfmChartSheetForm::CheckBox(const QString &AColumn) const { return qobject_cast<QCheckBox *>(FControls.value(AColumn)); }
@@ -191,11 +238,13 @@ QSpinBox *TfmChartSheetForm::NumberEdit(const QString &AColumn) const { return q
 
 void TfmChartSheetForm::btnSaveClick()
 {
+    if (!btnSave->isEnabled()) return;   // a record that takes no more edits
+    BeforeSave();
     try {
         SaveToRecord();
         SaveRecord();
     } catch (const std::exception &e) {
-        TFileLogger::Error(FillErrorText(FErrorText, FAdmission->AccountNumber(), e));
+        TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         throw;
     }
     FState.SetModified(false);

@@ -13,12 +13,16 @@
 #include "ChartSheet.h"
 #include "TfmBaseChartForm.h"
 
+#include <QLineEdit>
 #include <QMap>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 class QSpinBox;
+
+// A chart window's error text ("Error Saving ... for %s: %s") filled with the account number and the error's own
+// message.
+QString FillChartErrorText(const QString &AFormat, const QString &AAccountNumber, const std::exception &AError);
 
 class TfmChartSheetForm : public TfmBaseChartForm
 {
@@ -41,6 +45,14 @@ public:
 
 protected:
     virtual void SaveRecord() = 0;
+    // What a save does before its logged part (checking typed values, writing what is not the record); a
+    // failure here is shown, not logged, and nothing of the record is written.
+    virtual void BeforeSave() {}
+    // Every box, edit and memo of the sheet shows its value and takes no input (a completed record).
+    void SetControlsReadOnly();
+    QWidget *Control(const QString &AName) const { return FControls.value(AName); }
+    // Every control shows the state again (after a window added rules of its own).
+    void RefreshAll();
     void closeEvent(QCloseEvent *AEvent) override;
     QStringList FColumns;
     TChartFormState FState;
@@ -62,6 +74,9 @@ public:
         : TfmChartSheetForm(AOwner, AAdmission, ASheet, ASuccessText, AErrorText),
           FRecord(OpenAdmissionRecord<TList>(*FAdmission))
     {
+        // An edit takes no more than its column holds.
+        for (const auto &c : TRecord::Columns())
+            if (QLineEdit *edit = c.Width > 0 ? TextEdit(c.Name) : nullptr) edit->setMaxLength(c.Width);
         LoadFromRecord();
     }
     const TRecord &Record() const { return *FRecord; }
@@ -70,7 +85,5 @@ public:
 
 protected:
     void SaveRecord() override { FRecord->Save(); }
-
-private:
     std::unique_ptr<TRecord> FRecord;
 };

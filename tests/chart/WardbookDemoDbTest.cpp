@@ -3,6 +3,10 @@
 
 #include "Demo.h"
 #include "MDIFrame.h"
+#include "MediciationReconciliation.h"
+#include "PatientMedicalHistory.h"
+#include "PerioperativeRiskAssessment.h"
+#include "PreAdmitChkListForm.h"
 #include "PreOpNursingCare.h"
 #include "StandingPhysicianOrdersSheet.h"
 #include "TfmWardbookMain.h"
@@ -96,6 +100,66 @@ TEST_F(WardbookDemoDbTest, ANurseOpensAnAdmissionsCarePlanTicksSavesAndSeesItAga
     ASSERT_TRUE(orders);
     EXPECT_EQ(orders->NumberEdit("PostOpObserveHours")->value(), 2);
     EXPECT_TRUE(orders->CheckBox("PostOpLiquidAdvanceToRegular")->isChecked());
+}
+
+TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
+{
+    AnswerChartLogin("NURSE", "demo-pass");
+    TWardbookProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmWardbookMain &main = *program.MainWindow();
+    ChooseAdmission("1-MAR-1");
+    auto front = [&] { return ActiveMDIChild(main.mdiArea()); };
+
+    // The demo's medications: three stored rows, then rows to type into.
+    main.btnMedReconcilliation->trigger();
+    auto *meds = dynamic_cast<TfmMediciationReconciliation *>(front());
+    ASSERT_TRUE(meds);
+    EXPECT_EQ(meds->Source().rowCount(), MedGridRows);
+    EXPECT_EQ(meds->Source().Item(1).DrugName(), "Metformin");
+    EXPECT_TRUE(meds->ckbPatientMedList->isChecked());
+    meds->Source().setData(meds->Source().index(3, mcTradename), "Atorvastatin");
+    for (auto [column, value] : {std::pair{mcDose, "20 mg"}, {mcRoute, "PO"}, {mcFrequency, "Nightly"}})
+        meds->Source().setData(meds->Source().index(3, column), value);
+    main.miSave->trigger();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Records Saved");
+    EXPECT_GT(meds->Source().Item(3).MedReconcilePK(), 0);
+
+    // The medical history with the patient's allergies and earlier surgeries.
+    main.btnMedHistory->trigger();
+    auto *history = dynamic_cast<TfmPatientMedicalHistory *>(front());
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->ebAllergies->text(), "Penicillin (Hives), Sulfa drugs");
+    EXPECT_EQ(history->ebSurgeries->text(), "Appendectomy (1998), Cesarean section (Spring 2004)");
+    EXPECT_TRUE(history->findChild<QCheckBox *>("ckbLatexAllergy")->isChecked());
+    EXPECT_TRUE(history->CheckBox("TobaccoStopped")->isChecked());
+    EXPECT_FALSE(history->TextEdit("CardiologistLastVisit")->text().isEmpty());
+    history->CheckBox("SleepApnea")->click();
+    main.miSave->trigger();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Medical History Saved");
+
+    // The risk assessment: the stored tourniquet score, the cardiac group not applicable.
+    main.ppmiPerioperative->trigger();
+    auto *risk = dynamic_cast<TfmPerioperativeRiskAssessment *>(front());
+    ASSERT_TRUE(risk);
+    EXPECT_EQ(risk->findChild<QLabel *>("lbTotalScore")->text(), "4");
+    EXPECT_TRUE(risk->CheckBox("CardiacNA")->isChecked());
+    risk->CheckBox("TourniquetAgeOver60")->click();
+    EXPECT_EQ(risk->findChild<QLabel *>("lbTotalScore")->text(), "6");
+    risk->btnSave->click();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Peripoerative Risk Assessment Saved");
+
+    // The checklist, completed.
+    main.btnPreAdmCheckList->trigger();
+    auto *checklist = dynamic_cast<TfmPreAdmChkListForm *>(front());
+    ASSERT_TRUE(checklist);
+    EXPECT_TRUE(checklist->CheckBox("AnesthesiaGeneral")->isChecked());
+    EXPECT_FALSE(checklist->CheckBox("ClearanceCardiac")->isEnabled());
+    checklist->CheckBox("LabsA1CReceived")->click();
+    checklist->btnCompleted->click();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Pre-Admission Checklist Saved");
+    EXPECT_EQ(checklist->lbCompletedByDisplay->text(), "NURSE");
+    EXPECT_FALSE(checklist->btnSave->isEnabled());
 }
 
 TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)

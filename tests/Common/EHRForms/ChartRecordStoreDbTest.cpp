@@ -3,6 +3,9 @@
 
 #include "ChartTestHelpers.h"
 #include "DbError.h"
+#include "MedicalHistory.h"
+#include "PreAdmissionCheckList.h"
+#include "RiskAssesment.h"
 #include "NursingCarePlanDischarge.h"
 #include "NursingCarePlanPeriOp.h"
 #include "NursingCarePlanPostOp.h"
@@ -83,6 +86,10 @@ TEST_F(ChartRecordStoreDbTest, EveryRecordClassRoundTripsEachOfItsColumns)
     RoundTrip<TNursingCarePlanPostOpList>("post-op");
     RoundTrip<TNursingCarePlanDischargeList>("discharge");
     RoundTrip<TStandingPhysicianOrdersList>("standing orders");
+    RoundTrip<TMedicalHistoryList>("medical history");
+    RoundTrip<TTourniquetRiskAssesmentList>("tourniquet risk");
+    RoundTrip<TCardiacRiskAssesmentList>("cardiac risk");
+    RoundTrip<TPreAdmissionCheckListList>("pre-admission checklist");
 }
 
 TEST_F(ChartRecordStoreDbTest, AnAdmissionWithoutARowLoadsNothingAndANewKeyFindsTheAdmissionsRow)
