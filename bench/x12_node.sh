@@ -7,7 +7,7 @@ claims=${2:-5000}
 command -v node >/dev/null && command -v npm >/dev/null || { echo "x12_node.sh: node and npm are needed" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/x12-node.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-npm install --prefix "$work" --no-audit --no-fund --silent x12-parser@1.3.0 >/dev/null
+npm install --prefer-offline --prefix "$work" --no-audit --no-fund --silent x12-parser@1.3.0 >/dev/null
 ours=$("$bench" "$claims" "$work/interchange.x12")
 cat > "$work/parse.js" <<'JS'
 const fs = require('fs');

@@ -8,7 +8,7 @@ void RegisterDatabaseProcedures()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterSchemaSpellings();
+        SetColumnSpellingSource(RegisterSchemaSpellings);   // scanned when a statement first needs a spelling
         RegisterKeyProcedures();
         RegisterClaimDataProcedures();
         RegisterCodeSetProcedures();

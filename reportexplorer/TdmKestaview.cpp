@@ -174,12 +174,12 @@ QString TdmMain::GetTrustDomain()
 
 QString TdmMain::AttemptUserLogIn()
 {
-    TfmUserLogin dialog(nullptr, true);
     if (TfmUserLogin::DefaultUserLogin() != -1) {
-        const QString name = dialog.DefaultUserName();
+        const QString name = TfmUserLogin::DefaultUserName();
         WriteStartupLog(QString("Signed in as the machine's automatic default user: \"%1\"").arg(name));
         return name;
     }
+    TfmUserLogin dialog(nullptr, true);
     return ShowModal(dialog) == mrOk ? dialog.UserName() : QString();
 }
 

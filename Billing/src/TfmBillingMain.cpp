@@ -59,6 +59,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -406,7 +407,18 @@ QString TfmBillingMain::FileInProgramFolder(const QString &AName) const { return
 void TfmBillingMain::showEvent(QShowEvent *AEvent)
 {
     QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+    if (AEvent->spontaneous()) return;
+    RunGuarded([this] { FormShow(); });
+    FStartViewDue = true;
+}
+
+void TfmBillingMain::paintEvent(QPaintEvent *AEvent)
+{
+    QMainWindow::paintEvent(AEvent);
+    // The start view may ask for a patient in a modal dialog: the window is on the screen first. The children are
+    // painted in this same pass, so the call runs once the whole window is.
+    if (std::exchange(FStartViewDue, false))
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { OpenStartView(); }); });
 }
 
 void TfmBillingMain::closeEvent(QCloseEvent *AEvent)
@@ -428,7 +440,11 @@ void TfmBillingMain::FormShow()
     spcStokvar->setVisible(stokvar);
     for (QAction *a : ppmView->actions()) a->setChecked(false);
     btnReports->setVisible(QFileInfo::exists(TBillingReports::LibraryPath(FProgramFolder)));
+    SetStatusBar();
+}
 
+void TfmBillingMain::OpenStartView()
+{
     // The physician view starts only for a developer who asked for it.
     if (ReadSetting("MainForm", "OpenForm") == "PR" && DebuggerPresent()) {
         ppmiProviderTransactions->setChecked(true);
@@ -437,7 +453,6 @@ void TfmBillingMain::FormShow()
         miFilteredTransactions->setChecked(true);
         ShowFilteredTransactions();
     }
-    SetStatusBar();
     tmReminders->start();
 }
 

@@ -6,7 +6,8 @@
 //
 //   TfmBillingMain main;        // before the data modules: reads the font size, sets the caption
 //   ...sign-in...
-//   main.show();                // FormShow: item visibility, the start view, the status bar, the reminder
+//   main.show();                // FormShow: item visibility and the status bar; once the window is painted,
+//                               // OpenStartView: the start view (which may ask for a patient), the reminder
 //
 // Commands whose windows are not part of the program yet test their right and do nothing more.
 
@@ -70,6 +71,7 @@ public:
 
     // ---- behaviour
     void FormShow();
+    void OpenStartView();
     // Closes and frees the child windows, last first. False when one keeps unsaved edits and stays open; the
     // windows before it stay as well.
     bool ClearMDIForms();
@@ -101,6 +103,7 @@ public:
 protected:
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
 
 private:
     void CreateMenus();
@@ -116,4 +119,5 @@ private:
 
     QString FProgramFolder;
     QStringList FProgramArguments;
+    bool FStartViewDue = false;   // shown, not painted yet
 };

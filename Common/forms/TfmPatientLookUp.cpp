@@ -123,17 +123,24 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     cdsPatient->AddCalcField("SSNDISPLAY", ftString, 11).DisplayLabel = "SSN#";
     cdsPatient->FieldByName("PATIENTID").Visible = true;
     cdsPatient->FieldByName("PATIENTID").DisplayLabel = "Patient ID";
-    cdsPatient->OnCalcFields = [](TClientDataSet &ds) {
-        const QString ssn = DecryptValue(ds.FieldByName("EncryptedSSN").AsString());
-        ds.FieldByName("SSN").SetAsString(ssn);
-        const QString last = ds.FieldByName("LNAME").AsString().trimmed();
-        const QString first = ds.FieldByName("FNAME").AsString().trimmed();
+    // Run for every row read: the fields are found once, not by name on each row.
+    cdsPatient->OnCalcFields = [encryptedSSN = &cdsPatient->FieldByName("EncryptedSSN"),
+                                ssnField = &cdsPatient->FieldByName("SSN"), lastName = &cdsPatient->FieldByName("LNAME"),
+                                firstName = &cdsPatient->FieldByName("FNAME"),
+                                patientName = &cdsPatient->FieldByName("PATIENTNAME"),
+                                previousLast = &cdsPatient->FieldByName("PreviousLName"),
+                                previousName = &previousName,
+                                ssnDisplay = &cdsPatient->FieldByName("SSNDISPLAY")](TClientDataSet &) {
+        const QString ssn = DecryptValue(encryptedSSN->AsString());
+        ssnField->SetAsString(ssn);
+        const QString last = lastName->AsString().trimmed();
+        const QString first = firstName->AsString().trimmed();
         const QString name = first.isEmpty() ? last : last + ", " + first;
-        ds.FieldByName("PATIENTNAME").SetAsString(name);
-        const QString previous = ds.FieldByName("PreviousLName").AsString().trimmed();
-        ds.FieldByName("PreviousName").SetAsString(previous.isEmpty() ? name : first.isEmpty() ? previous : previous + ", " + first);
+        patientName->SetAsString(name);
+        const QString previous = previousLast->AsString().trimmed();
+        previousName->SetAsString(previous.isEmpty() ? name : first.isEmpty() ? previous : previous + ", " + first);
         const QString trimmed = ssn.trimmed();
-        ds.FieldByName("SSNDISPLAY").SetAsString(trimmed.size() == 9 ? FormatSSN(trimmed) : trimmed);
+        ssnDisplay->SetAsString(trimmed.size() == 9 ? FormatSSN(trimmed) : trimmed);
     };
     cdsPatient->AfterScroll = [this](TClientDataSet &) {
         if (!FSearching) RunGuarded([this] { FillPatientDetail(); });
@@ -397,8 +404,10 @@ void TfmPatientLookUp::RunSearch(bool AInitial)
         params.push_back({"USERID", FUserID});
     }
     if (FLog) FLog(sql);
-    OpenWith(*cdsPatient, sql, params);
+    // The order is set before the rows are read, so they are sorted once and the grid is reset once.
+    cdsPatient->Close();
     cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
+    OpenWith(*cdsPatient, sql, params);
     cdsPatient->First();
     FillPatientDetail();
 }

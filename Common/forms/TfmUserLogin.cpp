@@ -41,8 +41,6 @@ TfmUserLogin::TfmUserLogin(QWidget *AOwner, bool ASaveInfo) : QDialog(AOwner, Fi
 
     cdsSystemUsers.SetConnection(MainConnection);
     cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UPPER(UserName) = :USERNAME");
-    cdsDefUserLogin.SetConnection(MainConnection);
-    cdsDefUserLogin.SetCommandText("SELECT UserName FROM TBL_SYSTEMUSERS WHERE UserID = :ID");
 
     // What the dialog does when it is shown; it is always shown right after it is made.
     const QString lastUser = FSaveInfo ? ReadSetting("Login", "UserName").trimmed() : QString();
@@ -72,12 +70,12 @@ int TfmUserLogin::DefaultUserLogin()
 
 QString TfmUserLogin::DefaultUserName()
 {
-    cdsDefUserLogin.Close();
-    cdsDefUserLogin.ParamByName("ID").SetAsInteger(DefaultUserLogin());
-    cdsDefUserLogin.Open();
-    const QString name = cdsDefUserLogin.IsEmpty() ? QString() : cdsDefUserLogin.FieldByName("UserName").AsString();
-    cdsDefUserLogin.Close();
-    return name;
+    TClientDataSet user;
+    user.SetConnection(MainConnection);
+    user.SetCommandText("SELECT UserName FROM TBL_SYSTEMUSERS WHERE UserID = :ID");
+    user.ParamByName("ID").SetAsInteger(DefaultUserLogin());
+    user.Open();
+    return user.IsEmpty() ? QString() : user.FieldByName("UserName").AsString();
 }
 
 void TfmUserLogin::btnOKClick()

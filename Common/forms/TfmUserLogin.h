@@ -25,7 +25,6 @@ public:
     QPushButton *btnOK;
     QPushButton *btnCancel;
     TClientDataSet cdsSystemUsers;    // the row whose upper-cased UserName is :USERNAME
-    TClientDataSet cdsDefUserLogin;   // UserName of the row :ID
 
     int UserNo() const { return FUserNo; }            // -1 until a password check succeeded
     QString UserName() const { return FUserName; }
@@ -34,8 +33,8 @@ public:
 
     // The machine's automatic default user ("AutoDefaultUser" under "\Software\Tolvar"); -1 when none.
     static int DefaultUserLogin();
-    // UserName of that user; empty when no row has its id.
-    QString DefaultUserName();
+    // UserName of that user; empty when no row has its id. Needs no dialog: the default user signs in without one.
+    static QString DefaultUserName();
 
     // OK: checks the password; closes with OK, or shows "Invalid UserID/Password", clears the password and stays
     // open: no number of refused passwords ends the attempt, only Cancel does. Enter clicks OK and Esc Cancel,

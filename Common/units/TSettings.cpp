@@ -107,6 +107,10 @@ void TSettings::LoadFromIniFile()
 {
     if (!QFileInfo(FIniFile).isFile()) return;
     TIniFile ini(FIniFile);
+    if (!ini.Error().isEmpty()) {
+        FLoadError += ini.Error() + '\n';
+        return;
+    }
     for (const TGroup &g : Groups()) {
         ReadGroup(g, [&](const char *name) { return ini.ReadString(g.Section, name, QString()); });
     }

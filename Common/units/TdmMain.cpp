@@ -358,15 +358,15 @@ TDateTime TdmMain::LastPeriodStart()
 
 QString TdmMain::AttemptUserLogIn()
 {
-    TfmUserLogin dialog(nullptr, true);
     const int defaultUser = TfmUserLogin::DefaultUserLogin();
     if (defaultUser != -1) {
-        const QString name = dialog.DefaultUserName();
+        const QString name = TfmUserLogin::DefaultUserName();
         WriteStartupLog(QString("Signed in as the machine's automatic default user (AutoDefaultUser = %1): \"%2\"")
                             .arg(defaultUser)
                             .arg(name));
         return name;
     }
+    TfmUserLogin dialog(nullptr, true);
     return ShowModal(dialog) == mrOk ? dialog.UserName() : QString();
 }
 
@@ -395,10 +395,13 @@ bool TdmMain::SignInWithGateRight(const TGateRight &AGate, bool ACancelEnds)
 
 bool TdmMain::ChooseDefaultDepartment()
 {
-    DefaultDepartment = StrToIntDef(ReadSetting("Billing", "DefaultDepartment"), -1);
+    const QString stored = ReadSetting("Billing", "DefaultDepartment");
+    DefaultDepartment = StrToIntDef(stored, -1);
     if (DefaultDepartment <= 0 || !DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();
     if (DefaultDepartment > 0) {
-        WriteSetting("Billing", "DefaultDepartment", QString::number(DefaultDepartment));
+        // Written only when it changed: the store is flushed to disk on every write.
+        const QString department = QString::number(DefaultDepartment);
+        if (stored != department) WriteSetting("Billing", "DefaultDepartment", department);
         return true;
     }
     dbMain()->Close();

@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <thread>
+#include <utility>
 
 struct TConnectionState
 {
@@ -496,7 +497,20 @@ TSpellings &Spellings()
     static TSpellings s;
     return s;
 }
+QMutex SourceMutex;   // held while the source runs, so no look-up sees half of its spellings
+std::function<void()> PendingSource;
+void RunPendingSource()
+{
+    QMutexLocker lock(&SourceMutex);
+    if (auto source = std::exchange(PendingSource, {})) source();
+}
 } // namespace
+
+void SetColumnSpellingSource(std::function<void()> source)
+{
+    QMutexLocker lock(&SourceMutex);
+    PendingSource = std::move(source);
+}
 
 void RegisterColumnSpellings(const QString &table, const QStringList &columns)
 {
@@ -516,6 +530,7 @@ QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
     QHash<QString, QString> words;
     QStringList tables;
     static const QRegularExpression word("[A-Za-z_][A-Za-z0-9_]*");
+    RunPendingSource();
     QMutexLocker lock(&SpellingMutex);
     const TSpellings &s = Spellings();
     for (auto it = word.globalMatch(sqlText); it.hasNext();) {

@@ -123,6 +123,9 @@ private:
 // columns are given back as SQLite gives them: in the spelling of a table the statement names, else as the
 // statement writes them (aliases), else in any registered spelling.
 void RegisterColumnSpellings(const QString &table, const QStringList &columns);
+// A source that registers spellings, called once before the first look-up: an embedded database never looks one
+// up, so a program on one never pays for the scan.
+void SetColumnSpellingSource(std::function<void()> source);
 QStringList ColumnSpellings(const QStringList &names, const QString &sqlText);
 
 // PostgreSQL: a role's password as the server keeps it (its verifier, made here by the client library with the

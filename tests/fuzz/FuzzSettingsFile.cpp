@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SettingsFileName = name;
     TSettings settings((QString()));
     if (!settings.UseINI()) Fail("an existing -i file is not read", input);
-    if (!settings.Load() && !settings.LoadError().contains("stored password of"))
+    if (!settings.Load() && !settings.LoadError().contains("stored password of") &&
+        !settings.LoadError().contains("it was not read"))
         Fail("a load error that names no stored password", input);
     QFile::remove(name);
     return 0;

@@ -145,7 +145,8 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         lookUp.btnOKClick();
         return lookUp.result();
     });
-    main.show();
+    main.show();   // the look-up comes once the window is painted
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
     ASSERT_EQ(main.MDIArea->subWindowList().size(), 1);
     auto *account = dynamic_cast<TfmFilteredTransactions *>(main.MDIArea->subWindowList().first()->widget());
     ASSERT_NE(account, nullptr);
@@ -359,8 +360,13 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
     TBillingProgram program;
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
-    testsupport::OnModal([](QDialog &) { return int(mrCancel); });   // the workspace's patient look-up
+    bool askedForPatient = false;
+    testsupport::OnModal([&](QDialog &) {   // the workspace's patient look-up, once the window is painted
+        askedForPatient = true;
+        return int(mrCancel);
+    });
     main.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return askedForPatient; }, 10000));
     const auto answers = testsupport::TriggerEveryAction(main, [&] {
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });

@@ -494,6 +494,7 @@ TEST_F(TfmBillingMainDbTest, ShowingStartsTheWorkspaceViewAndHidesWhatIsNotThere
     Rights().Stokvar = 1;
     Form().ShowPayerTransactions();
     Form().FormShow();
+    Form().OpenStartView();
     EXPECT_TRUE(Children().isEmpty());
     EXPECT_TRUE(Form().miFilteredTransactions->isChecked());
     EXPECT_FALSE(Form().ppmiProviderTransactions->isChecked());
@@ -524,6 +525,39 @@ TEST_F(TfmBillingMainDbTest, ShowingStartsTheWorkspaceViewAndHidesWhatIsNotThere
     Form().FormShow();
     EXPECT_FALSE(Form().btnStokvar->isVisible());
     EXPECT_FALSE(Form().spcStokvar->isVisible());
+}
+
+// Painted first, then asked for a patient: the look-up never stands in front of an empty frame.
+TEST_F(TfmBillingMainDbTest, TheWorkspaceAsksForAPatientOnceTheWindowIsPainted)
+{
+    struct TPaints : QObject
+    {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *AEvent) override
+        {
+            Count += AEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Form().installEventFilter(&paints);
+    std::vector<int> paintsWhenAsked;
+    LookUpPatient = [&](int, int, bool &ARestricted, bool &ACollections, bool &ALawsuit, bool) {
+        paintsWhenAsked.push_back(paints.Count);
+        ARestricted = ACollections = ALawsuit = false;
+        return -1;
+    };
+    Form().show();
+    EXPECT_TRUE(paintsWhenAsked.empty());
+    EXPECT_EQ(Form().sbUser->text(), "User: CLERK");   // the status bar is there for the first paint
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paintsWhenAsked.empty(); }, 5000));
+    EXPECT_GT(paintsWhenAsked.front(), 0);
+    EXPECT_TRUE(Form().miFilteredTransactions->isChecked());
+    EXPECT_TRUE(Form().tmReminders->isActive());
+    // Painted again: asked no more.
+    Form().repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(paintsWhenAsked.size(), 1u);
+    Form().removeEventFilter(&paints);
 }
 
 TEST_F(TfmBillingMainDbTest, OneViewAtATime)

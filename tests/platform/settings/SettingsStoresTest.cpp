@@ -93,3 +93,35 @@ TEST(IniFile, SectionsKeysAndHandWrittenLines)
     EXPECT_EQ(again.ReadInteger("Login", "Count", 0), 7);
     EXPECT_EQ(again.ReadInteger("login", "COUNT", 0), 7);
 }
+
+// QSettings decodes "@Variant(" and "@DateTime(" values with lengths read from the file; such a file is not read,
+// however its text spells them, and nothing is written over it.
+TEST(IniFile, SerializedValuesAreNotReadInAnySpelling)
+{
+    const QString name = testsupport::TempDir() + "/Crafted.ini";
+    for (const char *line : {"x=@Variant(\\0\\0\\0\\tls-mx7f)", "x=\"\\x40Variant(\\0)\"", "x=\\100DateTime(\\0)",
+                             "x=a, @Variant(\\0)", "x=@Var\\\niant(\\0)"}) {
+        const QByteArray text = QByteArray("[DB]\nUserName=sa\n") + line + "\n";
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        {
+            TIniFile ini(name);
+            EXPECT_TRUE(ini.Error().contains("not read")) << line;
+            EXPECT_EQ(ini.ReadString("DB", "UserName", "none"), "none") << line;
+            ini.WriteString("DB", "UserName", "admin");
+            EXPECT_FALSE(ini.UpdateFile()) << line;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), text) << line;
+        f.close();
+    }
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[DB]\nUserName=clerk@clinic\nPassword=\\x41\\0\n");
+    f.close();
+    TIniFile ini(name);
+    EXPECT_EQ(ini.Error(), "");
+    EXPECT_EQ(ini.ReadString("DB", "UserName", ""), "clerk@clinic");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What both programs of the start-up bench do: once the first main window has been painted, they say so on
+// standard output and end at once (no shutdown is timed).
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace bench {
+
+class TFirstPaint : public QObject
+{
+public:
+    // ASignedIn names who is signed in when the window is painted; AWithin ends a program that never paints.
+    explicit TFirstPaint(std::function<QString()> ASignedIn, int AWithinMs = 60000) : FSignedIn(std::move(ASignedIn))
+    {
+        QApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(AWithinMs, [] {
+            std::puts("not painted");
+            std::fflush(stdout);
+            std::_Exit(3);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *AObject, QEvent *AEvent) override
+    {
+        // The main window's own paint event comes first; its children are painted in the same pass, so the
+        // zero timer runs once the whole window is on its backing store.
+        if (AEvent->type() == QEvent::Paint && qobject_cast<QMainWindow *>(AObject) && !FPainted) {
+            FPainted = true;
+            QTimer::singleShot(0, [this] {
+                std::printf("painted %s\n", qPrintable(FSignedIn()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<QString()> FSignedIn;
+    bool FPainted = false;
+};
+
+} // namespace bench
