@@ -211,3 +211,44 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
     tx.Commit();
     return stored;
 }
+
+// The programs' login role: it signs in, reads and writes the rows of every table and runs the functions, and
+// changes no table (it owns none, and may create nothing in the schema). Tables the owner creates later are
+// granted to it as they come. Run again, it sets the role's new password and grants again.
+void SetUpLoginRole(TSQLConnection &conn, const QString &ARole, const QString &APassword)
+{
+    if (conn.Engine() != TEngine::PostgreSQL) throw EDatabaseError("A login role is made on a database server only.");
+    if (!conn.Connected()) conn.Open();
+    const QString owner = conn.ExecScalar("SELECT current_user").toString();
+    if (ARole.compare(owner, Qt::CaseInsensitive) == 0)
+        throw EDatabaseError(QString("The login role must not be the schema's owner (%1).").arg(owner));
+    const QVariant super = conn.ExecScalar("SELECT rolsuper FROM pg_roles WHERE rolname = :R", {{"R", ARole}});
+    if (super.isValid() && super.toBool())
+        throw EDatabaseError(QString("The role \"%1\" is a superuser; name a role of its own for the programs.").arg(ARole));
+    const QVariant owns = conn.ExecScalar("SELECT COUNT(*) FROM pg_tables WHERE tableowner = :R", {{"R", ARole}});
+    if (owns.toInt() > 0)
+        throw EDatabaseError(QString("The role \"%1\" owns tables, so it could change them; name another role.").arg(ARole));
+    // The name and the password's verifier (never the password) reach the statements quoted by the server itself.
+    const QString verifier = EncryptedRolePassword(conn, ARole, APassword);
+    const auto statement = [&](const QString &AFormat) {
+        return conn.ExecScalar("SELECT format(CAST(:F AS TEXT), CAST(:R AS TEXT), CAST(:P AS TEXT), current_database())",
+                               {{"F", AFormat}, {"R", ARole}, {"P", verifier}}).toString();
+    };
+    const QString login = "LOGIN PASSWORD %2$L NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS";
+    TDBTransaction tx(conn);
+    conn.ExecSQL(statement((super.isValid() ? "ALTER ROLE %1$I " : "CREATE ROLE %1$I ") + login));
+    for (const char *grant : {
+             "GRANT CONNECT, TEMPORARY ON DATABASE %3$I TO %1$I",
+             "REVOKE CREATE ON SCHEMA public FROM PUBLIC",
+             "REVOKE CREATE ON SCHEMA public FROM %1$I",
+             "GRANT USAGE ON SCHEMA public TO %1$I",
+             "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1$I",
+             "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1$I",
+             "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %1$I",
+             "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1$I",
+             "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %1$I",
+             "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT EXECUTE ON FUNCTIONS TO %1$I",
+         })
+        conn.ExecSQL(statement(grant));
+    tx.Commit();
+}

@@ -32,3 +32,7 @@ int StoredSchemaVersion(TSQLConnection &connection);
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind);
 // Makes the spelling of the schema's column names known to the database layer (see RegisterColumnSpellings).
 void RegisterSchemaSpellings();
+// A server's login role for the programs (PostgreSQL; run as the schema's owner): it signs in with the password,
+// reads and writes the rows of every table, and can create, change or drop no table. Run again, it sets the new
+// password and grants again. Throws EDatabaseError for the owner itself, a superuser, or a role owning tables.
+void SetUpLoginRole(TSQLConnection &connection, const QString &role, const QString &password);

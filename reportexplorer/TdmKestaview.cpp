@@ -113,7 +113,9 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
             WriteStartupLog(QString("Connection attempt failed: %1").arg(QString::fromUtf8(e.what())));
             if (++failures >= 3) break;
             if (FdbADO) FdbADO->Close();
-            ShowDBParamsDialog(values.UserName, values.Password, values.Database, values.Host);
+            QString sslMode = GetSettings().SslMode();
+            if (ShowDBParamsDialog(values.UserName, values.Password, values.Database, values.Host, false, &sslMode))
+                GetSettings().SetSslMode(sslMode);
         }
     }
     if (!Connected()) {
@@ -153,6 +155,8 @@ void TdmMain::Connect(const TConnectionValues &AValues)
     p.Database = AValues.Database;
     p.UserName = AValues.UserName;
     p.Password = AValues.Password;
+    p.SslMode = GetSettings().SslMode();
+    p.SslRootCert = GetSettings().SslRootCert();
     SetConnectionProfile(p, dgMain);
     FdbADO = std::make_unique<TSQLConnection>(dgMain);
     FdbADO->Open();

@@ -29,13 +29,13 @@ TSettings::TSettings(const QString &AIniFileName, TSettingsVariant AVariant) : F
 std::vector<TSettings::TGroup> TSettings::Groups()
 {
     std::vector<TGroup> g = {
-        {"DB", &FUserName, &FPassword, &FDatabase, &FHost, &FEngine},
+        {"DB", &FUserName, &FPassword, &FDatabase, &FHost, &FEngine, &FSslMode, &FSslRootCert},
         {"PatientDataDB", &FPatientDataUserName, &FPatientDataPassword, &FPatientDataDatabase, &FPatientDataHost,
-         &FPatientDataEngine},
+         &FPatientDataEngine, &FPatientDataSslMode, &FPatientDataSslRootCert},
     };
     if (FVariant == svReportExplorer)
         g.push_back({"TempDataDB", &FTempDataUserName, &FTempDataPassword, &FTempDataDatabase, &FTempDataHost,
-                     &FTempDataEngine});
+                     &FTempDataEngine, &FTempDataSslMode, &FTempDataSslRootCert});
     return g;
 }
 
@@ -73,6 +73,8 @@ void TSettings::ReadGroup(const TGroup &AGroup, const std::function<QString(cons
     *AGroup.Database = ARead("Database");
     *AGroup.Host = ARead("Host");
     *AGroup.Engine = ARead("Engine");
+    *AGroup.SslMode = ARead("SSLMode");
+    *AGroup.SslRootCert = ARead("SSLRootCert");
 }
 
 void TSettings::WriteGroup(const TGroup &AGroup, const QString &AStoredPassword,
@@ -83,6 +85,8 @@ void TSettings::WriteGroup(const TGroup &AGroup, const QString &AStoredPassword,
     AWrite("Database", *AGroup.Database);
     AWrite("Host", *AGroup.Host);
     AWrite("Engine", *AGroup.Engine);
+    AWrite("SSLMode", *AGroup.SslMode);
+    AWrite("SSLRootCert", *AGroup.SslRootCert);
 }
 
 bool TSettings::LoadFromRegistry()
@@ -112,15 +116,27 @@ void TSettings::LoadFromIniFile()
     }
 }
 
-bool TSettings::Save()
+bool TSettings::EncryptPasswords(std::vector<QString> &AStored)
 {
-    std::vector<QString> stored;
     for (const TGroup &g : Groups()) {
         QString text;
         if (TCryptoAPI::aesEncryptString(*g.Password, text) != 0) return false;
-        stored.push_back(text);
+        AStored.push_back(text);
     }
+    return true;
+}
+
+bool TSettings::Save()
+{
+    std::vector<QString> stored;
+    if (!EncryptPasswords(stored)) return false;
     return SaveToRegistry(stored) || SaveToIniFile(stored);
+}
+
+bool TSettings::SaveToFile()
+{
+    std::vector<QString> stored;
+    return EncryptPasswords(stored) && SaveToIniFile(stored);
 }
 
 bool TSettings::SaveToRegistry(const std::vector<QString> &AStoredPasswords)

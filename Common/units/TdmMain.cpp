@@ -112,6 +112,8 @@ TConnectionProfile ProfileFromConnectionParams(const QStringList &AParams)
     }
     TConnectionProfile p;
     p.Engine = EngineOf(GetSettings().Engine());
+    p.SslMode = GetSettings().SslMode();
+    p.SslRootCert = GetSettings().SslRootCert();
     p.Password = values.value("Password");
     if (values.contains("HostName")) {
         p.Host = values.value("HostName");
@@ -241,7 +243,10 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
             if (++failures >= 3) break;
             if (FdbMain) FdbMain->Close();
             usedDialog = true;
-            if (!ShowDBParamsDialog(user, password, database, host, EmbeddedMainDatabase(settings))) break;
+            // The TLS mode typed holds for this session; the machine settings keep the administrator's.
+            QString sslMode = settings.SslMode();
+            if (!ShowDBParamsDialog(user, password, database, host, EmbeddedMainDatabase(settings), &sslMode)) break;
+            GetSettings().SetSslMode(sslMode);
         }
     }
     if (!FdbMain || !FdbMain->Connected()) {
@@ -260,6 +265,8 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
             p.Database = settings.PatientDataDatabase();
             p.UserName = settings.PatientDataUserName();
             p.Password = settings.PatientDataPassword();
+            p.SslMode = settings.PatientDataSslMode();
+            p.SslRootCert = settings.PatientDataSslRootCert();
             SetConnectionProfile(p, dgPatientData);
         } catch (const EDatabaseError &e) {
             WriteStartupLog("PatientDataDB: " + e.Message());

@@ -38,6 +38,8 @@ TConnectionProfile TConnectionProfile::FromConnInfo(const QString &connInfo)
         else if (key == "user") p.UserName = value;
         else if (key == "password") p.Password = value;
         else if (key == "dbname") p.Database = value;
+        else if (key == "sslmode") p.SslMode = value;
+        else if (key == "sslrootcert") p.SslRootCert = value;
     }
     return p;
 }
@@ -50,6 +52,56 @@ QString TConnectionProfile::Describe() const
     s += Host.isEmpty() ? QStringLiteral("localhost") : Host;
     if (Port > 0) s += ":" + QString::number(Port);
     return s + "/" + Database;
+}
+
+const char *const SslModes[6] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+
+bool ValidSslMode(const QString &mode)
+{
+    if (mode.trimmed().isEmpty()) return true;
+    for (const char *m : SslModes)
+        if (mode.trimmed().compare(QLatin1String(m), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+namespace {
+
+// A value of the driver's connection string: quoted, its quotes and backslashes escaped.
+QString ConnValue(const QString &value)
+{
+    return "'" + QString(value).replace('\\', "\\\\").replace('\'', "\\'") + "'";
+}
+
+QString UnquotedConnValue(const QString &value)
+{
+    if (value.size() < 2 || !value.startsWith('\'') || !value.endsWith('\'')) return value;
+    QString out;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '\\' && i + 1 < inner.size()) ++i;
+        out += inner[i];
+    }
+    return out;
+}
+
+} // namespace
+
+QString PgConnectOptions(const TConnectionProfile &p)
+{
+    QStringList options{"connect_timeout=15"};
+    // Read-only by default, so that even a statement run before the transaction below cannot write.
+    if (p.ReadOnly) options << "options='-c default_transaction_read_only=on'";
+    if (!p.SslMode.trimmed().isEmpty()) options << "sslmode=" + p.SslMode.trimmed().toLower();
+    if (!p.SslRootCert.trimmed().isEmpty()) options << "sslrootcert=" + ConnValue(p.SslRootCert.trimmed());
+    return options.join(';');
+}
+
+void ReadTlsOptions(const QString &options, TConnectionProfile &p)
+{
+    for (const QString &option : options.split(';', Qt::SkipEmptyParts)) {
+        if (option.startsWith("sslmode=")) p.SslMode = option.mid(8);
+        else if (option.startsWith("sslrootcert=")) p.SslRootCert = UnquotedConnValue(option.mid(12));
+    }
 }
 
 namespace {

@@ -25,12 +25,28 @@ struct TConnectionProfile
     // No statement can change data on the connection: SQLite opens the file read-only; PostgreSQL runs everything
     // in one read-only transaction that lasts as long as the connection (see ReadOnlySql.h).
     bool ReadOnly = false;
+    // PostgreSQL: the driver's "sslmode" (empty: the driver's default, "prefer") and the file of the certificate
+    // authority that signed the server's certificate, which "verify-ca" and "verify-full" check it against.
+    QString SslMode;
+    QString SslRootCert;
 
-    // A libpq-style "host=127.0.0.1 port=5432 user=velmora dbname=postgres password=..." (PostgreSQL).
+    // A libpq-style "host=127.0.0.1 port=5432 user=velmora dbname=postgres password=... sslmode=... sslrootcert=..."
+    // (PostgreSQL).
     static TConnectionProfile FromConnInfo(const QString &connInfo);
     // "SQLite: /path/file.db" or "PostgreSQL: user@host:port/database", never the password.
     QString Describe() const;
 };
+
+// The TLS modes a server connection may name, weakest first; empty is the driver's default.
+extern const char *const SslModes[6];
+// True for an empty mode or one of SslModes (letter case ignored).
+bool ValidSslMode(const QString &mode);
+
+// The driver's options of a PostgreSQL connection (";" between them, as Qt takes them): the connect timeout, the
+// read-only session, the TLS mode and certificate authority.
+QString PgConnectOptions(const TConnectionProfile &profile);
+// The TLS values that such options carry, into the profile (a second connection to the same server).
+void ReadTlsOptions(const QString &options, TConnectionProfile &profile);
 
 enum TDatabaseGroup { dgMain, dgPatientData, dgTempData };
 

@@ -142,6 +142,7 @@ TConnectionProfile ReadOnlyProfileOf(const QSqlDatabase &db)
         p.Database = db.databaseName();
         p.UserName = db.userName();
         p.Password = db.password();
+        ReadTlsOptions(db.connectOptions(), p);   // the report's connection is as encrypted and verified
         return p;
     }
     throw EDatabaseError(QString("A read-only connection cannot be opened on a %1 database").arg(db.driverName()));

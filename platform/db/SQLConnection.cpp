@@ -14,7 +14,9 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QTimeZone>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -76,6 +78,13 @@ void SplitHost(const TConnectionProfile &p, QString &host, int &port)
             host = host.left(colon);
         }
     }
+}
+
+QString SslModeList()
+{
+    QStringList modes;
+    for (const char *m : SslModes) modes << m;
+    return modes.join(", ");
 }
 
 } // namespace
@@ -210,6 +219,11 @@ void TSQLConnection::Open()
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             if (sqlite3 *db = *static_cast<sqlite3 *const *>(h.constData())) sqlite3_busy_handler(db, BusyRetry, &s.BusyTimeoutMs);
     } else {
+        if (!ValidSslMode(p.SslMode))
+            throw EDatabaseError(QString("The TLS mode \"%1\" is not known; use one of: %2.")
+                                     .arg(p.SslMode.trimmed(), SslModeList()));
+        if (p.SslRootCert.contains(';'))
+            throw EDatabaseError("The path of the server's certificate authority may not hold a \";\".");
         QString host;
         int port = 0;
         SplitHost(p, host, port);
@@ -219,9 +233,7 @@ void TSQLConnection::Open()
             db.setDatabaseName(p.Database);
             db.setUserName(p.UserName);
             db.setPassword(p.Password);
-            // Read-only by default, so that even a statement run before the transaction below cannot write.
-            db.setConnectOptions(p.ReadOnly ? "connect_timeout=15;options='-c default_transaction_read_only=on'"
-                                            : "connect_timeout=15");
+            db.setConnectOptions(PgConnectOptions(p));
         });
     }
     s.Name = name;
@@ -551,4 +563,21 @@ QStringList ColumnSpellings(const QStringList &names, const QString &sqlText)
         out << spelled;
     }
     return out;
+}
+
+QString EncryptedRolePassword(TSQLConnection &connection, const QString &role, const QString &password)
+{
+    if (connection.Engine() != TEngine::PostgreSQL) throw EDatabaseError("Only a database server keeps roles");
+    if (!connection.Connected()) connection.Open();
+    const QVariant h = connection.Database().driver()->handle();
+    PGconn *pg = nullptr;
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+        pg = *static_cast<PGconn *const *>(h.constData());
+    if (!pg) throw EDatabaseError("The PostgreSQL connection gives no handle to encrypt a password with");
+    char *verifier = PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
+    if (!verifier)
+        throw EDatabaseError("The password could not be encrypted: " + QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+    const QString result = QString::fromUtf8(verifier);
+    PQfreemem(verifier);
+    return result;
 }

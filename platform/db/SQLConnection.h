@@ -127,3 +127,7 @@ void RegisterColumnSpellings(const QString &table, const QStringList &columns);
 // up, so a program on one never pays for the scan.
 void SetColumnSpellingSource(std::function<void()> source);
 QStringList ColumnSpellings(const QStringList &names, const QString &sqlText);
+
+// PostgreSQL: a role's password as the server keeps it (its verifier, made here by the client library with the
+// server's method), so that a statement that sets a password never carries it in clear; servers may log statements.
+QString EncryptedRolePassword(TSQLConnection &connection, const QString &role, const QString &password);

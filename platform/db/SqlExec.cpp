@@ -240,6 +240,8 @@ void ThrowFor(TSQLConnection &connection, QSqlQuery &query)
         connection.Abandon();
         QString why = CleanMessage(error.databaseText());
         if (why.isEmpty()) why = CleanMessage(error.driverText());
+        // An encrypted connection the server closed leaves the driver with nothing to say.
+        if (why.isEmpty()) why = "the server closed the connection.";
         throw EDatabaseError(QString("The connection to the database was lost: %1\nTry again: the next action "
                                      "connects anew.").arg(why));
     }

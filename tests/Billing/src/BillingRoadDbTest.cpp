@@ -1,7 +1,7 @@
 // The billing program's main road on a freshly created demo installation, through the program's own windows and
-// commands: the demo billing clerk signs in (no set-up first), opens a patient's account, records an office visit
-// with a charge, bills it, takes a receipt, makes the claim and prints it to PDF, prints the itemized bill to PDF,
-// closes the month and runs the statements.
+// commands: the demo billing clerk signs in (no set-up first; on a server through the programs' login role), opens a
+// patient's account, records an office visit with a charge, bills it, takes a receipt, makes the claim and prints it to
+// PDF, prints the itemized bill to PDF, closes the month and runs the statements.
 
 #include "BillingProgram.h"
 #include "BillingTestHelpers.h"
@@ -14,8 +14,10 @@
 #include "ProgramLauncher.h"
 #include "Preferences.h"
 #include "ReportPreview.h"
+#include "Schema.h"
 #include "StartupTestHelpers.h"
 #include "TDBGrid.h"
+#include "TDataServices.h"
 #include "TRadioGroup.h"
 #include "TdmMain.h"
 #include "TestDatabase.h"
@@ -47,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -61,11 +64,23 @@ protected:
         ResetStartupState();
         LoadDemoData(Conn());
         Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET Password = :P", {{"P", HashPassword("demo-pass", 1000)}});
-        WriteMachineSettingsFor(Db().Profile());
+        // On a server the workstation signs in with the programs' login role, which cannot change the schema.
+        TConnectionProfile station = Db().Profile();
+        if (Engine() == TEngine::PostgreSQL) {
+            FRole = QString("velmora_r%1").arg(QRandomGenerator::global()->bounded(1u << 30));
+            SetUpLoginRole(Conn(), FRole, "clerk-station-pw");
+            station.UserName = FRole;
+            station.Password = "clerk-station-pw";
+        }
+        WriteMachineSettingsFor(station);
     }
     void TearDown() override
     {
         ResetStartupState();
+        if (!FRole.isEmpty()) {   // roles belong to the whole server
+            Conn().ExecSQL(QString("DROP OWNED BY \"%1\"").arg(FRole));
+            Conn().ExecSQL(QString("DROP ROLE \"%1\"").arg(FRole));
+        }
         TDbTest::TearDown();
     }
     QVariant Scalar(const QString &sql, const TParamValues &params = {}) { return Conn().ExecScalar(sql, params); }
@@ -82,6 +97,7 @@ protected:
     }
 
     TBillingWindowsScope FSavedServices;
+    QString FRole;
 };
 
 // The text a component printed on the first page of the document; empty when it printed nothing.
@@ -119,6 +135,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     TBillingProgram program;
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
+    if (!FRole.isEmpty()) EXPECT_EQ(MainConnection->ExecScalar("SELECT current_user").toString(), FRole);
     testsupport::OnModal([](QDialog &d) {
         auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
         lookUp.rgSearch->SetItemIndex(1);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "TfmDBParams.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,4 +46,38 @@ TEST(DBParamsDialog, CancelLeavesTheArguments)
     EXPECT_FALSE(ShowDBParamsDialog(user, pw, db, host));
     EXPECT_EQ(user, "sa");
     EXPECT_EQ(host, "db1");
+}
+
+// The TLS mode is offered only when the caller asks for it; a mode the list does not know is shown as it is.
+TEST(DBParamsDialog, TheTlsModeIsShownAndReturnedWhenAsked)
+{
+    QString user = "clerk", pw = "pw", db = "velmora", host = "db1:5432", mode = "verify-ca";
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        EXPECT_TRUE(f.cbSslMode->isVisibleTo(&f));
+        EXPECT_EQ(f.cbSslMode->currentText(), "verify-ca");
+        f.cbSslMode->setCurrentIndex(f.cbSslMode->findText("verify-full"));
+        f.btnOK->click();
+        return f.result();
+    });
+    EXPECT_TRUE(ShowDBParamsDialog(user, pw, db, host, false, &mode));
+    EXPECT_EQ(mode, "verify-full");
+
+    mode = "Sometimes";
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        EXPECT_EQ(f.cbSslMode->currentText(), "sometimes");
+        f.btnOK->click();
+        return f.result();
+    });
+    EXPECT_TRUE(ShowDBParamsDialog(user, pw, db, host, false, &mode));
+    EXPECT_EQ(mode, "sometimes");
+
+    testsupport::OnModal([](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        EXPECT_FALSE(f.cbSslMode->isVisibleTo(&f));
+        f.btnCancel->click();
+        return f.result();
+    });
+    EXPECT_FALSE(ShowDBParamsDialog(user, pw, db, host));
 }

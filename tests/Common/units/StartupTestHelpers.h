@@ -25,7 +25,9 @@ inline void WriteMachineSettingsFor(const TConnectionProfile &p)
                                  {"Password", p.Password.isEmpty() ? QString() : Enc(p.Password)},
                                  {"Database", p.Database},
                                  {"Host", SettingsHost(p)},
-                                 {"Engine", EngineName(p.Engine)}});
+                                 {"Engine", EngineName(p.Engine)},
+                                 {"SSLMode", p.SslMode},
+                                 {"SSLRootCert", p.SslRootCert}});
 }
 
 // The main data module of a program started on that database, connected through the machine settings.

@@ -81,6 +81,8 @@ TEST_F(SettingsTest, SaveToTheMachineSettingsAndBack)
     s.SetDatabase("velmora");
     s.SetHost("db1:5433");
     s.SetEngine("PostgreSQL");
+    s.SetSslMode("verify-full");
+    s.SetSslRootCert("/etc/velmora/server-ca.crt");
     s.SetPatientDataUserName("pd");
     s.SetPatientDataPassword("pdpw");
     ASSERT_TRUE(s.Save());
@@ -97,6 +99,9 @@ TEST_F(SettingsTest, SaveToTheMachineSettingsAndBack)
     EXPECT_EQ(t.Password(), "p@ss word");
     EXPECT_EQ(t.Host(), "db1:5433");
     EXPECT_EQ(t.Engine(), "PostgreSQL");
+    EXPECT_EQ(t.SslMode(), "verify-full");
+    EXPECT_EQ(t.SslRootCert(), "/etc/velmora/server-ca.crt");
+    EXPECT_EQ(t.PatientDataSslMode(), "");
     EXPECT_EQ(t.PatientDataPassword(), "pdpw");
     EXPECT_EQ(t.PatientDataEngine(), "");
 }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "TfmDBParams.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,33 @@ TEST_F(StartupTest, ThreeFailuresShowThreeMessagesAndTwoDialogsAndSaveNothing)
     for (const TShownMessage &m : testsupport::Shown()) EXPECT_TRUE(m.Text.contains("missing.db")) << m.Text.toStdString();
     for (const char *key : {"HostName", "DataBase", "User_Name", "Password"}) EXPECT_EQ(ReadSetting("MSSQLParams", key), "");
     EXPECT_FALSE(dm.Timer1.Active());
+}
+
+// The machine settings' TLS values reach the server connection; the login dialog shows the mode, and the mode typed
+// there is the next attempt's.
+TEST_F(StartupTest, TheTlsModeOfTheMachineSettingsAndOfTheLoginDialogReachTheConnection)
+{
+    WriteMachine(DBSettingsKey, {{"UserName", "app"}, {"Database", "velmora"}, {"Host", "127.0.0.1:1"},
+                                 {"Engine", "PostgreSQL"}, {"SSLMode", "verify-full"}, {"SSLRootCert", "/etc/ca.crt"}});
+    QString shownMode;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TfmDBParams &>(d);
+        EXPECT_EQ(ConnectionProfile().SslMode, "verify-full");
+        EXPECT_EQ(ConnectionProfile().SslRootCert, "/etc/ca.crt");
+        shownMode = f.cbSslMode->isVisibleTo(&f) ? f.cbSslMode->currentText() : QString();
+        f.cbSslMode->setEditable(true);
+        f.cbSslMode->setEditText("sometimes");
+        f.btnOK->click();
+        return f.result();
+    });
+    ExpectLoginDialog(nullptr, false);
+    TdmMain dm(nullptr, QStringList{});
+    EXPECT_TRUE(dm.Terminated());
+    EXPECT_EQ(shownMode, "verify-full");
+    EXPECT_EQ(ConnectionProfile().SslMode, "sometimes");   // the second attempt's, refused before connecting
+    ASSERT_EQ(testsupport::Shown().size(), 2u);
+    EXPECT_TRUE(testsupport::Shown()[1].Text.startsWith("The TLS mode \"sometimes\" is not known"))
+        << testsupport::Shown()[1].Text.toStdString();
 }
 
 TEST_F(StartupTest, TheStartupLogNamesTheSettingsButNeverThePassword)

@@ -200,3 +200,30 @@ TEST(DatabaseText, ANulCharacterIsRefusedWithAPlainMessage)
     }
     EXPECT_EQ(conn.ExecScalar("SELECT COUNT(*) FROM T").toInt(), 0);
 }
+
+// A server connection's TLS values come from a connection string too; a mode the driver does not know is refused
+// with the modes it does, before anything is sent.
+TEST(ServerConnectionValues, TheTlsModeIsReadAndAnUnknownOneIsRefused)
+{
+    TConnectionProfile p = TConnectionProfile::FromConnInfo(
+        "host=127.0.0.1 port=1 user=app dbname=velmora sslmode=verify-full sslrootcert=/etc/velmora/ca.crt");
+    EXPECT_EQ(p.SslMode, "verify-full");
+    EXPECT_EQ(p.SslRootCert, "/etc/velmora/ca.crt");
+    // A second connection to the server (a report's, read-only) takes the TLS values from the first one's options.
+    p.SslRootCert = "/etc/velmora/it's \\ ca.crt";
+    TConnectionProfile second;
+    ReadTlsOptions(PgConnectOptions(p), second);
+    EXPECT_EQ(second.SslMode, "verify-full");
+    EXPECT_EQ(second.SslRootCert, p.SslRootCert);
+    EXPECT_TRUE(ValidSslMode("Verify-CA"));
+    EXPECT_TRUE(ValidSslMode(""));
+    p.SslMode = "sometimes";
+    TSQLConnection c(p);
+    try {
+        c.Open();
+        ADD_FAILURE() << "an unknown TLS mode was taken";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "The TLS mode \"sometimes\" is not known; use one of: disable, allow, prefer, require, "
+                               "verify-ca, verify-full.");
+    }
+}

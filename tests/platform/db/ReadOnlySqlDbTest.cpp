@@ -136,3 +136,18 @@ TEST(ReadOnlyProfile, NeedsADatabaseASecondConnectionCanReach)
     memory = QSqlDatabase();
     QSqlDatabase::removeDatabase("read_only_memory");
 }
+
+// A server connection that asked for TLS gives its read-only companion the same TLS values, and both are encrypted.
+TEST_F(TReadOnlySqlDbTest, TheCompanionOfAnEncryptedConnectionIsEncryptedToo)
+{
+    if (Engine() != TEngine::PostgreSQL) GTEST_SKIP() << "an embedded file has no connection to encrypt";
+    TConnectionProfile p = Db().Profile();
+    p.SslMode = "require";
+    TSQLConnection encrypted(p);
+    encrypted.Open();
+    TSQLConnection companion(ReadOnlyProfileOf(encrypted.Database()));
+    EXPECT_EQ(companion.Profile().SslMode, "require");
+    const char *const usesTls = "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()";
+    EXPECT_TRUE(encrypted.ExecScalar(usesTls).toBool());
+    EXPECT_TRUE(companion.ExecScalar(usesTls).toBool());
+}
