@@ -118,6 +118,7 @@ void TfmWardbookMain::BuildWindow()
     ProgressNoteTemplates1 = templates->addAction("Progress Note Templates");
     guarded(ProgressNoteTemplates1, [this] { ProgressNoteTemplates1Click(); });
     miOpReportTemplates = templates->addAction("Op Report Templates");
+    miOpReportTemplates->setVisible(false);   // the operative report templates are kept out of this menu
     guarded(miOpReportTemplates, [this] { miOpReportTemplatesClick(); });
     btnTemplates = new QToolButton(tbMain);
     btnTemplates->setObjectName("btnTemplates");
@@ -153,6 +154,7 @@ void TfmWardbookMain::BuildWindow()
     btnNursingCarePlan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tbNavigate->addWidget(btnNursingCarePlan);
     btnProgressNotes = tbNavigate->addAction("Progress Notes");
+    btnProgressNotes->setVisible(false);   // the notes window is opened by the command, not offered on the bar
     guarded(btnProgressNotes, [this] { btnProgressNotesClick(); });
     btnMAR = tbNavigate->addAction("MAR");
     btnMAR->setVisible(false);   // the medication administration record has no content yet
