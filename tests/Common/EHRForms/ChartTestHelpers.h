@@ -37,6 +37,15 @@ protected:
     {
         return TAdmissionList::GetSingleAdmission(key ? key : AdmissionPK);
     }
+    // A chart window of the test's admission, kept by the test when the window closes.
+    template <class TForm> std::unique_ptr<TForm> Open()
+    {
+        auto admission = LoadAdmission();
+        EXPECT_TRUE(admission);
+        auto form = std::make_unique<TForm>(nullptr, *admission);
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        return form;
+    }
     int ChartRows(const QString &table)
     {
         return ChartConn().ExecScalar("SELECT COUNT(*) FROM " + table).toInt();

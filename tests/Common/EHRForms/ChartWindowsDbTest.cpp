@@ -15,18 +15,7 @@
 
 namespace {
 
-class ChartWindowsDbTest : public TChartDbTest
-{
-protected:
-    template <class TForm> std::unique_ptr<TForm> Open()
-    {
-        auto admission = LoadAdmission();
-        EXPECT_TRUE(admission);
-        auto form = std::make_unique<TForm>(nullptr, *admission);
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        return form;
-    }
-};
+using ChartWindowsDbTest = TChartDbTest;
 
 } // namespace
 

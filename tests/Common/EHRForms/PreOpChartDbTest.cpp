@@ -23,14 +23,6 @@ namespace {
 class PreOpChartDbTest : public TChartDbTest
 {
 protected:
-    template <class TForm> std::unique_ptr<TForm> Open()
-    {
-        auto admission = LoadAdmission();
-        EXPECT_TRUE(admission);
-        auto form = std::make_unique<TForm>(nullptr, *admission);
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        return form;
-    }
     QVariant Scalar(const QString &sql) { return ChartConn().ExecScalar(sql); }
     bool IsNull(const QString &sql) { return Scalar(sql).isNull(); }
 };
