@@ -23,22 +23,20 @@
 namespace {
 
 using TSegmentPtr = std::unique_ptr<TX12DataSegment>;
-using TFactory = std::function<TSegmentPtr()>;
 
-struct TClaimSegment
-{
-    TFactory Create;
-    TSegmentPtr Filled;
-};
+// The interchange's separators, as a builder or a parser holds them once it knows them.
+const QString ElementSeparator = "*", SegmentTerminator = "~", Delimiter = ":";
+
+template <typename T> TSegmentPtr New() { return TSegmentPtr(new T(ElementSeparator, SegmentTerminator, Delimiter)); }
+
+// A segment made and filled, ready to be rendered.
+using TClaimSegment = TSegmentPtr;
 
 template <typename T> TClaimSegment Make(const std::function<void(T &)> &fill)
 {
-    TClaimSegment c;
-    c.Create = [] { return TSegmentPtr(new T("*", "~", ":")); };
-    auto s = std::make_unique<T>("*", "~", ":");
+    auto s = std::make_unique<T>(ElementSeparator, SegmentTerminator, Delimiter);
     fill(*s);
-    c.Filled = std::move(s);
-    return c;
+    return s;
 }
 
 void AddName(std::vector<TClaimSegment> &v, const char *entity, const char *type, const char *last, const char *first,
@@ -224,18 +222,43 @@ std::vector<TClaimSegment> Trailer(int AClaims)
     return v;
 }
 
-// The segment's identifier: its text up to the first element separator.
-QString SegmentID(const QString &AText) { return AText.left(AText.indexOf('*')); }
+// A segment identifier (two or three characters) as one number, so that a parser finds the kind of a segment
+// without making a string of its identifier; 0 for text that does not start with one.
+quint32 SegmentKey(QStringView AText)
+{
+    quint32 key = 0;
+    for (qsizetype k = 0; k < AText.size() && k < 4; ++k) {
+        const QChar c = AText[k];
+        if (c == '*') return k >= 2 ? key : 0;
+        if (c.unicode() > 0x7f) return 0;
+        key = key << 8 | c.unicode();
+    }
+    return 0;
+}
+
+using TFactory = TSegmentPtr (*)();
+
+// Every kind of segment the interchange holds, by its identifier.
+QHash<quint32, TFactory> Kinds()
+{
+    QHash<quint32, TFactory> kinds;
+    for (TFactory f : {New<TISA>, New<TGS>, New<TST>, New<TBHT>, New<TNM1>, New<TPER>, New<THL>, New<TN3>, New<TN4>,
+                       New<TREF>, New<TSBR>, New<TDMG>, New<TCLM>, New<TDTP>, New<THI>, New<TPRV>, New<TLX>,
+                       New<TSV1>, New<TSE>, New<TGE>, New<TIEA>}) {
+        QString id = f()->DataSegment();
+        id.chop(SegmentTerminator.size());
+        kinds.insert(SegmentKey(QString(id + ElementSeparator)), f);
+    }
+    return kinds;
+}
 
 // Every claim's segments made, filled and rendered into the interchange's text; the segments rendered.
-qint64 Render(int AClaims, QString &AFile, QHash<QString, TFactory> &AFactories)
+qint64 Render(int AClaims, QString &AFile)
 {
     qint64 segments = 0;
     const auto put = [&](std::vector<TClaimSegment> &&ASegments) {
         for (TClaimSegment &c : ASegments) {
-            const QString text = c.Filled->DataSegment();
-            AFactories.insert(SegmentID(text), c.Create);
-            AFile += text;
+            AFile += c->DataSegment();
             ++segments;
         }
     };
@@ -247,18 +270,18 @@ qint64 Render(int AClaims, QString &AFile, QHash<QString, TFactory> &AFactories)
 }
 
 // The file read back: each segment's text given to a segment of its kind, which splits it into its elements.
-qint64 Parse(const QString &AFile, const QHash<QString, TFactory> &AFactories)
+qint64 Parse(const QString &AFile, const QHash<quint32, TFactory> &AKinds)
 {
     qint64 segments = 0, decoded = 0;
     qsizetype from = 0;
     while (from < AFile.size()) {
-        qsizetype end = AFile.indexOf('~', from);
+        qsizetype end = AFile.indexOf(SegmentTerminator[0], from);
         if (end < 0) end = AFile.size() - 1;
         const QString text = AFile.mid(from, end + 1 - from);
         from = end + 1;
-        const auto factory = AFactories.constFind(SegmentID(text));
-        if (factory == AFactories.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());
-        TSegmentPtr s = (*factory)();
+        const auto kind = AKinds.constFind(SegmentKey(text));
+        if (kind == AKinds.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());
+        TSegmentPtr s = (*kind)();
         s->SetDataSegment(text);
         decoded += s->SegmentDecoded();
         ++segments;
@@ -276,10 +299,10 @@ int main(int argc, char **argv)
     const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path() + "/interchange.x12";
 
     QString text;
-    QHash<QString, TFactory> factories;
+    const QHash<quint32, TFactory> kinds = Kinds();
     qint64 segments = 0;
     const bench::TFigure render = bench::Measure(1, [&] {
-        segments = Render(claims, text, factories);
+        segments = Render(claims, text);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
             throw std::runtime_error("the interchange file cannot be written");
@@ -289,7 +312,7 @@ int main(int argc, char **argv)
     const bench::TFigure parse = bench::Measure(1, [&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the interchange file cannot be read");
-        parsed = Parse(QString::fromLatin1(file.readAll()), factories);
+        parsed = Parse(QString::fromLatin1(file.readAll()), kinds);
     });
     if (parsed != segments) throw std::runtime_error("the file does not read back as it was written");
     const auto rate = [&](double AMs) { return double(segments) / (AMs / 1000.0); };

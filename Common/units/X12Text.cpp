@@ -4,11 +4,53 @@
 
 namespace x12 {
 
-QString Ccyymmdd(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
+QString Ccyymmdd(TDateTime value) { return DateDigits("yyyymmdd", value); }
+
+QString DateDigits(const char *format, TDateTime value)
+{
+    int y, mo, d, h, n, s, z;
+    DecodeDateTime(value, y, mo, d, h, n, s, z);
+    char16_t out[16];
+    int at = 0;
+    // Each field as fixed digits; a value that does not fit its width is left to the general formatter.
+    const auto put = [&](int v, int width) {
+        if (v < 0) return false;
+        for (int k = width - 1; k >= 0; --k, v /= 10) out[at + k] = char16_t(u'0' + v % 10);
+        at += width;
+        return v == 0;
+    };
+    for (const char *f = format; *f; f += 2) {
+        bool fits = false;
+        if (f[0] == 'y' && f[1] == 'y' && f[2] == 'y' && f[3] == 'y') fits = put(y, 4), f += 2;
+        else if (f[0] == 'y' && f[1] == 'y') fits = put(y % 100, 2);
+        else if (f[0] == 'm' && f[1] == 'm') fits = put(mo, 2);
+        else if (f[0] == 'd' && f[1] == 'd') fits = put(d, 2);
+        else if (f[0] == 'h' && f[1] == 'h') fits = put(h, 2);
+        else if (f[0] == 'n' && f[1] == 'n') fits = put(n, 2);
+        if (!fits || at > 12) return FormatDateTime(QString::fromLatin1(format), value);
+    }
+    return QString(reinterpret_cast<const QChar *>(out), at);
+}
 
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator)
 {
+    if (elementSeparator.size() <= 1 && delimiter.size() <= 1 && terminator.size() <= 1) {
+        // Single characters: one pass, and the value itself, shared, when none is in it.
+        const bool hasA = !elementSeparator.isEmpty(), hasB = !delimiter.isEmpty(), hasC = !terminator.isEmpty();
+        const QChar a = hasA ? elementSeparator[0] : QChar(), b = hasB ? delimiter[0] : QChar(),
+                    c = hasC ? terminator[0] : QChar();
+        const auto isSeparator = [&](QChar ch) { return (hasA && ch == a) || (hasB && ch == b) || (hasC && ch == c); };
+        qsizetype k = 0;
+        while (k < value.size() && !isSeparator(value[k])) ++k;
+        if (k == value.size()) return value;
+        QString r;
+        r.reserve(value.size() - 1);
+        r.append(QStringView(value).left(k));
+        for (++k; k < value.size(); ++k)
+            if (!isSeparator(value[k])) r.append(value[k]);
+        return r;
+    }
     QString r = value;
     for (const QString *s : {&elementSeparator, &delimiter, &terminator})
         if (!s->isEmpty()) r.remove(*s);
@@ -17,7 +59,19 @@ QString WithoutSeparators(const QString &value, const QString &elementSeparator,
 
 QString JoinComponents(const QStringList &components, const QString &delimiter)
 {
-    QString r = components.join(delimiter);
+    return JoinComponents(components.constData(), components.constData() + components.size(), delimiter);
+}
+
+QString JoinComponents(const QString *begin, const QString *end, const QString &delimiter)
+{
+    qsizetype size = 0;
+    for (const QString *c = begin; c != end; ++c) size += c->size() + delimiter.size();
+    QString r;
+    r.reserve(size);
+    for (const QString *c = begin; c != end; ++c) {
+        if (c != begin) r += delimiter;
+        r += *c;
+    }
     if (!delimiter.isEmpty() && !TrimControls(r).isEmpty())
         while (r.endsWith(delimiter)) r.chop(delimiter.size());
     return r;

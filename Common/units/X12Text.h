@@ -43,6 +43,9 @@ inline QString TrimControls(const QString &value) { return TrimIf(value, IsBlank
 
 // A date as X12 sends it (date format "D8"): CCYYMMDD.
 QString Ccyymmdd(TDateTime value);
+// The same text as FormatDateTime(format, value) for formats of two-letter fields "yyyy", "yy", "mm" (month),
+// "dd", "hh" and "nn" (minutes), at most twelve digits, made without the general formatter.
+QString DateDigits(const char *format, TDateTime value);
 
 // The value without any of the three separator texts (an empty one removes nothing); blanks are kept.
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
@@ -51,6 +54,7 @@ QString WithoutSeparators(const QString &value, const QString &elementSeparator,
 // A composite element: the components joined by the delimiter. Trailing empty components are left out (their
 // delimiters may not be sent), unless the whole composite is blank.
 QString JoinComponents(const QStringList &components, const QString &delimiter);
+QString JoinComponents(const QString *begin, const QString *end, const QString &delimiter);
 
 // Stored fragments (the HI texts a claim keeps) always use "*" between elements, ":" between components and
 // "~" at the end.

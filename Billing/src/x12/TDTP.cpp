@@ -43,7 +43,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier("D8")
 {
-    InitSegment("DTP", 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, 4);
     FElements[2] = FFormatQualifier;
 }
 
@@ -52,7 +52,7 @@ TDTP::TDTP(const QString &DateQualifier, const QString &FormatQualifier, const Q
            const QString &SegmentTerminator, const QString &Delimiter, TDateTime InitialDate)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("DTP", 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, 4);
     SetDateQualifier(DateQualifier);
     SetFormatQualifier(FormatQualifier);
     FDateFrom = DateOf(InitialDate);
@@ -88,7 +88,7 @@ void TDTP::SetDateFrom(TDateTime Value)
     FDateFrom = Combine(Value, FDateFrom);
     if (FFormatQualifier == "D8") FElements[3] = Ccyymmdd(FDateFrom);
     else if (FFormatQualifier == "RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
-    else if (FFormatQualifier == "DT") FElements[3] = FormatDateTime("yyyymmddhhnn", FDateFrom);
+    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FDateFromSet = true;
 }
@@ -104,8 +104,8 @@ void TDTP::SetDateTo(TDateTime Value)
 void TDTP::SetTime(TDateTime Value)
 {
     FDateFrom = Combine(FDateFrom, Value);
-    if (FFormatQualifier == "TM") FElements[3] = FormatDateTime("hhnn", FDateFrom);
-    else if (FFormatQualifier == "DT") FElements[3] = FormatDateTime("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == "TM") FElements[3] = DateDigits("hhnn", FDateFrom);
+    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FTimeSet = true;
 }

@@ -174,9 +174,25 @@ bool TX12DataSegment::CheckElementCount(const QString &Value)
 
 void TX12DataSegment::SplitElements(const QString &Value)
 {
-    QStringView rest(Value);
     int i = 0;
     const auto limit = static_cast<int>(FElements.size());
+    if (FElementSeparator.size() == 1 && FSegmentTerminator.size() <= 1) {
+        // One scan for one-character separators: each element is the text up to the next separator.
+        const QStringView text(Value);
+        const QChar sep = FElementSeparator[0];
+        qsizetype from = 0, p = text.indexOf(sep);
+        do {
+            FElements[i] = p < 0 ? QString() : text.sliced(from, p - from).toString();
+            if (p >= 0) from = p + 1;
+            ++i;
+            if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
+            p = text.indexOf(sep, from);
+        } while (p >= 0);
+        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : text.indexOf(FSegmentTerminator[0], from);
+        FElements[i] = t < 0 ? QString() : text.sliced(from, t - from).toString();
+        return;
+    }
+    QStringView rest(Value);
     do {
         const qsizetype p = FElementSeparator.isEmpty() ? -1 : rest.indexOf(FElementSeparator);
         FElements[i] = p < 0 ? QString() : rest.left(p).toString();
@@ -292,7 +308,7 @@ bool TX12CompoundElement::GetContainsData() const
 
 QString TX12CompoundElement::GetCompundElement() const
 {
-    return JoinComponents(QStringList(FSubElements.begin(), FSubElements.end()), FDelimiter);
+    return JoinComponents(FSubElements.data(), FSubElements.data() + FSubElements.size(), FDelimiter);
 }
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)

@@ -7,7 +7,7 @@ using namespace x12;
 TPRV::TPRV(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FPRV02("ZZ")
 {
-    InitSegment("PRV", 4, 4);
+    InitSegment(QStringLiteral("PRV"), 4, 4);
     FElements[2] = FPRV02;
 }
 

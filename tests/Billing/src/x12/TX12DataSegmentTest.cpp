@@ -51,7 +51,7 @@ TEST(TX12DataSegment, RequiredElementsStayEmptySoTheTextParsesBack)
     struct { int Min; QStringList Elements; const char *Text; } cases[] = {
         {3, {"ADD", ""}, "NTE*ADD*~"},                 // the required last element is empty
         {4, {"1", "", "20", ""}, "HL*1**20~"},          // an optional one beyond the minimum still goes
-        {4, {"1", "", "", "", ""}, "HL*1**~"},
+        {4, {"1", "", "", ""}, "HL*1**~"},
     };
     for (const auto &c : cases) {
         const QString id = QString(c.Text).section('*', 0, 0);
