@@ -40,6 +40,16 @@ template <typename Test> QString TrimIf(const QString &value, Test test)
 
 // Removes blanks and control characters (anything up to the space) at both ends.
 inline QString TrimControls(const QString &value) { return TrimIf(value, IsBlank); }
+// The same, as a view of the value.
+inline QStringView TrimmedView(QStringView value)
+{
+    qsizetype b = 0, e = value.size();
+    while (b < e && IsBlank(value[b])) ++b;
+    while (e > b && IsBlank(value[e - 1])) --e;
+    return value.sliced(b, e - b);
+}
+// True when the text is empty or blank: TrimControls(value).isEmpty() without a copy.
+inline bool IsBlankText(QStringView value) { return TrimmedView(value).isEmpty(); }
 
 // A date as X12 sends it (date format "D8"): CCYYMMDD.
 QString Ccyymmdd(TDateTime value);

@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <cmath>
+
 namespace x12 {
 
 const char *const NotDistinctText = "Formatinng Values are not distinct";
@@ -22,9 +24,44 @@ void RemoveAll(QString &value, const QString &what)
 
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
-QString FormatAmount(double value) { return FormatFloat("#.00", value); }
+namespace {
+// The common amounts and quantities, at least 1 and with no more decimals than written, made without the general
+// formatter; anything else goes to it. Both write the same text.
+bool ScaledWhole(double value, double scale, qint64 &whole)
+{
+    const double a = std::fabs(value);
+    if (!(a >= 1 && a < 1e9)) return false;
+    const double scaled = a * scale;
+    if (scaled != std::trunc(scaled)) return false;
+    whole = static_cast<qint64>(scaled);
+    return true;
+}
+} // namespace
 
-QString FormatQuantity(double value) { return FormatFloat("#.#", value); }
+QString FormatAmount(double value)
+{
+    qint64 cents;
+    if (!ScaledWhole(value, 100, cents)) return FormatFloat("#.00", value);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    s += QString::number(cents / 100);
+    s += QChar('.');
+    s += QChar(char16_t(u'0' + cents / 10 % 10));
+    s += QChar(char16_t(u'0' + cents % 10));
+    return s;
+}
+
+QString FormatQuantity(double value)
+{
+    qint64 tenths;
+    if (!ScaledWhole(value, 10, tenths)) return FormatFloat("#.#", value);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    s += QString::number(tenths / 10);
+    if (tenths % 10 != 0) {
+        s += QChar('.');
+        s += QChar(char16_t(u'0' + tenths % 10));
+    }
+    return s;
+}
 
 bool ReadNumber(const QString &text, double &value) { return TryStrToFloat(text, value); }
 
@@ -129,8 +166,7 @@ QString TX12DataSegment::GetDataSegment()
     // segment without any data is never written; it keeps its bare form, the id and the terminator. With a blank
     // separator nothing is left out.
     std::size_t end = FElements.size();
-    if (!TrimControls(FElementSeparator).isEmpty() && !TrimControls(FSegmentTerminator).isEmpty()
-        && !TrimControls(FDelimiter).isEmpty()) {
+    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter)) {
         const std::size_t keep = std::max<std::size_t>(1, TX12DataSegment::GetContainsData() ? FMinElements : 1);
         while (end > keep && FElements[end - 1].isEmpty()) --end;
     }
@@ -149,22 +185,16 @@ QString TX12DataSegment::GetDataSegment()
 bool TX12DataSegment::CheckElementCount(const QString &Value)
 {
     FNumElements = 0;
-    const QString text = TrimControls(Value);
+    const QStringView text = TrimmedView(Value);
     const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
     const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
-    bool terminated = false;
-    for (QChar c : text) {
-        if (!FElementSeparator.isEmpty() && c == sep) {
-            ++FNumElements;
-        } else if (!FSegmentTerminator.isEmpty() && c == term) {
-            ++FNumElements;
-            terminated = true;
-            break;
-        }
-    }
-    // Without a terminator the end of the text closes the last element, so the text is reported as badly
-    // formatted rather than short.
-    if (!terminated) ++FNumElements;
+    // The elements end at the first terminator; a separator equal to it is only a separator. Without a terminator
+    // the end of the text closes the last element, so the text is reported as badly formatted rather than short.
+    const bool sameChar = !FElementSeparator.isEmpty() && sep == term;
+    const qsizetype end = FSegmentTerminator.isEmpty() || sameChar ? -1 : text.indexOf(term);
+    const bool terminated = end >= 0;
+    if (!FElementSeparator.isEmpty()) FNumElements = int(text.first(terminated ? end : text.size()).count(sep));
+    ++FNumElements;
     if (FNumElements < FMinElements) FMessageDecodeError = TooFewElementsText;
     else if (FNumElements > FMaxElements) FMessageDecodeError = TooManyElementsText;
     else if (!terminated) FMessageDecodeError = BadFormatText;
