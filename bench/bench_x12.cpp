@@ -32,7 +32,7 @@ template <typename T> TSegmentPtr New() { return TSegmentPtr(new T(ElementSepara
 // A segment made and filled, ready to be rendered.
 using TClaimSegment = TSegmentPtr;
 
-template <typename T> TClaimSegment Make(const std::function<void(T &)> &fill)
+template <typename T, typename TFill> TClaimSegment Make(const TFill &fill)
 {
     auto s = std::make_unique<T>(ElementSeparator, SegmentTerminator, Delimiter);
     fill(*s);
@@ -122,6 +122,7 @@ std::vector<TClaimSegment> Header()
 std::vector<TClaimSegment> ClaimSet(int AClaim)
 {
     std::vector<TClaimSegment> v;
+    v.reserve(40);
     const QString id = QString::number(AClaim);
     v.push_back(Make<TST>([&](TST &s) {
         s.SetTSIDCode("837");

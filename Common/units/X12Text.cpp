@@ -57,6 +57,18 @@ QString WithoutSeparators(const QString &value, const QString &elementSeparator,
     return r;
 }
 
+QString CleanValue(const QString &value, const QString &elementSeparator, const QString &delimiter,
+                   const QString &terminator, qsizetype maxLength)
+{
+    const QStringView trimmed = TrimmedView(value);
+    const auto holds = [&](const QString &s) { return !s.isEmpty() && trimmed.contains(s); };
+    if (holds(elementSeparator) || holds(delimiter) || holds(terminator))
+        return WithoutSeparators(TrimControls(value), elementSeparator, delimiter, terminator).left(maxLength);
+    // Nothing to remove: the value itself when it is already clean, else one copy of the part kept.
+    const QStringView kept = trimmed.first(maxLength < 0 || maxLength > trimmed.size() ? trimmed.size() : maxLength);
+    return kept.size() == value.size() ? value : kept.toString();
+}
+
 QString JoinComponents(const QStringList &components, const QString &delimiter)
 {
     return JoinComponents(components.constData(), components.constData() + components.size(), delimiter);

@@ -61,6 +61,10 @@ QString DateDigits(const char *format, TDateTime value);
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator);
 
+// TrimControls, then WithoutSeparators, then the first maxLength characters: what a value becomes as an element.
+QString CleanValue(const QString &value, const QString &elementSeparator, const QString &delimiter,
+                   const QString &terminator, qsizetype maxLength);
+
 // A composite element: the components joined by the delimiter. Trailing empty components are left out (their
 // delimiters may not be sent), unless the whole composite is blank.
 QString JoinComponents(const QStringList &components, const QString &delimiter);

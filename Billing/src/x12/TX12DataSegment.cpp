@@ -140,7 +140,7 @@ QString TX12DataSegment::WithoutSeparators(const QString &Value) const
 QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 {
     if (MaxLength <= 0) return QString();
-    return RemoveSeparators(Value).left(MaxLength);
+    return x12::CleanValue(Value, FElementSeparator, FDelimiter, FSegmentTerminator, MaxLength);
 }
 
 void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &Value, int MaxLength)
@@ -170,15 +170,19 @@ QString TX12DataSegment::GetDataSegment()
         const std::size_t keep = std::max<std::size_t>(1, TX12DataSegment::GetContainsData() ? FMinElements : 1);
         while (end > keep && FElements[end - 1].isEmpty()) --end;
     }
-    qsizetype size = 0;
-    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + FElementSeparator.size();
-    QString s;
-    s.reserve(size + FSegmentTerminator.size());
+    qsizetype size = FSegmentTerminator.size();
+    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
+    QString s(size, Qt::Uninitialized);
+    QChar *out = s.data();
+    const auto put = [&out](const QString &text) {
+        std::copy_n(text.constData(), text.size(), out);
+        out += text.size();
+    };
     for (std::size_t k = 0; k < end; ++k) {
-        if (k > 0) s += FElementSeparator;
-        s += FElements[k];
+        if (k > 0) put(FElementSeparator);
+        put(FElements[k]);
     }
-    s += FSegmentTerminator;
+    put(FSegmentTerminator);
     return s;
 }
 
