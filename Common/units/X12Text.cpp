@@ -61,9 +61,21 @@ QString CleanValue(const QString &value, const QString &elementSeparator, const 
                    const QString &terminator, qsizetype maxLength)
 {
     const QStringView trimmed = TrimmedView(value);
-    const auto holds = [&](const QString &s) { return !s.isEmpty() && trimmed.contains(s); };
-    if (holds(elementSeparator) || holds(delimiter) || holds(terminator))
-        return WithoutSeparators(TrimControls(value), elementSeparator, delimiter, terminator).left(maxLength);
+    bool holds = false;
+    if (elementSeparator.size() <= 1 && delimiter.size() <= 1 && terminator.size() <= 1) {
+        const QChar a = elementSeparator.isEmpty() ? QChar() : elementSeparator[0],
+                    b = delimiter.isEmpty() ? QChar() : delimiter[0], c = terminator.isEmpty() ? QChar() : terminator[0];
+        const bool hasA = !elementSeparator.isEmpty(), hasB = !delimiter.isEmpty(), hasC = !terminator.isEmpty();
+        for (QChar ch : trimmed)
+            if ((hasA && ch == a) || (hasB && ch == b) || (hasC && ch == c)) {
+                holds = true;
+                break;
+            }
+    } else {
+        const auto in = [&](const QString &s) { return !s.isEmpty() && trimmed.contains(s); };
+        holds = in(elementSeparator) || in(delimiter) || in(terminator);
+    }
+    if (holds) return WithoutSeparators(TrimControls(value), elementSeparator, delimiter, terminator).left(maxLength);
     // Nothing to remove: the value itself when it is already clean, else one copy of the part kept.
     const QStringView kept = trimmed.first(maxLength < 0 || maxLength > trimmed.size() ? trimmed.size() : maxLength);
     return kept.size() == value.size() ? value : kept.toString();
@@ -76,15 +88,16 @@ QString JoinComponents(const QStringList &components, const QString &delimiter)
 
 QString JoinComponents(const QString *begin, const QString *end, const QString &delimiter)
 {
+    if (begin == end) return QString();
     qsizetype size = 0;
-    for (const QString *c = begin; c != end; ++c) size += c->size() + delimiter.size();
-    QString r;
-    r.reserve(size);
+    for (const QString *c = begin; c != end; ++c) size += c->size() + (c != begin ? delimiter.size() : 0);
+    QString r(size, Qt::Uninitialized);
+    QChar *out = r.data();
     for (const QString *c = begin; c != end; ++c) {
-        if (c != begin) r += delimiter;
-        r += *c;
+        if (c != begin) out = std::copy_n(delimiter.constData(), delimiter.size(), out);
+        out = std::copy_n(c->constData(), c->size(), out);
     }
-    if (!delimiter.isEmpty() && !TrimControls(r).isEmpty())
+    if (!delimiter.isEmpty() && !IsBlankText(r))
         while (r.endsWith(delimiter)) r.chop(delimiter.size());
     return r;
 }

@@ -51,6 +51,21 @@ inline QStringView TrimmedView(QStringView value)
 // True when the text is empty or blank: TrimControls(value).isEmpty() without a copy.
 inline bool IsBlankText(QStringView value) { return TrimmedView(value).isEmpty(); }
 
+// True for a text of ASCII digits only, at least one.
+inline bool IsDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return !text.isEmpty();
+}
+// The number written by a text that IsDigits holds, of at most nine digits.
+inline int DigitsValue(QStringView text)
+{
+    int v = 0;
+    for (QChar c : text) v = v * 10 + (c.unicode() - u'0');
+    return v;
+}
+
 // A date as X12 sends it (date format "D8"): CCYYMMDD.
 QString Ccyymmdd(TDateTime value);
 // The same text as FormatDateTime(format, value) for formats of two-letter fields "yyyy", "yy", "mm" (month),

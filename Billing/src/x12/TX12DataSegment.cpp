@@ -2,6 +2,7 @@
 
 #include "Format.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace x12 {
@@ -63,7 +64,24 @@ QString FormatQuantity(double value)
     return s;
 }
 
-bool ReadNumber(const QString &text, double &value) { return TryStrToFloat(text, value); }
+bool ReadNumber(const QString &text, double &value)
+{
+    // Plain digits with at most one point read as the general reader reads them (both round correctly);
+    // anything else goes to it.
+    if (text.isEmpty() || text.size() > 40) return TryStrToFloat(text, value);
+    char plain[41];
+    int digits = 0, points = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == u'.') ++points;
+        else return TryStrToFloat(text, value);
+        plain[k] = char(c);
+    }
+    if (digits == 0 || points > 1) return TryStrToFloat(text, value);
+    const auto read = std::from_chars(plain, plain + text.size(), value);
+    return read.ec == std::errc() && read.ptr == plain + text.size() ? true : TryStrToFloat(text, value);
+}
 
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime)
 {
@@ -74,11 +92,16 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
 
     int year = 1899, month = 12, day = 30;
     if (!date.isEmpty()) {
-        if ((date.size() != 6 && date.size() != 8) || StrToIntDef(date, 0) <= 0) return false;
+        const bool digits = IsDigits(date);
+        if ((date.size() != 6 && date.size() != 8) || (digits ? DigitsValue(date) : StrToIntDef(date, 0)) <= 0)
+            return false;
         const int yl = date.size() == 6 ? 2 : 4;
-        year = StrToIntDef(date.mid(0, yl), 3000);
-        month = StrToIntDef(date.mid(yl, 2), 13);
-        day = StrToIntDef(date.mid(yl + 2, 2), 32);
+        const auto field = [&](qsizetype from, qsizetype length, int def) {
+            return digits ? DigitsValue(QStringView(date).sliced(from, length)) : StrToIntDef(date.mid(from, length), def);
+        };
+        year = field(0, yl, 3000);
+        month = field(yl, 2, 13);
+        day = field(yl + 2, 2, 32);
         if (year > 2999 || year < 0) return false;
         // Two-digit years below 99 are this century; stored files rely on 99 staying the year 99.
         if (year < 99) year += 2000;
@@ -86,7 +109,11 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
         if (day < 1 || day > DaysInAMonth(year, month)) return false;
     }
     int hour = 0, minute = 0;
-    if (!time.isEmpty()) {
+    if (time.size() == 4 && IsDigits(time)) {
+        hour = DigitsValue(QStringView(time).first(2));
+        minute = DigitsValue(QStringView(time).sliced(2));
+        if (hour > 23 || minute > 59) return false;
+    } else if (!time.isEmpty()) {
         hour = StrToIntDef(time.mid(0, 2), 24);
         minute = StrToIntDef(time.mid(2, 2), 60);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
@@ -151,10 +178,7 @@ void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &V
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
 {
-    QString text = Composite.CompundElement();
-    RemoveAll(text, FElementSeparator);
-    RemoveAll(text, FSegmentTerminator);
-    FElements[Index] = text;
+    FElements[Index] = x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
 int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
@@ -336,7 +360,7 @@ void TX12CompoundElement::SetDelimiter(const QString &Value)
 bool TX12CompoundElement::GetContainsData() const
 {
     for (size_t k = 1; k < FSubElements.size(); ++k)
-        if (!TrimControls(FSubElements[k]).isEmpty()) return true;
+        if (!IsBlankText(FSubElements[k])) return true;
     return false;
 }
 
@@ -357,11 +381,17 @@ bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
 void TX12CompoundElement::SplitSubElements(const QString &Value)
 {
     for (QString &c : FSubElements) c.clear();
+    // The text between delimiters, component by component; an empty one stays cleared.
+    const QStringView text(Value);
     size_t k = 0;
-    const QChar delim = FDelimiter.isEmpty() ? QChar() : FDelimiter[0];
-    for (QChar c : Value) {
-        if (!FDelimiter.isEmpty() && c == delim) ++k;
-        else FSubElements[k] += c;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype to = FDelimiter.isEmpty() ? -1 : text.indexOf(FDelimiter[0], from);
+        const qsizetype end = to < 0 ? text.size() : to;
+        if (end > from) FSubElements[k] = text.sliced(from, end - from).toString();
+        if (to < 0) break;
+        from = to + 1;
+        ++k;
     }
 }
 

@@ -210,6 +210,13 @@ TEST(TX12DataSegment, NumberAndDateTextIsTheGeneralFormattersText)
     }
     for (double v : {0.0, -0.0, 0.995, 1.005, 2.675, 999999999.99, 1e9, 1e12 + 0.5, 1e300, -1e-300})
         EXPECT_EQ(x12::FormatAmount(v), FormatFloat("#.00", v)) << v;
+    for (const char *text : {"0", "125", "125.00", ".50", "5.", "007.5", "0.1", "2.675", "99999999999999999999.5",
+                             "0.30000000000000004441", "1.7976931348623157e308", "-1.5", "+2", "1,5", " 3", ".", "1.2.3",
+                             "", "1e400", "12345678901234567890123456789012345678901"}) {
+        double ours = -7, general = -7;
+        EXPECT_EQ(x12::ReadNumber(text, ours), TryStrToFloat(text, general)) << text;
+        EXPECT_EQ(ours, general) << text;
+    }
 
     std::vector<TDateTime> values;
     for (int year : {1, 99, 100, 999, 1899, 1900, 1999, 2000, 2024, 9999})
