@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using TSegmentPtr = std::unique_ptr<TX12DataSegment>;
 
 // The interchange's separators, as a builder or a parser holds them once it knows them.
@@ -39,8 +40,8 @@ template <typename T, typename TFill> TClaimSegment Make(const TFill &fill)
     return s;
 }
 
-void AddName(std::vector<TClaimSegment> &v, const char *entity, const char *type, const char *last, const char *first,
-             const char *idQualifier, const char *id)
+void AddName(std::vector<TClaimSegment> &v, const QString &entity, const QString &type, const QString &last,
+             const QString &first, const QString &idQualifier, const QString &id)
 {
     v.push_back(Make<TNM1>([=](TNM1 &s) {
         s.SetEntityIDCode(entity);
@@ -54,33 +55,33 @@ void AddName(std::vector<TClaimSegment> &v, const char *entity, const char *type
 
 void AddAddress(std::vector<TClaimSegment> &v)
 {
-    v.push_back(Make<TN3>([](TN3 &s) { s.SetAddressLine1("1200 HARBOR VIEW DRIVE"); }));
+    v.push_back(Make<TN3>([](TN3 &s) { s.SetAddressLine1(u"1200 HARBOR VIEW DRIVE"_s); }));
     v.push_back(Make<TN4>([](TN4 &s) {
-        s.SetCity("SPRINGFIELD");
-        s.SetState("IL");
-        s.SetPostCode("62701-1234");
+        s.SetCity(u"SPRINGFIELD"_s);
+        s.SetState(u"IL"_s);
+        s.SetPostCode(u"62701-1234"_s);
     }));
 }
 
-void AddLine(std::vector<TClaimSegment> &v, int line, const char *code, double amount)
+void AddLine(std::vector<TClaimSegment> &v, int line, const QString &code, double amount)
 {
     v.push_back(Make<TLX>([=](TLX &s) { s.SetLineNumber(line); }));
     v.push_back(Make<TSV1>([=](TSV1 &s) {
-        s.SetServiceCodeQualifier("HC");
+        s.SetServiceCodeQualifier(u"HC"_s);
         s.SetServiceCode(code);
-        s.SetServiceCodeModifier1("25");
+        s.SetServiceCodeModifier1(u"25"_s);
         s.SetMonetaryAmount(amount);
-        s.SetUnitMeasuremnentCode("UN");
+        s.SetUnitMeasuremnentCode(u"UN"_s);
         s.SetQuantity(1);
         s.SetDiagPointer1(1);
         s.SetDiagPointer2(2);
     }));
     v.push_back(Make<TDTP>([](TDTP &s) {
-        s.SetDateQualifier("472");
+        s.SetDateQualifier(u"472"_s);
         s.SetDate(EncodeDate(2024, 3, 5));
     }));
     v.push_back(Make<TREF>([=](TREF &s) {
-        s.SetReferenceIDQaulifier("6R");
+        s.SetReferenceIDQaulifier(u"6R"_s);
         s.SetReferenceID(QString::number(1000 + line));
     }));
 }
@@ -90,30 +91,30 @@ std::vector<TClaimSegment> Header()
 {
     std::vector<TClaimSegment> v;
     v.push_back(Make<TISA>([](TISA &s) {
-        s.SetAuthorInfoQualifier("00");
-        s.SetAuthorInformation("");
-        s.SetSecurityInfoQualifier("00");
-        s.SetSecurityInformation("");
-        s.SetSenderIDQualifier("ZZ");
-        s.SetSenderID("SUBMITTER1");
-        s.SetReceiverIDQualifier("ZZ");
-        s.SetReceiverID("RECEIVER1");
+        s.SetAuthorInfoQualifier(u"00"_s);
+        s.SetAuthorInformation(u""_s);
+        s.SetSecurityInfoQualifier(u"00"_s);
+        s.SetSecurityInformation(u""_s);
+        s.SetSenderIDQualifier(u"ZZ"_s);
+        s.SetSenderID(u"SUBMITTER1"_s);
+        s.SetReceiverIDQualifier(u"ZZ"_s);
+        s.SetReceiverID(u"RECEIVER1"_s);
         s.SetInterchangeDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetInterCtlStandIdent("^");
-        s.SetInterCtlVersionNum("00501");
-        s.SetInterCtlNumber("000000001");
-        s.SetAckRequested("0");
-        s.SetUsageIndicator("P");
-        s.SetCompoundElementSeperator(":");
+        s.SetInterCtlStandIdent(u"^"_s);
+        s.SetInterCtlVersionNum(u"00501"_s);
+        s.SetInterCtlNumber(u"000000001"_s);
+        s.SetAckRequested(u"0"_s);
+        s.SetUsageIndicator(u"P"_s);
+        s.SetCompoundElementSeperator(u":"_s);
     }));
     v.push_back(Make<TGS>([](TGS &s) {
-        s.SetFunctionalIDCode("HC");
-        s.SetApplicationSendersCode("SUBMITTER1");
-        s.SetApplicationReceiversCode("RECEIVER1");
+        s.SetFunctionalIDCode(u"HC"_s);
+        s.SetApplicationSendersCode(u"SUBMITTER1"_s);
+        s.SetApplicationReceiversCode(u"RECEIVER1"_s);
         s.SetGroupCreationDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetGroupCtlNumber("1");
-        s.SetRespAgencyCode("X");
-        s.SetVersionIDCode("005010X222A1");
+        s.SetGroupCtlNumber(u"1"_s);
+        s.SetRespAgencyCode(u"X"_s);
+        s.SetVersionIDCode(u"005010X222A1"_s);
     }));
     return v;
 }
@@ -125,82 +126,81 @@ std::vector<TClaimSegment> ClaimSet(int AClaim)
     v.reserve(40);
     const QString id = QString::number(AClaim);
     v.push_back(Make<TST>([&](TST &s) {
-        s.SetTSIDCode("837");
+        s.SetTSIDCode(u"837"_s);
         s.SetTSNumber(AClaim);
     }));
     v.push_back(Make<TBHT>([](TBHT &s) {
-        s.SetStructCode("0019");
-        s.SetPurposeCode("00");
-        s.SetReferenceIdent("0001");
+        s.SetStructCode(u"0019"_s);
+        s.SetPurposeCode(u"00"_s);
+        s.SetReferenceIdent(u"0001"_s);
         s.SetTransactionDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetTypeCode("CH");
+        s.SetTypeCode(u"CH"_s);
     }));
-    AddName(v, "41", "2", "MERIDIAN SURGERY CENTER", "", "46", "SUB0001");
+    AddName(v, u"41"_s, u"2"_s, u"MERIDIAN SURGERY CENTER"_s, u""_s, u"46"_s, u"SUB0001"_s);
     v.push_back(Make<TPER>([](TPER &s) {
-        s.SetContactFunction("IC");
-        s.SetContactName("BILLING OFFICE");
-        s.SetCommuniciatiosNumberQualifier1("TE");
-        s.SetCommuniciatiosNumber1("5551234567");
+        s.SetContactFunction(u"IC"_s);
+        s.SetContactName(u"BILLING OFFICE"_s);
+        s.SetCommuniciatiosNumberQualifier1(u"TE"_s);
+        s.SetCommuniciatiosNumber1(u"5551234567"_s);
     }));
-    AddName(v, "40", "2", "CLEARINGHOUSE", "", "46", "RECEIVER1");
+    AddName(v, u"40"_s, u"2"_s, u"CLEARINGHOUSE"_s, u""_s, u"46"_s, u"RECEIVER1"_s);
     v.push_back(Make<THL>([](THL &s) {
         s.SetHeirarchalIDNumber(1);
-        s.SetLevelCode("20");
-        s.SetChildCode("1");
+        s.SetLevelCode(u"20"_s);
+        s.SetChildCode(u"1"_s);
     }));
-    AddName(v, "85", "2", "MERIDIAN SURGERY CENTER", "", "XX", "1234567893");
+    AddName(v, u"85"_s, u"2"_s, u"MERIDIAN SURGERY CENTER"_s, u""_s, u"XX"_s, u"1234567893"_s);
     AddAddress(v);
     v.push_back(Make<TREF>([](TREF &s) {
-        s.SetReferenceIDQaulifier("EI");
-        s.SetReferenceID("123456789");
+        s.SetReferenceIDQaulifier(u"EI"_s);
+        s.SetReferenceID(u"123456789"_s);
     }));
     v.push_back(Make<THL>([](THL &s) {
         s.SetHeirarchalIDNumber(2);
-        s.SetParentIDNumber("1");
-        s.SetLevelCode("22");
-        s.SetChildCode("0");
+        s.SetParentIDNumber(u"1"_s);
+        s.SetLevelCode(u"22"_s);
+        s.SetChildCode(u"0"_s);
     }));
     v.push_back(Make<TSBR>([](TSBR &s) {
-        s.SetPayerSequenceNo("P");
-        s.SetRelationshipCode("18");
-        s.SetReferenceIdentifier("GRP01");
-        s.SetClaimFileIndicatorCode("CI");
+        s.SetPayerSequenceNo(u"P"_s);
+        s.SetRelationshipCode(u"18"_s);
+        s.SetReferenceIdentifier(u"GRP01"_s);
+        s.SetClaimFileIndicatorCode(u"CI"_s);
     }));
-    const QByteArray last = QString("DOE%1").arg(AClaim % 977).toLatin1(), member = ("M" + id).toLatin1();
-    AddName(v, "IL", "1", last.constData(), "JOHN", "MI", member.constData());
+    AddName(v, u"IL"_s, u"1"_s, u"DOE"_s + QString::number(AClaim % 977), u"JOHN"_s, u"MI"_s, u"M"_s + id);
     AddAddress(v);
     v.push_back(Make<TDMG>([](TDMG &s) {
         s.SetDateOfBirth(EncodeDate(1950, 1, 2));
-        s.SetGender("M");
+        s.SetGender(u"M"_s);
     }));
-    AddName(v, "PR", "2", "GREAT LAKES HEALTH PLAN", "", "PI", "GLHP1");
+    AddName(v, u"PR"_s, u"2"_s, u"GREAT LAKES HEALTH PLAN"_s, u""_s, u"PI"_s, u"GLHP1"_s);
     v.push_back(Make<TCLM>([&](TCLM &s) {
         s.SetClaimSubmtIdentifier(id);
         s.SetMonetaryAmount(100 + AClaim % 900);
-        s.SetFacilityCode("11");
-        s.SetClaimFrequency("1");
-        s.SetProviderSignanture("Y");
-        s.SetProviderAcceptCode("A");
-        s.SetBenefitsAssigned("Y");
-        s.SetReleaseOfInfoCode("Y");
+        s.SetFacilityCode(u"11"_s);
+        s.SetClaimFrequency(u"1"_s);
+        s.SetProviderSignanture(u"Y"_s);
+        s.SetProviderAcceptCode(u"A"_s);
+        s.SetBenefitsAssigned(u"Y"_s);
+        s.SetReleaseOfInfoCode(u"Y"_s);
     }));
     v.push_back(Make<TDTP>([](TDTP &s) {
-        s.SetDateQualifier("435");
+        s.SetDateQualifier(u"435"_s);
         s.SetDate(EncodeDate(2024, 3, 5));
     }));
     v.push_back(Make<THI>([](THI &s) {
-        s.Code1.SetCodeListQulifier("ABK");
-        s.Code1.SetCode("I10");
-        s.Code2.SetCodeListQulifier("ABF");
-        s.Code2.SetCode("E119");
+        s.Code1.SetCodeListQulifier(u"ABK"_s);
+        s.Code1.SetCode(u"I10"_s);
+        s.Code2.SetCodeListQulifier(u"ABF"_s);
+        s.Code2.SetCode(u"E119"_s);
     }));
-    AddName(v, "82", "1", "SMITH", "JANE", "XX", "1234567893");
+    AddName(v, u"82"_s, u"1"_s, u"SMITH"_s, u"JANE"_s, u"XX"_s, u"1234567893"_s);
     v.push_back(Make<TPRV>([](TPRV &s) {
-        s.SetProviderCode("PE");
-        s.SetRefrenceID("207X00000X");
+        s.SetProviderCode(u"PE"_s);
+        s.SetRefrenceID(u"207X00000X"_s);
     }));
-    AddLine(v, 1, "99213", 125);
-    AddLine(v, 2, "20610", 250);
+    AddLine(v, 1, u"99213"_s, 125);
+    AddLine(v, 2, u"20610"_s, 250);
     v.push_back(Make<TSE>([&](TSE &s) {
         s.SetSegments(int(v.size()) + 1);
         s.SetControlNumber(AClaim);
@@ -214,11 +214,11 @@ std::vector<TClaimSegment> Trailer(int AClaims)
     std::vector<TClaimSegment> v;
     v.push_back(Make<TGE>([&](TGE &s) {
         s.SetNumberOfTS(AClaims);
-        s.SetGroupCtlNumber("1");
+        s.SetGroupCtlNumber(u"1"_s);
     }));
     v.push_back(Make<TIEA>([](TIEA &s) {
         s.SetFunctionalGroups(1);
-        s.SetInterchangeCtlNumber("000000001");
+        s.SetInterchangeCtlNumber(u"000000001"_s);
     }));
     return v;
 }
@@ -278,7 +278,8 @@ qint64 Parse(const QString &AFile, const QHash<quint32, TFactory> &AKinds)
     while (from < AFile.size()) {
         qsizetype end = AFile.indexOf(SegmentTerminator[0], from);
         if (end < 0) end = AFile.size() - 1;
-        const QString text = AFile.mid(from, end + 1 - from);
+        // The segment's text within the file's, not copied: a segment keeps none of the text it is given.
+        const QString text = QString::fromRawData(AFile.constData() + from, end + 1 - from);
         from = end + 1;
         const auto kind = AKinds.constFind(SegmentKey(text));
         if (kind == AKinds.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());

@@ -39,7 +39,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 } // namespace
 
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier("D8")
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier(QStringLiteral("D8"))
 {
     InitSegment(QStringLiteral("DTP"), 4, 4);
     FElements[2] = FFormatQualifier;

@@ -17,6 +17,14 @@ const char *const TooManySubElementsText = "To Many Sub Elements ";
 const char *const TooFewSubElementsText = "To Few Sub Elements ";
 
 namespace {
+// A plain scan: segments and their elements are short, shorter than a library search pays for.
+qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
+{
+    for (qsizetype k = from; k < text.size(); ++k)
+        if (text[k] == c) return k;
+    return -1;
+}
+
 void RemoveAll(QString &value, const QString &what)
 {
     if (!what.isEmpty()) value.remove(what);
@@ -219,9 +227,10 @@ bool TX12DataSegment::CheckElementCount(const QString &Value)
     // The elements end at the first terminator; a separator equal to it is only a separator. Without a terminator
     // the end of the text closes the last element, so the text is reported as badly formatted rather than short.
     const bool sameChar = !FElementSeparator.isEmpty() && sep == term;
-    const qsizetype end = FSegmentTerminator.isEmpty() || sameChar ? -1 : text.indexOf(term);
+    const qsizetype end = FSegmentTerminator.isEmpty() || sameChar ? -1 : IndexOf(text, term, 0);
     const bool terminated = end >= 0;
-    if (!FElementSeparator.isEmpty()) FNumElements = int(text.first(terminated ? end : text.size()).count(sep));
+    if (!FElementSeparator.isEmpty())
+        for (QChar c : text.first(terminated ? end : text.size())) FNumElements += c == sep;
     ++FNumElements;
     if (FNumElements < FMinElements) FMessageDecodeError = TooFewElementsText;
     else if (FNumElements > FMaxElements) FMessageDecodeError = TooManyElementsText;
@@ -238,15 +247,15 @@ void TX12DataSegment::SplitElements(const QString &Value)
         // One scan for one-character separators: each element is the text up to the next separator.
         const QStringView text(Value);
         const QChar sep = FElementSeparator[0];
-        qsizetype from = 0, p = text.indexOf(sep);
+        qsizetype from = 0, p = IndexOf(text, sep, 0);
         do {
             FElements[i] = p < 0 ? QString() : text.sliced(from, p - from).toString();
             if (p >= 0) from = p + 1;
             ++i;
             if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
-            p = text.indexOf(sep, from);
+            p = IndexOf(text, sep, from);
         } while (p >= 0);
-        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : text.indexOf(FSegmentTerminator[0], from);
+        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator[0], from);
         FElements[i] = t < 0 ? QString() : text.sliced(from, t - from).toString();
         return;
     }
@@ -386,7 +395,7 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     size_t k = 0;
     qsizetype from = 0;
     while (true) {
-        const qsizetype to = FDelimiter.isEmpty() ? -1 : text.indexOf(FDelimiter[0], from);
+        const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter[0], from);
         const qsizetype end = to < 0 ? text.size() : to;
         if (end > from) FSubElements[k] = text.sliced(from, end - from).toString();
         if (to < 0) break;

@@ -34,7 +34,7 @@ TPAT::TPAT(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TPAT::SetDateOfDeath(TDateTime Value)
 {
     FDateOfDeath = Value;
-    FElements[5] = "D8";
+    FElements[5] = QStringLiteral("D8");
     FElements[6] = Ccyymmdd(Value);
     FDateOfDeathSet = true;
 }
@@ -94,7 +94,7 @@ TDMG::TDMG(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TDMG::SetDateOfBirth(TDateTime Value)
 {
     FDateOfBirth = Value;
-    FElements[1] = "D8";
+    FElements[1] = QStringLiteral("D8");
     FElements[2] = Ccyymmdd(Value);
 }
 
