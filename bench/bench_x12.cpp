@@ -253,20 +253,33 @@ QHash<quint32, TFactory> Kinds()
     return kinds;
 }
 
-// Every claim's segments made, filled and rendered into the interchange's text; the segments rendered.
-qint64 Render(int AClaims, QString &AFile)
+// Every claim's segments made, filled and rendered, each written to the file as it is made (Latin-1, through a
+// buffer); the segments rendered.
+qint64 Render(int AClaims, QFile &AFile)
 {
     qint64 segments = 0;
+    QByteArray buffer;
+    buffer.reserve(1 << 16);
+    const auto flush = [&] {
+        if (AFile.write(buffer) != buffer.size()) throw std::runtime_error("the interchange file cannot be written");
+        buffer.clear();
+    };
     const auto put = [&](std::vector<TClaimSegment> &&ASegments) {
         for (TClaimSegment &c : ASegments) {
-            AFile += c->DataSegment();
+            // As QString::toLatin1 writes it: a character beyond Latin-1 becomes "?".
+            const QString text = c->DataSegment();
+            const qsizetype at = buffer.size();
+            buffer.resize(at + text.size());
+            char *out = buffer.data() + at;
+            for (QChar ch : text) *out++ = ch.unicode() < 256 ? char(ch.unicode()) : '?';
             ++segments;
         }
+        if (buffer.size() >= (1 << 16) - 4096) flush();
     };
-    AFile.clear();
     put(Header());
     for (int k = 1; k <= AClaims; ++k) put(ClaimSet(k));
     put(Trailer(AClaims));
+    flush();
     return segments;
 }
 
@@ -300,16 +313,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path() + "/interchange.x12";
 
-    QString text;
     const QHash<quint32, TFactory> kinds = Kinds();
     qint64 segments = 0;
     const bench::TFigure render = bench::Measure(1, [&] {
-        segments = Render(claims, text);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
-            throw std::runtime_error("the interchange file cannot be written");
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("the interchange file cannot be written");
+        segments = Render(claims, file);
     });
-    text.clear();
     qint64 parsed = 0;
     const bench::TFigure parse = bench::Measure(1, [&] {
         QFile file(path);
