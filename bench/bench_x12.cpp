@@ -283,24 +283,32 @@ qint64 Render(int AClaims, QFile &AFile)
     return segments;
 }
 
-// The file read back: each segment's text given to a segment of its kind, which splits it into its elements.
-qint64 Parse(const QString &AFile, const QHash<quint32, TFactory> &AKinds)
+// The file read back in pieces: each segment's text given to a segment of its kind, which splits it into its
+// elements; text after the last terminator is a segment too.
+qint64 Parse(QFile &AFile, const QHash<quint32, TFactory> &AKinds)
 {
     qint64 segments = 0, decoded = 0;
-    qsizetype from = 0;
-    while (from < AFile.size()) {
-        qsizetype end = AFile.indexOf(SegmentTerminator[0], from);
-        if (end < 0) end = AFile.size() - 1;
-        // The segment's text within the file's, not copied: a segment keeps none of the text it is given.
-        const QString text = QString::fromRawData(AFile.constData() + from, end + 1 - from);
-        from = end + 1;
-        const auto kind = AKinds.constFind(SegmentKey(text));
-        if (kind == AKinds.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());
+    const auto parse = [&](const QString &AText) {
+        const auto kind = AKinds.constFind(SegmentKey(AText));
+        if (kind == AKinds.cend()) throw std::runtime_error("a segment of no known kind: " + AText.toStdString());
         TSegmentPtr s = (*kind)();
-        s->SetDataSegment(text);
+        s->SetDataSegment(AText);
         decoded += s->SegmentDecoded();
         ++segments;
+    };
+    QString text;
+    for (QByteArray piece = AFile.read(1 << 16); !piece.isEmpty(); piece = AFile.read(1 << 16)) {
+        text.append(QLatin1StringView(piece));
+        qsizetype from = 0;
+        for (qsizetype end = text.indexOf(SegmentTerminator[0]); end >= 0;
+             end = text.indexOf(SegmentTerminator[0], from)) {
+            // The segment's text within the piece's, not copied: a segment keeps none of the text it is given.
+            parse(QString::fromRawData(text.constData() + from, end + 1 - from));
+            from = end + 1;
+        }
+        text.remove(0, from);
     }
+    if (!text.isEmpty()) parse(text);
     if (decoded != segments) throw std::runtime_error("a segment was not decoded");
     return segments;
 }
@@ -324,7 +332,7 @@ int main(int argc, char **argv)
     const bench::TFigure parse = bench::Measure(1, [&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the interchange file cannot be read");
-        parsed = Parse(QString::fromLatin1(file.readAll()), kinds);
+        parsed = Parse(file, kinds);
     });
     if (parsed != segments) throw std::runtime_error("the file does not read back as it was written");
     const auto rate = [&](double AMs) { return double(segments) / (AMs / 1000.0); };
