@@ -222,8 +222,8 @@ bool TX12DataSegment::CheckElementCount(const QString &Value)
 {
     FNumElements = 0;
     const QStringView text = TrimmedView(Value);
-    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
-    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
+    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator.at(0);
+    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator.at(0);
     // The elements end at the first terminator; a separator equal to it is only a separator. Without a terminator
     // the end of the text closes the last element, so the text is reported as badly formatted rather than short.
     const bool sameChar = !FElementSeparator.isEmpty() && sep == term;
@@ -246,7 +246,7 @@ void TX12DataSegment::SplitElements(const QString &Value)
     if (FElementSeparator.size() == 1 && FSegmentTerminator.size() <= 1) {
         // One scan for one-character separators: each element is the text up to the next separator.
         const QStringView text(Value);
-        const QChar sep = FElementSeparator[0];
+        const QChar sep = FElementSeparator.at(0);
         qsizetype from = 0, p = IndexOf(text, sep, 0);
         do {
             FElements[i] = p < 0 ? QString() : text.sliced(from, p - from).toString();
@@ -255,7 +255,7 @@ void TX12DataSegment::SplitElements(const QString &Value)
             if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
             p = IndexOf(text, sep, from);
         } while (p >= 0);
-        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator[0], from);
+        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator.at(0), from);
         FElements[i] = t < 0 ? QString() : text.sliced(from, t - from).toString();
         return;
     }
@@ -395,7 +395,7 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     size_t k = 0;
     qsizetype from = 0;
     while (true) {
-        const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter[0], from);
+        const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
         const qsizetype end = to < 0 ? text.size() : to;
         if (end > from) FSubElements[k] = text.sliced(from, end - from).toString();
         if (to < 0) break;
