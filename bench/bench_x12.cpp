@@ -1,5 +1,6 @@
-// Renders a whole interchange of professional claims (envelope, parties, claim, two lines each) into its file and
-// parses the file back into segments, reporting segments per second.
+// Renders a whole interchange of professional claims (envelope, parties, claim, two lines each) into its file, each
+// claim's segments written as they are made, and parses the file back, read in pieces, into segments of their kinds,
+// reporting segments per second.
 //   bench_x12 <claims> [file]       e.g. 5000; with a file, the interchange is also left there (bench/x12_node.sh
 //                                   gives it to a JavaScript X12 parser for the comparison)
 // One line: render, parse, and render and parse together, in segments per second.
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -230,7 +230,7 @@ quint32 SegmentKey(QStringView AText)
     quint32 key = 0;
     for (qsizetype k = 0; k < AText.size() && k < 4; ++k) {
         const QChar c = AText[k];
-        if (c == '*') return k >= 2 ? key : 0;
+        if (c == ElementSeparator.at(0)) return k >= 2 ? key : 0;
         if (c.unicode() > 0x7f) return 0;
         key = key << 8 | c.unicode();
     }
