@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <algorithm>
+
 namespace x12 {
 
 QString Ccyymmdd(TDateTime value) { return DateDigits("yyyymmdd", value); }
@@ -32,15 +34,30 @@ QString DateDigits(const char *format, TDateTime value)
     return QString(reinterpret_cast<const QChar *>(out), at);
 }
 
+namespace {
+
+// The three separators as one test on a character, when each is one character or none.
+struct TSeparatorChars
+{
+    TSeparatorChars(const QString &a, const QString &b, const QString &c)
+        : Single(a.size() <= 1 && b.size() <= 1 && c.size() <= 1), HasA(!a.isEmpty()), HasB(!b.isEmpty()),
+          HasC(!c.isEmpty()), A(HasA ? a.at(0) : QChar()), B(HasB ? b.at(0) : QChar()), C(HasC ? c.at(0) : QChar())
+    {
+    }
+    bool operator()(QChar ch) const { return (HasA && ch == A) || (HasB && ch == B) || (HasC && ch == C); }
+
+    bool Single, HasA, HasB, HasC;
+    QChar A, B, C;
+};
+
+} // namespace
+
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator)
 {
-    if (elementSeparator.size() <= 1 && delimiter.size() <= 1 && terminator.size() <= 1) {
-        // Single characters: one pass, and the value itself, shared, when none is in it.
-        const bool hasA = !elementSeparator.isEmpty(), hasB = !delimiter.isEmpty(), hasC = !terminator.isEmpty();
-        const QChar a = hasA ? elementSeparator[0] : QChar(), b = hasB ? delimiter[0] : QChar(),
-                    c = hasC ? terminator[0] : QChar();
-        const auto isSeparator = [&](QChar ch) { return (hasA && ch == a) || (hasB && ch == b) || (hasC && ch == c); };
+    const TSeparatorChars isSeparator(elementSeparator, delimiter, terminator);
+    if (isSeparator.Single) {
+        // One pass, and the value itself, shared, when none is in it.
         qsizetype k = 0;
         while (k < value.size() && !isSeparator(value[k])) ++k;
         if (k == value.size()) return value;
@@ -61,23 +78,14 @@ QString CleanValue(const QString &value, const QString &elementSeparator, const 
                    const QString &terminator, qsizetype maxLength)
 {
     const QStringView trimmed = TrimmedView(value);
-    bool holds = false;
-    if (elementSeparator.size() <= 1 && delimiter.size() <= 1 && terminator.size() <= 1) {
-        const QChar a = elementSeparator.isEmpty() ? QChar() : elementSeparator[0],
-                    b = delimiter.isEmpty() ? QChar() : delimiter[0], c = terminator.isEmpty() ? QChar() : terminator[0];
-        const bool hasA = !elementSeparator.isEmpty(), hasB = !delimiter.isEmpty(), hasC = !terminator.isEmpty();
-        for (QChar ch : trimmed)
-            if ((hasA && ch == a) || (hasB && ch == b) || (hasC && ch == c)) {
-                holds = true;
-                break;
-            }
-    } else {
-        const auto in = [&](const QString &s) { return !s.isEmpty() && trimmed.contains(s); };
-        holds = in(elementSeparator) || in(delimiter) || in(terminator);
-    }
+    const TSeparatorChars isSeparator(elementSeparator, delimiter, terminator);
+    const auto in = [&](const QString &s) { return !s.isEmpty() && trimmed.contains(s); };
+    const bool holds = isSeparator.Single ? std::any_of(trimmed.begin(), trimmed.end(), isSeparator)
+                                          : in(elementSeparator) || in(delimiter) || in(terminator);
     if (holds) return WithoutSeparators(TrimControls(value), elementSeparator, delimiter, terminator).left(maxLength);
     // Nothing to remove: the value itself when it is already clean, else one copy of the part kept.
-    const QStringView kept = trimmed.first(maxLength < 0 || maxLength > trimmed.size() ? trimmed.size() : maxLength);
+    const qsizetype length = maxLength < 0 || maxLength > trimmed.size() ? trimmed.size() : maxLength;
+    const QStringView kept = trimmed.first(length);
     return kept.size() == value.size() ? value : kept.toString();
 }
 

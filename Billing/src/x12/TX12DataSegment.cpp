@@ -2,6 +2,7 @@
 
 #include "Format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +24,43 @@ qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
     for (qsizetype k = from; k < text.size(); ++k)
         if (text[k] == c) return k;
     return -1;
+}
+
+// Texts of one printable ASCII character, or two of digits and capitals (qualifiers, codes, flags: most elements
+// read), shared from one table of never-freed texts instead of allocated for every element read.
+QString ElementText(QStringView text)
+{
+    constexpr int Singles = 0x7f - 0x20, Alnum = 36;
+    const auto alnum = [](char16_t c) {
+        return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
+    };
+    int index = -1;
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) {
+        index = text[0].unicode() - 0x20;
+    } else if (text.size() == 2) {
+        const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
+        if (a >= 0 && b >= 0) index = Singles + a * Alnum + b;
+    }
+    if (index < 0) return text.toString();
+    static const struct TTable
+    {
+        char16_t Chars[Singles + Alnum * Alnum][3] = {};
+        std::array<QString, Singles + Alnum * Alnum> Texts;
+        TTable()
+        {
+            const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
+            for (int k = 0; k < Singles; ++k) {
+                Chars[k][0] = char16_t(0x20 + k);
+                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
+            }
+            for (int k = 0; k < Alnum * Alnum; ++k) {
+                Chars[Singles + k][0] = digit(k / Alnum);
+                Chars[Singles + k][1] = digit(k % Alnum);
+                Texts[Singles + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[Singles + k]), 2);
+            }
+        }
+    } table;
+    return table.Texts[index];
 }
 
 void RemoveAll(QString &value, const QString &what)
@@ -105,7 +143,8 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
             return false;
         const int yl = date.size() == 6 ? 2 : 4;
         const auto field = [&](qsizetype from, qsizetype length, int def) {
-            return digits ? DigitsValue(QStringView(date).sliced(from, length)) : StrToIntDef(date.mid(from, length), def);
+            return digits ? DigitsValue(QStringView(date).sliced(from, length))
+                          : StrToIntDef(date.mid(from, length), def);
         };
         year = field(0, yl, 3000);
         month = field(yl, 2, 13);
@@ -186,7 +225,8 @@ void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &V
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
 {
-    FElements[Index] = x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
+    FElements[Index] =
+            x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
 int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
@@ -249,14 +289,14 @@ void TX12DataSegment::SplitElements(const QString &Value)
         const QChar sep = FElementSeparator.at(0);
         qsizetype from = 0, p = IndexOf(text, sep, 0);
         do {
-            FElements[i] = p < 0 ? QString() : text.sliced(from, p - from).toString();
+            FElements[i] = p < 0 ? QString() : ElementText(text.sliced(from, p - from));
             if (p >= 0) from = p + 1;
             ++i;
             if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
             p = IndexOf(text, sep, from);
         } while (p >= 0);
         const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator.at(0), from);
-        FElements[i] = t < 0 ? QString() : text.sliced(from, t - from).toString();
+        FElements[i] = t < 0 ? QString() : ElementText(text.sliced(from, t - from));
         return;
     }
     QStringView rest(Value);
@@ -397,7 +437,7 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     while (true) {
         const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
         const qsizetype end = to < 0 ? text.size() : to;
-        if (end > from) FSubElements[k] = text.sliced(from, end - from).toString();
+        if (end > from) FSubElements[k] = ElementText(text.sliced(from, end - from));
         if (to < 0) break;
         from = to + 1;
         ++k;

@@ -111,6 +111,18 @@ TEST(TX12DataSegment, ParseMessages)
         EXPECT_EQ(s.Get(1), c.E1) << c.Text;
         EXPECT_EQ(s.Get(2), c.E2) << c.Text;
     }
+
+    // Short element texts read are shared; a change to one read value changes no other.
+    TTestSegment first("REF", 3, 3), second("REF", 3, 3);
+    first.SetDataSegment("REF*EI*A~");
+    second.SetDataSegment("REF*EI*A~");
+    QString qualifier = first.Get(1);
+    qualifier += "X";
+    qualifier[0] = 'Z';
+    EXPECT_EQ(qualifier, "ZIX");
+    EXPECT_EQ(first.Get(1), "EI");
+    EXPECT_EQ(second.Get(1), "EI");
+    EXPECT_EQ(second.Get(2).utf16()[1], 0);
 }
 
 TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
