@@ -1,7 +1,7 @@
 #pragma once
 // The PostgreSQL client library, loaded when a PostgreSQL connection first needs it: a program on the embedded
-// engine never maps it nor the twenty-odd libraries it brings (Kerberos, LDAP, TLS), which cost every start a
-// third of its time in the dynamic loader. Qt's PostgreSQL driver has loaded the same library by then.
+// engine never maps it nor the twenty-odd libraries it brings (Kerberos, LDAP, TLS), which cost every start
+// several milliseconds in the dynamic loader. Qt's PostgreSQL driver has loaded the same library by then.
 
 #include <libpq-fe.h>
 
