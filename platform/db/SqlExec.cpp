@@ -1,6 +1,7 @@
 #include "SqlExec.h"
 
 #include "DbError.h"
+#include "PgClient.h"
 #include "ReadOnlySql.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -188,7 +188,7 @@ bool PgConnectionBroken(const QSqlDatabase &db)
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
     PGconn *conn = *static_cast<PGconn *const *>(h.constData());
-    return conn && PQstatus(conn) == CONNECTION_BAD;
+    return conn && Pq().PQstatus(conn) == CONNECTION_BAD;
 }
 } // namespace
 
@@ -406,10 +406,10 @@ QString PgText(const QSqlQuery &query, int column)
     if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return {};
     const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
     if (!r) return {};
-    const int rows = PQntuples(r);
+    const int rows = Pq().PQntuples(r);
     const int row = rows == 1 ? 0 : query.at();   // single-row mode holds one row at a time
-    if (row < 0 || row >= rows || column >= PQnfields(r)) return {};
-    return QString::fromUtf8(PQgetvalue(r, row, column));
+    if (row < 0 || row >= rows || column >= Pq().PQnfields(r)) return {};
+    return QString::fromUtf8(Pq().PQgetvalue(r, row, column));
 }
 } // namespace
 
