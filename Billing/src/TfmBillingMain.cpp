@@ -9,7 +9,6 @@
 #include "ProgramLauncher.h"
 #include "RegistrationServices.h"
 #include "SharedLibrary.h"
-#include "StandardIcon.h"
 #include "TDBParamsFactory.h"
 #include "TLibrary.h"
 #include "TdmMain.h"
@@ -228,7 +227,7 @@ void TfmBillingMain::CreateToolBar()
     tbMain->setMovable(false);
     tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto button = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
-        QAction *a = tbMain->addAction(StandardIcon(icon), caption);
+        QAction *a = tbMain->addAction(style()->standardIcon(icon), caption);
         a->setObjectName(name);
         if (QWidget *w = tbMain->widgetForAction(a)) w->setMinimumWidth(60);
         return a;
