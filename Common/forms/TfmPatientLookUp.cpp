@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -160,6 +161,11 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     });
     vgPatientDetail = new QTreeWidget(gbPatients);
     BuildDetailPanel();
+    // Each keystroke of a search as typed lists the patients at once; the panel's own queries wait for a pause.
+    FDetailTimer = new QTimer(this);
+    FDetailTimer->setSingleShot(true);
+    FDetailTimer->setInterval(DetailDelayMs);
+    connect(FDetailTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { FillPatientDetail(); }); });
     auto *split = new QSplitter(gbPatients);
     split->addWidget(tvPatient);
     split->addWidget(vgPatientDetail);
@@ -374,7 +380,7 @@ QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
     }
 }
 
-void TfmPatientLookUp::RunSearch(bool AInitial)
+void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
 {
     FSearching = true;
     TBusyCursor busy;
@@ -404,12 +410,27 @@ void TfmPatientLookUp::RunSearch(bool AInitial)
         params.push_back({"USERID", FUserID});
     }
     if (FLog) FLog(sql);
-    // The order is set before the rows are read, so they are sorted once and the grid is reset once.
-    cdsPatient->Close();
-    cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
-    OpenWith(*cdsPatient, sql, params);
-    cdsPatient->First();
-    FillPatientDetail();
+    // The order is set before the rows are read, so they are sorted once, and the grid is told once, when the
+    // new rows are all there (closing and opening would each reset it).
+    cdsPatient->DisableControls();
+    try {
+        cdsPatient->Close();
+        cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
+        OpenWith(*cdsPatient, sql, params);
+        cdsPatient->First();
+    } catch (...) {
+        cdsPatient->EnableControls();
+        throw;
+    }
+    cdsPatient->EnableControls();
+    if (!ADeferDetail) {
+        FillPatientDetail();
+        return;
+    }
+    // Another patient's details stay on screen no longer than the list that named them.
+    FDetail.clear();
+    ShowDetail();
+    FDetailTimer->start();
 }
 
 void TfmPatientLookUp::LookUp()
@@ -422,7 +443,7 @@ void TfmPatientLookUp::SearchTextChanged()
 {
     if (!rbSearchAsIType->isChecked()) return;
     FInitialising = false;
-    FSearchGuard.Run([this] { RunSearch(false); });
+    FSearchGuard.Run([this] { RunSearch(false, true); });
 }
 
 void TfmPatientLookUp::rgSearchClick()
@@ -445,6 +466,7 @@ void TfmPatientLookUp::BuildDetailPanel() { BuildPatientSummary(vgPatientDetail,
 
 void TfmPatientLookUp::FillPatientDetail()
 {
+    FDetailTimer->stop();
     FDetail = cdsPatient->Active() ? ReadPatientSummary(*cdsPatient, *FConnection, false) : QMap<QString, QString>();
     ShowDetail();
 }

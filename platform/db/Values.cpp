@@ -39,8 +39,41 @@ QString DbDateTimeText(TDateTime value)
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms);
 }
 
+namespace {
+
+// The forms the engines give back, "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD HH:MM:SS.fff", read
+// without the regular expression: a list of thousands of rows reads one per row.
+bool TryParseCanonicalDateTime(const QString &text, TDateTime &value)
+{
+    const qsizetype n = text.size();
+    if (n != 10 && n != 19 && n != 23) return false;
+    const QChar *c = text.constData();
+    auto digits = [c](int from, int count, int &out) {
+        out = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (c[i] < u'0' || c[i] > u'9') return false;
+            out = out * 10 + (c[i].unicode() - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (!digits(0, 4, y) || c[4] != u'-' || !digits(5, 2, mo) || c[7] != u'-' || !digits(8, 2, d)) return false;
+    if (n >= 19 && (c[10] != u' ' || !digits(11, 2, h) || c[13] != u':' || !digits(14, 2, mi) || c[16] != u':'
+                    || !digits(17, 2, s)))
+        return false;
+    if (n == 23 && (c[19] != u'.' || !digits(20, 3, ms))) return false;
+    if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
+    value = EncodeDate(y, mo, d);
+    const double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / MSecsPerDay;
+    value = value >= 0 ? value + time : value - time;
+    return true;
+}
+
+} // namespace
+
 bool TryParseDbDateTime(const QString &text, TDateTime &value)
 {
+    if (TryParseCanonicalDateTime(text, value)) return true;
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)");
     const auto m = re.match(text);
