@@ -293,6 +293,31 @@ QByteArray StorageToBytes(TFieldType type, const QVariant &s)
     return StorageToString(type, s).toUtf8();
 }
 
+namespace {
+
+// QString::compare's order. Without regard to case, the leading ASCII letters are folded here and the rest of
+// the text is left to Qt, whose case folding of other letters may give an ASCII letter.
+int CompareText(QStringView a, QStringView b, bool caseInsensitive)
+{
+    if (caseInsensitive) {
+        const qsizetype n = std::min(a.size(), b.size());
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80) break;
+            if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
+            if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
+            if (x != y) return x < y ? -1 : 1;
+        }
+        a = a.mid(i);
+        b = b.mid(i);
+    }
+    const int c = a.compare(b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
 int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool caseInsensitive)
 {
     const bool an = !a.isValid(), bn = !b.isValid();
@@ -304,9 +329,11 @@ int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool c
     case ftBoolean: return three(int(a.toBool()), int(b.toBool()));
     case ftBlob: return three(a.toByteArray(), b.toByteArray());
     default: {
-        const int c = QString::compare(a.toString(), b.toString(),
-                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        // Text is compared where it is stored, not copied: sorting a list compares each row many times.
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return CompareText(*static_cast<const QString *>(a.constData()),
+                               *static_cast<const QString *>(b.constData()), caseInsensitive);
+        return CompareText(a.toString(), b.toString(), caseInsensitive);
     }
     }
 }

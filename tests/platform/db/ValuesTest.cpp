@@ -98,6 +98,17 @@ TEST(DbValues, ComparisonPutsNullFirstAndCanIgnoreCase)
     EXPECT_EQ(CompareStorage(ftString, "smith", "SMITH", true), 0);
     EXPECT_NE(CompareStorage(ftString, "smith", "SMITH", false), 0);
     EXPECT_GT(CompareStorage(ftCurrency, qlonglong(10001), qlonglong(10000), false), 0);
+    // Text sorts as QString::compare sorts it, letters outside ASCII that fold into it included.
+    const QString texts[] = {"smith", "SMITH", "Smith ", "smit", "Smyth", "O'Neil", "o neil", "[x", "_x", "Zo\u00EB",
+                             "zoe", "ZOE", "\u00C9mile", "emile", "\u212Aing", "king", "KINGS", "a\u017Fh", "ASH",
+                             "\U0001D400", "\uFF21", "", "Ma\u00DF", "MASS"};
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            for (const bool ci : {true, false})
+                EXPECT_EQ(CompareStorage(ftString, a, b, ci),
+                          sign(QString::compare(a, b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive)))
+                    << a.toStdString() << " / " << b.toStdString() << (ci ? " ignoring case" : "");
 }
 
 TEST(DbStatements, ParametersAreNamedOnceAndSkipQuotesCommentsAndCasts)
