@@ -36,9 +36,12 @@
 namespace {
 
 const char *const SettingsSection = "PatientLookUp";
-const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN EncryptedSSN, DOB, PHONEHM, "
-                              "PHONEWK, PHONEMBL, COLLECTIONS, GENDER, ADD1, ADD2, CITY, STATE, POSTCODE, RESTRICTED, "
-                              "LAWSUIT FROM PATIENT";
+// The list reads what its rows show and what choosing a patient returns; the detail panel reads the rest for
+// the focused patient alone.
+const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN EncryptedSSN, COLLECTIONS, "
+                              "RESTRICTED, LAWSUIT FROM PATIENT";
+const char *const DetailQuery = "SELECT PATIENTPK, DOB, GENDER, PHONEHM, PHONEWK, PHONEMBL, COLLECTIONS, LAWSUIT, ADD1, "
+                                "ADD2, CITY, STATE, POSTCODE FROM PATIENT WHERE PATIENTPK = :PATIENTPK";
 const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SSN"};
 
 // The LIKE wildcards a typed text may hold.
@@ -111,10 +114,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     const struct { const char *Name; TFieldType Type; int Size; } fields[] = {
         {"PATIENTPK", ftInteger, 0}, {"PATIENTID", ftString, 10}, {"LNAME", ftString, 50},
         {"PreviousLName", ftString, 50}, {"FNAME", ftString, 50}, {"EncryptedSSN", ftString, 100},
-        {"DOB", ftDateTime, 0}, {"PHONEHM", ftString, 25}, {"PHONEWK", ftString, 25}, {"PHONEMBL", ftString, 25},
-        {"COLLECTIONS", ftString, 1}, {"GENDER", ftString, 1}, {"ADD1", ftString, 50}, {"ADD2", ftString, 50},
-        {"CITY", ftString, 50}, {"STATE", ftString, 2}, {"POSTCODE", ftString, 20}, {"RESTRICTED", ftString, 1},
-        {"LAWSUIT", ftInteger, 0}};
+        {"COLLECTIONS", ftString, 1}, {"RESTRICTED", ftString, 1}, {"LAWSUIT", ftInteger, 0}};
     for (const auto &f : fields) cdsPatient->AddField(f.Name, f.Type, f.Size).Visible = false;
     cdsPatient->AddCalcField("SSN", ftString, 9).Visible = false;
     cdsPatient->AddCalcField("PATIENTNAME", ftString, 75).DisplayLabel = "Name";
@@ -467,7 +467,14 @@ void TfmPatientLookUp::BuildDetailPanel() { BuildPatientSummary(vgPatientDetail,
 void TfmPatientLookUp::FillPatientDetail()
 {
     FDetailTimer->stop();
-    FDetail = cdsPatient->Active() ? ReadPatientSummary(*cdsPatient, *FConnection, false) : QMap<QString, QString>();
+    FDetail.clear();
+    if (cdsPatient->Active() && !cdsPatient->IsEmpty()) {
+        TSQLQuery patient(*FConnection);
+        patient.SetSQL(DetailQuery);
+        patient.ParamByName("PATIENTPK").SetAsInteger(cdsPatient->FieldByName("PATIENTPK").AsInteger());
+        patient.Open();
+        FDetail = ReadPatientSummary(patient, *FConnection, false);
+    }
     ShowDetail();
 }
 

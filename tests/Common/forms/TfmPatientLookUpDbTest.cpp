@@ -299,6 +299,8 @@ TEST_F(TfmPatientLookUpDbTest, WhileTypingTheDetailPanelWaitsForAPauseThenShowsT
     const int adams = AddPatient("P2", "Adams", "Ann");
     SetColumn(smith, "GENDER", "M");
     SetColumn(adams, "ADD1", "9 Elm Rd");
+    const int atwood = AddPatient("P3", "Atwood", "Zed");
+    SetColumn(atwood, "ADD1", "1 Oak Ave");
     Conn().ExecSQL("INSERT INTO Caregiver (PatientPK, LName, FName, EmergencyContact) VALUES (:P, 'Adams', 'Bob', -1)",
                    {{"P", adams}});
     TfmPatientLookUp f(nullptr, 0, 7, false);
@@ -318,6 +320,15 @@ TEST_F(TfmPatientLookUpDbTest, WhileTypingTheDetailPanelWaitsForAPauseThenShowsT
     EXPECT_EQ(f.DetailValue("ECName"), "Adams, Bob");
     EXPECT_EQ(f.DetailValue("PatientAddress"), "9 Elm Rd");
     EXPECT_EQ(f.DetailValue("Gender"), "Female");
+    // Moving in the list reads the details of the row moved to at once.
+    f.ebLast->clear();
+    QTest::keyClicks(f.ebLast, "a");
+    f.LookUp();
+    ASSERT_EQ(Keys(f), (QList<int>{adams, atwood}));
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "9 Elm Rd");
+    f.cdsPatient->Next();
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "1 Oak Ave");
+    EXPECT_EQ(f.DetailValue("ECName"), "");
 }
 
 TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedAndLogsItsQueries)
