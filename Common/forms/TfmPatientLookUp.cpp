@@ -428,8 +428,10 @@ void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
         return;
     }
     // Another patient's details stay on screen no longer than the list that named them.
-    FDetail.clear();
-    ShowDetail();
+    if (!FDetail.isEmpty()) {
+        FDetail.clear();
+        ShowDetail();
+    }
     FDetailTimer->start();
 }
 

@@ -155,6 +155,7 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     case ftUnknown:
         return value;
     case ftInteger: {
+        if (value.typeId() == QMetaType::LongLong) return value;
         if (IsIntegral(value) || value.typeId() == QMetaType::Bool) return qlonglong(value.toLongLong());
         if (IsNumber(value)) return qlonglong(Round(value.toDouble()));
         bool ok = false;
@@ -164,6 +165,7 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     }
     case ftString:
     case ftMemo:
+        if (value.typeId() == QMetaType::QString) return value;
         if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
         if (value.typeId() == QMetaType::QDateTime) return DbDateTimeText(FromQDateTime(value.toDateTime()));
         if (value.typeId() == QMetaType::Double) return FloatToStr(value.toDouble());
