@@ -41,14 +41,31 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 class TCLM;
 class TDataSet;
 class TNM1;
 class TREF;
-class TSQLQuery;
 class TX12DataSegment;
+
+// A column of a TDataRow: a name that lives as long as the program (a literal; looked up once per layout) or any
+// text (looked up each time).
+class TColumnName
+{
+public:
+    TColumnName(const char *AName) : FLiteral(AName) {}
+    TColumnName(const QString &AName) : FText(&AName) {}
+    QString Text() const { return FText ? *FText : QString::fromLatin1(FLiteral); }
+
+private:
+    friend class TDataRow;
+    const char *FLiteral = nullptr;
+    const QString *FText = nullptr;
+};
+
+class TSQLQuery;
 
 // One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
 class TDataRow
@@ -63,26 +80,35 @@ public:
     // The current row of a dataset whose columns ALayout describes (LayoutOf, made once for many rows).
     static TDataRow Current(const TDataSet &ADataSet, const TLayoutPtr &ALayout);
     static TLayoutPtr LayoutOf(const TDataSet &ADataSet);
+    // The same for a query that reads its rows raw (SetRawRows): each value is converted when it is read.
+    static TDataRow CurrentRaw(const TSQLQuery &AQuery, const TLayoutPtr &ALayout);
+    static TLayoutPtr RawLayoutOf(const TSQLQuery &AQuery);
     // Every row of an open query, from its current row on.
     static std::vector<TDataRow> ReadAll(TSQLQuery &AQuery);
 
     bool Empty() const { return !FLayout; }
-    bool Has(const QString &AColumn) const;
-    bool IsNull(const QString &AColumn) const;
-    QString Text(const QString &AColumn) const;       // NULL reads as empty text
-    int Int(const QString &AColumn) const;            // NULL reads as 0
-    TDateTime Date(const QString &AColumn) const;     // NULL reads as 0
-    Currency Money(const QString &AColumn) const;     // NULL reads as 0
-    QByteArray Bytes(const QString &AColumn) const;
+    bool Has(const TColumnName &AColumn) const;
+    bool IsNull(const TColumnName &AColumn) const;
+    QString Text(const TColumnName &AColumn) const;       // NULL reads as empty text
+    int Int(const TColumnName &AColumn) const;            // NULL reads as 0
+    TDateTime Date(const TColumnName &AColumn) const;     // NULL reads as 0
+    Currency Money(const TColumnName &AColumn) const;     // NULL reads as 0
+    QByteArray Bytes(const TColumnName &AColumn) const;
 
 private:
     struct TLayout
     {
         QHash<QString, int> Exact;   // names as the dataset spells them
         QHash<QString, int> Index;   // upper-cased names
+        std::vector<QString> Names;
         std::vector<TFieldType> Types;
+        bool Raw = false;            // values as the engine gave them
+        // Literal names already looked up; the rows of a layout are read on one thread.
+        mutable std::unordered_map<const char *, int> Literals;
     };
-    int IndexOf(const QString &AColumn) const;        // throws "Field 'X' not found"
+    int Find(const QString &AColumn) const;           // -1 when there is none
+    int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
+    QVariant Storage(int AIndex) const;
     TLayoutPtr FLayout;
     std::vector<QVariant> FValues;
 };
