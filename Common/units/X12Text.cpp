@@ -1,10 +1,21 @@
 #include "X12Text.h"
 
 #include "Format.h"
+#include "TDateTime.h"
 
 namespace x12 {
 
-QString Ccyymmdd(TDateTime value) { return FormatDateTime("yyyymmdd", value); }
+QString Ccyymmdd(TDateTime value)
+{
+    // Every date of every claim comes here: the digits FormatDateTime("yyyymmdd") writes, without its parser.
+    int y, mo, d, h, n, s, z;
+    DecodeDateTime(value, y, mo, d, h, n, s, z);
+    if (y < 0 || y > 9999) return FormatDateTime("yyyymmdd", value);
+    const char16_t digits[8] = {char16_t(u'0' + y / 1000),      char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                char16_t(u'0' + y % 10),        char16_t(u'0' + mo / 10),      char16_t(u'0' + mo % 10),
+                                char16_t(u'0' + d / 10),        char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar *>(digits), 8);
+}
 
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator)

@@ -39,8 +39,35 @@ QString DbDateTimeText(TDateTime value)
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms);
 }
 
+namespace {
+
+// The stored form "yyyy-mm-dd hh:nn:ss.zzz", read without the expression below: every date read comes here.
+bool TryParseStoredDateTime(const QString &text, TDateTime &value)
+{
+    if (text.size() != 23) return false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    int n[7] = {};
+    const int at[7] = {0, 5, 8, 11, 14, 17, 20}, width[7] = {4, 2, 2, 2, 2, 2, 3};
+    const char16_t after[7] = {u'-', u'-', u' ', u':', u':', u'.', 0};
+    for (int k = 0; k < 7; ++k) {
+        for (int i = at[k]; i < at[k] + width[k]; ++i) {
+            if (p[i] < u'0' || p[i] > u'9') return false;
+            n[k] = n[k] * 10 + (p[i] - u'0');
+        }
+        if (after[k] && p[at[k] + width[k]] != after[k]) return false;
+    }
+    if (!IsValidDate(n[0], n[1], n[2]) || n[3] > 23 || n[4] > 59 || n[5] > 59) return false;
+    value = EncodeDate(n[0], n[1], n[2]);
+    const double time = (n[3] * 3600000.0 + n[4] * 60000.0 + n[5] * 1000.0 + n[6]) / MSecsPerDay;
+    value = value >= 0 ? value + time : value - time;
+    return true;
+}
+
+} // namespace
+
 bool TryParseDbDateTime(const QString &text, TDateTime &value)
 {
+    if (TryParseStoredDateTime(text, value)) return true;
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)");
     const auto m = re.match(text);

@@ -39,7 +39,7 @@ const char *const StoredTerminator = "~";
 const char *const StoredDelimiter = ":";
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
-QString Trimmed(const TDataRow &row, const QString &column) { return row.Text(column).trimmed(); }
+QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 // Whether a service line of a professional claim is sent: it needs a service event with a coded code set.
 bool CodedLine(const TDataRow &line)
