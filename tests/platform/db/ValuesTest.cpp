@@ -21,6 +21,10 @@ TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
         {"2025-01-14T07:30", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 0, 0))},
         {"2025-01-14 07:30:05.5", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 5, 500))},
         {"2025-02-30 00:00:00.000", false, 0},
+        {"1850-06-01 12:00:00.250", true, DateTimeToMSecs(EncodeDateTime(1850, 6, 1, 12, 0, 0, 250))},
+        {"2025-01-14 07:30:05.999", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 5, 999))},
+        {"2025-01-14 24:00:00.000", false, 0},
+        {"2025-01-14 07:30:05,123", false, 0},
         {"14/01/2025", false, 0},
     };
     for (const auto &c : cases) {
