@@ -754,6 +754,7 @@ void TTransmissionBuilder::ResetOutput()
     FSegmentsInSet = 0;
     FHLInSet = 0;
     FLXInClaim = 0;
+    FProviderLoops.clear();
 }
 
 int TTransmissionBuilder::Build()
@@ -885,6 +886,7 @@ int TTransmissionBuilder::Walk(int AClaimKind)
 int TTransmissionBuilder::WriteSegment(const QString &AText)
 {
     FContent.Append(AText);
+    if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
     const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
     const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);

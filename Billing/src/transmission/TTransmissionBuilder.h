@@ -46,6 +46,7 @@
 
 class TCLM;
 class TDataSet;
+class THI;
 class TNM1;
 class TREF;
 class TX12DataSegment;
@@ -306,10 +307,12 @@ private:
     // A stored NM1, also one saved without its trailing empty elements.
     static void LoadStoredNM1(TNM1 &ANM1, const QString &AText);
     void WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule);
+    void WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule);
     // CLM01 to CLM20 as the claim kind and version use them; refuses a claim without the required ones.
     void FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const;
     // HI of a claim's diagnoses (without their points); ASplit: one segment each for the first three.
     void WriteDiagnoses(const TBatchClaim &AClaim, const QString &AText, bool ASplit);
+    void WriteDiagnoses(const TBatchClaim &AClaim, THI &ADiagnoses, bool ASplit);   // read from the stored text
     // The payer's claim control number of a replacement or void, then the prior authorisation.
     void WriteClaimReferences(const TBatchClaim &AClaim, const TCLM &ACLM);
     const TDataRow *PayToProvider(int AProviderPK);
@@ -350,6 +353,8 @@ private:
     QHash<int, QString> FProviderIDTypes;
     QHash<QPair<int, int>, QString> FBillingRefs;
     QHash<int, std::optional<TDataRow>> FPayToProviders;
+    QHash<QString, QStringList> FProviderLoops;   // the segments of provider loops written, by rule and texts
+    QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
 };
 
 // The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the

@@ -15,6 +15,7 @@
 #include "X12PatientSegments.h"
 
 #include <cmath>
+#include <string_view>
 
 using x12::TrimControls;
 
@@ -203,6 +204,11 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, const QStri
 {
     THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
     if (Filled(AText)) diagnoses.SetDataSegment(AText.trimmed());
+    WriteDiagnoses(AClaim, diagnoses, ASplit);
+}
+
+void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, THI &diagnoses, bool ASplit)
+{
     StripPoints(diagnoses);
     UseTransmissionSeparators(diagnoses);
     if (!ASplit) {
@@ -231,6 +237,37 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
         if (ARule.Required) Refuse(AClaim, QString("it has no %1").arg(QString(ARule.Who).mid(4)));
         return;
     }
+    // A batch names few providers: a loop's segments follow from its rule and its stored texts alone (and the
+    // build's options), so a loop written once is written again as it was. A refused loop is never kept.
+    QString key = prefix;
+    for (const char *column : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
+        if ((!ARule.NPIColumn && column == std::string_view("NPI")) || (!ARule.PRV && column == std::string_view("PRV"))
+            || (!ARule.Address && (column == std::string_view("N3") || column == std::string_view("N4"))))
+            continue;
+        key += QChar(0x1F) + c.Text(prefix + column);
+    }
+    key += QChar(0x1F) + QString::number(quintptr(&ARule));
+    if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
+        for (const QString &segment : *kept) WriteSegment(segment);
+        return;
+    }
+    QStringList written;
+    FRecording = &written;
+    try {
+        WriteProviderSegments(AClaim, ARule);
+    } catch (...) {
+        FRecording = nullptr;
+        throw;
+    }
+    FRecording = nullptr;
+    if (FProviderLoops.size() >= 256) FProviderLoops.clear();   // memory stays flat with many providers
+    FProviderLoops.insert(key, written);
+}
+
+void TTransmissionBuilder::WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule)
+{
+    const TDataRow &c = AClaim.Row;
+    const QString prefix = ARule.Prefix;
     TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
     LoadStoredNM1(nm1, c.Text(prefix + "NM1"));
     const QString name = FormatPersonName(nm1.LastOrgName(), nm1.FirstName(), QString());
@@ -325,7 +362,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         note.SetDescription(c.Text("CLAIMNOTE"));
         Emit(note);
     }
-    WriteDiagnoses(AClaim, c.Text("DIAGCODES"), false);
+    WriteDiagnoses(AClaim, diagnoses, false);
 
     // A supervising provider who is the rendering provider (same last and first name) is not sent.
     const auto nameKey = [&](const char *column) {
@@ -352,13 +389,13 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         if (!CodedLine(line)) continue;
         ++rows;
         const int number = FLXInClaim + 1;
-        const QString which = QString("service line %1").arg(number);
-        RequireDate(AClaim, line, "SERVICEDATE", which + " has no service date");
-        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which + " has no quantity");
+        const auto which = [number] { return QString("service line %1").arg(number); };
+        if (line.IsNull("SERVICEDATE")) Refuse(AClaim, which() + " has no service date");
+        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which() + " has no quantity");
         // The stored composite is split at its ":" (a code set without a qualifier stores none in front).
         TServiceCode stored(StoredDelimiter);
         stored.SetCompundElement(line.Text("PROCEDUREID").trimmed());
-        if (stored.Code().trimmed().isEmpty()) Refuse(AClaim, which + " has no procedure code");
+        if (stored.Code().trimmed().isEmpty()) Refuse(AClaim, which() + " has no procedure code");
 
         TLX lx(E, T, D);
         lx.SetLineNumber(number);
@@ -367,7 +404,9 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QString("HC")
                                                                                   : stored.CodeListQulifier());
         sv1.SetServiceCode(stored.Code());
-        for (int m = 1; m <= 4; ++m) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
+        // Each change writes the whole composite again: a new segment's modifiers and pointers are already empty.
+        for (int m = 1; m <= 4; ++m)
+            if (!stored.Modifier(m).isEmpty()) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
         sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
         // Anesthesia is counted in minutes, everything else in units.
         sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "MJ" ? "MJ" : "UN");
@@ -375,8 +414,9 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
         TDiagCodePointer pointers(StoredDelimiter);
         pointers.SetCompundElement(line.Text("DIAGPRECEDENCE").trimmed());
-        for (int p = 1; p <= 4; ++p) sv1.SetDiagPointer(p, pointers.Pointer(p));
-        if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which + " has no diagnosis pointer");
+        for (int p = 1; p <= 4; ++p)
+            if (p == 1 || pointers.Pointer(p) != 0) sv1.SetDiagPointer(p, pointers.Pointer(p));
+        if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which() + " has no diagnosis pointer");
         sv1.SetEmergency(line.Text("EMERGENCY") == "Y" ? "Y" : "");
         sv1.SetEPSDT(line.Text("EPSDT") == "Y" ? "Y" : "");
         sv1.SetFamilyPlanning(line.Text("FAMILYPLANNING") == "Y" ? "Y" : "");
