@@ -68,8 +68,12 @@ TEST(FileLogger, AFileOverFourMebibytesIsStartedAfreshAndOneOfExactlyFourIsKept)
             f.write(QByteArray(size, 'x'));
         }
         TFileLogger::Info("new batch");
-        TFileLogger::CloseLog();
+        // Read while the thread still runs: the closing line is a batch of its own and starts a file that the
+        // appended batch took over 4 MiB afresh.
+        const auto written = [&] { return QFile(TFileLogger::LogFileName()).size() != size; };
+        for (int i = 0; i < 500 && !written(); ++i) QThread::msleep(10);
         const qint64 after = QFile(TFileLogger::LogFileName()).size();
+        TFileLogger::CloseLog();
         if (size > 4194304) EXPECT_LT(after, 1000) << size;
         else EXPECT_GT(after, size) << size;
     }
