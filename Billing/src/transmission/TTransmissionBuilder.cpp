@@ -60,6 +60,22 @@ TDataRow TDataRow::CurrentRaw(const TSQLQuery &AQuery, const TLayoutPtr &ALayout
     return row;
 }
 
+TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
+{
+    TDataRow row;
+    row.FLayout = ALayout;
+    row.FGeneration = ALayout->Generation;
+    std::const_pointer_cast<TLayout>(ALayout)->Source = &AQuery;
+    return row;
+}
+
+QVariant TDataRow::Value(int AIndex) const
+{
+    if (!FLayout->Source) return FValues[AIndex];
+    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    return FLayout->Source->RawValue(AIndex);
+}
+
 std::vector<TDataRow> TDataRow::ReadAll(TSQLQuery &AQuery)
 {
     std::vector<TDataRow> rows;
@@ -96,14 +112,14 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
 
 QVariant TDataRow::Storage(int AIndex) const
 {
-    return FLayout->Raw ? ToStorage(FLayout->Types[AIndex], FValues[AIndex]) : FValues[AIndex];
+    return FLayout->Raw ? ToStorage(FLayout->Types[AIndex], Value(AIndex)) : Value(AIndex);
 }
 
 bool TDataRow::Has(const TColumnName &AColumn) const { return FLayout && Find(AColumn.Text()) >= 0; }
 bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    const QVariant &value = FValues[i];
+    const QVariant value = Value(i);
     if (!FLayout->Raw) return !value.isValid();
     if (!value.isValid() || value.isNull()) return true;
     // As ToStorage reads it, without parsing a date: empty text is NULL for every type but text.
@@ -116,19 +132,22 @@ QString TDataRow::Text(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     const TFieldType type = FLayout->Types[i];
+    if (!FLayout->Raw) return StorageToString(type, Value(i));
     // Text read raw is its own storage.
-    if (FLayout->Raw && (type == ftString || type == ftMemo || type == ftUnknown)
-        && FValues[i].typeId() == QMetaType::QString && !FValues[i].isNull())
-        return *static_cast<const QString *>(FValues[i].constData());
-    return StorageToString(type, Storage(i));
+    const QVariant value = Value(i);
+    if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
+        && !value.isNull())
+        return *static_cast<const QString *>(value.constData());
+    return StorageToString(type, ToStorage(type, value));
 }
 
 int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    if (FLayout->Raw && FLayout->Types[i] == ftInteger && FValues[i].typeId() == QMetaType::LongLong)
-        return int(FValues[i].toLongLong());
-    return int(StorageToInt64(FLayout->Types[i], Storage(i)));
+    if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
+    const QVariant value = Value(i);
+    if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
+    return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));
 }
 
 TDateTime TDataRow::Date(const TColumnName &AColumn) const
@@ -633,15 +652,21 @@ public:
             if (FBlocks) {
                 while (FBlockAt >= FBlockClaims.size())
                     if (!NextBlock()) return false;
-            } else if (FClaims.Eof()) {
-                return false;
+            } else {
+                // The claim given last is read from the query until it is done with: the query moves on now.
+                if (FStarted) {
+                    FClaims.Next();
+                    TDataRow::Moved(FClaimLayout);
+                }
+                FStarted = true;
+                if (FClaims.Eof()) return false;
             }
             const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.RawValue(FClaimKey).toInt();
             const bool again = key == FLastKey;
             if (!again) {
                 FLastKey = key;
                 AClaim = TBatchClaim();
-                AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::CurrentRaw(FClaims, FClaimLayout);
+                AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::View(FClaims, FClaimLayout);
                 AClaim.InsProviderID = InsuranceProviderID(AClaim.Row);
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
@@ -649,7 +674,6 @@ public:
                 TakeLines(key, AClaim.Lines);
             }
             if (FBlocks) ++FBlockAt;
-            else FClaims.Next();
             if (!again) return true;
         }
     }
@@ -738,6 +762,7 @@ private:
     int FClaimKey = 0, FLineClaim = 0, FLineKey = 0;
     int FLastKey = -1;
     bool FBlocks = false;
+    bool FStarted = false;
     std::vector<int> FKeys;
     std::size_t FNextKey = 0;
     QHash<int, std::vector<TDataRow>> FBlockLines;

@@ -84,6 +84,10 @@ public:
     // The same for a query that reads its rows raw (SetRawRows): each value is converted when it is read.
     static TDataRow CurrentRaw(const TSQLQuery &AQuery, const TLayoutPtr &ALayout);
     static TLayoutPtr RawLayoutOf(const TSQLQuery &AQuery);
+    // The current row of a raw query, read from the query itself (nothing copied) until the reader moves on and
+    // calls Moved: reading the row after that throws.
+    static TDataRow View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout);
+    static void Moved(const TLayoutPtr &ALayout) { ++ALayout->Generation; }
     // Every row of an open query, from its current row on.
     static std::vector<TDataRow> ReadAll(TSQLQuery &AQuery);
 
@@ -104,14 +108,18 @@ private:
         std::vector<QString> Names;
         std::vector<TFieldType> Types;
         bool Raw = false;            // values as the engine gave them
+        const TSQLQuery *Source = nullptr;   // a view's query
+        mutable quint64 Generation = 0;      // the query's moves
         // Literal names already looked up; the rows of a layout are read on one thread.
         mutable std::unordered_map<const char *, int> Literals;
     };
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
     QVariant Storage(int AIndex) const;
+    QVariant Value(int AIndex) const;                 // as kept, or as a view's query holds it
     TLayoutPtr FLayout;
     std::vector<QVariant> FValues;
+    quint64 FGeneration = 0;                          // a view's
 };
 
 // The build stopped at a claim that cannot be sent as it stands; the message names the claim and what it lacks.
