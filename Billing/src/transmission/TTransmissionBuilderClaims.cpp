@@ -15,6 +15,8 @@
 #include "X12PatientSegments.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 using x12::TrimControls;
@@ -40,6 +42,18 @@ const char *const StoredTerminator = "~";
 const char *const StoredDelimiter = ":";
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
+
+// A provider loop's column of the claim row ("RENP_" and "NM1"), as a name that lives as long as the program, so
+// that rows look it up once.
+const char *ProviderColumn(const char *APrefix, const char *AName)
+{
+    static std::mutex guard;
+    static std::map<std::pair<const char *, const char *>, QByteArray> names;
+    const std::lock_guard lock(guard);
+    QByteArray &name = names[{APrefix, AName}];
+    if (name.isEmpty()) name = QByteArray(APrefix) + AName;
+    return name.constData();
+}
 QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 // Whether a service line of a professional claim is sent: it needs a service event with a coded code set.
@@ -232,19 +246,19 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, THI &diagno
 void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule)
 {
     const TDataRow &c = AClaim.Row;
-    const QString prefix = ARule.Prefix;
-    if (!Filled(c.Text(prefix + "NM1"))) {
+    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
+    if (!Filled(c.Text(column("NM1")))) {
         if (ARule.Required) Refuse(AClaim, QString("it has no %1").arg(QString(ARule.Who).mid(4)));
         return;
     }
     // A batch names few providers: a loop's segments follow from its rule and its stored texts alone (and the
     // build's options), so a loop written once is written again as it was. A refused loop is never kept.
-    QString key = prefix;
-    for (const char *column : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
-        if ((!ARule.NPIColumn && column == std::string_view("NPI")) || (!ARule.PRV && column == std::string_view("PRV"))
-            || (!ARule.Address && (column == std::string_view("N3") || column == std::string_view("N4"))))
+    QString key = ARule.Prefix;
+    for (const char *name : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
+        if ((!ARule.NPIColumn && name == std::string_view("NPI")) || (!ARule.PRV && name == std::string_view("PRV"))
+            || (!ARule.Address && (name == std::string_view("N3") || name == std::string_view("N4"))))
             continue;
-        key += QChar(0x1F) + c.Text(prefix + column);
+        key += QChar(0x1F) + c.Text(column(name));
     }
     key += QChar(0x1F) + QString::number(quintptr(&ARule));
     if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
@@ -267,22 +281,22 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
 void TTransmissionBuilder::WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule)
 {
     const TDataRow &c = AClaim.Row;
-    const QString prefix = ARule.Prefix;
+    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
     TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
-    LoadStoredNM1(nm1, c.Text(prefix + "NM1"));
+    LoadStoredNM1(nm1, c.Text(column("NM1")));
     const QString name = FormatPersonName(nm1.LastOrgName(), nm1.FirstName(), QString());
     if (nm1.LastOrgName().isEmpty()) Refuse(AClaim, QString("%1 has no name").arg(ARule.Who));
     const QString who = QString("%1 (%2)").arg(ARule.Who, name);
 
     QString npi, qualifier;
-    if (ARule.NPIColumn) ParseREF(c.Text(prefix + "NPI"), qualifier, npi);
+    if (ARule.NPIColumn) ParseREF(c.Text(column("NPI")), qualifier, npi);
     const QString keptQualifier = nm1.IDCodeQualifier().trimmed(), keptCode = nm1.IDCode().trimmed();
     const bool withNPI = IdentifyProvider(AClaim, nm1, keptQualifier, keptCode, npi, who);
     if (ARule.EntityCode) nm1.SetEntityIDCode(ARule.EntityCode);
     UseTransmissionSeparators(nm1);
 
-    const auto loaded = [&](TX12DataSegment &segment, const char *column) -> TX12DataSegment & {
-        if (Filled(c.Text(prefix + column))) segment.SetDataSegment(c.Text(prefix + column).trimmed());
+    const auto loaded = [&](TX12DataSegment &segment, const char *name) -> TX12DataSegment & {
+        if (Filled(c.Text(column(name)))) segment.SetDataSegment(c.Text(column(name)).trimmed());
         UseTransmissionSeparators(segment);
         return segment;
     };
