@@ -65,13 +65,14 @@ TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
     TDataRow row;
     row.FLayout = ALayout;
     row.FGeneration = ALayout->Generation;
+    row.FView = true;
     std::const_pointer_cast<TLayout>(ALayout)->Source = &AQuery;
     return row;
 }
 
 QVariant TDataRow::Value(int AIndex) const
 {
-    if (!FLayout->Source) return FValues[AIndex];
+    if (!FView) return FValues[AIndex];
     if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
     return FLayout->Source->RawValue(AIndex);
 }

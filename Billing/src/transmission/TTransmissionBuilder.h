@@ -119,6 +119,7 @@ private:
     QVariant Value(int AIndex) const;                 // as kept, or as a view's query holds it
     TLayoutPtr FLayout;
     std::vector<QVariant> FValues;
+    bool FView = false;                               // read from FLayout's Source
     quint64 FGeneration = 0;                          // a view's
 };
 
