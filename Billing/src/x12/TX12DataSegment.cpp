@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <cmath>
+
 namespace x12 {
 
 const char *const NotDistinctText = "Formatinng Values are not distinct";
@@ -22,9 +24,23 @@ void RemoveAll(QString &value, const QString &what)
 
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
-QString FormatAmount(double value) { return FormatFloat("#.00", value); }
+// Every amount and quantity of every claim comes here. Whole cents and whole units from 1 up are written directly,
+// as FormatFloat writes them; any other value goes through FormatFloat.
+QString FormatAmount(double value)
+{
+    const double cents = value * 100.0;
+    const long long whole = std::llround(cents);
+    if (value < 1.0 || value >= 1e9 || std::abs(cents - double(whole)) > 1e-6) return FormatFloat("#.00", value);
+    const int rest = int(whole % 100);
+    return QString::number(whole / 100) + QLatin1Char('.') + QLatin1Char(char('0' + rest / 10))
+           + QLatin1Char(char('0' + rest % 10));
+}
 
-QString FormatQuantity(double value) { return FormatFloat("#.#", value); }
+QString FormatQuantity(double value)
+{
+    if (value < 1.0 || value >= 1e9 || value != std::floor(value)) return FormatFloat("#.#", value);
+    return QString::number(static_cast<long long>(value));
+}
 
 bool ReadNumber(const QString &text, double &value) { return TryStrToFloat(text, value); }
 
