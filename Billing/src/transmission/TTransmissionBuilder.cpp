@@ -1452,24 +1452,26 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
 
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    // All links in one statement, as one JSON parameter: a statement a link, or a parameter a value, costs more
-    // than building the claim.
-    if (ALinks.empty()) return;
+    // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
+    // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
+    constexpr std::size_t LinksPerStatement = 1000;
     const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
-    QJsonArray links;
-    for (const TClaimLink &l : ALinks)
-        links.append(QJsonArray{l.PClaimPK, l.SetNumber, text(l.Purpose), text(l.TransType)});
-    const QString json = QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact));
     const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
-    if (AConnection.Engine() == TEngine::PostgreSQL)
-        AConnection.ExecSQL(insert + "SELECT :TRANSMISSIONPK, (L.V->>0)::integer, (L.V->>1)::integer, L.V->>2, L.V->>3 "
-                                     "FROM json_array_elements(CAST(:LINKS AS json)) WITH ORDINALITY AS L(V, N) ORDER BY L.N",
-                            {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", json}});
-    else
-        AConnection.ExecSQL(insert + "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
-                                     "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') "
-                                     "FROM json_each(:LINKS) AS L ORDER BY L.key",
-                            {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", json}});
+    const QString select =
+        AConnection.Engine() == TEngine::PostgreSQL
+            ? "SELECT :TRANSMISSIONPK, (L.V->>0)::integer, (L.V->>1)::integer, L.V->>2, L.V->>3 "
+              "FROM json_array_elements(CAST(:LINKS AS json)) WITH ORDINALITY AS L(V, N) ORDER BY L.N"
+            : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
+              "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
+    for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
+        QJsonArray links;
+        for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
+            const TClaimLink &l = ALinks[i];
+            links.append(QJsonArray{l.PClaimPK, l.SetNumber, text(l.Purpose), text(l.TransType)});
+        }
+        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK},
+                                              {"LINKS", QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact))}});
+    }
 }
 
 void SaveContentPieces(TSQLConnection &AConnection, int ATransmissionPK, const TTransmissionBuilder &ABuilder)
