@@ -1,5 +1,6 @@
-// Renders a whole interchange of professional claims (envelope, parties, claim, two lines each) into its file and
-// parses the file back into segments, reporting segments per second.
+// Renders a whole interchange of professional claims (envelope, parties, claim, two lines each) into its file, each
+// claim's segments written as they are made, and parses the file back, read in pieces, into segments of their kinds,
+// reporting segments per second.
 //   bench_x12 <claims> [file]       e.g. 5000; with a file, the interchange is also left there (bench/x12_node.sh
 //                                   gives it to a JavaScript X12 parser for the comparison)
 // One line: render, parse, and render and parse together, in segments per second.
@@ -16,33 +17,31 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using TSegmentPtr = std::unique_ptr<TX12DataSegment>;
-using TFactory = std::function<TSegmentPtr()>;
 
-struct TClaimSegment
-{
-    TFactory Create;
-    TSegmentPtr Filled;
-};
+// The interchange's separators, as a builder or a parser holds them once it knows them.
+const QString ElementSeparator = "*", SegmentTerminator = "~", Delimiter = ":";
 
-template <typename T> TClaimSegment Make(const std::function<void(T &)> &fill)
+template <typename T> TSegmentPtr New() { return TSegmentPtr(new T(ElementSeparator, SegmentTerminator, Delimiter)); }
+
+// A segment made and filled, ready to be rendered.
+using TClaimSegment = TSegmentPtr;
+
+template <typename T, typename TFill> TClaimSegment Make(const TFill &fill)
 {
-    TClaimSegment c;
-    c.Create = [] { return TSegmentPtr(new T("*", "~", ":")); };
-    auto s = std::make_unique<T>("*", "~", ":");
+    auto s = std::make_unique<T>(ElementSeparator, SegmentTerminator, Delimiter);
     fill(*s);
-    c.Filled = std::move(s);
-    return c;
+    return s;
 }
 
-void AddName(std::vector<TClaimSegment> &v, const char *entity, const char *type, const char *last, const char *first,
-             const char *idQualifier, const char *id)
+void AddName(std::vector<TClaimSegment> &v, const QString &entity, const QString &type, const QString &last,
+             const QString &first, const QString &idQualifier, const QString &id)
 {
     v.push_back(Make<TNM1>([=](TNM1 &s) {
         s.SetEntityIDCode(entity);
@@ -56,33 +55,33 @@ void AddName(std::vector<TClaimSegment> &v, const char *entity, const char *type
 
 void AddAddress(std::vector<TClaimSegment> &v)
 {
-    v.push_back(Make<TN3>([](TN3 &s) { s.SetAddressLine1("1200 HARBOR VIEW DRIVE"); }));
+    v.push_back(Make<TN3>([](TN3 &s) { s.SetAddressLine1(u"1200 HARBOR VIEW DRIVE"_s); }));
     v.push_back(Make<TN4>([](TN4 &s) {
-        s.SetCity("SPRINGFIELD");
-        s.SetState("IL");
-        s.SetPostCode("62701-1234");
+        s.SetCity(u"SPRINGFIELD"_s);
+        s.SetState(u"IL"_s);
+        s.SetPostCode(u"62701-1234"_s);
     }));
 }
 
-void AddLine(std::vector<TClaimSegment> &v, int line, const char *code, double amount)
+void AddLine(std::vector<TClaimSegment> &v, int line, const QString &code, double amount)
 {
     v.push_back(Make<TLX>([=](TLX &s) { s.SetLineNumber(line); }));
     v.push_back(Make<TSV1>([=](TSV1 &s) {
-        s.SetServiceCodeQualifier("HC");
+        s.SetServiceCodeQualifier(u"HC"_s);
         s.SetServiceCode(code);
-        s.SetServiceCodeModifier1("25");
+        s.SetServiceCodeModifier1(u"25"_s);
         s.SetMonetaryAmount(amount);
-        s.SetUnitMeasuremnentCode("UN");
+        s.SetUnitMeasuremnentCode(u"UN"_s);
         s.SetQuantity(1);
         s.SetDiagPointer1(1);
         s.SetDiagPointer2(2);
     }));
     v.push_back(Make<TDTP>([](TDTP &s) {
-        s.SetDateQualifier("472");
+        s.SetDateQualifier(u"472"_s);
         s.SetDate(EncodeDate(2024, 3, 5));
     }));
     v.push_back(Make<TREF>([=](TREF &s) {
-        s.SetReferenceIDQaulifier("6R");
+        s.SetReferenceIDQaulifier(u"6R"_s);
         s.SetReferenceID(QString::number(1000 + line));
     }));
 }
@@ -92,30 +91,30 @@ std::vector<TClaimSegment> Header()
 {
     std::vector<TClaimSegment> v;
     v.push_back(Make<TISA>([](TISA &s) {
-        s.SetAuthorInfoQualifier("00");
-        s.SetAuthorInformation("");
-        s.SetSecurityInfoQualifier("00");
-        s.SetSecurityInformation("");
-        s.SetSenderIDQualifier("ZZ");
-        s.SetSenderID("SUBMITTER1");
-        s.SetReceiverIDQualifier("ZZ");
-        s.SetReceiverID("RECEIVER1");
+        s.SetAuthorInfoQualifier(u"00"_s);
+        s.SetAuthorInformation(u""_s);
+        s.SetSecurityInfoQualifier(u"00"_s);
+        s.SetSecurityInformation(u""_s);
+        s.SetSenderIDQualifier(u"ZZ"_s);
+        s.SetSenderID(u"SUBMITTER1"_s);
+        s.SetReceiverIDQualifier(u"ZZ"_s);
+        s.SetReceiverID(u"RECEIVER1"_s);
         s.SetInterchangeDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetInterCtlStandIdent("^");
-        s.SetInterCtlVersionNum("00501");
-        s.SetInterCtlNumber("000000001");
-        s.SetAckRequested("0");
-        s.SetUsageIndicator("P");
-        s.SetCompoundElementSeperator(":");
+        s.SetInterCtlStandIdent(u"^"_s);
+        s.SetInterCtlVersionNum(u"00501"_s);
+        s.SetInterCtlNumber(u"000000001"_s);
+        s.SetAckRequested(u"0"_s);
+        s.SetUsageIndicator(u"P"_s);
+        s.SetCompoundElementSeperator(u":"_s);
     }));
     v.push_back(Make<TGS>([](TGS &s) {
-        s.SetFunctionalIDCode("HC");
-        s.SetApplicationSendersCode("SUBMITTER1");
-        s.SetApplicationReceiversCode("RECEIVER1");
+        s.SetFunctionalIDCode(u"HC"_s);
+        s.SetApplicationSendersCode(u"SUBMITTER1"_s);
+        s.SetApplicationReceiversCode(u"RECEIVER1"_s);
         s.SetGroupCreationDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetGroupCtlNumber("1");
-        s.SetRespAgencyCode("X");
-        s.SetVersionIDCode("005010X222A1");
+        s.SetGroupCtlNumber(u"1"_s);
+        s.SetRespAgencyCode(u"X"_s);
+        s.SetVersionIDCode(u"005010X222A1"_s);
     }));
     return v;
 }
@@ -124,84 +123,84 @@ std::vector<TClaimSegment> Header()
 std::vector<TClaimSegment> ClaimSet(int AClaim)
 {
     std::vector<TClaimSegment> v;
+    v.reserve(40);
     const QString id = QString::number(AClaim);
     v.push_back(Make<TST>([&](TST &s) {
-        s.SetTSIDCode("837");
+        s.SetTSIDCode(u"837"_s);
         s.SetTSNumber(AClaim);
     }));
     v.push_back(Make<TBHT>([](TBHT &s) {
-        s.SetStructCode("0019");
-        s.SetPurposeCode("00");
-        s.SetReferenceIdent("0001");
+        s.SetStructCode(u"0019"_s);
+        s.SetPurposeCode(u"00"_s);
+        s.SetReferenceIdent(u"0001"_s);
         s.SetTransactionDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
-        s.SetTypeCode("CH");
+        s.SetTypeCode(u"CH"_s);
     }));
-    AddName(v, "41", "2", "MERIDIAN SURGERY CENTER", "", "46", "SUB0001");
+    AddName(v, u"41"_s, u"2"_s, u"MERIDIAN SURGERY CENTER"_s, u""_s, u"46"_s, u"SUB0001"_s);
     v.push_back(Make<TPER>([](TPER &s) {
-        s.SetContactFunction("IC");
-        s.SetContactName("BILLING OFFICE");
-        s.SetCommuniciatiosNumberQualifier1("TE");
-        s.SetCommuniciatiosNumber1("5551234567");
+        s.SetContactFunction(u"IC"_s);
+        s.SetContactName(u"BILLING OFFICE"_s);
+        s.SetCommuniciatiosNumberQualifier1(u"TE"_s);
+        s.SetCommuniciatiosNumber1(u"5551234567"_s);
     }));
-    AddName(v, "40", "2", "CLEARINGHOUSE", "", "46", "RECEIVER1");
+    AddName(v, u"40"_s, u"2"_s, u"CLEARINGHOUSE"_s, u""_s, u"46"_s, u"RECEIVER1"_s);
     v.push_back(Make<THL>([](THL &s) {
         s.SetHeirarchalIDNumber(1);
-        s.SetLevelCode("20");
-        s.SetChildCode("1");
+        s.SetLevelCode(u"20"_s);
+        s.SetChildCode(u"1"_s);
     }));
-    AddName(v, "85", "2", "MERIDIAN SURGERY CENTER", "", "XX", "1234567893");
+    AddName(v, u"85"_s, u"2"_s, u"MERIDIAN SURGERY CENTER"_s, u""_s, u"XX"_s, u"1234567893"_s);
     AddAddress(v);
     v.push_back(Make<TREF>([](TREF &s) {
-        s.SetReferenceIDQaulifier("EI");
-        s.SetReferenceID("123456789");
+        s.SetReferenceIDQaulifier(u"EI"_s);
+        s.SetReferenceID(u"123456789"_s);
     }));
     v.push_back(Make<THL>([](THL &s) {
         s.SetHeirarchalIDNumber(2);
-        s.SetParentIDNumber("1");
-        s.SetLevelCode("22");
-        s.SetChildCode("0");
+        s.SetParentIDNumber(u"1"_s);
+        s.SetLevelCode(u"22"_s);
+        s.SetChildCode(u"0"_s);
     }));
     v.push_back(Make<TSBR>([](TSBR &s) {
-        s.SetPayerSequenceNo("P");
-        s.SetRelationshipCode("18");
-        s.SetReferenceIdentifier("GRP01");
-        s.SetClaimFileIndicatorCode("CI");
+        s.SetPayerSequenceNo(u"P"_s);
+        s.SetRelationshipCode(u"18"_s);
+        s.SetReferenceIdentifier(u"GRP01"_s);
+        s.SetClaimFileIndicatorCode(u"CI"_s);
     }));
-    const QByteArray last = QString("DOE%1").arg(AClaim % 977).toLatin1(), member = ("M" + id).toLatin1();
-    AddName(v, "IL", "1", last.constData(), "JOHN", "MI", member.constData());
+    AddName(v, u"IL"_s, u"1"_s, u"DOE"_s + QString::number(AClaim % 977), u"JOHN"_s, u"MI"_s, u"M"_s + id);
     AddAddress(v);
     v.push_back(Make<TDMG>([](TDMG &s) {
         s.SetDateOfBirth(EncodeDate(1950, 1, 2));
-        s.SetGender("M");
+        s.SetGender(u"M"_s);
     }));
-    AddName(v, "PR", "2", "GREAT LAKES HEALTH PLAN", "", "PI", "GLHP1");
+    AddName(v, u"PR"_s, u"2"_s, u"GREAT LAKES HEALTH PLAN"_s, u""_s, u"PI"_s, u"GLHP1"_s);
     v.push_back(Make<TCLM>([&](TCLM &s) {
         s.SetClaimSubmtIdentifier(id);
         s.SetMonetaryAmount(100 + AClaim % 900);
-        s.SetFacilityCode("11");
-        s.SetClaimFrequency("1");
-        s.SetProviderSignanture("Y");
-        s.SetProviderAcceptCode("A");
-        s.SetBenefitsAssigned("Y");
-        s.SetReleaseOfInfoCode("Y");
+        s.SetFacilityCode(u"11"_s);
+        s.SetClaimFrequency(u"1"_s);
+        s.SetProviderSignanture(u"Y"_s);
+        s.SetProviderAcceptCode(u"A"_s);
+        s.SetBenefitsAssigned(u"Y"_s);
+        s.SetReleaseOfInfoCode(u"Y"_s);
     }));
     v.push_back(Make<TDTP>([](TDTP &s) {
-        s.SetDateQualifier("435");
+        s.SetDateQualifier(u"435"_s);
         s.SetDate(EncodeDate(2024, 3, 5));
     }));
     v.push_back(Make<THI>([](THI &s) {
-        s.Code1.SetCodeListQulifier("ABK");
-        s.Code1.SetCode("I10");
-        s.Code2.SetCodeListQulifier("ABF");
-        s.Code2.SetCode("E119");
+        s.Code1.SetCodeListQulifier(u"ABK"_s);
+        s.Code1.SetCode(u"I10"_s);
+        s.Code2.SetCodeListQulifier(u"ABF"_s);
+        s.Code2.SetCode(u"E119"_s);
     }));
-    AddName(v, "82", "1", "SMITH", "JANE", "XX", "1234567893");
+    AddName(v, u"82"_s, u"1"_s, u"SMITH"_s, u"JANE"_s, u"XX"_s, u"1234567893"_s);
     v.push_back(Make<TPRV>([](TPRV &s) {
-        s.SetProviderCode("PE");
-        s.SetRefrenceID("207X00000X");
+        s.SetProviderCode(u"PE"_s);
+        s.SetRefrenceID(u"207X00000X"_s);
     }));
-    AddLine(v, 1, "99213", 125);
-    AddLine(v, 2, "20610", 250);
+    AddLine(v, 1, u"99213"_s, 125);
+    AddLine(v, 2, u"20610"_s, 250);
     v.push_back(Make<TSE>([&](TSE &s) {
         s.SetSegments(int(v.size()) + 1);
         s.SetControlNumber(AClaim);
@@ -215,54 +214,101 @@ std::vector<TClaimSegment> Trailer(int AClaims)
     std::vector<TClaimSegment> v;
     v.push_back(Make<TGE>([&](TGE &s) {
         s.SetNumberOfTS(AClaims);
-        s.SetGroupCtlNumber("1");
+        s.SetGroupCtlNumber(u"1"_s);
     }));
     v.push_back(Make<TIEA>([](TIEA &s) {
         s.SetFunctionalGroups(1);
-        s.SetInterchangeCtlNumber("000000001");
+        s.SetInterchangeCtlNumber(u"000000001"_s);
     }));
     return v;
 }
 
-// The segment's identifier: its text up to the first element separator.
-QString SegmentID(const QString &AText) { return AText.left(AText.indexOf('*')); }
+// A segment identifier (two or three characters) as one number, so that a parser finds the kind of a segment
+// without making a string of its identifier; 0 for text that does not start with one.
+quint32 SegmentKey(QStringView AText)
+{
+    quint32 key = 0;
+    for (qsizetype k = 0; k < AText.size() && k < 4; ++k) {
+        const QChar c = AText[k];
+        if (c == ElementSeparator.at(0)) return k >= 2 ? key : 0;
+        if (c.unicode() > 0x7f) return 0;
+        key = key << 8 | c.unicode();
+    }
+    return 0;
+}
 
-// Every claim's segments made, filled and rendered into the interchange's text; the segments rendered.
-qint64 Render(int AClaims, QString &AFile, QHash<QString, TFactory> &AFactories)
+using TFactory = TSegmentPtr (*)();
+
+// Every kind of segment the interchange holds, by its identifier.
+QHash<quint32, TFactory> Kinds()
+{
+    QHash<quint32, TFactory> kinds;
+    for (TFactory f : {New<TISA>, New<TGS>, New<TST>, New<TBHT>, New<TNM1>, New<TPER>, New<THL>, New<TN3>, New<TN4>,
+                       New<TREF>, New<TSBR>, New<TDMG>, New<TCLM>, New<TDTP>, New<THI>, New<TPRV>, New<TLX>,
+                       New<TSV1>, New<TSE>, New<TGE>, New<TIEA>}) {
+        QString id = f()->DataSegment();
+        id.chop(SegmentTerminator.size());
+        kinds.insert(SegmentKey(QString(id + ElementSeparator)), f);
+    }
+    return kinds;
+}
+
+// Every claim's segments made, filled and rendered, each written to the file as it is made (Latin-1, through a
+// buffer); the segments rendered.
+qint64 Render(int AClaims, QFile &AFile)
 {
     qint64 segments = 0;
+    QByteArray buffer;
+    buffer.reserve(1 << 16);
+    const auto flush = [&] {
+        if (AFile.write(buffer) != buffer.size()) throw std::runtime_error("the interchange file cannot be written");
+        buffer.clear();
+    };
     const auto put = [&](std::vector<TClaimSegment> &&ASegments) {
         for (TClaimSegment &c : ASegments) {
-            const QString text = c.Filled->DataSegment();
-            AFactories.insert(SegmentID(text), c.Create);
-            AFile += text;
+            // As QString::toLatin1 writes it: a character beyond Latin-1 becomes "?".
+            const QString text = c->DataSegment();
+            const qsizetype at = buffer.size();
+            buffer.resize(at + text.size());
+            char *out = buffer.data() + at;
+            for (QChar ch : text) *out++ = ch.unicode() < 256 ? char(ch.unicode()) : '?';
             ++segments;
         }
+        if (buffer.size() >= (1 << 16) - 4096) flush();
     };
-    AFile.clear();
     put(Header());
     for (int k = 1; k <= AClaims; ++k) put(ClaimSet(k));
     put(Trailer(AClaims));
+    flush();
     return segments;
 }
 
-// The file read back: each segment's text given to a segment of its kind, which splits it into its elements.
-qint64 Parse(const QString &AFile, const QHash<QString, TFactory> &AFactories)
+// The file read back in pieces: each segment's text given to a segment of its kind, which splits it into its
+// elements; text after the last terminator is a segment too.
+qint64 Parse(QFile &AFile, const QHash<quint32, TFactory> &AKinds)
 {
     qint64 segments = 0, decoded = 0;
-    qsizetype from = 0;
-    while (from < AFile.size()) {
-        qsizetype end = AFile.indexOf('~', from);
-        if (end < 0) end = AFile.size() - 1;
-        const QString text = AFile.mid(from, end + 1 - from);
-        from = end + 1;
-        const auto factory = AFactories.constFind(SegmentID(text));
-        if (factory == AFactories.cend()) throw std::runtime_error("a segment of no known kind: " + text.toStdString());
-        TSegmentPtr s = (*factory)();
-        s->SetDataSegment(text);
+    const auto parse = [&](const QString &AText) {
+        const auto kind = AKinds.constFind(SegmentKey(AText));
+        if (kind == AKinds.cend()) throw std::runtime_error("a segment of no known kind: " + AText.toStdString());
+        TSegmentPtr s = (*kind)();
+        s->SetDataSegment(AText);
         decoded += s->SegmentDecoded();
         ++segments;
+    };
+    QString text;
+    for (QByteArray piece = AFile.read(1 << 16); !piece.isEmpty(); piece = AFile.read(1 << 16)) {
+        text.append(QLatin1StringView(piece));
+        qsizetype from = 0;
+        for (qsizetype end = text.indexOf(SegmentTerminator[0]); end >= 0;
+             end = text.indexOf(SegmentTerminator[0], from)) {
+            // The segment's text within the piece's, not copied: a segment keeps none of the text it is given.
+            parse(QString::fromRawData(text.constData() + from, end + 1 - from));
+            from = end + 1;
+        }
+        text.remove(0, from);
     }
+    if (!text.isEmpty()) parse(text);
     if (decoded != segments) throw std::runtime_error("a segment was not decoded");
     return segments;
 }
@@ -275,21 +321,18 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path() + "/interchange.x12";
 
-    QString text;
-    QHash<QString, TFactory> factories;
+    const QHash<quint32, TFactory> kinds = Kinds();
     qint64 segments = 0;
     const bench::TFigure render = bench::Measure(1, [&] {
-        segments = Render(claims, text, factories);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
-            throw std::runtime_error("the interchange file cannot be written");
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("the interchange file cannot be written");
+        segments = Render(claims, file);
     });
-    text.clear();
     qint64 parsed = 0;
     const bench::TFigure parse = bench::Measure(1, [&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the interchange file cannot be read");
-        parsed = Parse(QString::fromLatin1(file.readAll()), factories);
+        parsed = Parse(file, kinds);
     });
     if (parsed != segments) throw std::runtime_error("the file does not read back as it was written");
     const auto rate = [&](double AMs) { return double(segments) / (AMs / 1000.0); };

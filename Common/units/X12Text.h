@@ -40,17 +40,50 @@ template <typename Test> QString TrimIf(const QString &value, Test test)
 
 // Removes blanks and control characters (anything up to the space) at both ends.
 inline QString TrimControls(const QString &value) { return TrimIf(value, IsBlank); }
+// The same, as a view of the value.
+inline QStringView TrimmedView(QStringView value)
+{
+    qsizetype b = 0, e = value.size();
+    while (b < e && IsBlank(value[b])) ++b;
+    while (e > b && IsBlank(value[e - 1])) --e;
+    return value.sliced(b, e - b);
+}
+// True when the text is empty or blank: TrimControls(value).isEmpty() without a copy.
+inline bool IsBlankText(QStringView value) { return TrimmedView(value).isEmpty(); }
+
+// True for a text of ASCII digits only, at least one.
+inline bool IsDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return !text.isEmpty();
+}
+// The number written by a text that IsDigits holds, of at most nine digits.
+inline int DigitsValue(QStringView text)
+{
+    int v = 0;
+    for (QChar c : text) v = v * 10 + (c.unicode() - u'0');
+    return v;
+}
 
 // A date as X12 sends it (date format "D8"): CCYYMMDD.
 QString Ccyymmdd(TDateTime value);
+// The same text as FormatDateTime(format, value) for formats of two-letter fields "yyyy", "yy", "mm" (month),
+// "dd", "hh" and "nn" (minutes), at most twelve digits, made without the general formatter.
+QString DateDigits(const char *format, TDateTime value);
 
 // The value without any of the three separator texts (an empty one removes nothing); blanks are kept.
 QString WithoutSeparators(const QString &value, const QString &elementSeparator, const QString &delimiter,
                           const QString &terminator);
 
+// TrimControls, then WithoutSeparators, then the first maxLength characters: what a value becomes as an element.
+QString CleanValue(const QString &value, const QString &elementSeparator, const QString &delimiter,
+                   const QString &terminator, qsizetype maxLength);
+
 // A composite element: the components joined by the delimiter. Trailing empty components are left out (their
 // delimiters may not be sent), unless the whole composite is blank.
 QString JoinComponents(const QStringList &components, const QString &delimiter);
+QString JoinComponents(const QString *begin, const QString *end, const QString &delimiter);
 
 // Stored fragments (the HI texts a claim keeps) always use "*" between elements, ":" between components and
 // "~" at the end.

@@ -1,6 +1,7 @@
 #include "ReadOnlySql.h"
 
 #include "DbError.h"
+#include "PgClient.h"
 #include "SqlExec.h"
 
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlResult>
-#include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -53,11 +53,11 @@ TStatementInfo DescribeSqlite(sqlite3 *db, const QString &sql)
 
 using TPgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
 
-TPgResult PgExec(PGconn *pg, const char *sql) { return TPgResult(PQexec(pg, sql), PQclear); }
+TPgResult PgExec(PGconn *pg, const char *sql) { return TPgResult(Pq().PQexec(pg, sql), Pq().PQclear); }
 
 bool PgOk(const TPgResult &r)
 {
-    const ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    const ExecStatusType s = r ? Pq().PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
@@ -82,25 +82,27 @@ TStatementInfo DescribePg(PGconn *pg, const QString &sql)
     const QByteArray text = dbinternal::PgPositional(sql, names).toUtf8();
     // Everything here happens inside a read-only transaction (the connection's own, under a savepoint), so that
     // nothing can write and a statement that does not prepare leaves the connection as it was.
-    const bool own = PQtransactionStatus(pg) == PQTRANS_IDLE;
+    const bool own = Pq().PQtransactionStatus(pg) == PQTRANS_IDLE;
     const char *undo = own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT velmora_describe";
-    if (!PgOk(PgExec(pg, own ? "BEGIN TRANSACTION READ ONLY" : "SAVEPOINT velmora_describe"))) ThrowEngineText(PQerrorMessage(pg));
-    const TPgResult prepared(PQprepare(pg, "velmora_describe", text.constData(), 0, nullptr), PQclear);
+    if (!PgOk(PgExec(pg, own ? "BEGIN TRANSACTION READ ONLY" : "SAVEPOINT velmora_describe")))
+        ThrowEngineText(Pq().PQerrorMessage(pg));
+    const TPgResult prepared(Pq().PQprepare(pg, "velmora_describe", text.constData(), 0, nullptr), Pq().PQclear);
     if (!PgOk(prepared)) {
-        const QByteArray message = PQresultErrorMessage(prepared.get());
+        const QByteArray message = Pq().PQresultErrorMessage(prepared.get());
         PgExec(pg, undo);
         ThrowEngineText(message.constData());
     }
     TStatementInfo info;
-    const TPgResult described(PQdescribePrepared(pg, "velmora_describe"), PQclear);
+    const TPgResult described(Pq().PQdescribePrepared(pg, "velmora_describe"), Pq().PQclear);
     if (PgOk(described)) {
         QStringList columnNames;
-        for (int i = 0; i < PQnfields(described.get()); ++i) columnNames << QString::fromUtf8(PQfname(described.get(), i));
+        for (int i = 0; i < Pq().PQnfields(described.get()); ++i)
+            columnNames << QString::fromUtf8(Pq().PQfname(described.get(), i));
         columnNames = ColumnSpellings(columnNames, sql);
-        for (int i = 0; i < PQnfields(described.get()); ++i) {
+        for (int i = 0; i < Pq().PQnfields(described.get()); ++i) {
             // The type modifier holds a character column's length + 4, a numeric's precision and scale.
-            const int mod = PQfmod(described.get(), i);
-            const int oid = int(PQftype(described.get(), i));
+            const int mod = Pq().PQfmod(described.get(), i);
+            const int oid = int(Pq().PQftype(described.get(), i));
             const int length = oid == 1700 || mod < 4 ? 0 : mod - 4;
             const int scale = oid == 1700 && mod >= 4 ? (mod - 4) & 0xffff : -1;
             info.Columns.push_back(ResultColumn(columnNames[i], dbinternal::PgColumnType(oid, length, scale)));
@@ -112,12 +114,12 @@ TStatementInfo DescribePg(PGconn *pg, const QString &sql)
     for (int i = 0; i < names.size(); ++i) args += (i ? ", NULL" : "NULL");
     const QByteArray explain = "EXPLAIN (FORMAT JSON) EXECUTE velmora_describe" + (names.isEmpty() ? QByteArray() : "(" + args.toUtf8() + ")");
     const TPgResult plan = PgExec(pg, explain.constData());
-    if (PgOk(plan) && PQntuples(plan.get()) > 0)
-        info.Writes = PlanWrites(QJsonDocument::fromJson(QByteArray(PQgetvalue(plan.get(), 0, 0))).array());
+    if (PgOk(plan) && Pq().PQntuples(plan.get()) > 0)
+        info.Writes = PlanWrites(QJsonDocument::fromJson(QByteArray(Pq().PQgetvalue(plan.get(), 0, 0))).array());
     PgExec(pg, undo);
     PgExec(pg, "DEALLOCATE velmora_describe");
     if (!own) PgExec(pg, "RELEASE SAVEPOINT velmora_describe");
-    if (!PgOk(described)) ThrowEngineText(PQresultErrorMessage(described.get()));
+    if (!PgOk(described)) ThrowEngineText(Pq().PQresultErrorMessage(described.get()));
     return info;
 }
 
@@ -184,10 +186,10 @@ void ResumeReadOnly(TSQLConnection &connection)
     PGconn *pg = NativeHandle<PGconn>(connection.Database().driver()->handle(), "pg_conn*");
     if (!pg) return;
     // Qt may not have read the failed statement's last result yet.
-    while (PQtransactionStatus(pg) == PQTRANS_ACTIVE)
-        if (PGresult *r = PQgetResult(pg)) PQclear(r);
+    while (Pq().PQtransactionStatus(pg) == PQTRANS_ACTIVE)
+        if (PGresult *r = Pq().PQgetResult(pg)) Pq().PQclear(r);
         else break;
-    if (PQtransactionStatus(pg) != PQTRANS_INERROR) return;
+    if (Pq().PQtransactionStatus(pg) != PQTRANS_INERROR) return;
     PgExec(pg, "ROLLBACK");
-    if (!PgOk(PgExec(pg, "BEGIN TRANSACTION READ ONLY"))) ThrowEngineText(PQerrorMessage(pg));
+    if (!PgOk(PgExec(pg, "BEGIN TRANSACTION READ ONLY"))) ThrowEngineText(Pq().PQerrorMessage(pg));
 }

@@ -1,6 +1,7 @@
 #include "SQLConnection.h"
 
 #include "DbError.h"
+#include "PgClient.h"
 #include "SqlExec.h"
 
 #include <QAtomicInteger>
@@ -16,7 +17,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTimeZone>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -574,10 +574,10 @@ QString EncryptedRolePassword(TSQLConnection &connection, const QString &role, c
     if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
         pg = *static_cast<PGconn *const *>(h.constData());
     if (!pg) throw EDatabaseError("The PostgreSQL connection gives no handle to encrypt a password with");
-    char *verifier = PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
+    char *verifier = Pq().PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
     if (!verifier)
-        throw EDatabaseError("The password could not be encrypted: " + QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+        throw EDatabaseError("The password could not be encrypted: " + QString::fromUtf8(Pq().PQerrorMessage(pg)).trimmed());
     const QString result = QString::fromUtf8(verifier);
-    PQfreemem(verifier);
+    Pq().PQfreemem(verifier);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "SqlExec.h"
 
 #include "DbError.h"
+#include "PgClient.h"
 #include "ReadOnlySql.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -188,7 +188,7 @@ bool PgConnectionBroken(const QSqlDatabase &db)
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
     PGconn *conn = *static_cast<PGconn *const *>(h.constData());
-    return conn && PQstatus(conn) == CONNECTION_BAD;
+    return conn && Pq().PQstatus(conn) == CONNECTION_BAD;
 }
 } // namespace
 
@@ -406,22 +406,38 @@ QString PgText(const QSqlQuery &query, int column)
     if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return {};
     const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
     if (!r) return {};
-    const int rows = PQntuples(r);
+    const int rows = Pq().PQntuples(r);
     const int row = rows == 1 ? 0 : query.at();   // single-row mode holds one row at a time
-    if (row < 0 || row >= rows || column >= PQnfields(r)) return {};
-    return QString::fromUtf8(PQgetvalue(r, row, column));
+    if (row < 0 || row >= rows || column >= Pq().PQnfields(r)) return {};
+    return QString::fromUtf8(Pq().PQgetvalue(r, row, column));
+}
+} // namespace
+
+namespace {
+// The server's type of a result column; 0 when the query has no server result.
+Oid PgColumnType(const QSqlQuery &query, int column)
+{
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return 0;
+    const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
+    return r && column < PQnfields(r) ? PQftype(r, column) : 0;
 }
 } // namespace
 
 QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine)
 {
     if (query.isNull(column)) return {};
-    const QVariant v = query.value(column);
-    if (engine == TEngine::PostgreSQL && v.typeId() == QMetaType::QDateTime) {
+    auto fromText = [&] {
         TDateTime d = 0;
         if (!TryParseDbDateTime(PgText(query, column), d)) throw EDatabaseError("A date-time value could not be read");
         return ToStorage(type == ftUnknown ? ftDateTime : type, d);
-    }
+    };
+    // A timestamp is read from its text without the driver's local QDateTime, which would be thrown away.
+    constexpr Oid Timestamp = 1114, TimestampTz = 1184;
+    if (engine == TEngine::PostgreSQL)
+        if (const Oid t = PgColumnType(query, column); t == Timestamp || t == TimestampTz) return fromText();
+    const QVariant v = query.value(column);
+    if (engine == TEngine::PostgreSQL && v.typeId() == QMetaType::QDateTime) return fromText();
     if (type == ftUnknown) return v;
     return ToStorage(type, v);
 }

@@ -2,6 +2,7 @@
 
 #include "ReportDocument.h"
 #include "ReportText.h"
+#include "RuntimeLibrary.h"
 
 #include <QMap>
 #include <algorithm>
@@ -9,6 +10,32 @@
 #include <xlsxwriter.h>
 
 namespace {
+
+// The spreadsheet writer is opened when a report is first saved as a workbook, not at every program's start.
+struct TXlsxApi
+{
+#define VELMORA_XLSX_FUNCTIONS(X)                                                                                    \
+    X(workbook_new) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(worksheet_set_paper)        \
+    X(worksheet_set_column) X(worksheet_write_number) X(worksheet_write_string) X(format_set_font_name)             \
+    X(format_set_font_size) X(format_set_bold) X(format_set_num_format) X(lxw_strerror)
+#define VELMORA_XLSX_MEMBER(f) decltype(&::f) f = nullptr;
+    VELMORA_XLSX_FUNCTIONS(VELMORA_XLSX_MEMBER)
+#undef VELMORA_XLSX_MEMBER
+};
+
+const TXlsxApi &XlsxApi()
+{
+    static const TXlsxApi api = [] {
+        TXlsxApi a;
+        QString error;
+#define VELMORA_XLSX_ENTRY(f) {#f, reinterpret_cast<void **>(&a.f)},
+        if (!OpenRuntimeLibrary("libxlsxwriter.so.4", {VELMORA_XLSX_FUNCTIONS(VELMORA_XLSX_ENTRY)}, error))
+            throw EReportError("The spreadsheet library cannot be loaded: " + error);
+#undef VELMORA_XLSX_ENTRY
+        return a;
+    }();
+    return api;
+}
 
 // Delphi date patterns and Excel's differ in minutes ("n") and the AM/PM marker.
 QString ExcelDateFormat(const QString &format)
@@ -81,26 +108,27 @@ void TReportDocument::ExportToXlsx(const QString &fileName) const
         rowBase = row + 1;
     }
 
-    lxw_workbook *wb = workbook_new(fileName.toLocal8Bit().constData());
+    const TXlsxApi &xlsx = XlsxApi();
+    lxw_workbook *wb = xlsx.workbook_new(fileName.toLocal8Bit().constData());
     if (!wb) throw EReportError(QString("The workbook %1 could not be created.").arg(fileName));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    worksheet_set_paper(ws, 9);   // A4
+    lxw_worksheet *ws = xlsx.workbook_add_worksheet(wb, nullptr);
+    xlsx.worksheet_set_paper(ws, 9);   // A4
     QMap<QString, lxw_format *> formats;
     auto formatFor = [&](const QString &numFormat, bool bold) {
         const QString key = numFormat + (bold ? "|b" : "|");
         auto it = formats.find(key);
         if (it != formats.end()) return it.value();
-        lxw_format *f = workbook_add_format(wb);
-        format_set_font_name(f, "Tahoma");
-        format_set_font_size(f, 8.25);
-        if (bold) format_set_bold(f);
-        if (!numFormat.isEmpty()) format_set_num_format(f, numFormat.toUtf8().constData());
+        lxw_format *f = xlsx.workbook_add_format(wb);
+        xlsx.format_set_font_name(f, "Tahoma");
+        xlsx.format_set_font_size(f, 8.25);
+        if (bold) xlsx.format_set_bold(f);
+        if (!numFormat.isEmpty()) xlsx.format_set_num_format(f, numFormat.toUtf8().constData());
         formats.insert(key, f);
         return f;
     };
     for (size_t i = 0; i < columns.size(); ++i) {
         const double width = i + 1 < columns.size() ? columns[i + 1] - columns[i] : 30.0;
-        worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), std::max(2.0, width / 1.9), nullptr);
+        xlsx.worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), std::max(2.0, width / 1.9), nullptr);
     }
     // Two texts on one cell are joined.
     std::stable_sort(cells.begin(), cells.end(), [](const TCell &a, const TCell &b) {
@@ -113,17 +141,17 @@ void TReportDocument::ExportToXlsx(const QString &fileName) const
         const lxw_row_t r = lxw_row_t(cells[i].Row);
         const lxw_col_t c = lxw_col_t(cells[i].Col);
         if (j == i + 1 && reporttext::IsNumeric(op.Value)) {
-            worksheet_write_number(ws, r, c, reporttext::ToTDateTime(op.Value), formatFor(op.DisplayFormat, op.Font.Bold));
+            xlsx.worksheet_write_number(ws, r, c, reporttext::ToTDateTime(op.Value), formatFor(op.DisplayFormat, op.Font.Bold));
         } else if (j == i + 1 && reporttext::IsDateLike(op.Value)) {
-            worksheet_write_number(ws, r, c, reporttext::ToTDateTime(op.Value), formatFor(ExcelDateFormat(op.DisplayFormat), op.Font.Bold));
+            xlsx.worksheet_write_number(ws, r, c, reporttext::ToTDateTime(op.Value), formatFor(ExcelDateFormat(op.DisplayFormat), op.Font.Bold));
         } else {
             QStringList texts;
             for (size_t k = i; k < j; ++k) texts << cells[k].Op->Text;
-            worksheet_write_string(ws, r, c, texts.join(' ').toUtf8().constData(), formatFor({}, op.Font.Bold));
+            xlsx.worksheet_write_string(ws, r, c, texts.join(' ').toUtf8().constData(), formatFor({}, op.Font.Bold));
         }
         i = j;
     }
-    const lxw_error err = workbook_close(wb);
+    const lxw_error err = xlsx.workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        throw EReportError(QString("The workbook %1 could not be written: %2").arg(fileName, QString::fromUtf8(lxw_strerror(err))));
+        throw EReportError(QString("The workbook %1 could not be written: %2").arg(fileName, QString::fromUtf8(xlsx.lxw_strerror(err))));
 }

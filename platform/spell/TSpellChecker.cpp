@@ -1,6 +1,7 @@
 #include "TSpellChecker.h"
 
 #include "Dialogs.h"
+#include "RuntimeLibrary.h"
 #include "TfmSpelling.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTemporaryFile>
-#include <hunspell/hunspell.hxx>
+#include <hunspell/hunspell.h>
 
 namespace {
 
@@ -26,6 +27,36 @@ const QRegularExpression &WordPattern()
 }
 
 bool IsWordCharacter(QChar c) { return c.isLetter() || c == '\''; }
+
+// The spelling library is opened when the first dictionary is added, not at every program's start.
+struct THunspellApi
+{
+    decltype(&::Hunspell_create) Hunspell_create = nullptr;
+    decltype(&::Hunspell_destroy) Hunspell_destroy = nullptr;
+    decltype(&::Hunspell_spell) Hunspell_spell = nullptr;
+    decltype(&::Hunspell_suggest) Hunspell_suggest = nullptr;
+    decltype(&::Hunspell_free_list) Hunspell_free_list = nullptr;
+    decltype(&::Hunspell_get_dic_encoding) Hunspell_get_dic_encoding = nullptr;
+};
+
+const THunspellApi &HunspellApi()
+{
+    static const THunspellApi api = [] {
+        THunspellApi a;
+        QString error;
+        if (!OpenRuntimeLibrary("libhunspell-1.7.so.0",
+                                {{"Hunspell_create", reinterpret_cast<void **>(&a.Hunspell_create)},
+                                 {"Hunspell_destroy", reinterpret_cast<void **>(&a.Hunspell_destroy)},
+                                 {"Hunspell_spell", reinterpret_cast<void **>(&a.Hunspell_spell)},
+                                 {"Hunspell_suggest", reinterpret_cast<void **>(&a.Hunspell_suggest)},
+                                 {"Hunspell_free_list", reinterpret_cast<void **>(&a.Hunspell_free_list)},
+                                 {"Hunspell_get_dic_encoding", reinterpret_cast<void **>(&a.Hunspell_get_dic_encoding)}},
+                                error))
+            a.Hunspell_create = nullptr;   // no dictionary can be added
+        return a;
+    }();
+    return api;
+}
 
 class TSpellHighlighter : public QSyntaxHighlighter
 {
@@ -55,7 +86,12 @@ private:
 
 struct TSpellChecker::TDictionary
 {
-    std::unique_ptr<Hunspell> Speller;
+    explicit TDictionary(Hunhandle *ASpeller) : Speller(ASpeller) {}
+    ~TDictionary() { HunspellApi().Hunspell_destroy(Speller); }
+    TDictionary(const TDictionary &) = delete;
+    TDictionary &operator=(const TDictionary &) = delete;
+
+    Hunhandle *Speller;
     bool Utf8 = true;
     std::string Encode(const QString &AWord) const { return (Utf8 ? AWord.toUtf8() : AWord.toLatin1()).toStdString(); }
     QString Decode(const std::string &AWord) const
@@ -79,10 +115,11 @@ bool TSpellChecker::AddHunspellDictionary(const QString &ASpellingFile, const QS
         emptyAffix.flush();
         grammar = emptyAffix.fileName();
     }
-    auto dictionary = std::make_unique<TDictionary>();
-    dictionary->Speller = std::make_unique<Hunspell>(QFile::encodeName(grammar).constData(),
-                                                     QFile::encodeName(ASpellingFile).constData());
-    dictionary->Utf8 = QString::fromStdString(dictionary->Speller->get_dict_encoding()).toUpper() == "UTF-8";
+    const THunspellApi &api = HunspellApi();
+    if (!api.Hunspell_create) return false;
+    auto dictionary = std::make_unique<TDictionary>(
+        api.Hunspell_create(QFile::encodeName(grammar).constData(), QFile::encodeName(ASpellingFile).constData()));
+    dictionary->Utf8 = QString::fromLatin1(api.Hunspell_get_dic_encoding(dictionary->Speller)).toUpper() == "UTF-8";
     FDictionaries.push_back(std::move(dictionary));
     emit IgnoredChanged();
     return true;
@@ -92,16 +129,21 @@ bool TSpellChecker::IsCorrect(const QString &AWord) const
 {
     if (FDictionaries.empty() || FIgnored.contains(AWord.toLower())) return true;
     for (const auto &d : FDictionaries)
-        if (d->Speller->spell(d->Encode(AWord))) return true;
+        if (HunspellApi().Hunspell_spell(d->Speller, d->Encode(AWord).c_str())) return true;
     return false;
 }
 
 QStringList TSpellChecker::Suggestions(const QString &AWord) const
 {
     QStringList words;
-    for (const auto &d : FDictionaries)
-        for (const std::string &s : d->Speller->suggest(d->Encode(AWord)))
-            if (!words.contains(d->Decode(s))) words << d->Decode(s);
+    const THunspellApi &api = HunspellApi();
+    for (const auto &d : FDictionaries) {
+        char **list = nullptr;
+        const int n = api.Hunspell_suggest(d->Speller, &list, d->Encode(AWord).c_str());
+        for (int i = 0; i < n; ++i)
+            if (!words.contains(d->Decode(list[i]))) words << d->Decode(list[i]);
+        if (list) api.Hunspell_free_list(d->Speller, &list, n);
+    }
     return words;
 }
 

@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class Hunspell;
 class QMenu;
 class QPlainTextEdit;
 class QTextCursor;

@@ -15,17 +15,15 @@ TDateTime Combine(TDateTime date, TDateTime time)
     return EncodeDateTime(y, m, d, h, n, 0, 0);
 }
 
-bool AllDigits(const QString &text, qsizetype length)
-{
-    if (text.size() != length) return false;
-    for (QChar c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool AllDigits(const QString &text, qsizetype length) { return text.size() == length && IsDigits(text); }
 
 // CCYYMMDD, and HHMM after it when asked for; false for a part that is not a number or a date that does not exist.
 bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 {
+    if (!withTime && AllDigits(text, 8)) {
+        const QStringView t(text);
+        return TryEncodeDate(DigitsValue(t.first(4)), DigitsValue(t.sliced(4, 2)), DigitsValue(t.sliced(6, 2)), value);
+    }
     const int year = StrToIntDef(text.mid(0, 4), -1), month = StrToIntDef(text.mid(4, 2), -1),
               day = StrToIntDef(text.mid(6, 2), -1);
     TDateTime date;
@@ -41,9 +39,9 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 } // namespace
 
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier("D8")
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier(QStringLiteral("D8"))
 {
-    InitSegment("DTP", 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, 4);
     FElements[2] = FFormatQualifier;
 }
 
@@ -52,7 +50,7 @@ TDTP::TDTP(const QString &DateQualifier, const QString &FormatQualifier, const Q
            const QString &SegmentTerminator, const QString &Delimiter, TDateTime InitialDate)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("DTP", 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, 4);
     SetDateQualifier(DateQualifier);
     SetFormatQualifier(FormatQualifier);
     FDateFrom = DateOf(InitialDate);
@@ -88,7 +86,7 @@ void TDTP::SetDateFrom(TDateTime Value)
     FDateFrom = Combine(Value, FDateFrom);
     if (FFormatQualifier == "D8") FElements[3] = Ccyymmdd(FDateFrom);
     else if (FFormatQualifier == "RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
-    else if (FFormatQualifier == "DT") FElements[3] = FormatDateTime("yyyymmddhhnn", FDateFrom);
+    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FDateFromSet = true;
 }
@@ -104,8 +102,8 @@ void TDTP::SetDateTo(TDateTime Value)
 void TDTP::SetTime(TDateTime Value)
 {
     FDateFrom = Combine(FDateFrom, Value);
-    if (FFormatQualifier == "TM") FElements[3] = FormatDateTime("hhnn", FDateFrom);
-    else if (FFormatQualifier == "DT") FElements[3] = FormatDateTime("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == "TM") FElements[3] = DateDigits("hhnn", FDateFrom);
+    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FTimeSet = true;
 }
@@ -128,7 +126,7 @@ bool TDTP::ReadValue(const QString &Text)
         FDateFromSet = FTimeSet = true;
         return true;
     }
-    if (StrToIntDef(Text, -1) < 0) return false;
+    if (!AllDigits(Text, 8) && StrToIntDef(Text, -1) < 0) return false;
     if (FFormatQualifier == "D8") {
         if (!ReadDate(Text, false, FDateFrom)) return false;
         FDateFromSet = true;

@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace x12 {
@@ -16,6 +18,51 @@ const char *const TooManySubElementsText = "To Many Sub Elements ";
 const char *const TooFewSubElementsText = "To Few Sub Elements ";
 
 namespace {
+// A plain scan: segments and their elements are short, shorter than a library search pays for.
+qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
+{
+    for (qsizetype k = from; k < text.size(); ++k)
+        if (text[k] == c) return k;
+    return -1;
+}
+
+// Texts of one printable ASCII character, or two of digits and capitals (qualifiers, codes, flags: most elements
+// read), shared from one table of never-freed texts instead of allocated for every element read.
+QString ElementText(QStringView text)
+{
+    constexpr int Singles = 0x7f - 0x20, Alnum = 36;
+    const auto alnum = [](char16_t c) {
+        return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
+    };
+    int index = -1;
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) {
+        index = text[0].unicode() - 0x20;
+    } else if (text.size() == 2) {
+        const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
+        if (a >= 0 && b >= 0) index = Singles + a * Alnum + b;
+    }
+    if (index < 0) return text.toString();
+    static const struct TTable
+    {
+        char16_t Chars[Singles + Alnum * Alnum][3] = {};
+        std::array<QString, Singles + Alnum * Alnum> Texts;
+        TTable()
+        {
+            const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
+            for (int k = 0; k < Singles; ++k) {
+                Chars[k][0] = char16_t(0x20 + k);
+                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
+            }
+            for (int k = 0; k < Alnum * Alnum; ++k) {
+                Chars[Singles + k][0] = digit(k / Alnum);
+                Chars[Singles + k][1] = digit(k % Alnum);
+                Texts[Singles + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[Singles + k]), 2);
+            }
+        }
+    } table;
+    return table.Texts[index];
+}
+
 void RemoveAll(QString &value, const QString &what)
 {
     if (!what.isEmpty()) value.remove(what);
@@ -24,25 +71,63 @@ void RemoveAll(QString &value, const QString &what)
 
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
-// Every amount and quantity of every claim comes here. Whole cents and whole units from 1 up are written directly,
-// as FormatFloat writes them; any other value goes through FormatFloat.
+namespace {
+// The common amounts and quantities, at least 1 and with no more decimals than written, made without the general
+// formatter; anything else goes to it. Both write the same text.
+bool ScaledWhole(double value, double scale, qint64 &whole)
+{
+    const double a = std::fabs(value);
+    if (!(a >= 1 && a < 1e9)) return false;
+    const double scaled = a * scale;
+    if (scaled != std::trunc(scaled)) return false;
+    whole = static_cast<qint64>(scaled);
+    return true;
+}
+} // namespace
+
 QString FormatAmount(double value)
 {
-    const double cents = value * 100.0;
-    const long long whole = std::llround(cents);
-    if (value < 1.0 || value >= 1e9 || std::abs(cents - double(whole)) > 1e-6) return FormatFloat("#.00", value);
-    const int rest = int(whole % 100);
-    return QString::number(whole / 100) + QLatin1Char('.') + QLatin1Char(char('0' + rest / 10))
-           + QLatin1Char(char('0' + rest % 10));
+    qint64 cents;
+    if (!ScaledWhole(value, 100, cents)) return FormatFloat("#.00", value);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    s += QString::number(cents / 100);
+    s += QChar('.');
+    s += QChar(char16_t(u'0' + cents / 10 % 10));
+    s += QChar(char16_t(u'0' + cents % 10));
+    return s;
 }
 
 QString FormatQuantity(double value)
 {
-    if (value < 1.0 || value >= 1e9 || value != std::floor(value)) return FormatFloat("#.#", value);
-    return QString::number(static_cast<long long>(value));
+    qint64 tenths;
+    if (!ScaledWhole(value, 10, tenths)) return FormatFloat("#.#", value);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    s += QString::number(tenths / 10);
+    if (tenths % 10 != 0) {
+        s += QChar('.');
+        s += QChar(char16_t(u'0' + tenths % 10));
+    }
+    return s;
 }
 
-bool ReadNumber(const QString &text, double &value) { return TryStrToFloat(text, value); }
+bool ReadNumber(const QString &text, double &value)
+{
+    // Plain digits with at most one point read as the general reader reads them (both round correctly);
+    // anything else goes to it.
+    if (text.isEmpty() || text.size() > 40) return TryStrToFloat(text, value);
+    char plain[41];
+    int digits = 0, points = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == u'.') ++points;
+        else return TryStrToFloat(text, value);
+        plain[k] = char(c);
+    }
+    if (digits == 0 || points > 1) return TryStrToFloat(text, value);
+    const auto read = std::from_chars(plain, plain + text.size(), value);
+    return read.ec == std::errc() && read.ptr == plain + text.size() ? true : TryStrToFloat(text, value);
+}
 
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime)
 {
@@ -53,11 +138,17 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
 
     int year = 1899, month = 12, day = 30;
     if (!date.isEmpty()) {
-        if ((date.size() != 6 && date.size() != 8) || StrToIntDef(date, 0) <= 0) return false;
+        const bool digits = IsDigits(date);
+        if ((date.size() != 6 && date.size() != 8) || (digits ? DigitsValue(date) : StrToIntDef(date, 0)) <= 0)
+            return false;
         const int yl = date.size() == 6 ? 2 : 4;
-        year = StrToIntDef(date.mid(0, yl), 3000);
-        month = StrToIntDef(date.mid(yl, 2), 13);
-        day = StrToIntDef(date.mid(yl + 2, 2), 32);
+        const auto field = [&](qsizetype from, qsizetype length, int def) {
+            return digits ? DigitsValue(QStringView(date).sliced(from, length))
+                          : StrToIntDef(date.mid(from, length), def);
+        };
+        year = field(0, yl, 3000);
+        month = field(yl, 2, 13);
+        day = field(yl + 2, 2, 32);
         if (year > 2999 || year < 0) return false;
         // Two-digit years below 99 are this century; stored files rely on 99 staying the year 99.
         if (year < 99) year += 2000;
@@ -65,7 +156,11 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
         if (day < 1 || day > DaysInAMonth(year, month)) return false;
     }
     int hour = 0, minute = 0;
-    if (!time.isEmpty()) {
+    if (time.size() == 4 && IsDigits(time)) {
+        hour = DigitsValue(QStringView(time).first(2));
+        minute = DigitsValue(QStringView(time).sliced(2));
+        if (hour > 23 || minute > 59) return false;
+    } else if (!time.isEmpty()) {
         hour = StrToIntDef(time.mid(0, 2), 24);
         minute = StrToIntDef(time.mid(2, 2), 60);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
@@ -119,7 +214,7 @@ QString TX12DataSegment::WithoutSeparators(const QString &Value) const
 QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 {
     if (MaxLength <= 0) return QString();
-    return RemoveSeparators(Value).left(MaxLength);
+    return x12::CleanValue(Value, FElementSeparator, FDelimiter, FSegmentTerminator, MaxLength);
 }
 
 void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &Value, int MaxLength)
@@ -130,10 +225,8 @@ void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &V
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
 {
-    QString text = Composite.CompundElement();
-    RemoveAll(text, FElementSeparator);
-    RemoveAll(text, FSegmentTerminator);
-    FElements[Index] = text;
+    FElements[Index] =
+            x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
 int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
@@ -145,42 +238,40 @@ QString TX12DataSegment::GetDataSegment()
     // segment without any data is never written; it keeps its bare form, the id and the terminator. With a blank
     // separator nothing is left out.
     std::size_t end = FElements.size();
-    if (!TrimControls(FElementSeparator).isEmpty() && !TrimControls(FSegmentTerminator).isEmpty()
-        && !TrimControls(FDelimiter).isEmpty()) {
+    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter)) {
         const std::size_t keep = std::max<std::size_t>(1, TX12DataSegment::GetContainsData() ? FMinElements : 1);
         while (end > keep && FElements[end - 1].isEmpty()) --end;
     }
-    qsizetype size = 0;
-    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + FElementSeparator.size();
-    QString s;
-    s.reserve(size + FSegmentTerminator.size());
+    qsizetype size = FSegmentTerminator.size();
+    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
+    QString s(size, Qt::Uninitialized);
+    QChar *out = s.data();
+    const auto put = [&out](const QString &text) {
+        std::copy_n(text.constData(), text.size(), out);
+        out += text.size();
+    };
     for (std::size_t k = 0; k < end; ++k) {
-        if (k > 0) s += FElementSeparator;
-        s += FElements[k];
+        if (k > 0) put(FElementSeparator);
+        put(FElements[k]);
     }
-    s += FSegmentTerminator;
+    put(FSegmentTerminator);
     return s;
 }
 
 bool TX12DataSegment::CheckElementCount(const QString &Value)
 {
     FNumElements = 0;
-    const QString text = TrimControls(Value);
-    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
-    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
-    bool terminated = false;
-    for (QChar c : text) {
-        if (!FElementSeparator.isEmpty() && c == sep) {
-            ++FNumElements;
-        } else if (!FSegmentTerminator.isEmpty() && c == term) {
-            ++FNumElements;
-            terminated = true;
-            break;
-        }
-    }
-    // Without a terminator the end of the text closes the last element, so the text is reported as badly
-    // formatted rather than short.
-    if (!terminated) ++FNumElements;
+    const QStringView text = TrimmedView(Value);
+    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator.at(0);
+    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator.at(0);
+    // The elements end at the first terminator; a separator equal to it is only a separator. Without a terminator
+    // the end of the text closes the last element, so the text is reported as badly formatted rather than short.
+    const bool sameChar = !FElementSeparator.isEmpty() && sep == term;
+    const qsizetype end = FSegmentTerminator.isEmpty() || sameChar ? -1 : IndexOf(text, term, 0);
+    const bool terminated = end >= 0;
+    if (!FElementSeparator.isEmpty())
+        for (QChar c : text.first(terminated ? end : text.size())) FNumElements += c == sep;
+    ++FNumElements;
     if (FNumElements < FMinElements) FMessageDecodeError = TooFewElementsText;
     else if (FNumElements > FMaxElements) FMessageDecodeError = TooManyElementsText;
     else if (!terminated) FMessageDecodeError = BadFormatText;
@@ -190,9 +281,25 @@ bool TX12DataSegment::CheckElementCount(const QString &Value)
 
 void TX12DataSegment::SplitElements(const QString &Value)
 {
-    QStringView rest(Value);
     int i = 0;
     const auto limit = static_cast<int>(FElements.size());
+    if (FElementSeparator.size() == 1 && FSegmentTerminator.size() <= 1) {
+        // One scan for one-character separators: each element is the text up to the next separator.
+        const QStringView text(Value);
+        const QChar sep = FElementSeparator.at(0);
+        qsizetype from = 0, p = IndexOf(text, sep, 0);
+        do {
+            FElements[i] = p < 0 ? QString() : ElementText(text.sliced(from, p - from));
+            if (p >= 0) from = p + 1;
+            ++i;
+            if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
+            p = IndexOf(text, sep, from);
+        } while (p >= 0);
+        const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator.at(0), from);
+        FElements[i] = t < 0 ? QString() : ElementText(text.sliced(from, t - from));
+        return;
+    }
+    QStringView rest(Value);
     do {
         const qsizetype p = FElementSeparator.isEmpty() ? -1 : rest.indexOf(FElementSeparator);
         FElements[i] = p < 0 ? QString() : rest.left(p).toString();
@@ -302,13 +409,13 @@ void TX12CompoundElement::SetDelimiter(const QString &Value)
 bool TX12CompoundElement::GetContainsData() const
 {
     for (size_t k = 1; k < FSubElements.size(); ++k)
-        if (!TrimControls(FSubElements[k]).isEmpty()) return true;
+        if (!IsBlankText(FSubElements[k])) return true;
     return false;
 }
 
 QString TX12CompoundElement::GetCompundElement() const
 {
-    return JoinComponents(QStringList(FSubElements.begin(), FSubElements.end()), FDelimiter);
+    return JoinComponents(FSubElements.data(), FSubElements.data() + FSubElements.size(), FDelimiter);
 }
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
@@ -323,11 +430,17 @@ bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
 void TX12CompoundElement::SplitSubElements(const QString &Value)
 {
     for (QString &c : FSubElements) c.clear();
+    // The text between delimiters, component by component; an empty one stays cleared.
+    const QStringView text(Value);
     size_t k = 0;
-    const QChar delim = FDelimiter.isEmpty() ? QChar() : FDelimiter[0];
-    for (QChar c : Value) {
-        if (!FDelimiter.isEmpty() && c == delim) ++k;
-        else FSubElements[k] += c;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
+        const qsizetype end = to < 0 ? text.size() : to;
+        if (end > from) FSubElements[k] = ElementText(text.sliced(from, end - from));
+        if (to < 0) break;
+        from = to + 1;
+        ++k;
     }
 }
 

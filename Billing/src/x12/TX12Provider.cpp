@@ -5,9 +5,9 @@ using namespace x12;
 // ---------------------------------------------------------------- PRV
 
 TPRV::TPRV(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FPRV02("ZZ")
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FPRV02(QStringLiteral("ZZ"))
 {
-    InitSegment("PRV", 4, 4);
+    InitSegment(QStringLiteral("PRV"), 4, 4);
     FElements[2] = FPRV02;
 }
 

@@ -10,7 +10,7 @@ using namespace x12;
 TREF::TREF(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("REF", 2, 3);
+    InitSegment(QStringLiteral("REF"), 2, 3);
 }
 
 void TREF::SetDataSegment(const QString &Value)
@@ -25,7 +25,7 @@ void TREF::SetDataSegment(const QString &Value)
 TPER::TPER(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("PER", 2, 9);
+    InitSegment(QStringLiteral("PER"), 2, 9);
 }
 
 void TPER::SetDataSegment(const QString &Value)
@@ -53,7 +53,7 @@ THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, cons
       Code9(Delimiter), Code10(Delimiter), Code11(Delimiter), Code12(Delimiter),
       FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
 {
-    InitSegment("HI", 2, 13);
+    InitSegment(QStringLiteral("HI"), 2, 13);
 }
 
 bool THI::GetContainsData() const
@@ -116,7 +116,7 @@ void THI::SetDataSegment(const QString &Value)
 TNTE::TNTE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("NTE", 3, 3);
+    InitSegment(QStringLiteral("NTE"), 3, 3);
 }
 
 void TNTE::SetDataSegment(const QString &Value)
@@ -135,7 +135,7 @@ void TNTE::SetDataSegment(const QString &Value)
 TAMT::TAMT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("AMT", 3, 3);
+    InitSegment(QStringLiteral("AMT"), 3, 3);
 }
 
 void TAMT::SetAmmount(double Value)
@@ -165,7 +165,7 @@ void TAMT::SetDataSegment(const QString &Value)
 TPWK::TPWK(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("PWK", 2, 7);
+    InitSegment(QStringLiteral("PWK"), 2, 7);
 }
 
 void TPWK::SetDataSegment(const QString &Value)
@@ -186,7 +186,7 @@ void TPWK::SetDataSegment(const QString &Value)
 TQTY::TQTY(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("QTY", 2, 3);
+    InitSegment(QStringLiteral("QTY"), 2, 3);
 }
 
 void TQTY::SetQuantity(double Value)
@@ -215,7 +215,7 @@ void TQTY::SetDataSegment(const QString &Value)
 TK3::TK3(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("K3", 2, 2);
+    InitSegment(QStringLiteral("K3"), 2, 2);
 }
 
 // Free text, blanks and all, but never a separator that would shift the claim's elements.

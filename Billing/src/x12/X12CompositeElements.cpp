@@ -124,7 +124,7 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
     FCodeListQualifier = Component(0);
     FCode = Component(1);
     FDateFormat = x12::TrimControls(Component(2));
-    if (FDateFormat.contains("D8")) {
+    if (FDateFormat.contains(u"D8")) {
         FDateFromSet = IsValidDateTime(Component(3).left(8), QString(), FDateFrom);
         FDateToSet = false;
         if (FDateFormat == "RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);

@@ -13,7 +13,7 @@ QString FourDigits(int value) { return QString::number(value).rightJustified(4, 
 TISA::TISA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FInterchangeDateTime(Now())
 {
-    InitSegment("ISA", 17, 17);
+    InitSegment(QStringLiteral("ISA"), 17, 17);
 }
 
 void TISA::SetPaddedElement(int Index, QString &Field, const QString &Value, int Width)
@@ -25,8 +25,8 @@ void TISA::SetPaddedElement(int Index, QString &Field, const QString &Value, int
 void TISA::SetInterchangeDateTime(TDateTime Value)
 {
     FInterchangeDateTime = Value;
-    FElements[9] = FormatDateTime("yymmdd", Value);
-    FElements[10] = FormatDateTime("hhnn", Value);
+    FElements[9] = DateDigits("yymmdd", Value);
+    FElements[10] = DateDigits("hhnn", Value);
 }
 
 // ISA16 is the interchange's component delimiter itself, so it is not cleaned of it; it may never be the element
@@ -83,7 +83,7 @@ void TISA::SetDataSegment(const QString &Value)
 TIEA::TIEA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("IEA", 3, 3);
+    InitSegment(QStringLiteral("IEA"), 3, 3);
 }
 
 void TIEA::SetFunctionalGroups(int Value)
@@ -109,14 +109,14 @@ void TIEA::SetDataSegment(const QString &Value)
 TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("GS", 9, 9);
+    InitSegment(QStringLiteral("GS"), 9, 9);
 }
 
 void TGS::SetGroupCreationDateTime(TDateTime Value)
 {
     FGroupCreationDateTime = Value;
     FElements[4] = Ccyymmdd(Value);
-    FElements[5] = FormatDateTime("hhnn", Value);
+    FElements[5] = DateDigits("hhnn", Value);
 }
 
 void TGS::SetGroupCtlNumber(const QString &Value)
@@ -147,7 +147,7 @@ void TGS::SetDataSegment(const QString &Value)
 TGE::TGE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("GE", 3, 3);
+    InitSegment(QStringLiteral("GE"), 3, 3);
 }
 
 void TGE::SetNumberOfTS(int Value)
@@ -173,7 +173,7 @@ void TGE::SetDataSegment(const QString &Value)
 TST::TST(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("ST", 3, 4);
+    InitSegment(QStringLiteral("ST"), 3, 4);
 }
 
 void TST::SetTSNumber(int Value)
@@ -203,7 +203,7 @@ void TST::SetDataSegment(const QString &Value)
 TSE::TSE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("SE", 3, 3);
+    InitSegment(QStringLiteral("SE"), 3, 3);
 }
 
 void TSE::SetSegments(int Value)
@@ -236,14 +236,14 @@ void TSE::SetDataSegment(const QString &Value)
 TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("BHT", 3, 7);
+    InitSegment(QStringLiteral("BHT"), 3, 7);
 }
 
 void TBHT::SetTransactionDateTime(TDateTime Value)
 {
     FTransactionDateTime = Value;
     FElements[4] = Ccyymmdd(Value);
-    FElements[5] = FormatDateTime("hhnn", Value);
+    FElements[5] = DateDigits("hhnn", Value);
 }
 
 void TBHT::SetDataSegment(const QString &Value)
@@ -266,7 +266,7 @@ void TBHT::SetDataSegment(const QString &Value)
 THL::THL(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("HL", 4, 5);
+    InitSegment(QStringLiteral("HL"), 4, 5);
 }
 
 void THL::SetHeirarchalIDNumber(int Value)

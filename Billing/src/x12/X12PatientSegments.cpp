@@ -8,7 +8,7 @@ using namespace x12;
 TSBR::TSBR(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("SBR", 2, 10);
+    InitSegment(QStringLiteral("SBR"), 2, 10);
 }
 
 void TSBR::SetDataSegment(const QString &Value)
@@ -28,13 +28,13 @@ void TSBR::SetDataSegment(const QString &Value)
 TPAT::TPAT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("PAT", 1, 10);
+    InitSegment(QStringLiteral("PAT"), 1, 10);
 }
 
 void TPAT::SetDateOfDeath(TDateTime Value)
 {
     FDateOfDeath = Value;
-    FElements[5] = "D8";
+    FElements[5] = QStringLiteral("D8");
     FElements[6] = Ccyymmdd(Value);
     FDateOfDeathSet = true;
 }
@@ -88,13 +88,13 @@ void TPAT::SetDataSegment(const QString &Value)
 TDMG::TDMG(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("DMG", 4, 4);
+    InitSegment(QStringLiteral("DMG"), 4, 4);
 }
 
 void TDMG::SetDateOfBirth(TDateTime Value)
 {
     FDateOfBirth = Value;
-    FElements[1] = "D8";
+    FElements[1] = QStringLiteral("D8");
     FElements[2] = Ccyymmdd(Value);
 }
 
@@ -126,7 +126,7 @@ void TDMG::SetDataSegment(const QString &Value)
 TOI::TOI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment("OI", 4, 7);
+    InitSegment(QStringLiteral("OI"), 4, 7);
 }
 
 void TOI::SetDataSegment(const QString &Value)

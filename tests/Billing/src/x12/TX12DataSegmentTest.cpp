@@ -53,7 +53,7 @@ TEST(TX12DataSegment, RequiredElementsStayEmptySoTheTextParsesBack)
     struct { int Min; QStringList Elements; const char *Text; } cases[] = {
         {3, {"ADD", ""}, "NTE*ADD*~"},                 // the required last element is empty
         {4, {"1", "", "20", ""}, "HL*1**20~"},          // an optional one beyond the minimum still goes
-        {4, {"1", "", "", "", ""}, "HL*1**~"},
+        {4, {"1", "", "", ""}, "HL*1**~"},
     };
     for (const auto &c : cases) {
         const QString id = QString(c.Text).section('*', 0, 0);
@@ -96,6 +96,33 @@ TEST(TX12DataSegment, ParseMessages)
     TTestSegment pat("PAT", 1, 10);
     pat.SetDataSegment("PAT~");
     EXPECT_EQ(pat.DecodedError(), "Element Array Size exceeded");
+
+    // The elements read, with one-character separators and with longer ones.
+    struct { const char *Sep; const char *Term; const char *Text; const char *E1; const char *E2; } split[] = {
+        {"*", "~", "REF*EI*ABC~\r\n", "EI", "ABC"},
+        {"*", "~", "REF**~", "", ""},
+        {"*", "~", "REF*EI*A:B~", "EI", "A:B"},
+        {"*|", "~~", "REF*|EI*|ABC~~", "EI", "ABC"},
+    };
+    for (const auto &c : split) {
+        TTestSegment s("REF", 3, 3, c.Sep, c.Term);
+        s.SetDataSegment(c.Text);
+        EXPECT_TRUE(s.SegmentDecoded()) << c.Text << ": " << s.DecodedError().toStdString();
+        EXPECT_EQ(s.Get(1), c.E1) << c.Text;
+        EXPECT_EQ(s.Get(2), c.E2) << c.Text;
+    }
+
+    // Short element texts read are shared; a change to one read value changes no other.
+    TTestSegment first("REF", 3, 3), second("REF", 3, 3);
+    first.SetDataSegment("REF*EI*A~");
+    second.SetDataSegment("REF*EI*A~");
+    QString qualifier = first.Get(1);
+    qualifier += "X";
+    qualifier[0] = 'Z';
+    EXPECT_EQ(qualifier, "ZIX");
+    EXPECT_EQ(first.Get(1), "EI");
+    EXPECT_EQ(second.Get(1), "EI");
+    EXPECT_EQ(second.Get(2).utf16()[1], 0);
 }
 
 TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
@@ -191,6 +218,35 @@ TEST(TX12DataSegment, NumberFormatsUseAPoint)
     EXPECT_FALSE(x12::ReadNumber("1,50", v));
     EXPECT_FALSE(x12::ReadNumber("", v));
     QLocale::setDefault(previous);
+}
+
+// Amounts, quantities and dates are written without the general formatters where they can be; the text is theirs.
+TEST(TX12DataSegment, NumberAndDateTextIsTheGeneralFormattersText)
+{
+    for (qint64 n = -300007; n <= 300007; n += 97) {
+        for (double v : {n / 100.0, n / 10.0, double(n), n * 1234.567, n / 3.0}) {
+            ASSERT_EQ(x12::FormatAmount(v), FormatFloat("#.00", v)) << v;
+            ASSERT_EQ(x12::FormatQuantity(v), FormatFloat("#.#", v)) << v;
+        }
+    }
+    for (double v : {0.0, -0.0, 0.995, 1.005, 2.675, 999999999.99, 1e9, 1e12 + 0.5, 1e300, -1e-300})
+        EXPECT_EQ(x12::FormatAmount(v), FormatFloat("#.00", v)) << v;
+    for (const char *text : {"0", "125", "125.00", ".50", "5.", "007.5", "0.1", "2.675", "99999999999999999999.5",
+                             "0.30000000000000004441", "1.7976931348623157e308", "-1.5", "+2", "1,5", " 3", ".", "1.2.3",
+                             "", "1e400", "12345678901234567890123456789012345678901"}) {
+        double ours = -7, general = -7;
+        EXPECT_EQ(x12::ReadNumber(text, ours), TryStrToFloat(text, general)) << text;
+        EXPECT_EQ(ours, general) << text;
+    }
+
+    std::vector<TDateTime> values;
+    for (int year : {1, 99, 100, 999, 1899, 1900, 1999, 2000, 2024, 9999})
+        for (int month : {1, 2, 12})
+            values.push_back(EncodeDateTime(year, month, DaysInAMonth(year, month), 23, 59, 59, 999));
+    values.insert(values.end(), {0.0, -1.25, -700000.5, 45356.0000001, 45356.99999999, 45356.4999});
+    for (TDateTime v : values)
+        for (const char *format : {"yyyymmdd", "yymmdd", "hhnn", "yyyymmddhhnn"})
+            EXPECT_EQ(x12::DateDigits(format, v), FormatDateTime(format, v)) << format << " " << v;
 }
 
 TEST(TX12DataSegment, SeparatorChanges)

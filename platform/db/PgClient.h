@@ -1,0 +1,21 @@
+#pragma once
+// The PostgreSQL client library, loaded when a PostgreSQL connection first needs it: a program on the embedded
+// engine never maps it nor the twenty-odd libraries it brings (Kerberos, LDAP, TLS), which cost every start
+// several milliseconds in the dynamic loader. Qt's PostgreSQL driver has loaded the same library by then.
+
+#include <libpq-fe.h>
+
+#define VELMORA_PQ_FUNCTIONS(X)                                                                                      \
+    X(PQclear) X(PQdescribePrepared) X(PQencryptPasswordConn) X(PQerrorMessage) X(PQexec) X(PQfmod) X(PQfname) \
+    X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetvalue) X(PQnfields) X(PQntuples) X(PQprepare)                 \
+    X(PQresultErrorMessage) X(PQresultStatus) X(PQstatus) X(PQtransactionStatus)
+
+struct TPgClient
+{
+#define VELMORA_PQ_MEMBER(f) decltype(&::f) f = nullptr;
+    VELMORA_PQ_FUNCTIONS(VELMORA_PQ_MEMBER)
+#undef VELMORA_PQ_MEMBER
+};
+
+// Loads the library on the first call; throws EDatabaseError when it is not installed.
+const TPgClient &Pq();
