@@ -420,7 +420,7 @@ Oid PgColumnType(const QSqlQuery &query, int column)
     const QVariant h = query.result() ? query.result()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return 0;
     const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
-    return r && column < PQnfields(r) ? PQftype(r, column) : 0;
+    return r && column < Pq().PQnfields(r) ? Pq().PQftype(r, column) : 0;
 }
 } // namespace
 
