@@ -75,8 +75,7 @@ void RawQuery(TSQLConnection &AConn, const QString &ATyped)
     next.back() = QChar(char16_t(next.back().unicode() + 1));
     QSqlQuery q(AConn.Database());
     q.setForwardOnly(true);
-    q.prepare("SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN, DOB, PHONEHM, PHONEWK, PHONEMBL, "
-              "COLLECTIONS, GENDER, ADD1, ADD2, CITY, STATE, POSTCODE, RESTRICTED, LAWSUIT FROM PATIENT "
+    q.prepare("SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN, COLLECTIONS, RESTRICTED, LAWSUIT FROM PATIENT "
               "WHERE LNAMESEARCH >= :F AND LNAMESEARCH < :T AND (CANDIDATE = 0 OR CANDIDATE IS NULL) "
               "AND (ISACTIVE = 'T' OR ISACTIVE IS NULL) ORDER BY LNAME, FNAME");
     q.bindValue(":F", key);

@@ -29,15 +29,19 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const char *const SettingsSection = "PatientLookUp";
-const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN EncryptedSSN, DOB, PHONEHM, "
-                              "PHONEWK, PHONEMBL, COLLECTIONS, GENDER, ADD1, ADD2, CITY, STATE, POSTCODE, RESTRICTED, "
-                              "LAWSUIT FROM PATIENT";
+// The list reads what its rows show and what choosing a patient returns; the detail panel reads the rest for
+// the focused patient alone.
+const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN EncryptedSSN, COLLECTIONS, "
+                              "RESTRICTED, LAWSUIT FROM PATIENT";
+const char *const DetailQuery = "SELECT PATIENTPK, DOB, GENDER, PHONEHM, PHONEWK, PHONEMBL, COLLECTIONS, LAWSUIT, ADD1, "
+                                "ADD2, CITY, STATE, POSTCODE FROM PATIENT WHERE PATIENTPK = :PATIENTPK";
 const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SSN"};
 
 // The LIKE wildcards a typed text may hold.
@@ -110,10 +114,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     const struct { const char *Name; TFieldType Type; int Size; } fields[] = {
         {"PATIENTPK", ftInteger, 0}, {"PATIENTID", ftString, 10}, {"LNAME", ftString, 50},
         {"PreviousLName", ftString, 50}, {"FNAME", ftString, 50}, {"EncryptedSSN", ftString, 100},
-        {"DOB", ftDateTime, 0}, {"PHONEHM", ftString, 25}, {"PHONEWK", ftString, 25}, {"PHONEMBL", ftString, 25},
-        {"COLLECTIONS", ftString, 1}, {"GENDER", ftString, 1}, {"ADD1", ftString, 50}, {"ADD2", ftString, 50},
-        {"CITY", ftString, 50}, {"STATE", ftString, 2}, {"POSTCODE", ftString, 20}, {"RESTRICTED", ftString, 1},
-        {"LAWSUIT", ftInteger, 0}};
+        {"COLLECTIONS", ftString, 1}, {"RESTRICTED", ftString, 1}, {"LAWSUIT", ftInteger, 0}};
     for (const auto &f : fields) cdsPatient->AddField(f.Name, f.Type, f.Size).Visible = false;
     cdsPatient->AddCalcField("SSN", ftString, 9).Visible = false;
     cdsPatient->AddCalcField("PATIENTNAME", ftString, 75).DisplayLabel = "Name";
@@ -160,6 +161,11 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     });
     vgPatientDetail = new QTreeWidget(gbPatients);
     BuildDetailPanel();
+    // Each keystroke of a search as typed lists the patients at once; the panel's own queries wait for a pause.
+    FDetailTimer = new QTimer(this);
+    FDetailTimer->setSingleShot(true);
+    FDetailTimer->setInterval(DetailDelayMs);
+    connect(FDetailTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { FillPatientDetail(); }); });
     auto *split = new QSplitter(gbPatients);
     split->addWidget(tvPatient);
     split->addWidget(vgPatientDetail);
@@ -374,7 +380,7 @@ QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
     }
 }
 
-void TfmPatientLookUp::RunSearch(bool AInitial)
+void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
 {
     FSearching = true;
     TBusyCursor busy;
@@ -404,12 +410,29 @@ void TfmPatientLookUp::RunSearch(bool AInitial)
         params.push_back({"USERID", FUserID});
     }
     if (FLog) FLog(sql);
-    // The order is set before the rows are read, so they are sorted once and the grid is reset once.
-    cdsPatient->Close();
-    cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
-    OpenWith(*cdsPatient, sql, params);
-    cdsPatient->First();
-    FillPatientDetail();
+    // The order is set before the rows are read, so they are sorted once, and the grid is told once, when the
+    // new rows are all there (closing and opening would each reset it).
+    cdsPatient->DisableControls();
+    try {
+        cdsPatient->Close();
+        cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
+        OpenWith(*cdsPatient, sql, params);
+        cdsPatient->First();
+    } catch (...) {
+        cdsPatient->EnableControls();
+        throw;
+    }
+    cdsPatient->EnableControls();
+    if (!ADeferDetail) {
+        FillPatientDetail();
+        return;
+    }
+    // Another patient's details stay on screen no longer than the list that named them.
+    if (!FDetail.isEmpty()) {
+        FDetail.clear();
+        ShowDetail();
+    }
+    FDetailTimer->start();
 }
 
 void TfmPatientLookUp::LookUp()
@@ -422,7 +445,7 @@ void TfmPatientLookUp::SearchTextChanged()
 {
     if (!rbSearchAsIType->isChecked()) return;
     FInitialising = false;
-    FSearchGuard.Run([this] { RunSearch(false); });
+    FSearchGuard.Run([this] { RunSearch(false, true); });
 }
 
 void TfmPatientLookUp::rgSearchClick()
@@ -445,7 +468,15 @@ void TfmPatientLookUp::BuildDetailPanel() { BuildPatientSummary(vgPatientDetail,
 
 void TfmPatientLookUp::FillPatientDetail()
 {
-    FDetail = cdsPatient->Active() ? ReadPatientSummary(*cdsPatient, *FConnection, false) : QMap<QString, QString>();
+    FDetailTimer->stop();
+    FDetail.clear();
+    if (cdsPatient->Active() && !cdsPatient->IsEmpty()) {
+        TSQLQuery patient(*FConnection);
+        patient.SetSQL(DetailQuery);
+        patient.ParamByName("PATIENTPK").SetAsInteger(cdsPatient->FieldByName("PATIENTPK").AsInteger());
+        patient.Open();
+        FDetail = ReadPatientSummary(patient, *FConnection, false);
+    }
     ShowDetail();
 }
 

@@ -27,6 +27,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TClientDataSet;
@@ -89,7 +90,9 @@ public:
     // ---- behaviour
     // The one place that queries patients: the recent patients when AInitial and the list is not empty, else
     // the search of the visible search box.
-    void RunSearch(bool AInitial);
+    // ADeferDetail (typing): the detail panel is cleared and filled once typing pauses for DetailDelayMs.
+    void RunSearch(bool AInitial, bool ADeferDetail = false);
+    static constexpr int DetailDelayMs = 250;
     // The find buttons and Shift+Enter: leave the recent list for good and search.
     void LookUp();
     void rgSearchClick();
@@ -139,4 +142,5 @@ private:
     bool FSearching = false;            // the after-scroll handler is detached while a search runs
     QMap<QString, QString> FDetail;     // the focused patient's detail row, by field
     QMap<QString, QTreeWidgetItem *> FDetailItems;
+    QTimer *FDetailTimer;               // fills the detail panel once typing pauses
 };

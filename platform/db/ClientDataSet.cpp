@@ -373,6 +373,29 @@ void TClientDataSet::ReadRows()
         if (!f->Calculated() && std::find(fieldOf.begin(), fieldOf.end(), f->Index()) == fieldOf.end())
             throw EDatabaseError(QString("Field '%1' not found").arg(f->FieldName()));
 
+    // Every column a field already: each value goes straight into its row.
+    if (std::all_of(fieldOf.cbegin(), fieldOf.cend(), [](int f) { return f >= 0; })) {
+        std::vector<std::unique_ptr<TRow>> rows;
+        while (q.next()) {
+            auto row = std::make_unique<TRow>();
+            row->Values.resize(FFields.size());
+            for (size_t c = 0; c < defs.size(); ++c) {
+                const TField &f = *FFields[fieldOf[c]];
+                row->Values[f.Index()] = dbinternal::ReadValue(q, int(c), f.DataType(), engine);
+            }
+            rows.push_back(std::move(row));
+        }
+        FRows.clear();
+        FDeleted.clear();
+        FRows.reserve(rows.size());
+        for (auto &row : rows) {
+            row->Id = FNextId++;
+            Calculate(*row);
+            FRows.push_back(std::move(row));
+        }
+        return;
+    }
+
     // Read every row; undeclared columns first as the engine gives them, typed once all are seen.
     std::vector<std::vector<QVariant>> raw;
     while (q.next()) {

@@ -72,6 +72,7 @@ void TSQLQuery::Next()
 
 void TSQLQuery::ReadRow()
 {
+    if (FRawRows) return;
     FRow.assign(FFields.size(), QVariant());
     if (FEof) return;
     for (const auto &f : FFields)
@@ -81,6 +82,7 @@ void TSQLQuery::ReadRow()
 QVariant TSQLQuery::GetFieldData(const TField &field) const
 {
     if (FState == dsInactive) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (FRawRows) throw EDatabaseError(QString("Field '%1' is read raw").arg(field.FieldName()));
     return field.Index() < int(FRow.size()) ? FRow[field.Index()] : QVariant();
 }
 

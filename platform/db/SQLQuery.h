@@ -35,6 +35,11 @@ public:
     void Close();
     int ExecSQL();                                  // runs any other statement; the number of rows it changed
 
+    // Rows left as the engine gives them: Next converts no field (reading one throws) and RawValue reads a column
+    // of the current row. For a reader of many rows that converts only the values it uses (ToStorage).
+    void SetRawRows(bool raw) { FRawRows = raw; }
+    QVariant RawValue(int column) const { return FQuery.value(column); }
+
     bool Eof() const override { return FEof; }
     bool IsEmpty() const override { return FEmpty; }
     void Next() override;
@@ -54,4 +59,5 @@ private:
     std::vector<QVariant> FRow;
     bool FEof = true;
     bool FEmpty = true;
+    bool FRawRows = false;
 };

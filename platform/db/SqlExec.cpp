@@ -413,15 +413,31 @@ QString PgText(const QSqlQuery &query, int column)
 }
 } // namespace
 
+namespace {
+// The server's type of a result column; 0 when the query has no server result.
+Oid PgColumnType(const QSqlQuery &query, int column)
+{
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_result*") != 0) return 0;
+    const PGresult *r = *static_cast<const PGresult *const *>(h.constData());
+    return r && column < Pq().PQnfields(r) ? Pq().PQftype(r, column) : 0;
+}
+} // namespace
+
 QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine)
 {
     if (query.isNull(column)) return {};
-    const QVariant v = query.value(column);
-    if (engine == TEngine::PostgreSQL && v.typeId() == QMetaType::QDateTime) {
+    auto fromText = [&] {
         TDateTime d = 0;
         if (!TryParseDbDateTime(PgText(query, column), d)) throw EDatabaseError("A date-time value could not be read");
         return ToStorage(type == ftUnknown ? ftDateTime : type, d);
-    }
+    };
+    // A timestamp is read from its text without the driver's local QDateTime, which would be thrown away.
+    constexpr Oid Timestamp = 1114, TimestampTz = 1184;
+    if (engine == TEngine::PostgreSQL)
+        if (const Oid t = PgColumnType(query, column); t == Timestamp || t == TimestampTz) return fromText();
+    const QVariant v = query.value(column);
+    if (engine == TEngine::PostgreSQL && v.typeId() == QMetaType::QDateTime) return fromText();
     if (type == ftUnknown) return v;
     return ToStorage(type, v);
 }

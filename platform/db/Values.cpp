@@ -39,8 +39,41 @@ QString DbDateTimeText(TDateTime value)
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms);
 }
 
+namespace {
+
+// The forms the engines give back, "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD HH:MM:SS.fff", read
+// without the regular expression: a list of thousands of rows reads one per row.
+bool TryParseCanonicalDateTime(const QString &text, TDateTime &value)
+{
+    const qsizetype n = text.size();
+    if (n != 10 && n != 19 && n != 23) return false;
+    const QChar *c = text.constData();
+    auto digits = [c](int from, int count, int &out) {
+        out = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (c[i] < u'0' || c[i] > u'9') return false;
+            out = out * 10 + (c[i].unicode() - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (!digits(0, 4, y) || c[4] != u'-' || !digits(5, 2, mo) || c[7] != u'-' || !digits(8, 2, d)) return false;
+    if (n >= 19 && (c[10] != u' ' || !digits(11, 2, h) || c[13] != u':' || !digits(14, 2, mi) || c[16] != u':'
+                    || !digits(17, 2, s)))
+        return false;
+    if (n == 23 && (c[19] != u'.' || !digits(20, 3, ms))) return false;
+    if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
+    value = EncodeDate(y, mo, d);
+    const double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / MSecsPerDay;
+    value = value >= 0 ? value + time : value - time;
+    return true;
+}
+
+} // namespace
+
 bool TryParseDbDateTime(const QString &text, TDateTime &value)
 {
+    if (TryParseCanonicalDateTime(text, value)) return true;
     static const QRegularExpression re(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?\s*$)");
     const auto m = re.match(text);
@@ -122,6 +155,7 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     case ftUnknown:
         return value;
     case ftInteger: {
+        if (value.typeId() == QMetaType::LongLong) return value;
         if (IsIntegral(value) || value.typeId() == QMetaType::Bool) return qlonglong(value.toLongLong());
         if (IsNumber(value)) return qlonglong(Round(value.toDouble()));
         bool ok = false;
@@ -131,6 +165,7 @@ QVariant ToStorage(TFieldType type, const QVariant &value)
     }
     case ftString:
     case ftMemo:
+        if (value.typeId() == QMetaType::QString) return value;
         if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
         if (value.typeId() == QMetaType::QDateTime) return DbDateTimeText(FromQDateTime(value.toDateTime()));
         if (value.typeId() == QMetaType::Double) return FloatToStr(value.toDouble());
@@ -260,6 +295,31 @@ QByteArray StorageToBytes(TFieldType type, const QVariant &s)
     return StorageToString(type, s).toUtf8();
 }
 
+namespace {
+
+// QString::compare's order. Without regard to case, the leading ASCII letters are folded here and the rest of
+// the text is left to Qt, whose case folding of other letters may give an ASCII letter.
+int CompareText(QStringView a, QStringView b, bool caseInsensitive)
+{
+    if (caseInsensitive) {
+        const qsizetype n = std::min(a.size(), b.size());
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80) break;
+            if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
+            if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
+            if (x != y) return x < y ? -1 : 1;
+        }
+        a = a.mid(i);
+        b = b.mid(i);
+    }
+    const int c = a.compare(b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
 int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool caseInsensitive)
 {
     const bool an = !a.isValid(), bn = !b.isValid();
@@ -271,9 +331,11 @@ int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool c
     case ftBoolean: return three(int(a.toBool()), int(b.toBool()));
     case ftBlob: return three(a.toByteArray(), b.toByteArray());
     default: {
-        const int c = QString::compare(a.toString(), b.toString(),
-                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        // Text is compared where it is stored, not copied: sorting a list compares each row many times.
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return CompareText(*static_cast<const QString *>(a.constData()),
+                               *static_cast<const QString *>(b.constData()), caseInsensitive);
+        return CompareText(a.toString(), b.toString(), caseInsensitive);
     }
     }
 }

@@ -10,6 +10,8 @@
 #include "TX12Provider.h"
 #include "X12PatientSegments.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryFile>
 #include <algorithm>
 
@@ -24,8 +26,16 @@ TDataRow::TLayoutPtr TDataRow::LayoutOf(const TDataSet &ADataSet)
         const QString name = ADataSet.Fields(i).FieldName();
         if (!layout->Exact.contains(name)) layout->Exact.insert(name, i);
         if (!layout->Index.contains(name.toUpper())) layout->Index.insert(name.toUpper(), i);
+        layout->Names.push_back(name);
         layout->Types.push_back(ADataSet.Fields(i).DataType());
     }
+    return layout;
+}
+
+TDataRow::TLayoutPtr TDataRow::RawLayoutOf(const TSQLQuery &AQuery)
+{
+    auto layout = std::const_pointer_cast<TLayout>(LayoutOf(AQuery));
+    layout->Raw = true;
     return layout;
 }
 
@@ -40,6 +50,33 @@ TDataRow TDataRow::Current(const TDataSet &ADataSet, const TLayoutPtr &ALayout)
     return row;
 }
 
+TDataRow TDataRow::CurrentRaw(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
+{
+    TDataRow row;
+    row.FLayout = ALayout;
+    const int count = int(ALayout->Types.size());
+    row.FValues.reserve(count);
+    for (int i = 0; i < count; ++i) row.FValues.push_back(AQuery.RawValue(i));
+    return row;
+}
+
+TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
+{
+    TDataRow row;
+    row.FLayout = ALayout;
+    row.FGeneration = ALayout->Generation;
+    row.FView = true;
+    std::const_pointer_cast<TLayout>(ALayout)->Source = &AQuery;
+    return row;
+}
+
+QVariant TDataRow::Value(int AIndex) const
+{
+    if (!FView) return FValues[AIndex];
+    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    return FLayout->Source->RawValue(AIndex);
+}
+
 std::vector<TDataRow> TDataRow::ReadAll(TSQLQuery &AQuery)
 {
     std::vector<TDataRow> rows;
@@ -49,50 +86,87 @@ std::vector<TDataRow> TDataRow::ReadAll(TSQLQuery &AQuery)
     return rows;
 }
 
-int TDataRow::IndexOf(const QString &AColumn) const
+int TDataRow::Find(const QString &AColumn) const
 {
-    if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn));
     // Most callers spell a column as the query does; the others are matched without regard to case.
-    int i = FLayout->Exact.value(AColumn, -1);
-    if (i < 0) i = FLayout->Index.value(AColumn.toUpper(), -1);
-    if (i < 0) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn));
+    const int i = FLayout->Exact.value(AColumn, -1);
+    return i >= 0 ? i : FLayout->Index.value(AColumn.toUpper(), -1);
+}
+
+int TDataRow::IndexOf(const TColumnName &AColumn) const
+{
+    if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
+    int i = -1;
+    if (AColumn.FLiteral) {
+        // A name met before is compared, not hashed: the same address may hold another name later.
+        const auto found = FLayout->Literals.find(AColumn.FLiteral);
+        if (found != FLayout->Literals.end() && QLatin1StringView(AColumn.FLiteral) == FLayout->Names[found->second])
+            return found->second;
+        i = Find(AColumn.Text());
+        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = i;
+    } else {
+        i = Find(*AColumn.FText);
+    }
+    if (i < 0) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     return i;
 }
 
-bool TDataRow::Has(const QString &AColumn) const
+QVariant TDataRow::Storage(int AIndex) const
 {
-    return FLayout && (FLayout->Exact.contains(AColumn) || FLayout->Index.contains(AColumn.toUpper()));
-}
-bool TDataRow::IsNull(const QString &AColumn) const { return !FValues[IndexOf(AColumn)].isValid(); }
-
-QString TDataRow::Text(const QString &AColumn) const
-{
-    const int i = IndexOf(AColumn);
-    return StorageToString(FLayout->Types[i], FValues[i]);
+    return FLayout->Raw ? ToStorage(FLayout->Types[AIndex], Value(AIndex)) : Value(AIndex);
 }
 
-int TDataRow::Int(const QString &AColumn) const
+bool TDataRow::Has(const TColumnName &AColumn) const { return FLayout && Find(AColumn.Text()) >= 0; }
+bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    return int(StorageToInt64(FLayout->Types[i], FValues[i]));
+    const QVariant value = Value(i);
+    if (!FLayout->Raw) return !value.isValid();
+    if (!value.isValid() || value.isNull()) return true;
+    // As ToStorage reads it, without parsing a date: empty text is NULL for every type but text.
+    const TFieldType type = FLayout->Types[i];
+    return value.typeId() == QMetaType::QString && type != ftString && type != ftMemo && type != ftBlob
+           && type != ftUnknown && QStringView(*static_cast<const QString *>(value.constData())).trimmed().isEmpty();
 }
 
-TDateTime TDataRow::Date(const QString &AColumn) const
+QString TDataRow::Text(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    return StorageToDateTime(FLayout->Types[i], FValues[i]);
+    const TFieldType type = FLayout->Types[i];
+    if (!FLayout->Raw) return StorageToString(type, Value(i));
+    // Text read raw is its own storage.
+    const QVariant value = Value(i);
+    if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
+        && !value.isNull())
+        return *static_cast<const QString *>(value.constData());
+    return StorageToString(type, ToStorage(type, value));
 }
 
-Currency TDataRow::Money(const QString &AColumn) const
+int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    return StorageToCurrency(FLayout->Types[i], FValues[i]);
+    if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
+    const QVariant value = Value(i);
+    if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
+    return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));
 }
 
-QByteArray TDataRow::Bytes(const QString &AColumn) const
+TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
-    return StorageToBytes(FLayout->Types[i], FValues[i]);
+    return StorageToDateTime(FLayout->Types[i], Storage(i));
+}
+
+Currency TDataRow::Money(const TColumnName &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToCurrency(FLayout->Types[i], Storage(i));
+}
+
+QByteArray TDataRow::Bytes(const TColumnName &AColumn) const
+{
+    const int i = IndexOf(AColumn);
+    return StorageToBytes(FLayout->Types[i], Storage(i));
 }
 
 // ---------------------------------------------------------------- stored content
@@ -579,15 +653,21 @@ public:
             if (FBlocks) {
                 while (FBlockAt >= FBlockClaims.size())
                     if (!NextBlock()) return false;
-            } else if (FClaims.Eof()) {
-                return false;
+            } else {
+                // The claim given last is read from the query until it is done with: the query moves on now.
+                if (FStarted) {
+                    FClaims.Next();
+                    TDataRow::Moved(FClaimLayout);
+                }
+                FStarted = true;
+                if (FClaims.Eof()) return false;
             }
-            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.Fields(FClaimKey).AsInteger();
+            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.RawValue(FClaimKey).toInt();
             const bool again = key == FLastKey;
             if (!again) {
                 FLastKey = key;
                 AClaim = TBatchClaim();
-                AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::Current(FClaims, FClaimLayout);
+                AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::View(FClaims, FClaimLayout);
                 AClaim.InsProviderID = InsuranceProviderID(AClaim.Row);
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
@@ -595,7 +675,6 @@ public:
                 TakeLines(key, AClaim.Lines);
             }
             if (FBlocks) ++FBlockAt;
-            else FClaims.Next();
             if (!again) return true;
         }
     }
@@ -605,12 +684,14 @@ private:
     {
         AQuery.SQL() = ASQL;
         BindAll(AQuery, AParams);
+        // Of a claim's two hundred values a build reads a few: they are converted as they are read.
+        AQuery.SetRawRows(true);
         AQuery.Open();
         if (&AQuery == &FClaims) {
-            FClaimLayout = TDataRow::LayoutOf(FClaims);
+            FClaimLayout = TDataRow::RawLayoutOf(FClaims);
             FClaimKey = FClaims.FieldByName("PCLAIMPK").Index();
         } else {
-            FLineLayout = TDataRow::LayoutOf(FLines);
+            FLineLayout = TDataRow::RawLayoutOf(FLines);
             FLineClaim = FLines.FieldByName("PCLAIMPK").Index();
             FLineKey = FLines.FieldByName("SERVICEPCLAIMPK").Index();
         }
@@ -623,11 +704,11 @@ private:
             ALines = std::move(FBlockLines[AKey]);
         } else {
             int last = 0;
-            for (; !FLines.Eof() && FLines.Fields(FLineClaim).AsInteger() == AKey; FLines.Next()) {
-                const int line = FLines.Fields(FLineKey).AsInteger();
+            for (; !FLines.Eof() && FLines.RawValue(FLineClaim).toInt() == AKey; FLines.Next()) {
+                const int line = FLines.RawValue(FLineKey).toInt();
                 if (line == last) continue;
                 last = line;
-                ALines.push_back(TDataRow::Current(FLines, FLineLayout));
+                ALines.push_back(TDataRow::CurrentRaw(FLines, FLineLayout));
             }
         }
         std::stable_sort(ALines.begin(), ALines.end(), LineBefore);
@@ -682,6 +763,7 @@ private:
     int FClaimKey = 0, FLineClaim = 0, FLineKey = 0;
     int FLastKey = -1;
     bool FBlocks = false;
+    bool FStarted = false;
     std::vector<int> FKeys;
     std::size_t FNextKey = 0;
     QHash<int, std::vector<TDataRow>> FBlockLines;
@@ -698,6 +780,7 @@ void TTransmissionBuilder::ResetOutput()
     FSegmentsInSet = 0;
     FHLInSet = 0;
     FLXInClaim = 0;
+    FProviderLoops.clear();
 }
 
 int TTransmissionBuilder::Build()
@@ -829,6 +912,7 @@ int TTransmissionBuilder::Walk(int AClaimKind)
 int TTransmissionBuilder::WriteSegment(const QString &AText)
 {
     FContent.Append(AText);
+    if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
     const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
     const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
@@ -1368,25 +1452,25 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
 
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    // A few rows a statement: one a claim costs more than building the claim, and a long list of named
-    // parameters costs more with every name it holds.
-    constexpr std::size_t RowsPerStatement = 25;
-    for (std::size_t from = 0; from < ALinks.size(); from += RowsPerStatement) {
-        const std::size_t to = std::min(ALinks.size(), from + RowsPerStatement);
-        QStringList rows;
-        TParamValues params{{"TRANSMISSIONPK", ATransmissionPK}};
-        for (std::size_t i = from; i < to; ++i) {
+    // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
+    // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
+    constexpr std::size_t LinksPerStatement = 1000;
+    const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+    const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
+    const QString select =
+        AConnection.Engine() == TEngine::PostgreSQL
+            ? "SELECT :TRANSMISSIONPK, (L.V->>0)::integer, (L.V->>1)::integer, L.V->>2, L.V->>3 "
+              "FROM json_array_elements(CAST(:LINKS AS json)) WITH ORDINALITY AS L(V, N) ORDER BY L.N"
+            : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
+              "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
+    for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
+        QJsonArray links;
+        for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
             const TClaimLink &l = ALinks[i];
-            const QString n = QString::number(i - from);
-            rows << QString("(:TRANSMISSIONPK, :C%1, :S%1, :P%1, :T%1)").arg(n);
-            params.push_back({"C" + n, l.PClaimPK});
-            params.push_back({"S" + n, l.SetNumber});
-            params.push_back({"P" + n, l.Purpose});
-            params.push_back({"T" + n, l.TransType});
+            links.append(QJsonArray{l.PClaimPK, l.SetNumber, text(l.Purpose), text(l.TransType)});
         }
-        AConnection.ExecSQL("INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) "
-                            "VALUES " + rows.join(", "),
-                            params);
+        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK},
+                                              {"LINKS", QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact))}});
     }
 }
 

@@ -41,14 +41,32 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 class TCLM;
 class TDataSet;
+class THI;
 class TNM1;
 class TREF;
-class TSQLQuery;
 class TX12DataSegment;
+
+// A column of a TDataRow: a name that lives as long as the program (a literal; looked up once per layout) or any
+// text (looked up each time).
+class TColumnName
+{
+public:
+    TColumnName(const char *AName) : FLiteral(AName) {}
+    TColumnName(const QString &AName) : FText(&AName) {}
+    QString Text() const { return FText ? *FText : QString::fromLatin1(FLiteral); }
+
+private:
+    friend class TDataRow;
+    const char *FLiteral = nullptr;
+    const QString *FText = nullptr;
+};
+
+class TSQLQuery;
 
 // One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
 class TDataRow
@@ -63,28 +81,46 @@ public:
     // The current row of a dataset whose columns ALayout describes (LayoutOf, made once for many rows).
     static TDataRow Current(const TDataSet &ADataSet, const TLayoutPtr &ALayout);
     static TLayoutPtr LayoutOf(const TDataSet &ADataSet);
+    // The same for a query that reads its rows raw (SetRawRows): each value is converted when it is read.
+    static TDataRow CurrentRaw(const TSQLQuery &AQuery, const TLayoutPtr &ALayout);
+    static TLayoutPtr RawLayoutOf(const TSQLQuery &AQuery);
+    // The current row of a raw query, read from the query itself (nothing copied) until the reader moves on and
+    // calls Moved: reading the row after that throws.
+    static TDataRow View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout);
+    static void Moved(const TLayoutPtr &ALayout) { ++ALayout->Generation; }
     // Every row of an open query, from its current row on.
     static std::vector<TDataRow> ReadAll(TSQLQuery &AQuery);
 
     bool Empty() const { return !FLayout; }
-    bool Has(const QString &AColumn) const;
-    bool IsNull(const QString &AColumn) const;
-    QString Text(const QString &AColumn) const;       // NULL reads as empty text
-    int Int(const QString &AColumn) const;            // NULL reads as 0
-    TDateTime Date(const QString &AColumn) const;     // NULL reads as 0
-    Currency Money(const QString &AColumn) const;     // NULL reads as 0
-    QByteArray Bytes(const QString &AColumn) const;
+    bool Has(const TColumnName &AColumn) const;
+    bool IsNull(const TColumnName &AColumn) const;
+    QString Text(const TColumnName &AColumn) const;       // NULL reads as empty text
+    int Int(const TColumnName &AColumn) const;            // NULL reads as 0
+    TDateTime Date(const TColumnName &AColumn) const;     // NULL reads as 0
+    Currency Money(const TColumnName &AColumn) const;     // NULL reads as 0
+    QByteArray Bytes(const TColumnName &AColumn) const;
 
 private:
     struct TLayout
     {
         QHash<QString, int> Exact;   // names as the dataset spells them
         QHash<QString, int> Index;   // upper-cased names
+        std::vector<QString> Names;
         std::vector<TFieldType> Types;
+        bool Raw = false;            // values as the engine gave them
+        const TSQLQuery *Source = nullptr;   // a view's query
+        mutable quint64 Generation = 0;      // the query's moves
+        // Literal names already looked up; the rows of a layout are read on one thread.
+        mutable std::unordered_map<const char *, int> Literals;
     };
-    int IndexOf(const QString &AColumn) const;        // throws "Field 'X' not found"
+    int Find(const QString &AColumn) const;           // -1 when there is none
+    int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
+    QVariant Storage(int AIndex) const;
+    QVariant Value(int AIndex) const;                 // as kept, or as a view's query holds it
     TLayoutPtr FLayout;
     std::vector<QVariant> FValues;
+    bool FView = false;                               // read from FLayout's Source
+    quint64 FGeneration = 0;                          // a view's
 };
 
 // The build stopped at a claim that cannot be sent as it stands; the message names the claim and what it lacks.
@@ -280,10 +316,12 @@ private:
     // A stored NM1, also one saved without its trailing empty elements.
     static void LoadStoredNM1(TNM1 &ANM1, const QString &AText);
     void WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule);
+    void WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule);
     // CLM01 to CLM20 as the claim kind and version use them; refuses a claim without the required ones.
     void FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const;
     // HI of a claim's diagnoses (without their points); ASplit: one segment each for the first three.
     void WriteDiagnoses(const TBatchClaim &AClaim, const QString &AText, bool ASplit);
+    void WriteDiagnoses(const TBatchClaim &AClaim, THI &ADiagnoses, bool ASplit);   // read from the stored text
     // The payer's claim control number of a replacement or void, then the prior authorisation.
     void WriteClaimReferences(const TBatchClaim &AClaim, const TCLM &ACLM);
     const TDataRow *PayToProvider(int AProviderPK);
@@ -324,6 +362,8 @@ private:
     QHash<int, QString> FProviderIDTypes;
     QHash<QPair<int, int>, QString> FBillingRefs;
     QHash<int, std::optional<TDataRow>> FPayToProviders;
+    QHash<QString, QStringList> FProviderLoops;   // the segments of provider loops written, by rule and texts
+    QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
 };
 
 // The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the

@@ -15,6 +15,9 @@
 #include "X12PatientSegments.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <string_view>
 
 using x12::TrimControls;
 
@@ -39,7 +42,19 @@ const char *const StoredTerminator = "~";
 const char *const StoredDelimiter = ":";
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
-QString Trimmed(const TDataRow &row, const QString &column) { return row.Text(column).trimmed(); }
+
+// A provider loop's column of the claim row ("RENP_" and "NM1"), as a name that lives as long as the program, so
+// that rows look it up once.
+const char *ProviderColumn(const char *APrefix, const char *AName)
+{
+    static std::mutex guard;
+    static std::map<std::pair<const char *, const char *>, QByteArray> names;
+    const std::lock_guard lock(guard);
+    QByteArray &name = names[{APrefix, AName}];
+    if (name.isEmpty()) name = QByteArray(APrefix) + AName;
+    return name.constData();
+}
+QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 // Whether a service line of a professional claim is sent: it needs a service event with a coded code set.
 bool CodedLine(const TDataRow &line)
@@ -203,6 +218,11 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, const QStri
 {
     THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
     if (Filled(AText)) diagnoses.SetDataSegment(AText.trimmed());
+    WriteDiagnoses(AClaim, diagnoses, ASplit);
+}
+
+void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, THI &diagnoses, bool ASplit)
+{
     StripPoints(diagnoses);
     UseTransmissionSeparators(diagnoses);
     if (!ASplit) {
@@ -226,26 +246,57 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, const QStri
 void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule)
 {
     const TDataRow &c = AClaim.Row;
-    const QString prefix = ARule.Prefix;
-    if (!Filled(c.Text(prefix + "NM1"))) {
+    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
+    if (!Filled(c.Text(column("NM1")))) {
         if (ARule.Required) Refuse(AClaim, QString("it has no %1").arg(QString(ARule.Who).mid(4)));
         return;
     }
+    // A batch names few providers: a loop's segments follow from its rule and its stored texts alone (and the
+    // build's options), so a loop written once is written again as it was. A refused loop is never kept.
+    QString key = ARule.Prefix;
+    for (const char *name : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
+        if ((!ARule.NPIColumn && name == std::string_view("NPI")) || (!ARule.PRV && name == std::string_view("PRV"))
+            || (!ARule.Address && (name == std::string_view("N3") || name == std::string_view("N4"))))
+            continue;
+        key += QChar(0x1F) + c.Text(column(name));
+    }
+    key += QChar(0x1F) + QString::number(quintptr(&ARule));
+    if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
+        for (const QString &segment : *kept) WriteSegment(segment);
+        return;
+    }
+    QStringList written;
+    FRecording = &written;
+    try {
+        WriteProviderSegments(AClaim, ARule);
+    } catch (...) {
+        FRecording = nullptr;
+        throw;
+    }
+    FRecording = nullptr;
+    if (FProviderLoops.size() >= 256) FProviderLoops.clear();   // memory stays flat with many providers
+    FProviderLoops.insert(key, written);
+}
+
+void TTransmissionBuilder::WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule)
+{
+    const TDataRow &c = AClaim.Row;
+    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
     TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
-    LoadStoredNM1(nm1, c.Text(prefix + "NM1"));
+    LoadStoredNM1(nm1, c.Text(column("NM1")));
     const QString name = FormatPersonName(nm1.LastOrgName(), nm1.FirstName(), QString());
     if (nm1.LastOrgName().isEmpty()) Refuse(AClaim, QString("%1 has no name").arg(ARule.Who));
     const QString who = QString("%1 (%2)").arg(ARule.Who, name);
 
     QString npi, qualifier;
-    if (ARule.NPIColumn) ParseREF(c.Text(prefix + "NPI"), qualifier, npi);
+    if (ARule.NPIColumn) ParseREF(c.Text(column("NPI")), qualifier, npi);
     const QString keptQualifier = nm1.IDCodeQualifier().trimmed(), keptCode = nm1.IDCode().trimmed();
     const bool withNPI = IdentifyProvider(AClaim, nm1, keptQualifier, keptCode, npi, who);
     if (ARule.EntityCode) nm1.SetEntityIDCode(ARule.EntityCode);
     UseTransmissionSeparators(nm1);
 
-    const auto loaded = [&](TX12DataSegment &segment, const char *column) -> TX12DataSegment & {
-        if (Filled(c.Text(prefix + column))) segment.SetDataSegment(c.Text(prefix + column).trimmed());
+    const auto loaded = [&](TX12DataSegment &segment, const char *name) -> TX12DataSegment & {
+        if (Filled(c.Text(column(name)))) segment.SetDataSegment(c.Text(column(name)).trimmed());
         UseTransmissionSeparators(segment);
         return segment;
     };
@@ -325,7 +376,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         note.SetDescription(c.Text("CLAIMNOTE"));
         Emit(note);
     }
-    WriteDiagnoses(AClaim, c.Text("DIAGCODES"), false);
+    WriteDiagnoses(AClaim, diagnoses, false);
 
     // A supervising provider who is the rendering provider (same last and first name) is not sent.
     const auto nameKey = [&](const char *column) {
@@ -352,13 +403,13 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         if (!CodedLine(line)) continue;
         ++rows;
         const int number = FLXInClaim + 1;
-        const QString which = QString("service line %1").arg(number);
-        RequireDate(AClaim, line, "SERVICEDATE", which + " has no service date");
-        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which + " has no quantity");
+        const auto which = [number] { return QString("service line %1").arg(number); };
+        if (line.IsNull("SERVICEDATE")) Refuse(AClaim, which() + " has no service date");
+        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which() + " has no quantity");
         // The stored composite is split at its ":" (a code set without a qualifier stores none in front).
         TServiceCode stored(StoredDelimiter);
         stored.SetCompundElement(line.Text("PROCEDUREID").trimmed());
-        if (stored.Code().trimmed().isEmpty()) Refuse(AClaim, which + " has no procedure code");
+        if (stored.Code().trimmed().isEmpty()) Refuse(AClaim, which() + " has no procedure code");
 
         TLX lx(E, T, D);
         lx.SetLineNumber(number);
@@ -367,7 +418,9 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QString("HC")
                                                                                   : stored.CodeListQulifier());
         sv1.SetServiceCode(stored.Code());
-        for (int m = 1; m <= 4; ++m) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
+        // Each change writes the whole composite again: a new segment's modifiers and pointers are already empty.
+        for (int m = 1; m <= 4; ++m)
+            if (!stored.Modifier(m).isEmpty()) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
         sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
         // Anesthesia is counted in minutes, everything else in units.
         sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "MJ" ? "MJ" : "UN");
@@ -375,8 +428,9 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
         TDiagCodePointer pointers(StoredDelimiter);
         pointers.SetCompundElement(line.Text("DIAGPRECEDENCE").trimmed());
-        for (int p = 1; p <= 4; ++p) sv1.SetDiagPointer(p, pointers.Pointer(p));
-        if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which + " has no diagnosis pointer");
+        for (int p = 1; p <= 4; ++p)
+            if (p == 1 || pointers.Pointer(p) != 0) sv1.SetDiagPointer(p, pointers.Pointer(p));
+        if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which() + " has no diagnosis pointer");
         sv1.SetEmergency(line.Text("EMERGENCY") == "Y" ? "Y" : "");
         sv1.SetEPSDT(line.Text("EPSDT") == "Y" ? "Y" : "");
         sv1.SetFamilyPlanning(line.Text("FAMILYPLANNING") == "Y" ? "Y" : "");

@@ -293,6 +293,44 @@ TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterA
     EXPECT_EQ(f.PatientPK(), p);
 }
 
+TEST_F(TfmPatientLookUpDbTest, WhileTypingTheDetailPanelWaitsForAPauseThenShowsTheSelectedPatient)
+{
+    const int smith = AddPatient("P1", "Smith", "John");
+    const int adams = AddPatient("P2", "Adams", "Ann");
+    SetColumn(smith, "GENDER", "M");
+    SetColumn(adams, "ADD1", "9 Elm Rd");
+    const int atwood = AddPatient("P3", "Atwood", "Zed");
+    SetColumn(atwood, "ADD1", "1 Oak Ave");
+    Conn().ExecSQL("INSERT INTO Caregiver (PatientPK, LName, FName, EmergencyContact) VALUES (:P, 'Adams', 'Bob', -1)",
+                   {{"P", adams}});
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    f.rgSearch->SetItemIndex(1);
+    f.rgSearchClick();
+    f.show();
+    QTest::keyClicks(f.ebLast, "smi");
+    ASSERT_EQ(Keys(f), QList<int>{smith});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.DetailValue("Gender") == "Male"; }, 5000));
+    // The next keystrokes list Adams at once; Smith's details are gone with his row.
+    f.ebLast->clear();
+    QTest::keyClicks(f.ebLast, "ad");
+    EXPECT_EQ(Keys(f), QList<int>{adams});
+    EXPECT_EQ(f.DetailValue("Gender"), "");
+    EXPECT_EQ(f.vgPatientDetail->findItems("Gender", Qt::MatchExactly | Qt::MatchRecursive).constFirst()->text(1), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.DetailValue("ECName").isEmpty(); }, 5000));
+    EXPECT_EQ(f.DetailValue("ECName"), "Adams, Bob");
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "9 Elm Rd");
+    EXPECT_EQ(f.DetailValue("Gender"), "Female");
+    // Moving in the list reads the details of the row moved to at once.
+    f.ebLast->clear();
+    QTest::keyClicks(f.ebLast, "a");
+    f.LookUp();
+    ASSERT_EQ(Keys(f), (QList<int>{adams, atwood}));
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "9 Elm Rd");
+    f.cdsPatient->Next();
+    EXPECT_EQ(f.DetailValue("PatientAddress"), "1 Oak Ave");
+    EXPECT_EQ(f.DetailValue("ECName"), "");
+}
+
 TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedAndLogsItsQueries)
 {
     const int obrien = AddPatient("P1", "O'Brien", "Kate");

@@ -25,7 +25,11 @@ protected:
 
     int Sessions()
     {
-        return Conn().ExecScalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt();
+        // Client sessions only: the server's own autovacuum workers also connect to a database that was just filled.
+        return Conn()
+            .ExecScalar("SELECT COUNT(*) FROM pg_stat_activity "
+                        "WHERE datname = current_database() AND backend_type = 'client backend'")
+            .toInt();
     }
 };
 

@@ -21,7 +21,16 @@ TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
         {"2025-01-14T07:30", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 0, 0))},
         {"2025-01-14 07:30:05.5", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 5, 500))},
         {"2025-02-30 00:00:00.000", false, 0},
+        {"1850-06-01 12:00:00.250", true, DateTimeToMSecs(EncodeDateTime(1850, 6, 1, 12, 0, 0, 250))},
+        {"2025-01-14 07:30:05.999", true, DateTimeToMSecs(EncodeDateTime(2025, 1, 14, 7, 30, 5, 999))},
+        {"2025-01-14 24:00:00.000", false, 0},
+        {"2025-01-14 07:30:05,123", false, 0},
         {"14/01/2025", false, 0},
+        {"1850-06-01 12:00:00", true, DateTimeToMSecs(EncodeDateTime(1850, 6, 1, 12, 0, 0, 0))},
+        {"2025-01-14 24:00:00", false, 0},
+        {"2025-01-14 07:60:00.000", false, 0},
+        {"2025-01-14 07:30:0x.000", false, 0},
+        {"2025-01-14x07:30:05.123", false, 0},
     };
     for (const auto &c : cases) {
         TDateTime v = 0;
@@ -29,6 +38,15 @@ TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
         if (c.ok) {
             EXPECT_EQ(DateTimeToMSecs(v), c.msecs) << c.text;
         }
+    }
+    // The stored forms read to the very same value as the looser forms the engines may also give.
+    for (const auto &[stored, loose] : {std::pair{"2025-01-14 07:30:05.123", " 2025-1-14T07:30:05.1230 "},
+                                        std::pair{"1850-06-01 12:34:56.789", "1850-6-1 12:34:56.789Z"},
+                                        std::pair{"2025-01-14", "2025-01-14 "}}) {
+        TDateTime a = -1, b = -2;
+        ASSERT_TRUE(TryParseDbDateTime(stored, a)) << stored;
+        ASSERT_TRUE(TryParseDbDateTime(loose, b)) << loose;
+        EXPECT_EQ(a, b) << stored;
     }
     EXPECT_TRUE(LooksLikeDbDateTime("2025-01-14 07:30:05.123"));
     EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14"));
@@ -84,6 +102,17 @@ TEST(DbValues, ComparisonPutsNullFirstAndCanIgnoreCase)
     EXPECT_EQ(CompareStorage(ftString, "smith", "SMITH", true), 0);
     EXPECT_NE(CompareStorage(ftString, "smith", "SMITH", false), 0);
     EXPECT_GT(CompareStorage(ftCurrency, qlonglong(10001), qlonglong(10000), false), 0);
+    // Text sorts as QString::compare sorts it, letters outside ASCII that fold into it included.
+    const QString texts[] = {"smith", "SMITH", "Smith ", "smit", "Smyth", "O'Neil", "o neil", "[x", "_x", "Zo\u00EB",
+                             "zoe", "ZOE", "\u00C9mile", "emile", "\u212Aing", "king", "KINGS", "a\u017Fh", "ASH",
+                             "\U0001D400", "\uFF21", "", "Ma\u00DF", "MASS"};
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            for (const bool ci : {true, false})
+                EXPECT_EQ(CompareStorage(ftString, a, b, ci),
+                          sign(QString::compare(a, b, ci ? Qt::CaseInsensitive : Qt::CaseSensitive)))
+                    << a.toStdString() << " / " << b.toStdString() << (ci ? " ignoring case" : "");
 }
 
 TEST(DbStatements, ParametersAreNamedOnceAndSkipQuotesCommentsAndCasts)

@@ -5,6 +5,8 @@
 #include "TTransmissionBuilder.h"
 
 #include "CommonRoutines.h"
+#include "DbError.h"
+#include "SQLQuery.h"
 #include "Demo.h"
 #include "TestDatabase.h"
 #include "TransmissionFixture.h"
@@ -501,6 +503,47 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     EXPECT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 13, 14}}), 2);
     b->Build();
     EXPECT_FALSE(b->Stamps()[1].WasUnsent);
+}
+
+// A build reads its rows raw, converting what it reads as a kept row converts it, and reads a claim from its query
+// until the query moves on: after that the row is refused, not read from the next claim.
+TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
+{
+    ProfessionalClaims();
+    // Blank text in a date column is no date (only the embedded engine stores it).
+    if (Conn().Engine() == TEngine::SQLite) Conn().ExecSQL("UPDATE PCLAIM SET DATEONSET = ' ' WHERE PCLAIMPK = 12");
+    const QString sql = "SELECT PCLAIMPK, CLAIMAMOUNT, DATEONSET, DIAGCODES, PANUM FROM PCLAIM ORDER BY PCLAIMPK";
+    TSQLQuery kept(Conn());
+    kept.SetSQL(sql);
+    kept.Open();
+    const std::vector<TDataRow> rows = TDataRow::ReadAll(kept);
+    kept.Close();
+    ASSERT_EQ(rows.size(), 2u);
+
+    TSQLQuery raw(Conn());
+    raw.SetSQL(sql);
+    raw.SetRawRows(true);
+    raw.Open();
+    const auto layout = TDataRow::RawLayoutOf(raw);
+    TDataRow viewed;
+    for (const TDataRow &a : rows) {
+        ASSERT_FALSE(raw.Eof());
+        viewed = TDataRow::View(raw, layout);
+        const TDataRow copied = TDataRow::CurrentRaw(raw, layout);
+        for (const TDataRow *b : {static_cast<const TDataRow *>(&viewed), &copied}) {
+            for (const char *column : {"PCLAIMPK", "CLAIMAMOUNT", "DATEONSET", "DIAGCODES", "PANUM"}) {
+                EXPECT_EQ(b->IsNull(column), a.IsNull(column)) << column;
+                EXPECT_EQ(b->Text(column), a.Text(column)) << column;
+            }
+            EXPECT_EQ(b->Int("pclaimpk"), a.Int("PCLAIMPK"));
+            EXPECT_EQ(b->Date("DATEONSET"), a.Date("DATEONSET"));
+            EXPECT_EQ(b->Money("CLAIMAMOUNT").Raw(), a.Money("CLAIMAMOUNT").Raw());
+        }
+        raw.Next();
+        TDataRow::Moved(layout);
+    }
+    EXPECT_THROW(viewed.Text("PCLAIMPK"), EDatabaseError);
+    EXPECT_THROW(raw.Fields(0).AsInteger(), EDatabaseError);   // a raw query's fields are not read
 }
 
 TEST_F(TBuilderDbTest, ClaimsMissingARequiredDateStopTheBuild)

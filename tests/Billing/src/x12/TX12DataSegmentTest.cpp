@@ -203,6 +203,15 @@ TEST(TX12DataSegment, NumberFormatsUseAPoint)
         EXPECT_EQ(x12::FormatAmount(c.Value), c.Amount) << c.Value;
         EXPECT_EQ(x12::FormatQuantity(c.Value), c.Quantity) << c.Value;
     }
+    // Whole cents and units are written without the general formatter, to the same text.
+    for (long long cents = 100; cents < 2000000; cents += 97) {
+        for (const double value : {cents / 100.0, cents * 4999.0 / 100.0, cents / 100.0 + 0.004, cents / 100.0 + 0.005}) {
+            ASSERT_EQ(x12::FormatAmount(value), FormatFloat("#.00", value)) << value;
+            ASSERT_EQ(x12::FormatQuantity(value), FormatFloat("#.#", value)) << value;
+        }
+    }
+    for (const double value : {999999999.99, 1e9, 0.995, 1.005, 1.015, 2.675, 1e15})
+        EXPECT_EQ(x12::FormatAmount(value), FormatFloat("#.00", value)) << value;
     double v = 0;
     EXPECT_TRUE(x12::ReadNumber(".50", v));
     EXPECT_EQ(v, 0.5);
