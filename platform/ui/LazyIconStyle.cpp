@@ -106,7 +106,7 @@ private:
 };
 
 // The images the base style makes these icons of: the off image's name, the on image's if any, and the sizes in
-// the file names.
+// the file names (0: none).
 struct TStandardFiles
 {
     QStyle::StandardPixmap Icon;
@@ -122,6 +122,7 @@ constexpr std::array KStandardFiles{
     TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, {16, 32, 128}},
     TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", {16, 32, 128}},
     TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, {16, 32, 128}},
+    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {16, 0, 0}},
     TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr, {8, 16, 32}},
     TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr, {5, 10, 20}},
 };
@@ -133,6 +134,7 @@ std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
     for (const auto &[name, state] : {std::pair{AIcon.Off, QIcon::Off}, std::pair{AIcon.On, QIcon::On}}) {
         if (!name) continue;
         for (int size : AIcon.Sizes) {
+            if (size == 0) continue;
             const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1%2-%3.png")
                                      .arg(QLatin1String(name), QLatin1String(ARightToLeft ? "-rtl" : "")).arg(size);
             QImageReader reader(file);
