@@ -1,5 +1,6 @@
 #include "LazyIconStyle.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImageReader>
@@ -105,43 +106,45 @@ private:
     std::map<QString, QIcon> FLoaded;
 };
 
-// The images the base style makes these icons of: the off image's name, the on image's if any, and the sizes in
-// the file names (0: none).
+// The images the base style makes these icons of: the off image's name, the on image's if any, and the sizes the
+// images hold; a file is named by its width.
 struct TStandardFiles
 {
     QStyle::StandardPixmap Icon;
     const char *Off;
     const char *On;
-    std::array<int, 3> Sizes;
+    std::array<QSize, 3> Sizes;
 };
+
+constexpr std::array<QSize, 3> KSquare{QSize(16, 16), QSize(32, 32), QSize(128, 128)};
 
 constexpr std::array KStandardFiles{
-    TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, {16, 32, 128}},
-    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, {16, 32, 128}},
-    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, {16, 32, 128}},
-    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, {16, 32, 128}},
-    TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", {16, 32, 128}},
-    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, {16, 32, 128}},
-    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {16, 0, 0}},
-    TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr, {8, 16, 32}},
-    TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr, {5, 10, 20}},
+    TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", KSquare},
+    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}},
+    TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
+                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}},
+    TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
+                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}},
 };
 
-// The files with the sizes their headers give; none when one is missing.
+// The icon's files; none when one is missing.
 std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
 {
     std::vector<TIconFile> files;
     for (const auto &[name, state] : {std::pair{AIcon.Off, QIcon::Off}, std::pair{AIcon.On, QIcon::On}}) {
         if (!name) continue;
-        for (int size : AIcon.Sizes) {
-            if (size == 0) continue;
+        for (const QSize &size : AIcon.Sizes) {
+            if (size.isEmpty()) continue;
             const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1%2-%3.png")
-                                     .arg(QLatin1String(name), QLatin1String(ARightToLeft ? "-rtl" : "")).arg(size);
-            QImageReader reader(file);
-            ReadAsPng(reader);
-            const QSize header = reader.size();
-            if (!header.isValid()) return {};
-            files.push_back({file, header, state});
+                                     .arg(QLatin1String(name), QLatin1String(ARightToLeft ? "-rtl" : ""))
+                                     .arg(size.width());
+            if (!QFile::exists(file)) return {};
+            files.push_back({file, size, state});
         }
     }
     return files;

@@ -4,6 +4,7 @@
 #include "LazyIconStyle.h"
 #include "TestSupport.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -41,5 +42,17 @@ TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
             }
             EXPECT_EQ(a, b) << sp;
         }
+    }
+}
+
+TEST(LazyIconStyleTest, ExtensionArrowFollowsTheLayoutDirection)
+{
+    TLazyIconStyle lazy;
+    for (Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QGuiApplication::setLayoutDirection(direction);
+        const QIcon ours = lazy.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton),
+                    theirs = lazy.baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        for (int size : {8, 16, 24})
+            EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << direction << " " << size;
     }
 }
