@@ -1,8 +1,9 @@
 #include "TApplication.h"
 
 #include "Guard.h"
+#include "LazyIconStyle.h"
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { setStyle(new TLazyIconStyle); }
 
 bool TApplication::notify(QObject *AReceiver, QEvent *AEvent)
 {

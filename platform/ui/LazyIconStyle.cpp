@@ -1,0 +1,170 @@
+#include "LazyIconStyle.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace {
+
+// One image file of an icon, at the size it holds.
+struct TIconFile
+{
+    QString File;
+    QSize Size;
+    QIcon::State State;
+};
+
+// The images are PNG files: naming the format, and not letting the reader guess it, keeps the image-format
+// plugins unloaded.
+void ReadAsPng(QImageReader &AReader)
+{
+    AReader.setFormat("png");
+    AReader.setAutoDetectImageFormat(false);
+}
+
+// Picks the image the base style's icon would scale from: of the images for the state (or, failing that, any),
+// the smallest that covers the size, else the largest. The chosen file is read the first time it is asked for.
+class TLazyIconEngine : public QIconEngine
+{
+public:
+    explicit TLazyIconEngine(std::vector<TIconFile> AFiles) : FFiles(std::move(AFiles)) {}
+
+    QIconEngine *clone() const override { return new TLazyIconEngine(FFiles); }
+    QString key() const override { return QStringLiteral("TLazyIconEngine"); }
+    bool isNull() override { return FFiles.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State AState) override
+    {
+        QList<QSize> sizes;
+        for (const TIconFile &f : FFiles)
+            if (f.State == AState) sizes << f.Size;
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &ASize, QIcon::Mode, QIcon::State AState) override
+    {
+        const TIconFile *f = Best(ASize, AState);
+        if (!f) return {};
+        QSize actual = f->Size;
+        if (actual.width() > ASize.width() || actual.height() > ASize.height()) actual.scale(ASize, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        return scaledPixmap(ASize, AMode, AState, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState, qreal) override
+    {
+        const TIconFile *f = Best(ASize, AState);
+        if (!f) return {};
+        QIcon &loaded = FLoaded[f->File];
+        if (loaded.isNull()) {
+            QImageReader reader(f->File);
+            ReadAsPng(reader);
+            const QImage image = reader.read();
+            if (image.isNull()) return {};
+            loaded.addPixmap(QPixmap::fromImage(image), QIcon::Normal, f->State);
+        }
+        return loaded.pixmap(ASize, 1.0, AMode, f->State);
+    }
+
+    void paint(QPainter *APainter, const QRect &ARect, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        const qreal dpr = APainter->device() ? APainter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        APainter->drawPixmap(ARect, scaledPixmap(ARect.size() * dpr, AMode, AState, dpr));
+    }
+
+private:
+    const TIconFile *Best(const QSize &ASize, QIcon::State AState) const
+    {
+        const auto area = [](const QSize &s) { return s.width() * s.height(); };
+        const TIconFile *best = nullptr;
+        for (bool anyState : {false, true}) {
+            for (const TIconFile &f : FFiles) {
+                if (!anyState && f.State != AState) continue;
+                if (!best) {
+                    best = &f;
+                    continue;
+                }
+                const int want = area(ASize), a = area(best->Size), b = area(f.Size);
+                if (std::min(a, b) >= want ? b < a : b > a) best = &f;
+            }
+            if (best) break;
+        }
+        return best;
+    }
+
+    std::vector<TIconFile> FFiles;
+    std::map<QString, QIcon> FLoaded;
+};
+
+// The images the base style makes these icons of: the off image's name, the on image's if any, and the sizes the
+// images hold; a file is named by its width.
+struct TStandardFiles
+{
+    QStyle::StandardPixmap Icon;
+    const char *Off;
+    const char *On;
+    std::array<QSize, 3> Sizes;
+};
+
+constexpr std::array<QSize, 3> KSquare{QSize(16, 16), QSize(32, 32), QSize(128, 128)};
+
+constexpr std::array KStandardFiles{
+    TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", KSquare},
+    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare},
+    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}},
+    TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
+                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}},
+    TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
+                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}},
+};
+
+// The icon's files; none when one is missing.
+std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
+{
+    std::vector<TIconFile> files;
+    for (const auto &[name, state] : {std::pair{AIcon.Off, QIcon::Off}, std::pair{AIcon.On, QIcon::On}}) {
+        if (!name) continue;
+        for (const QSize &size : AIcon.Sizes) {
+            if (size.isEmpty()) continue;
+            const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1%2-%3.png")
+                                     .arg(QLatin1String(name), QLatin1String(ARightToLeft ? "-rtl" : ""))
+                                     .arg(size.width());
+            if (!QFile::exists(file)) return {};
+            files.push_back({file, size, state});
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+TLazyIconStyle::TLazyIconStyle() = default;
+
+QIcon TLazyIconStyle::standardIcon(StandardPixmap AIcon, const QStyleOption *AOption, const QWidget *AWidget) const
+{
+    // A desktop theme or another style draws its own icons.
+    if (QIcon::themeName().isEmpty() && baseStyle()->name() == QLatin1String("fusion")) {
+        for (const TStandardFiles &known : KStandardFiles) {
+            if (known.Icon != AIcon) continue;
+            const bool rtl = AIcon == SP_ToolBarHorizontalExtensionButton
+                             && (AWidget ? AWidget->isRightToLeft() : QGuiApplication::isRightToLeft());
+            std::vector<TIconFile> files = FilesOf(known, rtl);
+            if (!files.empty()) return QIcon(new TLazyIconEngine(std::move(files)));
+        }
+    }
+    return QProxyStyle::standardIcon(AIcon, AOption, AWidget);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The application's style: the platform's own, except that the standard icons every program builds at start
+// (toolbar buttons, the menu bar's and toolbars' extension arrows) read their images when first painted, and
+// only the image of the size painted. The base style decodes every size of an icon as soon as the icon is made,
+// and its first image read loads every image-format plugin. The pixels shown are the base style's own; where
+// the icons come from a desktop theme or another style, the base style makes them.
+
+#include <QProxyStyle>
+
+class TLazyIconStyle : public QProxyStyle
+{
+public:
+    TLazyIconStyle();
+    QIcon standardIcon(StandardPixmap AIcon, const QStyleOption *AOption = nullptr,
+                       const QWidget *AWidget = nullptr) const override;
+};

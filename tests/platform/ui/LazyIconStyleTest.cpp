@@ -1,0 +1,58 @@
+// The standard icons read on first paint show the same pixels as the base style's own icons, at every size, mode
+// and state a widget asks for.
+
+#include "LazyIconStyle.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
+{
+    TLazyIconStyle lazy;
+    QStyle *base = lazy.baseStyle();
+    ASSERT_EQ(base->name(), "fusion");
+    for (QStyle::StandardPixmap sp :
+         {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogListView,
+          QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
+          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon ours = lazy.standardIcon(sp), theirs = base->standardIcon(sp);
+        for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+            EXPECT_EQ(ours.availableSizes(QIcon::Normal, state), theirs.availableSizes(QIcon::Normal, state)) << sp;
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                for (int size : {8, 16, 20, 24, 32, 48, 100, 128, 256}) {
+                    const QSize s(size, size);
+                    SCOPED_TRACE(testing::Message() << "icon " << sp << " state " << state << " mode " << mode
+                                                    << " size " << size);
+                    EXPECT_EQ(ours.actualSize(s, mode, state), theirs.actualSize(s, mode, state));
+                    EXPECT_EQ(ours.pixmap(s, mode, state).toImage(), theirs.pixmap(s, mode, state).toImage());
+                    EXPECT_EQ(ours.pixmap(s, 2.0, mode, state).toImage(), theirs.pixmap(s, 2.0, mode, state).toImage());
+                }
+            }
+            // Painted into a rectangle, as a tool button does.
+            QImage a(40, 30, QImage::Format_ARGB32_Premultiplied), b = a;
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            {
+                QPainter pa(&a), pb(&b);
+                ours.paint(&pa, QRect(2, 3, 24, 24), Qt::AlignCenter, QIcon::Normal, state);
+                theirs.paint(&pb, QRect(2, 3, 24, 24), Qt::AlignCenter, QIcon::Normal, state);
+            }
+            EXPECT_EQ(a, b) << sp;
+        }
+    }
+}
+
+TEST(LazyIconStyleTest, ExtensionArrowFollowsTheLayoutDirection)
+{
+    TLazyIconStyle lazy;
+    for (Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QGuiApplication::setLayoutDirection(direction);
+        const QIcon ours = lazy.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton),
+                    theirs = lazy.baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        for (int size : {8, 16, 24})
+            EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << direction << " " << size;
+    }
+}
