@@ -12,8 +12,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cstring>
 
 using x12::TrimControls;
 
@@ -100,10 +102,10 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
     if (AColumn.FLiteral) {
         // A name met before is compared, not hashed: the same address may hold another name later.
         const auto found = FLayout->Literals.find(AColumn.FLiteral);
-        if (found != FLayout->Literals.end() && QLatin1StringView(AColumn.FLiteral) == FLayout->Names[found->second])
-            return found->second;
+        if (found != FLayout->Literals.end() && qstrcmp(AColumn.FLiteral, found->second.second.constData()) == 0)
+            return found->second.first;
         i = Find(AColumn.Text());
-        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = i;
+        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = {i, QByteArray(AColumn.FLiteral)};
     } else {
         i = Find(*AColumn.FText);
     }
@@ -176,9 +178,15 @@ void AppendSegmentRecord(QByteArray &AContent, const QString &AText)
     const qsizetype at = AContent.size();
     AContent.resize(at + 2 * AText.size() + 2);
     char *p = AContent.data() + at;
-    for (QChar c : AText) {
-        *p++ = char(c.unicode() & 0xFF);
-        *p++ = char(c.unicode() >> 8);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The record's code units are the text's own.
+        std::memcpy(p, AText.constData(), 2 * AText.size());
+        p += 2 * AText.size();
+    } else {
+        for (QChar c : AText) {
+            *p++ = char(c.unicode() & 0xFF);
+            *p++ = char(c.unicode() >> 8);
+        }
     }
     *p++ = 0;
     *p = 0;
