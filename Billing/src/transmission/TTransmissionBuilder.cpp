@@ -10,8 +10,6 @@
 #include "TX12Provider.h"
 #include "X12PatientSegments.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -922,7 +920,10 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     FContent.Append(AText);
     if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
-    const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
+    const QString &separator = Options.ElementSeparator;
+    const qsizetype end = separator.isEmpty()       ? -1
+                          : separator.size() == 1 ? AText.indexOf(separator[0])
+                                                  : AText.indexOf(separator);
     const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
     if (id == u"ST") {
         FSegmentsInSet = 1;
@@ -1463,7 +1464,20 @@ void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std:
     // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
     // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
     constexpr std::size_t LinksPerStatement = 1000;
-    const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+    // The links' JSON is written directly: a document of small arrays costs more to build than to insert.
+    const auto text = [](QString &out, const QString &value) {
+        if (value.isNull()) {
+            out += u"null";
+            return;
+        }
+        out += u'"';
+        for (QChar c : value) {
+            if (c == u'"' || c == u'\\') out += u'\\';
+            if (c.unicode() < 0x20) out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            else out += c;
+        }
+        out += u'"';
+    };
     const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
     const QString select =
         AConnection.Engine() == TEngine::PostgreSQL
@@ -1472,13 +1486,18 @@ void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std:
             : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
               "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
     for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
-        QJsonArray links;
+        QString links = "[";
         for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
             const TClaimLink &l = ALinks[i];
-            links.append(QJsonArray{l.PClaimPK, l.SetNumber, text(l.Purpose), text(l.TransType)});
+            if (i > from) links += u',';
+            links += u'[' + QString::number(l.PClaimPK) + u',' + QString::number(l.SetNumber) + u',';
+            text(links, l.Purpose);
+            links += u',';
+            text(links, l.TransType);
+            links += u']';
         }
-        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK},
-                                              {"LINKS", QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact))}});
+        links += u']';
+        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", links}});
     }
 }
 
