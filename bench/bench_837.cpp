@@ -15,7 +15,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -84,7 +86,6 @@ void Read(TSQLConnection &conn)
 // Builds every unsent claim, stores the transmission and writes its file; the file's size.
 qint64 BuildAndWrite(TSQLConnection &conn, const QString &path)
 {
-    conn.ExecSQL("DELETE FROM TRANSMISSION");
     TTransmissionBuilder builder(conn, ReadReceiverUnit(conn, ProfessionalUnitPK));
     builder.Options.IntGroupTime = Stamp();
     builder.Options.Usage = "P";
@@ -107,6 +108,24 @@ qint64 BuildAndWrite(TSQLConnection &conn, const QString &path)
     TInterchangeFile file(ReadTransmission(conn, TransmissionKey), &conn);
     if (!file.Write(path, true)) throw std::runtime_error(file.Error().toStdString());
     return file.BytesWritten();
+}
+
+// Times the build like bench::Measure, each run after the previous run's transmission and claim links are gone: the
+// clearing is the bench's own, and links left behind would make every run store into a larger table.
+bench::TFigure MeasureBuilds(TSQLConnection &conn, int runs, const std::function<void()> &build)
+{
+    bench::TFigure figure;
+    for (int i = 0; i < runs; ++i) {
+        conn.ExecSQL("DELETE FROM PCLAIMTRANSMISSION");
+        conn.ExecSQL("DELETE FROM TRANSMISSION");
+        const bench::TFigure one = bench::Measure(1, build);
+        figure.All.push_back(one.Ms);
+        figure.PeakMiB = std::max(figure.PeakMiB, one.PeakMiB);
+    }
+    std::vector<double> sorted = figure.All;
+    std::sort(sorted.begin(), sorted.end());
+    figure.Ms = sorted[sorted.size() / 2];
+    return figure;
 }
 
 } // namespace
@@ -133,7 +152,7 @@ int main(int argc, char **argv)
     const QString path = dir.path() + "/batch.txt";
     qint64 fileSize = 0;
     const bench::TFigure read = bench::Measure(runs, [&] { Read(conn); });
-    const bench::TFigure build = bench::Measure(runs, [&] { fileSize = BuildAndWrite(conn, path); });
+    const bench::TFigure build = MeasureBuilds(conn, runs, [&] { fileSize = BuildAndWrite(conn, path); });
     std::printf("bench_837 %d claims: bare read %.1f ms, build and write %.1f ms, ratio %.2f; peak memory added: read "
                 "%.1f MiB, build and write %.1f MiB (file %.1f MiB)\n",
                 claims, read.Ms, build.Ms, build.Ms / read.Ms, read.PeakMiB, build.PeakMiB, fileSize / 1048576.0);

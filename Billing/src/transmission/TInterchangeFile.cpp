@@ -6,6 +6,7 @@
 #include "SQLQuery.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 const char *const CreateFileErrorText = "Error creating file for exclusive use.";
 const char *const RepetitionSeparatorDefault = "^";
@@ -132,17 +133,20 @@ void TInterchangeFile::Produce(bool ALineBreaks, const std::function<void(const 
     QByteArray out;
     const auto body = [&](const QByteArray &APiece) {
         // Pieces hold whole code units: each is an even number of bytes.
-        out.resize(0);
-        out.reserve(APiece.size() / 2 + APiece.size() / 16 + 16);
+        // Room for the worst case, every character a terminator followed by its line break.
+        const qsizetype units = APiece.size() / 2;
+        out.resize(units * (1 + lineBreak.size()));
+        char *to = out.data();
         const char *p = APiece.constData();
-        for (const char *end = p + (APiece.size() & ~qsizetype(1)); p < end; p += 2) {
+        for (const char *end = p + 2 * units; p < end; p += 2) {
             const char16_t unit = char16_t(uchar(p[0]) | (uchar(p[1]) << 8));
             if (unit == 0) continue;
             // X12 text is single-byte; a character beyond that range cannot be sent as it is.
             const char byte = unit < 0x100 ? char(unit) : '?';
-            out += byte;
-            if (ALineBreaks && byte == trigger) out += lineBreak;
+            *to++ = byte;
+            if (ALineBreaks && byte == trigger) to = std::copy(lineBreak.cbegin(), lineBreak.cend(), to);
         }
+        out.resize(to - out.constData());
         AOut(out);
     };
     const QByteArray first = FRow.Bytes("TRANSCONTENT");

@@ -10,10 +10,10 @@
 #include "TX12Provider.h"
 #include "X12PatientSegments.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cstring>
 
 using x12::TrimControls;
 
@@ -100,10 +100,10 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
     if (AColumn.FLiteral) {
         // A name met before is compared, not hashed: the same address may hold another name later.
         const auto found = FLayout->Literals.find(AColumn.FLiteral);
-        if (found != FLayout->Literals.end() && QLatin1StringView(AColumn.FLiteral) == FLayout->Names[found->second])
-            return found->second;
+        if (found != FLayout->Literals.end() && qstrcmp(AColumn.FLiteral, found->second.second.constData()) == 0)
+            return found->second.first;
         i = Find(AColumn.Text());
-        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = i;
+        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = {i, QByteArray(AColumn.FLiteral)};
     } else {
         i = Find(*AColumn.FText);
     }
@@ -176,9 +176,15 @@ void AppendSegmentRecord(QByteArray &AContent, const QString &AText)
     const qsizetype at = AContent.size();
     AContent.resize(at + 2 * AText.size() + 2);
     char *p = AContent.data() + at;
-    for (QChar c : AText) {
-        *p++ = char(c.unicode() & 0xFF);
-        *p++ = char(c.unicode() >> 8);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The record's code units are the text's own.
+        std::memcpy(p, AText.constData(), 2 * AText.size());
+        p += 2 * AText.size();
+    } else {
+        for (QChar c : AText) {
+            *p++ = char(c.unicode() & 0xFF);
+            *p++ = char(c.unicode() >> 8);
+        }
     }
     *p++ = 0;
     *p = 0;
@@ -914,7 +920,10 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     FContent.Append(AText);
     if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
-    const qsizetype end = Options.ElementSeparator.isEmpty() ? -1 : AText.indexOf(Options.ElementSeparator);
+    const QString &separator = Options.ElementSeparator;
+    const qsizetype end = separator.isEmpty()       ? -1
+                          : separator.size() == 1 ? AText.indexOf(separator[0])
+                                                  : AText.indexOf(separator);
     const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
     if (id == u"ST") {
         FSegmentsInSet = 1;
@@ -1455,7 +1464,20 @@ void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std:
     // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
     // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
     constexpr std::size_t LinksPerStatement = 1000;
-    const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+    // The links' JSON is written directly: a document of small arrays costs more to build than to insert.
+    const auto text = [](QString &out, const QString &value) {
+        if (value.isNull()) {
+            out += u"null";
+            return;
+        }
+        out += u'"';
+        for (QChar c : value) {
+            if (c == u'"' || c == u'\\') out += u'\\';
+            if (c.unicode() < 0x20) out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            else out += c;
+        }
+        out += u'"';
+    };
     const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
     const QString select =
         AConnection.Engine() == TEngine::PostgreSQL
@@ -1464,13 +1486,18 @@ void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std:
             : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
               "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
     for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
-        QJsonArray links;
+        QString links = "[";
         for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
             const TClaimLink &l = ALinks[i];
-            links.append(QJsonArray{l.PClaimPK, l.SetNumber, text(l.Purpose), text(l.TransType)});
+            if (i > from) links += u',';
+            links += u'[' + QString::number(l.PClaimPK) + u',' + QString::number(l.SetNumber) + u',';
+            text(links, l.Purpose);
+            links += u',';
+            text(links, l.TransType);
+            links += u']';
         }
-        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK},
-                                              {"LINKS", QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact))}});
+        links += u']';
+        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", links}});
     }
 }
 

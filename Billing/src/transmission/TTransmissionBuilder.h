@@ -110,8 +110,9 @@ private:
         bool Raw = false;            // values as the engine gave them
         const TSQLQuery *Source = nullptr;   // a view's query
         mutable quint64 Generation = 0;      // the query's moves
-        // Literal names already looked up; the rows of a layout are read on one thread.
-        mutable std::unordered_map<const char *, int> Literals;
+        // Literal names already looked up, each with its column and the name as it was spelt (the same address
+        // may hold another name later); the rows of a layout are read on one thread.
+        mutable std::unordered_map<const char *, std::pair<int, QByteArray>> Literals;
     };
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"

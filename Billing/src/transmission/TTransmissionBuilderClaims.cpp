@@ -391,7 +391,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         WriteProviderLoop(AClaim, rule);
     }
     WriteOtherSubscriber(AClaim, false);
-    AddClaimLink(AClaim.Key(), ASetNumber, "00", c.Text("CLAIMTYPE"));
+    AddClaimLink(AClaim.Key(), ASetNumber, QStringLiteral("00"), c.Text("CLAIMTYPE"));
 }
 
 int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
@@ -415,7 +415,7 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         lx.SetLineNumber(number);
         Emit(lx);
         TSV1 sv1(E, T, D);
-        sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QString("HC")
+        sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QStringLiteral("HC")
                                                                                   : stored.CodeListQulifier());
         sv1.SetServiceCode(stored.Code());
         // Each change writes the whole composite again: a new segment's modifiers and pointers are already empty.
@@ -423,7 +423,8 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
             if (!stored.Modifier(m).isEmpty()) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
         sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
         // Anesthesia is counted in minutes, everything else in units.
-        sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "MJ" ? "MJ" : "UN");
+        sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == u"MJ" ? QStringLiteral("MJ")
+                                                                               : QStringLiteral("UN"));
         sv1.SetQuantity(line.Int("QUANTITY"));
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
         TDiagCodePointer pointers(StoredDelimiter);
@@ -431,18 +432,18 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         for (int p = 1; p <= 4; ++p)
             if (p == 1 || pointers.Pointer(p) != 0) sv1.SetDiagPointer(p, pointers.Pointer(p));
         if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which() + " has no diagnosis pointer");
-        sv1.SetEmergency(line.Text("EMERGENCY") == "Y" ? "Y" : "");
-        sv1.SetEPSDT(line.Text("EPSDT") == "Y" ? "Y" : "");
-        sv1.SetFamilyPlanning(line.Text("FAMILYPLANNING") == "Y" ? "Y" : "");
+        sv1.SetEmergency(line.Text("EMERGENCY") == u"Y" ? QStringLiteral("Y") : QStringLiteral(""));
+        sv1.SetEPSDT(line.Text("EPSDT") == u"Y" ? QStringLiteral("Y") : QStringLiteral(""));
+        sv1.SetFamilyPlanning(line.Text("FAMILYPLANNING") == u"Y" ? QStringLiteral("Y") : QStringLiteral(""));
         sv1.SetCopayWaiver(line.Text("COPAYSTATUS") == "0");
         Emit(sv1);
 
         TDTP date(E, T, D);
-        date.SetDateQualifier("472");
+        date.SetDateQualifier(QStringLiteral("472"));
         date.SetDate(line.Date("SERVICEDATE"));
         Emit(date);
         TREF control(E, T, D);
-        control.SetReferenceIDQaulifier("6R");
+        control.SetReferenceIDQaulifier(QStringLiteral("6R"));
         control.SetReferenceID(QString::number(line.Int("SERVICEPCLAIMPK")));
         Emit(control);
         if (line.Money("TAXAMOUNT") >= Currency::FromDouble(0.01)) {
@@ -551,7 +552,7 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
                                            : std::span<const TProviderRule>(Institutional4010))
         WriteProviderLoop(AClaim, rule);
     WriteOtherSubscriber(AClaim, true);
-    AddClaimLink(AClaim.Key(), ASetNumber, "00", c.Text("CLAIMTYPE"));
+    AddClaimLink(AClaim.Key(), ASetNumber, QStringLiteral("00"), c.Text("CLAIMTYPE"));
 }
 
 QString TTransmissionBuilder::BuildLineNumberSegment(int ALineNumber) const

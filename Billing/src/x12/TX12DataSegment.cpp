@@ -65,7 +65,12 @@ QString ElementText(QStringView text)
 
 void RemoveAll(QString &value, const QString &what)
 {
-    if (!what.isEmpty()) value.remove(what);
+    // Separators are one character: a character search, and no copy of a value that holds none.
+    if (what.size() == 1) {
+        if (value.contains(what[0])) value.remove(what[0]);
+    } else if (!what.isEmpty()) {
+        value.remove(what);
+    }
 }
 } // namespace
 
@@ -340,7 +345,7 @@ void TX12DataSegment::ChangeSeparator(QString &Field, const QString &Other1, con
     if (v.isEmpty()) return;
     CheckDistinct(v, Other1, Other2);
     Field = v;
-    for (QString &e : FElements) e.remove(v);
+    for (QString &e : FElements) RemoveAll(e, v);
 }
 
 void TX12DataSegment::SetElementSeparator(const QString &Value)
@@ -403,7 +408,7 @@ void TX12CompoundElement::SetDelimiter(const QString &Value)
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
     FDelimiter = v;
-    for (QString &c : FSubElements) c.remove(v);
+    for (QString &c : FSubElements) RemoveAll(c, v);
 }
 
 bool TX12CompoundElement::GetContainsData() const

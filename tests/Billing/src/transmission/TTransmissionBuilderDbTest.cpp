@@ -802,3 +802,28 @@ TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
                                    b->UnitVersionCode(), StampTime()));
     }
 }
+
+// Links go to the database many a statement: every text arrives as it was (quotes, backslashes, control characters,
+// NULL) and in order, across the statements of a large batch.
+TEST_F(TDemoTransmissionDbTest, ClaimLinksKeepTheirTextsAndOrder)
+{
+    std::vector<TClaimLink> links;
+    for (int k = 1; k <= 2500; ++k) links.push_back({k, k % 7, "00", "CH"});
+    links[0] = {1, 1, "\"\\", QString(QChar(0x01)) + "\n"};
+    links[1] = {2, 2, "\\u", QString()};
+    SaveClaimLinks(Conn(), 9, links);
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE FROM PCLAIMTRANSMISSION WHERE TRANSMISSIONPK = 9 "
+             "ORDER BY PCLAIMTRANSMISSIONPK");
+    q.Open();
+    std::size_t i = 0;
+    for (; !q.Eof(); q.Next(), ++i) {
+        ASSERT_LT(i, links.size());
+        EXPECT_EQ(q.Fields(0).AsInteger(), links[i].PClaimPK);
+        EXPECT_EQ(q.Fields(1).AsInteger(), links[i].SetNumber);
+        EXPECT_EQ(q.Fields(2).AsString(), links[i].Purpose);
+        EXPECT_EQ(q.Fields(3).AsString(), links[i].TransType);
+        if (links[i].TransType.isNull()) EXPECT_TRUE(q.Fields(3).IsNull());
+    }
+    EXPECT_EQ(i, links.size());
+}
