@@ -7,13 +7,11 @@ namespace {
 
 TPgClient Load()
 {
-    TPgClient client;
+    TPgClient api;
     QString error;
-#define VELMORA_PQ_ENTRY(f) {#f, reinterpret_cast<void **>(&client.f)},
-    if (!OpenRuntimeLibrary("libpq.so.5", {VELMORA_PQ_FUNCTIONS(VELMORA_PQ_ENTRY)}, error))
+    if (!OpenRuntimeLibrary("libpq.so.5", {VELMORA_PQ_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
         throw EDatabaseError("The PostgreSQL client library cannot be loaded: " + error);
-#undef VELMORA_PQ_ENTRY
-    return client;
+    return api;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // engine never maps it nor the twenty-odd libraries it brings (Kerberos, LDAP, TLS), which cost every start
 // several milliseconds in the dynamic loader. Qt's PostgreSQL driver has loaded the same library by then.
 
+#include "RuntimeLibrary.h"
+
 #include <libpq-fe.h>
 
 #define VELMORA_PQ_FUNCTIONS(X)                                                                                      \
@@ -12,9 +14,7 @@
 
 struct TPgClient
 {
-#define VELMORA_PQ_MEMBER(f) decltype(&::f) f = nullptr;
-    VELMORA_PQ_FUNCTIONS(VELMORA_PQ_MEMBER)
-#undef VELMORA_PQ_MEMBER
+    VELMORA_PQ_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
 };
 
 // Loads the library on the first call; throws EDatabaseError when it is not installed.

@@ -18,23 +18,19 @@ struct TXlsxApi
     X(workbook_new) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(worksheet_set_paper)        \
     X(worksheet_set_column) X(worksheet_write_number) X(worksheet_write_string) X(format_set_font_name)             \
     X(format_set_font_size) X(format_set_bold) X(format_set_num_format) X(lxw_strerror)
-#define VELMORA_XLSX_MEMBER(f) decltype(&::f) f = nullptr;
-    VELMORA_XLSX_FUNCTIONS(VELMORA_XLSX_MEMBER)
-#undef VELMORA_XLSX_MEMBER
+    VELMORA_XLSX_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
 };
 
 const TXlsxApi &XlsxApi()
 {
-    static const TXlsxApi api = [] {
-        TXlsxApi a;
+    static const TXlsxApi loaded = [] {
+        TXlsxApi api;
         QString error;
-#define VELMORA_XLSX_ENTRY(f) {#f, reinterpret_cast<void **>(&a.f)},
-        if (!OpenRuntimeLibrary("libxlsxwriter.so.4", {VELMORA_XLSX_FUNCTIONS(VELMORA_XLSX_ENTRY)}, error))
+        if (!OpenRuntimeLibrary("libxlsxwriter.so.4", {VELMORA_XLSX_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
             throw EReportError("The spreadsheet library cannot be loaded: " + error);
-#undef VELMORA_XLSX_ENTRY
-        return a;
+        return api;
     }();
-    return api;
+    return loaded;
 }
 
 // Delphi date patterns and Excel's differ in minutes ("n") and the AM/PM marker.

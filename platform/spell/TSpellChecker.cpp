@@ -29,33 +29,25 @@ const QRegularExpression &WordPattern()
 bool IsWordCharacter(QChar c) { return c.isLetter() || c == '\''; }
 
 // The spelling library is opened when the first dictionary is added, not at every program's start.
+#define VELMORA_HUNSPELL_FUNCTIONS(X)                                                                                \
+    X(Hunspell_create) X(Hunspell_destroy) X(Hunspell_spell) X(Hunspell_suggest) X(Hunspell_free_list)             \
+    X(Hunspell_get_dic_encoding)
+
 struct THunspellApi
 {
-    decltype(&::Hunspell_create) Hunspell_create = nullptr;
-    decltype(&::Hunspell_destroy) Hunspell_destroy = nullptr;
-    decltype(&::Hunspell_spell) Hunspell_spell = nullptr;
-    decltype(&::Hunspell_suggest) Hunspell_suggest = nullptr;
-    decltype(&::Hunspell_free_list) Hunspell_free_list = nullptr;
-    decltype(&::Hunspell_get_dic_encoding) Hunspell_get_dic_encoding = nullptr;
+    VELMORA_HUNSPELL_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
 };
 
 const THunspellApi &HunspellApi()
 {
-    static const THunspellApi api = [] {
-        THunspellApi a;
+    static const THunspellApi loaded = [] {
+        THunspellApi api;
         QString error;
-        if (!OpenRuntimeLibrary("libhunspell-1.7.so.0",
-                                {{"Hunspell_create", reinterpret_cast<void **>(&a.Hunspell_create)},
-                                 {"Hunspell_destroy", reinterpret_cast<void **>(&a.Hunspell_destroy)},
-                                 {"Hunspell_spell", reinterpret_cast<void **>(&a.Hunspell_spell)},
-                                 {"Hunspell_suggest", reinterpret_cast<void **>(&a.Hunspell_suggest)},
-                                 {"Hunspell_free_list", reinterpret_cast<void **>(&a.Hunspell_free_list)},
-                                 {"Hunspell_get_dic_encoding", reinterpret_cast<void **>(&a.Hunspell_get_dic_encoding)}},
-                                error))
-            a.Hunspell_create = nullptr;   // no dictionary can be added
-        return a;
+        if (!OpenRuntimeLibrary("libhunspell-1.7.so.0", {VELMORA_HUNSPELL_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
+            api.Hunspell_create = nullptr;   // no dictionary can be added
+        return api;
     }();
-    return api;
+    return loaded;
 }
 
 class TSpellHighlighter : public QSyntaxHighlighter
