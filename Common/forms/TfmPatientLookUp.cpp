@@ -124,7 +124,9 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     cdsPatient->AddCalcField("SSNDISPLAY", ftString, 11).DisplayLabel = "SSN#";
     cdsPatient->FieldByName("PATIENTID").Visible = true;
     cdsPatient->FieldByName("PATIENTID").DisplayLabel = "Patient ID";
-    // Run for every row read: the fields are found once, not by name on each row.
+    // Worked out for a row when it is first shown or read: a search as typed lists thousands of rows the grid
+    // never paints. The fields are found once, not by name on each row.
+    cdsPatient->SetCalcWhenRead(true);
     cdsPatient->OnCalcFields = [encryptedSSN = &cdsPatient->FieldByName("EncryptedSSN"),
                                 ssnField = &cdsPatient->FieldByName("SSN"), lastName = &cdsPatient->FieldByName("LNAME"),
                                 firstName = &cdsPatient->FieldByName("FNAME"),

@@ -19,6 +19,7 @@ struct TClientDataSet::TRow
     std::vector<int> GeneratedKeys;                  // fields the database filled on the pending insert
     TUpdateStatus Status = usUnmodified;
     quint64 ChangeSeq = 0;
+    bool CalcPending = false;                        // calculated fields not worked out yet (SetCalcWhenRead)
 
     const std::vector<QVariant> &Base() const { return Applied ? *Applied : Original; }
 };
@@ -376,12 +377,13 @@ void TClientDataSet::ReadRows()
     // Every column a field already: each value goes straight into its row.
     if (std::all_of(fieldOf.cbegin(), fieldOf.cend(), [](int f) { return f >= 0; })) {
         std::vector<std::unique_ptr<TRow>> rows;
-        while (q.next()) {
+        dbinternal::TRowReader reader(q, *FConnection);
+        while (reader.Next()) {
             auto row = std::make_unique<TRow>();
             row->Values.resize(FFields.size());
             for (size_t c = 0; c < defs.size(); ++c) {
                 const TField &f = *FFields[fieldOf[c]];
-                row->Values[f.Index()] = dbinternal::ReadValue(q, int(c), f.DataType(), engine);
+                row->Values[f.Index()] = reader.Value(int(c), f.DataType());
             }
             rows.push_back(std::move(row));
         }
@@ -390,7 +392,8 @@ void TClientDataSet::ReadRows()
         FRows.reserve(rows.size());
         for (auto &row : rows) {
             row->Id = FNextId++;
-            Calculate(*row);
+            if (FCalcWhenRead) row->CalcPending = true;
+            else Calculate(*row);
             FRows.push_back(std::move(row));
         }
         return;
@@ -398,12 +401,13 @@ void TClientDataSet::ReadRows()
 
     // Read every row; undeclared columns first as the engine gives them, typed once all are seen.
     std::vector<std::vector<QVariant>> raw;
-    while (q.next()) {
+    dbinternal::TRowReader reader(q, *FConnection);
+    while (reader.Next()) {
         std::vector<QVariant> r(defs.size());
         for (size_t c = 0; c < defs.size(); ++c) {
             TFieldType t = fieldOf[c] >= 0 ? FFields[fieldOf[c]]->DataType() : defs[c].Type;
             if (infer[c]) t = ftUnknown;
-            r[c] = dbinternal::ReadValue(q, int(c), t, engine);
+            r[c] = reader.Value(int(c), t);
         }
         raw.push_back(std::move(r));
     }
@@ -427,7 +431,8 @@ void TClientDataSet::ReadRows()
         row->Id = FNextId++;
         row->Values.assign(FFields.size(), QVariant());
         for (size_t c = 0; c < defs.size(); ++c) row->Values[fieldOf[c]] = std::move(r[c]);
-        Calculate(*row);
+        if (FCalcWhenRead) row->CalcPending = true;
+        else Calculate(*row);
         FRows.push_back(std::move(row));
     }
 }
@@ -478,6 +483,7 @@ void TClientDataSet::Refresh()
 
 void TClientDataSet::Calculate(TRow &row)
 {
+    row.CalcPending = false;
     if (!OnCalcFields) return;
     bool any = false;
     for (const auto &f : FFields)
@@ -491,10 +497,17 @@ void TClientDataSet::Calculate(TRow &row)
     OnCalcFields(*this);
 }
 
+void TClientDataSet::CalculateIfPending(const TRow &row) const
+{
+    // Rows are the dataset's own and never const: only the reading paths see them so.
+    if (row.CalcPending) const_cast<TClientDataSet *>(this)->Calculate(const_cast<TRow &>(row));
+}
+
 // ---- the visible rows
 
 bool TClientDataSet::PassesView(TRow &row)
 {
+    if (!FMasterFields.isEmpty() || FFiltered) CalculateIfPending(row);
     if (!FMasterFields.isEmpty()) {
         if (!FMaster || !FMaster->Active() || FMaster->IsEmpty()) return false;
         for (int i = 0; i < FMasterFields.size(); ++i) {
@@ -588,6 +601,8 @@ void TClientDataSet::RebuildView(const TRow *keep)
 {
     const TRow *current = keep ? keep : (FCurrent >= 0 && FCurrent < int(FView.size()) ? FView[FCurrent] : nullptr);
     const int oldIndex = FCurrent;
+    if (std::any_of(FIndex.cbegin(), FIndex.cend(), [this](const auto &i) { return FFields[i.first]->Calculated(); }))
+        for (const auto &r : FRows) CalculateIfPending(*r);
     FView.clear();
     for (auto &r : FRows)
         if (PassesView(*r)) FView.push_back(r.get());
@@ -834,6 +849,7 @@ bool TClientDataSet::Locate(const QString &fields, const std::vector<TValue> &va
     std::vector<const TField *> fs;
     for (const QString &n : names) fs.push_back(&FieldByName(n));
     for (int i = 0; i < int(FView.size()); ++i) {
+        CalculateIfPending(*FView[i]);
         bool all = true;
         for (size_t k = 0; k < fs.size() && all; ++k)
             all = Matches(*fs[k], FView[i]->Values[fs[k]->Index()], values[k], options);
@@ -853,6 +869,7 @@ QVariant TClientDataSet::Lookup(const QString &keyFields, const std::vector<TVal
     if (names.size() != int(values.size())) throw EDatabaseError("Lookup needs one value per field");
     const TField &result = FieldByName(resultField);
     for (TRow *r : FView) {
+        CalculateIfPending(*r);
         bool all = true;
         for (int k = 0; k < names.size() && all; ++k) {
             const TField &f = FieldByName(names[k]);
@@ -877,6 +894,7 @@ QVariant TClientDataSet::GetFieldData(const TField &field) const
     CheckActive();
     const TRow *row = ActiveRow();
     if (!row || field.Index() >= int(row->Values.size())) return {};
+    CalculateIfPending(*row);
     return row->Values[field.Index()];
 }
 
@@ -885,6 +903,7 @@ QVariant TClientDataSet::GetOldFieldData(const TField &field) const
     CheckActive();
     const TRow *row = FOverride ? FOverride : (FCurrent >= 0 && FCurrent < int(FView.size()) ? FView[FCurrent] : nullptr);
     if (!row) return {};
+    CalculateIfPending(*row);
     if (FState == dsApplyUpdates) {
         const auto &base = row->Base();
         return field.Index() < int(base.size()) ? base[field.Index()] : QVariant();
@@ -925,6 +944,7 @@ QVariant TClientDataSet::RowValue(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(FView.size())) return {};
     const TRow *r = (row == FCurrent && FState == dsEdit && FEditRow) ? FEditRow.get() : FView[row];
+    CalculateIfPending(*r);
     return fieldIndex < int(r->Values.size()) ? r->Values[fieldIndex] : QVariant();
 }
 
@@ -933,6 +953,7 @@ QString TClientDataSet::RowDisplayText(int row, int fieldIndex) const
     if (row < 0 || row >= int(FView.size()) || fieldIndex < 0 || fieldIndex >= FieldCount()) return {};
     auto *self = const_cast<TClientDataSet *>(this);
     TRow *r = (row == FCurrent && FState == dsEdit && FEditRow) ? FEditRow.get() : FView[row];
+    CalculateIfPending(*r);
     TScopedSet<TRow *> over(self->FOverride, r);
     return FFields[fieldIndex]->DisplayText();
 }
@@ -945,6 +966,7 @@ void TClientDataSet::Edit()
     if (FState == dsEdit || FState == dsInsert) return;
     if (FView.empty() || FCurrent < 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
     if (BeforeEdit) BeforeEdit(*this);
+    CalculateIfPending(*FView[FCurrent]);
     FEditRow = std::make_unique<TRow>(*FView[FCurrent]);
     FState = dsEdit;
     FModified = false;
@@ -1074,6 +1096,7 @@ void TClientDataSet::Delete()
     std::unique_ptr<TRow> row = std::move(*it);
     FRows.erase(it);
     if (row->Status != usInserted || row->Applied) {
+        CalculateIfPending(*row);
         if (row->Original.empty() && row->Status == usUnmodified) row->Original = row->Values;
         row->Status = usDeleted;
         row->ChangeSeq = ++FChangeSeq;
@@ -1182,6 +1205,7 @@ QStringList TClientDataSet::ResolveKeyFields()
 QVariantList TClientDataSet::RowKey(const TRow &row, bool original) const
 {
     QVariantList key;
+    CalculateIfPending(row);
     const auto &values = original && !row.Base().empty() ? row.Base() : row.Values;
     QStringList names = FKeyFields;
     if (names.isEmpty() && FConnection && !FUpdateTable.isEmpty()) {
@@ -1324,6 +1348,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     int errors = 0;
     for (auto &[row, kind] : work) {
         const bool savepoint = maxErrors != 0;
+        CalculateIfPending(*row);
         before.emplace_back(row, row->Values);
         try {
             if (!table && !FUpdateTable.isEmpty()) {

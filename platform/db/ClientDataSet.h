@@ -73,6 +73,9 @@ public:
     // ---- fields declared before Open: their type wins over the column's; calculated fields get OnCalcFields
     TField &AddField(const QString &name, TFieldType type, int size = 0);
     TField &AddCalcField(const QString &name, TFieldType type, int size = 0);
+    // A row read from the database runs OnCalcFields when one of its values is first read, not while the rows are
+    // read: for an OnCalcFields that works from its own row alone (it may run long after the read).
+    void SetCalcWhenRead(bool onRead) { FCalcWhenRead = onRead; }
 
     // ---- opening
     void Open();
@@ -163,6 +166,7 @@ private:
     void ReadRows();
     void ResolveViewSettings();
     void Calculate(TRow &row);
+    void CalculateIfPending(const TRow &row) const;
     void RebuildView(const TRow *keep);
     bool PassesView(TRow &row);
     bool EvaluateFilter(const TFilterNode &node, TRow &row);
@@ -210,6 +214,8 @@ private:
 
     QPointer<TClientDataSet> FMaster;
     QStringList FMasterFields, FDetailFields;
+
+    bool FCalcWhenRead = false;
 
     int FDisableCount = 0;
     bool FPendingReset = false;

@@ -442,6 +442,56 @@ QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine 
     return ToStorage(type, v);
 }
 
+TRowReader::TRowReader(QSqlQuery &query, TSQLConnection &connection) : FQuery(query), FConnection(connection)
+{
+    if (connection.Engine() != TEngine::SQLite || !query.isSelect()) return;
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) FStatement = *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+bool TRowReader::Next()
+{
+    if (!FStatement) return FQuery.next();
+    // The driver has stepped onto the first row when it ran the statement, and reset it when there was none.
+    if (!FStarted) {
+        FStarted = true;
+        return sqlite3_stmt_busy(FStatement);
+    }
+    const int rc = sqlite3_step(FStatement);
+    if (rc == SQLITE_ROW) return true;
+    const int error = sqlite3_reset(FStatement);
+    if (rc == SQLITE_DONE) return false;
+    sqlite3 *db = sqlite3_db_handle(FStatement);
+    ThrowSQLite(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db)),
+                          QSqlError::ConnectionError, QString::number(error == SQLITE_OK ? rc : error)),
+                FConnection.Profile().Database);
+}
+
+QVariant TRowReader::Value(int column, TFieldType type) const
+{
+    if (!FStatement) return ReadValue(FQuery, column, type, FConnection.Engine());
+    // The driver's value of each storage class, then the field's storage of it (text and whole numbers already are).
+    QVariant v;
+    switch (sqlite3_column_type(FStatement, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER:
+        v = qlonglong(sqlite3_column_int64(FStatement, column));
+        if (type == ftInteger) return v;
+        break;
+    case SQLITE_FLOAT: v = sqlite3_column_double(FStatement, column); break;
+    case SQLITE_BLOB:
+        v = QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
+                       sqlite3_column_bytes(FStatement, column));
+        break;
+    default:
+        v = QString(static_cast<const QChar *>(sqlite3_column_text16(FStatement, column)),
+                    sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
+        if (type == ftString || type == ftMemo) return v;
+        break;
+    }
+    return type == ftUnknown ? v : ToStorage(type, v);
+}
+
 TFieldType InferType(const QVariant &raw, TEngine engine)
 {
     Q_UNUSED(engine);

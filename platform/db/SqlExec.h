@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace dbinternal {
 
 struct TColumnDef
@@ -36,6 +38,22 @@ TColumnDef PgColumnType(int oid, int length, int scale);
 std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &connection, const QString &sql);
 // The current row's value of a column as storage of `type` (`type` ftUnknown: the engine's value as it comes).
 QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine);
+// A result's rows read one after the other, as ReadValue reads them. On the embedded engine the values come straight
+// from the statement, without the driver's copy of every row; elsewhere through the query.
+class TRowReader
+{
+public:
+    TRowReader(QSqlQuery &query, TSQLConnection &connection);
+    bool Next();   // the first call gives the first row
+    QVariant Value(int column, TFieldType type) const;
+
+private:
+    QSqlQuery &FQuery;
+    TSQLConnection &FConnection;
+    sqlite3_stmt *FStatement = nullptr;
+    bool FStarted = false;
+};
+
 // The type a value of an undeclared column suggests, and the type two suggestions agree on.
 TFieldType InferType(const QVariant &raw, TEngine engine);
 TFieldType MergeInferred(TFieldType a, TFieldType b);

@@ -32,6 +32,24 @@ class TGridHeader : public QHeaderView
 public:
     TGridHeader(TDBGrid *grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
 
+    // Qt measures every caption again after each reset of the rows; a grid whose rows change as the user types
+    // keeps its columns, so the measure is kept while what it depends on stays the same.
+    QSize sizeHint() const override
+    {
+        QVariantList key{QVariant::fromValue(static_cast<const void *>(style())), font(), isSortIndicatorShown()};
+        if (const QAbstractItemModel *m = model())
+            for (int c = 0; c < count(); ++c) {
+                key << isSectionHidden(c);
+                for (int role : {int(Qt::DisplayRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+                    key << m->headerData(c, orientation(), role);
+            }
+        if (!FHint.isValid() || key != FHintKey) {
+            FHint = QHeaderView::sizeHint();
+            FHintKey = key;
+        }
+        return FHint;
+    }
+
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
     {
@@ -46,6 +64,8 @@ protected:
 
 private:
     TDBGrid *FGrid;
+    mutable QSize FHint;
+    mutable QVariantList FHintKey;
 };
 
 // ---- footer: the sums under their columns

@@ -292,6 +292,105 @@ TEST_F(TClientDataSetDbTest, CalculatedFieldsFollowEveryChange)
     EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - Main Campus");
 }
 
+TEST_F(TClientDataSetDbTest, CalculatedWhenReadRunsOncePerRowAndOnlyForTheRowsRead)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT LOCATIONPK, LOCATIONID, DESCRIPT FROM LOCATION ORDER BY LOCATIONPK");
+    ds.SetUpdateTableName("LOCATION");
+    ds.AddCalcField("Caption", ftString, 200);
+    int runs = 0;
+    ds.OnCalcFields = [&](TClientDataSet &d) {
+        ++runs;
+        d.FieldByName("Caption").SetAsString(d.FieldByName("LOCATIONID").AsString() + " - " + d.FieldByName("DESCRIPT").AsString());
+    };
+    ds.SetCalcWhenRead(true);
+    ds.Open();
+    EXPECT_EQ(runs, 0);
+    const int caption = ds.FieldByName("Caption").Index();
+    EXPECT_EQ(ds.RowValue(2, caption).toString(), "ANNEX - Mayfield Annex");
+    EXPECT_EQ(ds.RowDisplayText(2, caption), "ANNEX - Mayfield Annex");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ds.FieldByName("Caption").AsString(), "MAIN - Main Campus");
+    EXPECT_EQ(runs, 2);
+
+    // Whatever looks at every row's value works them all out first.
+    EXPECT_TRUE(ds.Locate("Caption", TValue("EAST - east wing")));
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_EQ(ds.Lookup("LOCATIONID", {TValue("CLINIC")}, "Caption").toString(), "CLINIC - Outpatient Clinic");
+    ds.SetIndexFieldNames("Caption DESC");
+    EXPECT_EQ(Column(ds, "LOCATIONID"), (QStringList{"MAIN", "EAST", "CLINIC", "ANNEX"}));
+    ds.SetFilter("Caption = 'C*'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(Column(ds, "LOCATIONID"), QStringList{"CLINIC"});
+    EXPECT_EQ(runs, 4);
+
+    // Edits work them out again; a deleted row keeps its values for the writing hook.
+    ds.Edit();
+    ds.FieldByName("DESCRIPT").SetAsString("Clinic");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Caption").AsString(), "CLINIC - Clinic");
+    ds.SetFiltered(false);
+    ds.Close();
+    runs = 0;
+    ds.SetIndexFieldNames("");
+    ds.Open();
+    ds.Last();
+    QString deleted;
+    ds.BeforeUpdateRecord = [&](TClientDataSet &d, TUpdateKind kind, bool &) {
+        if (kind == ukDelete) deleted = d.FieldByName("Caption").AsString();
+    };
+    ds.Delete();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(deleted, "EAST - east wing");
+    EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(TClientDataSetDbTest, EveryKindOfValueReadsTheSameWithOrWithoutDeclaredFields)
+{
+    Conn().ExecSQL("CREATE TABLE SAMPLE (SAMPLEPK INTEGER PRIMARY KEY, NAME VARCHAR(20), RATE DOUBLE PRECISION, "
+                   "DATA " + QString(Engine() == TEngine::PostgreSQL ? "BYTEA" : "BLOB") + ", NOTE VARCHAR(20))");
+    Conn().ExecSQL("INSERT INTO SAMPLE (SAMPLEPK, NAME, RATE, DATA, NOTE) VALUES (1, :N, 1.5, :D, NULL)",
+                   {{"N", QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac")}, {"D", QByteArray("\0\xff", 2)}});
+    Conn().ExecSQL("INSERT INTO SAMPLE (SAMPLEPK, NAME, RATE, DATA, NOTE) VALUES (2, '', 0, NULL, '7')");
+    Conn().ExecSQL("INSERT INTO SAMPLE (SAMPLEPK, NAME, RATE, DATA, NOTE) VALUES (3, 'x', -2, NULL, NULL)");
+    for (const char *where : {"SAMPLEPK < 0", "SAMPLEPK = 1", "SAMPLEPK > 0"})
+        for (const bool declared : {false, true}) {
+            SCOPED_TRACE(QString("%1, declared %2").arg(where).arg(declared).toStdString());
+            TClientDataSet ds(&Conn());
+            ds.SetCommandText(QString("SELECT SAMPLEPK, NAME, RATE, DATA, NOTE, SAMPLEPK + 1 AS NEXTPK FROM SAMPLE WHERE %1 "
+                                      "ORDER BY SAMPLEPK").arg(where));
+            if (declared) {
+                ds.AddField("SAMPLEPK", ftInteger);
+                ds.AddField("NAME", ftString, 20);
+                ds.AddField("RATE", ftFloat);
+                ds.AddField("DATA", ftBlob);
+                ds.AddField("NOTE", ftInteger);   // text read as a number
+                ds.AddField("NEXTPK", ftString);  // a number read as text
+            }
+            ds.Open();
+            TSQLQuery q(Conn());
+            q.SetSQL(ds.CommandText());
+            q.Open();
+            int rows = 0;
+            for (; !q.Eof(); q.Next(), ds.Next(), ++rows) {
+                ASSERT_FALSE(ds.Eof());
+                EXPECT_EQ(ds.FieldByName("SAMPLEPK").AsInteger(), q.FieldByName("SAMPLEPK").AsInteger());
+                EXPECT_EQ(ds.FieldByName("NAME").AsString(), q.FieldByName("NAME").AsString());
+                EXPECT_EQ(ds.FieldByName("NAME").IsNull(), q.FieldByName("NAME").IsNull());
+                EXPECT_DOUBLE_EQ(ds.FieldByName("RATE").AsFloat(), q.FieldByName("RATE").AsFloat());
+                EXPECT_EQ(ds.FieldByName("DATA").AsBytes(), q.FieldByName("DATA").AsBytes());
+                EXPECT_EQ(ds.FieldByName("DATA").IsNull(), q.FieldByName("DATA").IsNull());
+                EXPECT_EQ(ds.FieldByName("NOTE").IsNull(), q.FieldByName("NOTE").IsNull());
+                EXPECT_EQ(ds.FieldByName("NOTE").AsInteger(), q.FieldByName("NOTE").AsInteger());
+                EXPECT_EQ(ds.FieldByName("NEXTPK").AsInteger(), q.FieldByName("NEXTPK").AsInteger());
+            }
+            EXPECT_TRUE(ds.Eof());
+            EXPECT_EQ(ds.RecordCount(), rows);
+            EXPECT_EQ(rows, QString(where) == "SAMPLEPK < 0" ? 0 : QString(where) == "SAMPLEPK = 1" ? 1 : 3);
+        }
+}
+
 TEST_F(TClientDataSetDbTest, MoneyKeepsItsAmountInAFieldOfEitherType)
 {
     TClientDataSet ds(&Conn());

@@ -2,6 +2,7 @@
 #include "TDBGrid.h"
 #include "UiFixture.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -271,4 +272,25 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     EXPECT_EQ(empty.EmptyText(), "");
     EXPECT_EQ(own.EmptyText(), "No claims");
     TDBGrid::SetDefaultEmptyText("<No data to display>");
+}
+
+TEST_F(Grid, TheHeaderIsMeasuredAgainWhenItsCaptionsOrFontChange)
+{
+    for (const char *name : {"PK", "NOTES", "DOB", "ACTIVE", "FLAG", "PAYER", "SSN", "BALANCE", "CITY", "SIGNED"})
+        F(name).Visible = false;
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    const QSize first = g.horizontalHeader()->sizeHint();
+    Cds->Refresh();   // the rows again, the same captions
+    EXPECT_EQ(g.horizontalHeader()->sizeHint(), first);
+
+    F("LNAME").DisplayLabel = "A much longer caption for the last name";
+    Cds->Refresh();
+    const QSize longer = g.horizontalHeader()->sizeHint();
+    EXPECT_GT(longer.width(), first.width());
+
+    QFont big = g.horizontalHeader()->font();
+    big.setPointSize(big.pointSize() * 3);
+    g.horizontalHeader()->setFont(big);
+    EXPECT_GT(g.horizontalHeader()->sizeHint().height(), longer.height());
 }
