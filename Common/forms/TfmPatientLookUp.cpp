@@ -330,17 +330,23 @@ QString TfmPatientLookUp::StartsWith(const QString &AKeyColumn, const QString &A
     for (int i = 0; i < forms.size(); ++i) {
         const QString &key = forms[i];
         const QString name = AName + QString::number(i);
-        AParams.push_back({name, key + "%"});
-        QString term = d.Like(AKeyColumn, ":" + name);
         // The part before the first wildcard is a range of the key column's index (the keys compare by bytes).
         const qsizetype wildcard = std::find_if(key.cbegin(), key.cend(), IsWildcard) - key.cbegin();
         const QString prefix = key.left(wildcard);
-        if (!prefix.isEmpty() && !prefix.back().isSurrogate() && prefix.back().unicode() < 0xFFFF) {
+        const bool range = !prefix.isEmpty() && !prefix.back().isSurrogate() && prefix.back().unicode() < 0xFFFF;
+        QString term;
+        // A key without wildcards is its range alone: a LIKE of a bound pattern would make the embedded engine
+        // compile the statement twice.
+        if (!range || wildcard < key.size()) {
+            AParams.push_back({name, key + "%"});
+            term = d.Like(AKeyColumn, ":" + name);
+        }
+        if (range) {
             QString next = prefix;
             next.back() = QChar(char16_t(next.back().unicode() + 1));
             AParams.push_back({name + "FROM", prefix});
             AParams.push_back({name + "TO", next});
-            term = QString("(%1 >= :%2FROM AND %1 < :%2TO AND %3)").arg(AKeyColumn, name, term);
+            term = QString("(%1 >= :%2FROM AND %1 < :%2TO%3)").arg(AKeyColumn, name, term.isEmpty() ? QString() : " AND " + term);
         }
         terms << term;
     }

@@ -283,6 +283,7 @@ void TClientDataSet::SetConnection(TSQLConnection *connection)
 void TClientDataSet::SetCommandText(const QString &sql)
 {
     FCommandText = sql;
+    FParamNames = dbinternal::ParamNames(sql);
     SyncParams();
 }
 
@@ -292,7 +293,14 @@ TParams &TClientDataSet::Params()
     return FParams;
 }
 
-void TClientDataSet::SyncParams() { FParams = ::SyncParams(FParams, dbinternal::ParamNames(FCommandText)); }
+void TClientDataSet::SyncParams()
+{
+    // Already the statement's list (each parameter read or set asks again): nothing to do.
+    bool synced = FParams.Count() == FParamNames.size();
+    for (int i = 0; synced && i < FParams.Count(); ++i)
+        synced = FParams[i].Name().compare(FParamNames[i], Qt::CaseInsensitive) == 0;
+    if (!synced) FParams = ::SyncParams(FParams, FParamNames);
+}
 
 void TClientDataSet::SetKeyFields(const QString &fields) { FKeyFields = SplitFields(fields); }
 QStringList TClientDataSet::KeyFields() const { return FKeyFields; }

@@ -187,6 +187,7 @@ private:
 
     TSQLConnection *FConnection = nullptr;
     QString FCommandText;
+    QStringList FParamNames;                        // the command text's, in order
     TParams FParams;
     QString FUpdateTable;
     QStringList FKeyFields;

@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -77,8 +78,11 @@ TParsedSql Parse(const QString &sql)
             r.Names << sql.mid(i + 1, j - i - 1);
             i = j;
         } else {
-            cur += c;
-            ++i;
+            // Up to the next character that may start one of the cases above, at once.
+            int j = i + 1;
+            while (j < n && !QStringView(u"'\"-/:").contains(sql[j])) ++j;
+            cur += QStringView(sql).mid(i, j - i);
+            i = j;
         }
     }
     r.Segments << cur;
@@ -467,7 +471,33 @@ bool TRowReader::Next()
                 FConnection.Profile().Database);
 }
 
-QVariant TRowReader::Value(int column, TFieldType type) const
+QString TRowReader::Text(int column)
+{
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
+    const int size = sqlite3_column_bytes(FStatement, column);
+    if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    // Other than ASCII: the engine's own UTF-16, as the driver reads it.
+    if (std::any_of(utf8, utf8 + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return QString(static_cast<const QChar *>(sqlite3_column_text16(FStatement, column)),
+                       sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
+    if (size_t(column) >= FSeen.size()) FSeen.resize(column + 1);
+    TSeenTexts &seen = FSeen[column];
+    constexpr int Kept = 16;
+    const bool looking = seen.Hits + seen.Misses < 2 * Kept || seen.Hits * 4 >= seen.Misses;
+    if (!looking) return QString::fromLatin1(utf8, size);
+    for (const auto &[bytes, text] : seen.Texts)
+        if (bytes.size() == size && std::memcmp(bytes.constData(), utf8, size_t(size)) == 0) {
+            ++seen.Hits;
+            return text;
+        }
+    ++seen.Misses;
+    QString text = QString::fromLatin1(utf8, size);
+    if (int(seen.Texts.size()) < Kept) seen.Texts.emplace_back(QByteArray(utf8, size), text);
+    else seen.Texts[seen.Next++ % Kept] = {QByteArray(utf8, size), text};
+    return text;
+}
+
+QVariant TRowReader::Value(int column, TFieldType type)
 {
     if (!FStatement) return ReadValue(FQuery, column, type, FConnection.Engine());
     // The driver's value of each storage class, then the field's storage of it (text and whole numbers already are).
@@ -484,8 +514,7 @@ QVariant TRowReader::Value(int column, TFieldType type) const
                        sqlite3_column_bytes(FStatement, column));
         break;
     default:
-        v = QString(static_cast<const QChar *>(sqlite3_column_text16(FStatement, column)),
-                    sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
+        v = Text(column);
         if (type == ftString || type == ftMemo) return v;
         break;
     }

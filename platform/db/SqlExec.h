@@ -45,13 +45,24 @@ class TRowReader
 public:
     TRowReader(QSqlQuery &query, TSQLConnection &connection);
     bool Next();   // the first call gives the first row
-    QVariant Value(int column, TFieldType type) const;
+    QVariant Value(int column, TFieldType type);
 
 private:
+    QString Text(int column);
+
+    // A column's recent texts: rows in index order repeat a name, and flags and codes repeat a few values, which
+    // then share one string. A column whose values seldom repeat stops looking.
+    struct TSeenTexts
+    {
+        std::vector<std::pair<QByteArray, QString>> Texts;
+        int Next = 0, Hits = 0, Misses = 0;
+    };
+
     QSqlQuery &FQuery;
     TSQLConnection &FConnection;
     sqlite3_stmt *FStatement = nullptr;
     bool FStarted = false;
+    std::vector<TSeenTexts> FSeen;
 };
 
 // The type a value of an undeclared column suggests, and the type two suggestions agree on.
