@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -391,8 +392,14 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
             d.Name = pgNames[i];
         } else {
             if (stmt && i < sqlite3_column_count(stmt)) {
-                const char *decl = sqlite3_column_decltype(stmt, i);
-                if (decl) d = DeclaredColumnType(QString::fromUtf8(decl));
+                // A program reads the same few declarations again and again: each is worked out once.
+                thread_local QHash<QByteArray, TColumnDef> known;
+                if (const char *decl = sqlite3_column_decltype(stmt, i)) {
+                    const QByteArray text(decl);
+                    auto it = known.constFind(text);
+                    if (it == known.cend()) it = known.insert(text, DeclaredColumnType(QString::fromUtf8(text)));
+                    d = *it;
+                }
             }
             d.Name = rec.fieldName(i);
         }

@@ -377,7 +377,8 @@ void TDBGrid::ModelRebuilt()
     else if (FKeep.isValid()) FocusRow(FModel->RowOfRecord(FKeep.row()));
     FSyncing = false;
     FFooter->update();
-    updateGeometries();
+    // The reset left a layout pending unless focusing the row has done it already.
+    executeDelayedItemsLayout();
     viewport()->update();
 }
 
