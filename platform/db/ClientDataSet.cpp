@@ -4,6 +4,7 @@
 #include "SqlExec.h"
 
 #include <QRegularExpression>
+#include <array>
 #include <algorithm>
 #include <optional>
 
@@ -605,6 +606,43 @@ int TClientDataSet::CompareRows(const TRow &a, const TRow &b) const
     return 0;
 }
 
+bool TClientDataSet::SortByText()
+{
+    // The usual index, a few text fields: each row's texts are found once, not on every comparison; the order is
+    // CompareRows' own.
+    constexpr size_t MostFields = 4;
+    if (FIndex.size() > MostFields) return false;
+    for (const auto &[field, desc] : FIndex)
+        if (FFields[field]->DataType() != ftString && FFields[field]->DataType() != ftMemo) return false;
+    struct TKeyed
+    {
+        TRow *Row;
+        std::array<const QString *, MostFields> Texts;   // nullptr: NULL
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(FView.size());
+    for (TRow *r : FView) {
+        TKeyed k{r, {}};
+        for (size_t i = 0; i < FIndex.size(); ++i) {
+            const QVariant &v = r->Values[FIndex[i].first];
+            if (!v.isValid()) continue;
+            if (v.typeId() != QMetaType::QString) return false;
+            k.Texts[i] = static_cast<const QString *>(v.constData());
+        }
+        keyed.push_back(k);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const TKeyed &a, const TKeyed &b) {
+        for (size_t i = 0; i < FIndex.size(); ++i) {
+            const QString *x = a.Texts[i], *y = b.Texts[i];
+            const int c = !x || !y ? (x == y ? 0 : (x ? 1 : -1)) : CompareText(*x, *y, true);
+            if (c != 0) return (FIndex[i].second ? -c : c) < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) FView[i] = keyed[i].Row;
+    return true;
+}
+
 void TClientDataSet::RebuildView(const TRow *keep)
 {
     const TRow *current = keep ? keep : (FCurrent >= 0 && FCurrent < int(FView.size()) ? FView[FCurrent] : nullptr);
@@ -614,7 +652,7 @@ void TClientDataSet::RebuildView(const TRow *keep)
     FView.clear();
     for (auto &r : FRows)
         if (PassesView(*r)) FView.push_back(r.get());
-    if (!FIndex.empty())
+    if (!FIndex.empty() && !SortByText())
         std::stable_sort(FView.begin(), FView.end(), [this](const TRow *a, const TRow *b) { return CompareRows(*a, *b) < 0; });
     int index = -1;
     if (current) {

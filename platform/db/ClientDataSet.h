@@ -171,6 +171,7 @@ private:
     bool PassesView(TRow &row);
     bool EvaluateFilter(const TFilterNode &node, TRow &row);
     int CompareRows(const TRow &a, const TRow &b) const;
+    bool SortByText();
     void SetCurrent(int index, bool scrolled);
     void CheckActive() const;
     void CheckNotEditing(const char *operation) const;

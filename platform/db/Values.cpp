@@ -295,8 +295,6 @@ QByteArray StorageToBytes(TFieldType type, const QVariant &s)
     return StorageToString(type, s).toUtf8();
 }
 
-namespace {
-
 // QString::compare's order. Without regard to case, the leading ASCII letters are folded here and the rest of
 // the text is left to Qt, whose case folding of other letters may give an ASCII letter.
 int CompareText(QStringView a, QStringView b, bool caseInsensitive)
@@ -317,8 +315,6 @@ int CompareText(QStringView a, QStringView b, bool caseInsensitive)
     const int c = a.compare(b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
-
-} // namespace
 
 int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool caseInsensitive)
 {

@@ -68,3 +68,5 @@ bool LooksLikeDbDateTime(const QString &text);   // exactly the stored form, for
 
 // Three-way comparison of two stored values of one type; NULL sorts first. Text compares by `caseInsensitive`.
 int CompareStorage(TFieldType type, const QVariant &a, const QVariant &b, bool caseInsensitive);
+// The comparison of two texts that CompareStorage makes.
+int CompareText(QStringView a, QStringView b, bool caseInsensitive);

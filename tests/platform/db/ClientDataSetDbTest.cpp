@@ -95,6 +95,30 @@ TEST_F(TClientDataSetDbTest, AnIndexSortsInMemoryAndKeepsTheCurrentRow)
     EXPECT_EQ(ds->IndexFieldNames(), "ACTIVE DESC;LOCATIONID");
 }
 
+TEST_F(TClientDataSetDbTest, TextIndexesPutNullFirstIgnoreCaseAndKeepTheReadOrderOfTies)
+{
+    Conn().ExecSQL("CREATE TABLE PERSON (PERSONPK INTEGER PRIMARY KEY, LNAME VARCHAR(20), FNAME VARCHAR(20))");
+    const char *const people[][2] = {{"smith", "Ann"}, {"Smith", nullptr}, {nullptr, "Zed"}, {"SMITH", "ann"},
+                                     {"Adams", "Bo"}, {"Ádams", "Al"}, {"adams", "bo"}};
+    for (int i = 0; i < 7; ++i)
+        Conn().ExecSQL("INSERT INTO PERSON (PERSONPK, LNAME, FNAME) VALUES (:P, :L, :F)",
+                       {{"P", i + 1}, {"L", people[i][0] ? TValue(people[i][0]) : NullValue(ftString)},
+                        {"F", people[i][1] ? TValue(people[i][1]) : NullValue(ftString)}});
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT PERSONPK, LNAME, FNAME FROM PERSON ORDER BY PERSONPK");
+    ds.Open();
+    const struct { const char *Index; QStringList Keys; } cases[] = {
+        {"LNAME;FNAME", {"3", "5", "7", "2", "1", "4", "6"}},
+        {"LNAME DESC;FNAME", {"6", "2", "1", "4", "5", "7", "3"}},
+        {"FNAME DESC", {"3", "5", "7", "1", "4", "6", "2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Index);
+        ds.SetIndexFieldNames(c.Index);
+        EXPECT_EQ(Column(ds, "PERSONPK"), c.Keys);
+    }
+}
+
 TEST_F(TClientDataSetDbTest, FiltersShowOnlyMatchingRows)
 {
     auto ds = Locations();
