@@ -435,6 +435,10 @@ Oid PgColumnType(const QSqlQuery &query, int column)
 }
 } // namespace
 
+namespace {
+constexpr Oid Timestamp = 1114, TimestampTz = 1184;
+}
+
 QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine engine)
 {
     if (query.isNull(column)) return {};
@@ -444,7 +448,6 @@ QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine 
         return ToStorage(type == ftUnknown ? ftDateTime : type, d);
     };
     // A timestamp is read from its text without the driver's local QDateTime, which would be thrown away.
-    constexpr Oid Timestamp = 1114, TimestampTz = 1184;
     if (engine == TEngine::PostgreSQL)
         if (const Oid t = PgColumnType(query, column); t == Timestamp || t == TimestampTz) return fromText();
     const QVariant v = query.value(column);
@@ -506,6 +509,16 @@ QString TRowReader::Text(int column)
 
 QVariant TRowReader::Value(int column, TFieldType type)
 {
+    if (!FStatement && FConnection.Engine() == TEngine::PostgreSQL) {
+        // A column's server type is the same on every row: asked once, and only timestamps take the text path.
+        if (size_t(column) >= FPgTypes.size()) FPgTypes.resize(column + 1, std::nullopt);
+        if (!FPgTypes[column]) FPgTypes[column] = PgColumnType(FQuery, column);
+        if (*FPgTypes[column] == Timestamp || *FPgTypes[column] == TimestampTz) return ReadValue(FQuery, column, type, FConnection.Engine());
+        if (FQuery.isNull(column)) return {};
+        const QVariant v = FQuery.value(column);
+        if (v.typeId() == QMetaType::QDateTime) return ReadValue(FQuery, column, type, FConnection.Engine());
+        return type == ftUnknown ? v : ToStorage(type, v);
+    }
     if (!FStatement) return ReadValue(FQuery, column, type, FConnection.Engine());
     // The driver's value of each storage class, then the field's storage of it (text and whole numbers already are).
     QVariant v;

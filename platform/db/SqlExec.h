@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -63,6 +64,7 @@ private:
     sqlite3_stmt *FStatement = nullptr;
     bool FStarted = false;
     std::vector<TSeenTexts> FSeen;
+    std::vector<std::optional<unsigned>> FPgTypes;   // the server's type of each column read so far
 };
 
 // The type a value of an undeclared column suggests, and the type two suggestions agree on.
