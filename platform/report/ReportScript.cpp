@@ -4,8 +4,6 @@
 #include "ReportText.h"
 #include "RuntimeLibrary.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -17,27 +15,11 @@ struct TScriptModuleApi
     VELMORA_REPORT_SCRIPT_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
 };
 
-// The module is looked for in the program's own folder first, then where the dynamic loader looks. It is opened
-// once per process and stays loaded; null with `error` set when it cannot be.
-const TScriptModuleApi *ScriptModule(QString &error)
+bool OpenScriptModule(TScriptModuleApi &api, QString &error)
 {
-    static const auto opened = [] {
-        std::pair<TScriptModuleApi, QString> result;
-        TScriptModuleApi &api = result.first;
-        const QString name = QStringLiteral(VELMORA_REPORT_SCRIPT_MODULE);
-        const QString beside = QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(name);
-        QString besideError;
-        if (OpenRuntimeLibrary(QFile::encodeName(beside).constData(), {VELMORA_REPORT_SCRIPT_FUNCTIONS(VELMORA_RUNTIME_ENTRY)},
-                               besideError))
-            return result;
-        QString pathError;
-        if (OpenRuntimeLibrary(VELMORA_REPORT_SCRIPT_MODULE, {VELMORA_REPORT_SCRIPT_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, pathError))
-            return result;
-        result.second = QString("The report script engine (%1) could not be loaded: %2").arg(name, besideError);
-        return result;
-    }();
-    error = opened.second;
-    return error.isEmpty() ? &opened.first : nullptr;
+    if (OpenProgramModule(VELMORA_REPORT_SCRIPT_MODULE, {VELMORA_REPORT_SCRIPT_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error)) return true;
+    error = QString("The report script engine (%1) could not be loaded: %2").arg(VELMORA_REPORT_SCRIPT_MODULE, error);
+    return false;
 }
 
 // What the engine reaches of this program: its registry, its value types, its exceptions.
@@ -135,11 +117,11 @@ private:
 
 TReportScriptHost::TReportScriptHost(IReportScriptData &data, TReportVars &vars)
 {
+    TScriptModuleApi module;
     QString error;
-    const TScriptModuleApi *module = ScriptModule(error);
-    if (!module) throw EReportError(error);
+    if (!OpenScriptModule(module, error)) throw EReportError(error);
     FProgram = std::make_unique<TScriptProgram>(data);
-    FEngine.reset(module->VelmoraNewReportScript(*FProgram, vars));
+    FEngine.reset(module.VelmoraNewReportScript(*FProgram, vars));
 }
 
 TReportScriptHost::~TReportScriptHost() = default;
@@ -167,10 +149,9 @@ void TReportScriptHost::RunGlobal(const QString &source, const QString &script) 
 
 QString ScriptSyntaxError(const QString &code, bool expression)
 {
+    TScriptModuleApi module;
     QString error;
-    const TScriptModuleApi *module = ScriptModule(error);
-    if (!module) return error;
-    module->VelmoraReportScriptSyntaxError(code, expression, error);
+    if (OpenScriptModule(module, error)) module.VelmoraReportScriptSyntaxError(code, expression, error);
     return error;
 }
 
