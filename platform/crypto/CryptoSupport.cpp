@@ -1,12 +1,23 @@
 #include "CryptoSupport.h"
 
+#include "OpenSsl.h"
+
 #include <memory>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-#include <openssl/rand.h>
 
 namespace cryptosupport {
+
+const TOpenSsl &Ssl()
+{
+    static const TOpenSsl api = [] {
+        TOpenSsl api;
+        QString error;
+        if (!OpenRuntimeLibrary("libcrypto.so.3", {VELMORA_OPENSSL_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
+            throw ECryptoError("The OpenSSL crypto library cannot be loaded: " + error);
+        return api;
+    }();
+    return api;
+}
+
 namespace {
 
 struct TContext
@@ -22,13 +33,13 @@ const TContext &Context()
 {
     static const TContext ctx = [] {
         TContext c;
-        c.Ctx = OSSL_LIB_CTX_new();
-        if (!c.Ctx || !OSSL_PROVIDER_load(c.Ctx, "legacy") || !OSSL_PROVIDER_load(c.Ctx, "default")) {
+        c.Ctx = Ssl().OSSL_LIB_CTX_new();
+        if (!c.Ctx || !Ssl().OSSL_PROVIDER_load(c.Ctx, "legacy") || !Ssl().OSSL_PROVIDER_load(c.Ctx, "default")) {
             c.Error = OpenSslError("Loading the OpenSSL providers");
             return c;
         }
-        c.Aes = EVP_CIPHER_fetch(c.Ctx, "AES-256-CBC", nullptr);
-        c.Rc4 = EVP_CIPHER_fetch(c.Ctx, "RC4", nullptr);
+        c.Aes = Ssl().EVP_CIPHER_fetch(c.Ctx, "AES-256-CBC", nullptr);
+        c.Rc4 = Ssl().EVP_CIPHER_fetch(c.Ctx, "RC4", nullptr);
         if (!c.Aes || !c.Rc4) c.Error = OpenSslError("Fetching the ciphers");
         return c;
     }();
@@ -37,13 +48,13 @@ const TContext &Context()
 
 } // namespace
 
-void TCipherCtxFree::operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
+void TCipherCtxFree::operator()(EVP_CIPHER_CTX *c) const { Ssl().EVP_CIPHER_CTX_free(c); }
 
 QByteArray Digest(const char *name, const QByteArray &data)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     size_t len = 0;
-    if (!EVP_Q_digest(LibraryContext(), name, nullptr, data.constData(), size_t(data.size()), md, &len))
+    if (!Ssl().EVP_Q_digest(LibraryContext(), name, nullptr, data.constData(), size_t(data.size()), md, &len))
         throw ECryptoError(OpenSslError("Hashing"));
     return QByteArray(reinterpret_cast<const char *>(md), qsizetype(len));
 }
@@ -66,16 +77,16 @@ const EVP_CIPHER *Cipher(const char *name)
 
 QByteArray Rc4(const QByteArray &key, const QByteArray &data)
 {
-    TCipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+    TCipherCtxPtr ctx(Ssl().EVP_CIPHER_CTX_new());
     QByteArray out(data.size(), '\0');
     int len = 0;
     // RC4's default key length is 16 bytes: any other length is set before the key.
-    const bool ok = ctx && EVP_EncryptInit_ex2(ctx.get(), Cipher("RC4"), nullptr, nullptr, nullptr)
-                    && EVP_CIPHER_CTX_set_key_length(ctx.get(), int(key.size()))
-                    && EVP_EncryptInit_ex2(ctx.get(), nullptr,
+    const bool ok = ctx && Ssl().EVP_EncryptInit_ex2(ctx.get(), Cipher("RC4"), nullptr, nullptr, nullptr)
+                    && Ssl().EVP_CIPHER_CTX_set_key_length(ctx.get(), int(key.size()))
+                    && Ssl().EVP_EncryptInit_ex2(ctx.get(), nullptr,
                                            reinterpret_cast<const unsigned char *>(key.constData()), nullptr, nullptr)
                     && (data.isEmpty()
-                        || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
+                        || Ssl().EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
                                              reinterpret_cast<const unsigned char *>(data.constData()),
                                              int(data.size())));
     if (!ok) throw ECryptoError(OpenSslError("RC4"));
@@ -115,7 +126,7 @@ bool DecodeBase64(const QString &text, QByteArray &data)
 QByteArray RandomBytes(int length)
 {
     QByteArray b(length, '\0');
-    if (RAND_priv_bytes_ex(LibraryContext(), reinterpret_cast<unsigned char *>(b.data()), size_t(length), 0) != 1)
+    if (Ssl().RAND_priv_bytes_ex(LibraryContext(), reinterpret_cast<unsigned char *>(b.data()), size_t(length), 0) != 1)
         throw ECryptoError(OpenSslError("Random numbers"));
     return b;
 }
@@ -135,10 +146,10 @@ QString RandomText(int length)
 
 QString OpenSslError(const char *what)
 {
-    const unsigned long e = ERR_get_error();
-    ERR_clear_error();
+    const unsigned long e = Ssl().ERR_get_error();
+    Ssl().ERR_clear_error();
     char buf[256] = "unknown error";
-    if (e) ERR_error_string_n(e, buf, sizeof buf);
+    if (e) Ssl().ERR_error_string_n(e, buf, sizeof buf);
     return QString("%1 failed: %2").arg(what, buf);
 }
 

@@ -2,11 +2,9 @@
 
 #include "CryptoSupport.h"
 #include "InstallationSecrets.h"
+#include "OpenSsl.h"
 
 #include <QStringList>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 using namespace cryptosupport;
 
@@ -21,9 +19,9 @@ constexpr int MaxIterations = 10000000;
 QByteArray Pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
     QByteArray out(length, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+    if (Ssl().PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                           reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                          EVP_sha256(), length, reinterpret_cast<unsigned char *>(out.data())) != 1)
+                          Ssl().EVP_sha256(), length, reinterpret_cast<unsigned char *>(out.data())) != 1)
         throw ECryptoError(OpenSslError("PBKDF2"));
     return out;
 }
@@ -73,7 +71,7 @@ bool VerifyPassword(const QString &APassword, const QString &AStored)
         || !DecodeBase64(parts[3], hash) || salt.isEmpty() || hash.size() < 16 || hash.size() > 64)
         return false;
     const QByteArray computed = Pbkdf2(APassword.toUtf8(), salt, iterations, int(hash.size()));
-    return CRYPTO_memcmp(computed.constData(), hash.constData(), size_t(hash.size())) == 0;
+    return Ssl().CRYPTO_memcmp(computed.constData(), hash.constData(), size_t(hash.size())) == 0;
 }
 
 QString EncodePassword(const QString &APassword)
@@ -94,7 +92,7 @@ bool KeyedHash(const QString &AValue, QString &AHash)
     const QByteArray data = AValue.toUtf8();
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+    if (!Ssl().HMAC(Ssl().EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(data.constData()),
               size_t(data.size()), md, &len))
         throw ECryptoError(OpenSslError("HMAC"));
     AHash = Base64(QByteArray(reinterpret_cast<const char *>(md), int(len)));

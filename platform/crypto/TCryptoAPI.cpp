@@ -2,19 +2,16 @@
 
 #include "CryptoSupport.h"
 #include "InstallationSecrets.h"
+#include "OpenSsl.h"
 
 #include <QIODevice>
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 using namespace cryptosupport;
 
 namespace {
 
-struct TPKeyFree { void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); } };
-struct TBioFree { void operator()(BIO *b) const { BIO_free(b); } };
+struct TPKeyFree { void operator()(EVP_PKEY *k) const { Ssl().EVP_PKEY_free(k); } };
+struct TBioFree { void operator()(BIO *b) const { Ssl().BIO_free(b); } };
 
 enum class TAesResult { Ok, BadData, Failed };
 
@@ -22,18 +19,18 @@ TAesResult Aes(bool encrypt, const QByteArray &passPhrase, const QByteArray &in,
 {
     const QByteArray key = Digest("SHA256", passPhrase);
     const unsigned char iv[16] = {};
-    TCipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), Cipher("AES-256-CBC"),
+    TCipherCtxPtr ctx(Ssl().EVP_CIPHER_CTX_new());
+    if (!ctx || !Ssl().EVP_CipherInit_ex2(ctx.get(), Cipher("AES-256-CBC"),
                                     reinterpret_cast<const unsigned char *>(key.constData()), iv, encrypt ? 1 : 0,
                                     nullptr))
         return TAesResult::Failed;
     QByteArray buf(in.size() + 32, '\0');
     auto *o = reinterpret_cast<unsigned char *>(buf.data());
     int len = 0, fin = 0;
-    if (!EVP_CipherUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(in.constData()),
+    if (!Ssl().EVP_CipherUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(in.constData()),
                           int(in.size())))
         return TAesResult::Failed;
-    if (!EVP_CipherFinal_ex(ctx.get(), o + len, &fin)) return encrypt ? TAesResult::Failed : TAesResult::BadData;
+    if (!Ssl().EVP_CipherFinal_ex(ctx.get(), o + len, &fin)) return encrypt ? TAesResult::Failed : TAesResult::BadData;
     buf.truncate(len + fin);
     out = buf;
     return TAesResult::Ok;
@@ -65,8 +62,8 @@ bool Rc4Stream(QIODevice *aKey, QIODevice *aSource, QIODevice *aTarget)
 {
     if (!aKey || aKey->size() == 0 || !aSource || !aTarget) return false;
     const QByteArray key = Digest("MD5", ReadAll(aKey));   // 16 bytes, RC4's default key length
-    TCipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || !EVP_EncryptInit_ex2(ctx.get(), Cipher("RC4"), reinterpret_cast<const unsigned char *>(key.constData()),
+    TCipherCtxPtr ctx(Ssl().EVP_CIPHER_CTX_new());
+    if (!ctx || !Ssl().EVP_EncryptInit_ex2(ctx.get(), Cipher("RC4"), reinterpret_cast<const unsigned char *>(key.constData()),
                                      nullptr, nullptr))
         throw ECryptoError(OpenSslError("Deriving the key"));
     aSource->seek(0);
@@ -75,7 +72,7 @@ bool Rc4Stream(QIODevice *aKey, QIODevice *aSource, QIODevice *aTarget)
         const QByteArray block = aSource->read(sizeof out);
         if (block.isEmpty()) break;
         int len = 0;
-        if (!EVP_EncryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char *>(block.constData()),
+        if (!Ssl().EVP_EncryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char *>(block.constData()),
                                int(block.size())))
             throw ECryptoError(OpenSslError("Encrypting a block"));
         if (aTarget->write(reinterpret_cast<const char *>(out), len) != len)
@@ -95,10 +92,10 @@ std::unique_ptr<QBuffer> NewBuffer(const QByteArray &data)
 
 QByteArray Blob(int (*write)(BIO *, const EVP_PKEY *), const EVP_PKEY *key)
 {
-    std::unique_ptr<BIO, TBioFree> bio(BIO_new(BIO_s_mem()));
+    std::unique_ptr<BIO, TBioFree> bio(Ssl().BIO_new(Ssl().BIO_s_mem()));
     if (!bio || write(bio.get(), key) <= 0) throw ECryptoError(OpenSslError("Exporting the key"));
     char *p = nullptr;
-    const long n = BIO_get_mem_data(bio.get(), &p);
+    const long n = Ssl().BIO_ctrl(bio.get(), BIO_CTRL_INFO, 0, &p);
     return QByteArray(p, n);
 }
 
@@ -145,11 +142,11 @@ bool TCryptoAPI::rsaMakeKeys(std::unique_ptr<QBuffer> &aPrivate, std::unique_ptr
 {
     aPrivate.reset();
     aPublic.reset();
-    std::unique_ptr<EVP_PKEY, TPKeyFree> key(EVP_PKEY_Q_keygen(LibraryContext(), nullptr, "RSA", size_t(1024)));
+    std::unique_ptr<EVP_PKEY, TPKeyFree> key(Ssl().EVP_PKEY_Q_keygen(LibraryContext(), nullptr, "RSA", size_t(1024)));
     if (!key) return false;
     // Both blobs are made before either stream is handed out.
-    const QByteArray priv = Blob(i2b_PrivateKey_bio, key.get());
-    const QByteArray pub = Blob(i2b_PublicKey_bio, key.get());
+    const QByteArray priv = Blob(Ssl().i2b_PrivateKey_bio, key.get());
+    const QByteArray pub = Blob(Ssl().i2b_PublicKey_bio, key.get());
     aPrivate = NewBuffer(priv);
     aPublic = NewBuffer(pub);
     return true;

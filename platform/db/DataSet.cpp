@@ -62,11 +62,25 @@ QString TField::DisplayText() const
 
 TDataSet::~TDataSet() = default;
 
+namespace {
+constexpr std::size_t ScannedFields = 12;
+}
+
 TField *TDataSet::FindField(const QString &name) const
 {
-    for (const auto &f : FFields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    if (FFields.size() <= ScannedFields) {
+        for (const auto &f : FFields)
+            if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+        return nullptr;
+    }
+    if (!FFieldIndexed) {
+        FFieldIndex.clear();
+        FFieldIndex.reserve(qsizetype(FFields.size()));
+        for (const auto &f : FFields) FFieldIndex.insert(f->FieldName().toCaseFolded(), f->FIndex);
+        FFieldIndexed = true;
+    }
+    const int i = FFieldIndex.value(name.toCaseFolded(), -1);
+    return i >= 0 ? FFields[std::size_t(i)].get() : nullptr;
 }
 
 TField &TDataSet::FieldByName(const QString &name) const
@@ -87,6 +101,7 @@ TField &TDataSet::AddFieldDef(const QString &name, TFieldType type, int size, TF
     if (FindField(name)) throw EDatabaseError(QString("Duplicate field name '%1'").arg(name));
     auto f = std::make_unique<TField>(this, name, type, size, kind);
     f->FIndex = int(FFields.size());
+    if (FFieldIndexed) FFieldIndex.insert(name.toCaseFolded(), f->FIndex);
     FFields.push_back(std::move(f));
     return *FFields.back();
 }
@@ -95,4 +110,11 @@ void TDataSet::RemoveFields(const std::function<bool(const TField &)> &which)
 {
     std::erase_if(FFields, [&](const std::unique_ptr<TField> &f) { return which(*f); });
     for (int i = 0; i < int(FFields.size()); ++i) FFields[i]->FIndex = i;
+    FFieldIndexed = false;
+}
+
+void TDataSet::ClearFields()
+{
+    FFields.clear();
+    FFieldIndexed = false;
 }

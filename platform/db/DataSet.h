@@ -12,6 +12,7 @@
 
 #include "Values.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -109,7 +110,14 @@ protected:
 
     TField &AddFieldDef(const QString &name, TFieldType type, int size, TFieldKind kind);
     void RemoveFields(const std::function<bool(const TField &)> &which);
+    void ClearFields();
 
     std::vector<std::unique_ptr<TField>> FFields;
     TDataSetState FState = dsInactive;
+
+private:
+    // Case-folded name -> index, made once a data set has more fields than a scan finds quickly (a table read
+    // with SELECT * can have hundreds, and adding each one checks the names before it).
+    mutable QHash<QString, int> FFieldIndex;
+    mutable bool FFieldIndexed = false;
 };

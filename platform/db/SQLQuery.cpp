@@ -47,7 +47,7 @@ void TSQLQuery::Open()
 void TSQLQuery::Close()
 {
     FQuery = QSqlQuery();
-    FFields.clear();
+    ClearFields();
     FRow.clear();
     FEof = true;
     FEmpty = true;

@@ -384,3 +384,27 @@ TEST_F(TClientDataSetDbTest, MoneyIsWrittenAndFoundAsMoney)
     EXPECT_EQ(open()->FieldByName("AMOUNT").AsCurrency(), Currency::FromRaw(32500));
     EXPECT_TRUE(ds->Locate("AMOUNT", Currency::FromRaw(32500)));
 }
+
+// A wide row set: names are found without regard to case, a declared field outlives Close while the read ones go,
+// and a narrower query opened next has only its own columns.
+TEST_F(TClientDataSetDbTest, FieldsOfAWideRowSetAreFoundByNameAcrossReopening)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT * FROM PATIENT");
+    ds.AddCalcField("Caption", ftString, 20);
+    ds.Open();
+    ASSERT_GT(ds.FieldCount(), 30);
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const QString name = ds.Fields(i).FieldName();
+        EXPECT_EQ(ds.FindField(name.toLower()), &ds.Fields(i)) << name.toStdString();
+        EXPECT_EQ(ds.FindField(name.toUpper()), &ds.Fields(i)) << name.toStdString();
+    }
+    EXPECT_EQ(ds.FindField("NoSuchColumn"), nullptr);
+    ds.Close();
+    ds.SetCommandText("SELECT LOCATIONPK, LOCATIONID FROM LOCATION");
+    ds.Open();
+    EXPECT_EQ(ds.FieldCount(), 3);
+    EXPECT_EQ(ds.FindField("lname"), nullptr);
+    EXPECT_EQ(ds.FieldByName("caption").Index(), ds.FindField("CAPTION")->Index());
+    EXPECT_EQ(ds.FieldByName("locationid").FieldName(), "LOCATIONID");
+}
