@@ -5,6 +5,7 @@
 // the machine's automatic default user (the demo billing clerk) with a saved default department, so no dialog
 // comes before its window. One line: both medians and their ratio.
 //   bench_startup --billing <folder>   the billing side itself: the program's own start on the folder's settings
+//   bench_startup --install <folder>   only makes such a folder, to profile the billing side on it
 #include "BenchSupport.h"
 #include "BillingProgram.h"
 #include "CommonRoutines.h"
@@ -82,6 +83,14 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && QByteArray(argv[1]) == "--billing") return BillingSide(argc, argv);
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--install") {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        bench::KeepSettingsIn(folder);
+        SetApplicationName("Billing");
+        RegisterDatabaseProcedures();
+        Install(folder);
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     QTemporaryDir dir;
     bench::KeepSettingsIn(dir.path());   // the children inherit the folder through the environment

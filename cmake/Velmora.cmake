@@ -100,3 +100,18 @@ function(_velmora_check_links target)
     endforeach()
   endwhile()
 endfunction()
+
+# velmora_module(NAME <target> SOURCES ... LIBS ...)
+# A module of a folder's library, built beside the programs and opened on first use (OpenProgramModule), so that
+# what only it needs is not loaded at every start. It sees the folder's headers but links none of our libraries:
+# it reaches the program only through what the program hands it, so no state exists twice.
+function(velmora_module)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${A_NAME} MODULE ${A_SOURCES})
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  set_target_properties(${A_NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT VELMORA_SANITIZE)
+    target_link_options(${A_NAME} PRIVATE -Wl,-z,defs)   # a symbol it would take from a program fails the link
+  endif()
+endfunction()

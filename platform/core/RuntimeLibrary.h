@@ -20,3 +20,7 @@
 // False with AError set when the library or one of the functions is missing.
 bool OpenRuntimeLibrary(const char *ASoName, std::initializer_list<std::pair<const char *, void **>> AFunctions,
                         QString &AError);
+// The same for a module of the suite's own, built to sit beside the programs: looked for in the running program's
+// folder first, then where the dynamic loader looks. AError gives the first place's reason.
+bool OpenProgramModule(const char *AFileName, std::initializer_list<std::pair<const char *, void **>> AFunctions,
+                       QString &AError);

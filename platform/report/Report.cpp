@@ -3,9 +3,8 @@
 #include "Dialogs.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
-
-#include <QPrintDialog>
-#include <QPrinter>
+#include "ReportPrintModule.h"
+#include "RuntimeLibrary.h"
 
 const char *const NoDataText = "There is no data for this report.";
 
@@ -80,18 +79,37 @@ int TReport::ShowPreview(bool *APrinted)
     return result;
 }
 
+namespace {
+
+struct TPrintModuleApi
+{
+    VELMORA_REPORT_PRINT_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
+};
+
+} // namespace
+
 bool PrintDocument(const TReportDocument &doc, bool showDialog, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    doc.SetupPrinter(printer);
-    if (showDialog) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setMinMax(1, std::max(1, doc.PageCount()));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        if (ShowModal(dialog) != mrOk) return false;
+    TPrintModuleApi api;
+    QString error;
+    if (!OpenProgramModule(VELMORA_REPORT_PRINT_MODULE, {VELMORA_REPORT_PRINT_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
+        throw EReportError(QString("Printing (%1) could not be loaded: %2").arg(VELMORA_REPORT_PRINT_MODULE, error));
+    TReportPrintJob job;
+    job.Layout = doc.PageLayout();
+    job.DocumentName = doc.DocumentName;
+    job.PageCount = doc.PageCount();
+    job.ShowDialog = showDialog;
+    job.Parent = parent;
+    job.Accept = [](QDialog &dialog) { return ShowModal(dialog) == mrOk; };
+    job.PaintPage = [&doc](QPainter &painter, int index, double dpiX, double dpiY) {
+        TReportDocument::PaintPage(painter, doc.Pages[size_t(index)], dpiX, dpiY);
+    };
+    switch (api.VelmoraPrintReport(job)) {
+    case TReportPrintResult::Printed: return true;
+    case TReportPrintResult::Cancelled: return false;
+    case TReportPrintResult::NotStarted: break;
     }
-    doc.Print(printer);
-    return true;
+    throw EReportError("The printer could not be started.");
 }
 
 bool TReport::PrintToPrinter(bool showDialog)

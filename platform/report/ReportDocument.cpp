@@ -4,7 +4,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 TDrawOp ShapeDrawOp(const TReportComponent &shape, const QRectF &rect)
 {
@@ -60,14 +59,6 @@ int TextFlags(const TDrawOp &op)
     f |= op.Align == THAlign::Center ? Qt::AlignHCenter : op.Align == THAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
     f |= op.VAlign == TVAlign::Middle ? Qt::AlignVCenter : op.VAlign == TVAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
     return f;
-}
-
-void PageLayoutFor(const TReportDocument &doc, QPageLayout &layout)
-{
-    const bool landscape = doc.PaperWidth > doc.PaperHeight;
-    const QSizeF portrait = landscape ? QSizeF(doc.PaperHeight, doc.PaperWidth) : QSizeF(doc.PaperWidth, doc.PaperHeight);
-    layout = QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -169,9 +160,7 @@ QImage TReportDocument::RenderPage(int index, double dpi) const
 void TReportDocument::ExportToPdf(const QString &fileName) const
 {
     QPdfWriter writer(fileName);
-    QPageLayout layout;
-    PageLayoutFor(*this, layout);
-    writer.setPageLayout(layout);
+    writer.setPageLayout(PageLayout());
     writer.setResolution(600);
     writer.setTitle(DocumentName);
     writer.setCreator("Velmora");
@@ -185,30 +174,10 @@ void TReportDocument::ExportToPdf(const QString &fileName) const
     if (!QFileInfo(fileName).isFile()) throw EReportError(QString("The file %1 could not be written.").arg(fileName));
 }
 
-void TReportDocument::SetupPrinter(QPrinter &printer) const
+QPageLayout TReportDocument::PageLayout() const
 {
-    QPageLayout layout;
-    PageLayoutFor(*this, layout);
-    printer.setPageLayout(layout);
-    printer.setFullPage(true);
-    printer.setDocName(DocumentName);
-    printer.setFromTo(0, 0);
-}
-
-void TReportDocument::Print(QPrinter &printer) const
-{
-    // Full-page mode: the painter's origin is the paper's corner, which is where the pages measure from.
-    printer.setFullPage(true);
-    if (printer.docName().isEmpty()) printer.setDocName(DocumentName);
-    int from = printer.fromPage(), to = printer.toPage();
-    if (from <= 0) from = 1;
-    if (to <= 0 || to > PageCount()) to = PageCount();
-    QPainter painter;
-    if (!painter.begin(&printer)) throw EReportError("The printer could not be started.");
-    const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
-    for (int i = from; i <= to; ++i) {
-        if (i > from) printer.newPage();
-        PaintPage(painter, Pages[size_t(i - 1)], dpiX, dpiY);
-    }
-    painter.end();
+    const bool landscape = PaperWidth > PaperHeight;
+    const QSizeF portrait = landscape ? QSizeF(PaperHeight, PaperWidth) : QSizeF(PaperWidth, PaperHeight);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }

@@ -5,13 +5,13 @@
 #include "ReportTemplate.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <vector>
 
 class QPainter;
-class QPrinter;
 
 enum class TDrawKind { Text, Line, Rect, RoundRect, Ellipse, Image, CheckBox };
 
@@ -67,10 +67,8 @@ public:
 
     // Throws EReportError when the file cannot be written.
     void ExportToPdf(const QString &fileName) const;
-    // Paper size, orientation and document name, before a print dialog is shown.
-    void SetupPrinter(QPrinter &printer) const;
-    // Prints every page, or pages from..to (1-based) of the printer's range. Throws EReportError.
-    void Print(QPrinter &printer) const;
+    // The paper as oriented, without margins: for PDF and the printer.
+    QPageLayout PageLayout() const;
     // The pages' texts as a workbook: one column per text position, one row per line of text, numbers and
     // dates as values, A4 paper. Throws EReportError when the file cannot be written.
     void ExportToXlsx(const QString &fileName) const;

@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "ReportFunctions.h"
 #include "ReportRuntime.h"
 #include "ReportScript.h"
 #include "ReportText.h"
@@ -49,16 +50,6 @@ QVariant TAccumulator::Result(TCalcType type) const
     }
     }
     return {};
-}
-
-bool TCompState::UsesPrintText() const
-{
-    switch (Def->Kind) {
-    case TComponentKind::Label: return false;
-    case TComponentKind::Memo:
-    case TComponentKind::Barcode: return !Def->Field.isEmpty();
-    default: return true;
-    }
 }
 
 namespace {

@@ -10,10 +10,12 @@
 
 namespace {
 
+// A token points into the declaration, which outlives it.
 struct TToken
 {
     enum { Ident, Punct, End } Kind;
-    QString Text;
+    QStringView Text;
+    bool Is(char punct) const { return Kind == Punct && Text.front() == QLatin1Char(punct); }
 };
 
 std::vector<TToken> Tokenize(const QString &text)
@@ -27,10 +29,10 @@ std::vector<TToken> Tokenize(const QString &text)
         if (c.isLetter() || c == '_') {
             int j = i;
             while (j < n && (text[j].isLetterOrNumber() || text[j] == '_')) ++j;
-            tokens.push_back({TToken::Ident, text.mid(i, j - i)});
+            tokens.push_back({TToken::Ident, QStringView(text).mid(i, j - i)});
             i = j;
-        } else if (QString("():;,").contains(c)) {
-            tokens.push_back({TToken::Punct, QString(c)});
+        } else if (QStringView(u"():;,").contains(c)) {
+            tokens.push_back({TToken::Punct, QStringView(text).mid(i, 1)});
             ++i;
         } else {
             throw EReportError(QString("Unexpected \"%1\" in the function declaration \"%2\".").arg(c).arg(text));
@@ -40,7 +42,7 @@ std::vector<TToken> Tokenize(const QString &text)
     return tokens;
 }
 
-bool TypeFromName(const QString &name, TraParamType &type)
+bool TypeFromName(QStringView name, TraParamType &type)
 {
     static const struct { const char *Name; TraParamType Type; } types[] = {
         {"Integer", TraParamType::Integer},   {"Int64", TraParamType::Integer},     {"Cardinal", TraParamType::Integer},
@@ -54,7 +56,7 @@ bool TypeFromName(const QString &name, TraParamType &type)
         {"Variant", TraParamType::Variant},
     };
     for (const auto &t : types)
-        if (name.compare(t.Name, Qt::CaseInsensitive) == 0) {
+        if (name.compare(QLatin1StringView(t.Name), Qt::CaseInsensitive) == 0) {
             type = t.Type;
             return true;
         }
@@ -77,13 +79,13 @@ TraSignature TraSignature::Parse(const QString &text)
     auto fail = [&](const QString &why) -> EReportError {
         return EReportError(QString("The function declaration \"%1\" is not valid: %2.").arg(text, why));
     };
-    auto expectPunct = [&](const char *p) {
-        if (peek().Kind != TToken::Punct || peek().Text != p) throw fail(QString("\"%1\" expected").arg(p));
+    auto expectPunct = [&](char p) {
+        if (!peek().Is(p)) throw fail(QString("\"%1\" expected").arg(QLatin1Char(p)));
         ++pos;
     };
     auto ident = [&](const char *what) {
         if (peek().Kind != TToken::Ident) throw fail(QString("%1 expected").arg(what));
-        return tokens[pos++].Text;
+        return tokens[pos++].Text.toString();
     };
     auto parseType = [&]() {
         const QString name = ident("a type");
@@ -94,44 +96,44 @@ TraSignature TraSignature::Parse(const QString &text)
 
     TraSignature s;
     const QString head = ident("\"function\" or \"procedure\"");
-    if (head.compare("function", Qt::CaseInsensitive) == 0) s.IsFunction = true;
-    else if (head.compare("procedure", Qt::CaseInsensitive) != 0) throw fail("\"function\" or \"procedure\" expected");
+    if (head.compare(QLatin1StringView("function"), Qt::CaseInsensitive) == 0) s.IsFunction = true;
+    else if (head.compare(QLatin1StringView("procedure"), Qt::CaseInsensitive) != 0) throw fail("\"function\" or \"procedure\" expected");
     s.Name = ident("the function name");
-    if (peek().Kind == TToken::Punct && peek().Text == "(") {
+    if (peek().Is('(')) {
         ++pos;
-        if (!(peek().Kind == TToken::Punct && peek().Text == ")")) {
+        if (!peek().Is(')')) {
             for (;;) {
                 TraParamKind kind = TraParamKind::Value;
                 if (peek().Kind == TToken::Ident) {
-                    const QString w = peek().Text.toLower();
+                    const QString w = peek().Text.toString().toLower();
                     if (w == "var") kind = TraParamKind::Var;
                     else if (w == "const") kind = TraParamKind::Const;
                     else if (w == "out") kind = TraParamKind::Out;
                     if (kind != TraParamKind::Value) ++pos;
                 }
                 QStringList names{ident("a parameter name")};
-                while (peek().Kind == TToken::Punct && peek().Text == ",") {
+                while (peek().Is(',')) {
                     ++pos;
                     names << ident("a parameter name");
                 }
-                expectPunct(":");
+                expectPunct(':');
                 const TraParamType type = parseType();
                 for (const QString &n : names) {
                     for (const auto &p : s.Params)
                         if (p.Name.compare(n, Qt::CaseInsensitive) == 0) throw fail("parameter " + n + " is declared twice");
                     s.Params.push_back({n, type, kind});
                 }
-                if (peek().Kind == TToken::Punct && peek().Text == ";") { ++pos; continue; }
+                if (peek().Is(';')) { ++pos; continue; }
                 break;
             }
         }
-        expectPunct(")");
+        expectPunct(')');
     }
     if (s.IsFunction) {
-        expectPunct(":");
+        expectPunct(':');
         s.ResultType = parseType();
     }
-    if (peek().Kind == TToken::Punct && peek().Text == ";") ++pos;
+    if (peek().Is(';')) ++pos;
     if (peek().Kind != TToken::End) throw fail("unexpected text after the declaration");
     return s;
 }

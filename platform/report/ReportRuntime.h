@@ -47,7 +47,16 @@ struct TCompState
     QString LastText;
     bool HasLast = false;
 
-    bool UsesPrintText() const;   // the text comes from data, not from the persistent Text
+    // The text comes from data, not from the persistent Text.
+    bool UsesPrintText() const
+    {
+        switch (Def->Kind) {
+        case TComponentKind::Label: return false;
+        case TComponentKind::Memo:
+        case TComponentKind::Barcode: return !Def->Field.isEmpty();
+        default: return true;
+        }
+    }
 };
 
 struct TBandState

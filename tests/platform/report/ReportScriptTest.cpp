@@ -279,9 +279,25 @@ TEST(ReportFunctions, SignaturesParse)
     EXPECT_EQ(c.Params[2].Kind, TraParamKind::Const);
     EXPECT_EQ(TraSignature::Parse("procedure Log(S: String)").IsFunction, false);
 
-    for (const char *bad : {"function F(A: Widget): Boolean;", "function F(A): Boolean;", "F(A: Integer): Boolean;",
-                            "function F(A: Integer; A: String): Boolean;", "function F: ;", "function F(A: Integer) extra"})
-        EXPECT_THROW(TraSignature::Parse(bad), EReportError) << bad;
+    const std::pair<QString, QString> bad[] = {
+        {"function F(A: Widget): Boolean;", "unknown type Widget"},
+        {"function F(A): Boolean;", "\":\" expected"},
+        {"F(A: Integer): Boolean;", "\"function\" or \"procedure\" expected"},
+        {"function F(A: Integer; A: String): Boolean;", "parameter A is declared twice"},
+        {"function F: ;", "a type expected"},
+        {"function F(A: Integer) extra", "\":\" expected"},
+        {"function F(A: Integer; ): Boolean;", "a parameter name expected"},
+        {"function F(A: Integer: Boolean;", "\")\" expected"},
+    };
+    for (const auto &[text, reason] : bad) {
+        try {
+            TraSignature::Parse(text);
+            ADD_FAILURE() << text.toStdString();
+        } catch (const EReportError &e) {
+            EXPECT_EQ(e.Message(), QString("The function declaration \"%1\" is not valid: %2.").arg(text, reason));
+        }
+    }
+    EXPECT_THROW(TraSignature::Parse("function F(A: Integer) = 1;"), EReportError);   // not a declaration's character
     // A registration must declare the name it is registered under.
     EXPECT_THROW(raRegisterFunction("Other", std::make_shared<TraLambdaFunction>("function F: Integer;", "X", [](TraParamList &) {})),
                  EReportError);
