@@ -32,12 +32,12 @@ void TSQLQuery::Open()
         throw EDatabaseError("The statement returns no rows; use ExecSQL");
     }
     const auto defs = dbinternal::DescribeColumns(FQuery, FConnection, sql);
-    FEof = !FQuery.next();
+    FReader = std::make_unique<dbinternal::TRowReader>(FQuery, FConnection);
+    FEof = !FReader->Next();
     FEmpty = FEof;
     for (const auto &d : defs) {
         TFieldType type = d.Type;
-        if (!d.Declared)
-            type = FEof ? ftString : dbinternal::InferType(FQuery.value(int(FFields.size())), FConnection.Engine());
+        if (!d.Declared) type = FEof ? ftString : dbinternal::InferType(RawValue(int(FFields.size())), FConnection.Engine());
         AddFieldDef(d.Name, type, d.Size, fkData);
     }
     FState = dsBrowse;
@@ -46,6 +46,7 @@ void TSQLQuery::Open()
 
 void TSQLQuery::Close()
 {
+    FReader.reset();
     FQuery = QSqlQuery();
     ClearFields();
     FRow.clear();
@@ -66,7 +67,7 @@ void TSQLQuery::Next()
 {
     if (FState == dsInactive) throw EDatabaseError("Cannot perform this operation on a closed dataset");
     if (FEof) return;
-    FEof = !FQuery.next();
+    FEof = !FReader->Next();
     ReadRow();
 }
 
@@ -75,8 +76,13 @@ void TSQLQuery::ReadRow()
     if (FRawRows) return;
     FRow.assign(FFields.size(), QVariant());
     if (FEof) return;
-    for (const auto &f : FFields)
-        FRow[f->Index()] = dbinternal::ReadValue(FQuery, f->Index(), f->DataType(), FConnection.Engine());
+    for (const auto &f : FFields) FRow[f->Index()] = FReader->Value(f->Index(), f->DataType());
+}
+
+QVariant TSQLQuery::RawValue(int column) const
+{
+    // The engine's value as the driver gives it; on the embedded engine read from the statement itself.
+    return FReader && FReader->Direct() ? FReader->Value(column, ftUnknown) : FQuery.value(column);
 }
 
 QVariant TSQLQuery::GetFieldData(const TField &field) const

@@ -16,6 +16,11 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <memory>
+
+namespace dbinternal {
+class TRowReader;
+}
 
 class TSQLQuery : public TDataSet
 {
@@ -38,7 +43,7 @@ public:
     // Rows left as the engine gives them: Next converts no field (reading one throws) and RawValue reads a column
     // of the current row. For a reader of many rows that converts only the values it uses (ToStorage).
     void SetRawRows(bool raw) { FRawRows = raw; }
-    QVariant RawValue(int column) const { return FQuery.value(column); }
+    QVariant RawValue(int column) const;
 
     bool Eof() const override { return FEof; }
     bool IsEmpty() const override { return FEmpty; }
@@ -56,6 +61,7 @@ private:
     QStringList FSQL;
     TParams FParams;
     QSqlQuery FQuery;
+    std::unique_ptr<dbinternal::TRowReader> FReader;   // FQuery's rows
     std::vector<QVariant> FRow;
     bool FEof = true;
     bool FEmpty = true;

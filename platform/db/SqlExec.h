@@ -46,6 +46,7 @@ class TRowReader
 public:
     TRowReader(QSqlQuery &query, TSQLConnection &connection);
     bool Next();   // the first call gives the first row
+    bool Direct() const { return FStatement != nullptr; }   // read from the embedded engine's statement
     QVariant Value(int column, TFieldType type);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSqlQuery>
 
 using testsupport::TDbTest;
 
@@ -74,6 +75,38 @@ TEST_F(TConnectionDbTest, EveryTypeComesBackAsItWentInWithItsFieldType)
     for (const auto &[name, type] : types) EXPECT_TRUE(q.FieldByName(name).IsNull()) << name;
     q.Next();
     EXPECT_TRUE(q.Eof());
+}
+
+// Raw rows give each value as the driver does, row after row: text that repeats and text that changes, text
+// outside ASCII, empty text apart from NULL, bytes, numbers.
+TEST_F(TConnectionDbTest, RawRowsGiveTheDriversValues)
+{
+    const QByteArray bytes("\x00\x01\xff'\\", 5);
+    const char *const names[] = {"Smith", "Smith", "Jones", "\xc3\x81lvarez", "", nullptr, "Smith"};
+    int num = 0;
+    for (const char *name : names)
+        InsertRow({{"NUM", ++num}, {"NAME", name ? TValue(QString::fromUtf8(name)) : NullValue(ftString)},
+                   {"NOTE", num % 2 ? MemoValue("memo") : NullValue(ftMemo)}, {"WHEN_", DateTimeValue(When)},
+                   {"FLAG", num % 3 == 0}, {"AMOUNT", Currency::FromRaw(num * 12345)}, {"RATE", num / 4.0},
+                   {"DATA", num == 2 ? TValue(bytes) : NullValue(ftBlob)}});
+    const QString sql = "SELECT NUM, NAME, NOTE, WHEN_, FLAG, AMOUNT, RATE, DATA FROM TYPED ORDER BY TYPEDPK";
+    QSqlQuery plain(Conn().Database());
+    ASSERT_TRUE(plain.exec(sql));
+    TSQLQuery q(Conn());
+    q.SetSQL(sql);
+    q.SetRawRows(true);
+    int rows = 0;
+    for (q.Open(); !q.Eof(); q.Next(), ++rows) {
+        ASSERT_TRUE(plain.next());
+        for (int c = 0; c < 8; ++c) {
+            const QVariant raw = q.RawValue(c), driver = plain.value(c);
+            SCOPED_TRACE(testing::Message() << "row " << rows << " column " << c);
+            EXPECT_EQ(raw.isNull(), driver.isNull());
+            if (!driver.isNull()) EXPECT_EQ(raw, driver);
+        }
+    }
+    EXPECT_FALSE(plain.next());
+    EXPECT_EQ(rows, 7);
 }
 
 TEST_F(TConnectionDbTest, EmptyTextIsStoredAsTextAndOnlyAnInvalidValueAsNull)
