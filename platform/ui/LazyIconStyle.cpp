@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QStyleOption>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -167,4 +168,30 @@ QIcon TLazyIconStyle::standardIcon(StandardPixmap AIcon, const QStyleOption *AOp
         }
     }
     return QProxyStyle::standardIcon(AIcon, AOption, AWidget);
+}
+
+void TLazyIconStyle::drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                                 const QWidget *AWidget) const
+{
+    // A main window's toolbar draws its edge lines across its whole length, a span per pixel, and the raster engine
+    // hands a fill of about a hundred spans or more to a pool of threads it starts for the purpose (at the first
+    // paint, and again whenever they have gone idle). Drawn in pieces clipped to a few dozen pixels along the
+    // toolbar, every fill stays on this thread; each pixel is still painted once, so the pixels are the same.
+    constexpr int Piece = 64;
+    const QRect all = AOption ? AOption->rect : QRect();
+    const bool across = all.width() >= all.height();
+    const int length = across ? all.width() : all.height();
+    if (AElement != CE_ToolBar || !APainter || length <= Piece) {
+        QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+        return;
+    }
+    for (int from = 0; from < length; from += Piece) {
+        const int size = std::min(Piece, length - from);
+        const QRect piece = across ? QRect(all.left() + from, all.top(), size, all.height())
+                                   : QRect(all.left(), all.top() + from, all.width(), size);
+        APainter->save();
+        APainter->setClipRect(piece, Qt::IntersectClip);
+        QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+        APainter->restore();
+    }
 }

@@ -1,12 +1,15 @@
 // The standard icons read on first paint show the same pixels as the base style's own icons, at every size, mode
-// and state a widget asks for.
+// and state a widget asks for; toolbars show the base style's pixels too.
 
 #include "LazyIconStyle.h"
 #include "TestSupport.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
+#include <QStyleOptionToolBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
@@ -54,5 +57,38 @@ TEST(LazyIconStyleTest, ExtensionArrowFollowsTheLayoutDirection)
                     theirs = lazy.baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
         for (int size : {8, 16, 24})
             EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << direction << " " << size;
+    }
+}
+
+// A main window's toolbar is painted in pieces along its length; every pixel is the base style's.
+TEST(LazyIconStyleTest, ToolBarsPaintWhatTheBaseStylePaints)
+{
+    TLazyIconStyle lazy;
+    QStyle *base = lazy.baseStyle();
+    QMainWindow window;
+    QToolBar *bar = new QToolBar(&window);
+    window.addToolBar(bar);
+    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+        const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+        for (auto position : {QStyleOptionToolBar::Beginning, QStyleOptionToolBar::Middle, QStyleOptionToolBar::End,
+                              QStyleOptionToolBar::OnlyOne}) {
+            for (int length : {40, 64, 65, 200, 1601}) {
+                QStyleOptionToolBar option;
+                option.initFrom(bar);
+                option.toolBarArea = area;
+                option.positionOfLine = position;
+                option.state = across ? QStyle::State_Horizontal : QStyle::State_None;
+                option.rect = across ? QRect(3, 2, length, 38) : QRect(2, 3, 38, length);
+                QImage ours(length + 8, length + 8, QImage::Format_ARGB32_Premultiplied), theirs = ours;
+                ours.fill(Qt::white);
+                theirs.fill(Qt::white);
+                {
+                    QPainter po(&ours), pt(&theirs);
+                    lazy.drawControl(QStyle::CE_ToolBar, &option, &po, bar);
+                    base->drawControl(QStyle::CE_ToolBar, &option, &pt, bar);
+                }
+                EXPECT_EQ(ours, theirs) << "area " << area << " position " << position << " length " << length;
+            }
+        }
     }
 }
