@@ -1,9 +1,10 @@
 // The billing program to its painted, signed-in main window against a bare Qt program that shows one main window
 // (bench_startup_window), each a fresh process timed from its start until it says it has painted.
-//   bench_startup [runs]        e.g. 20; the two programs take turns
+//   bench_startup [runs]        e.g. 20; the programs take turns
 // The billing program runs on the demo installation in an embedded database in a temporary folder, signed in by
 // the machine's automatic default user (the demo billing clerk) with a saved default department, so no dialog
-// comes before its window. One line: both medians and their ratio.
+// comes before its window. One line: both medians and their ratio, and between them the median of the bare window
+// with a menu bar and a status label (bench_startup_window --text), the part of the difference that any text costs.
 //   bench_startup --billing <folder>   the billing side itself: the program's own start on the folder's settings
 //   bench_startup --install <folder>   only makes such a folder, to profile the billing side on it
 #include "BenchSupport.h"
@@ -102,15 +103,20 @@ int main(int argc, char **argv)
     const QString bare = folder + "/bench_startup_window", self = QCoreApplication::applicationFilePath();
     const QStringList billingArgs{"--billing", dir.path()};
     QString said, user;
+    const QStringList textArgs{"--text"};
     TimeRun(bare, {}, said);   // one run each first: the files in the page cache, the database made
+    TimeRun(bare, textArgs, said);
     TimeRun(self, billingArgs, user);
-    std::vector<double> bareMs, billingMs;
+    std::vector<double> bareMs, textMs, billingMs;
     for (int i = 0; i < runs; ++i) {
         bareMs.push_back(TimeRun(bare, {}, said));
+        textMs.push_back(TimeRun(bare, textArgs, said));
         billingMs.push_back(TimeRun(self, billingArgs, user));
     }
-    const double b = bench::Percentile(bareMs, 0.5), p = bench::Percentile(billingMs, 0.5);
-    std::printf("bench_startup %d runs: bare main window p50 %.1f ms, Billing signed in as %s p50 %.1f ms, ratio %.2f\n",
-                runs, b, qPrintable(user.mid(QString("painted ").size())), p, p / b);
+    const double b = bench::Percentile(bareMs, 0.5), t = bench::Percentile(textMs, 0.5),
+                 p = bench::Percentile(billingMs, 0.5);
+    std::printf("bench_startup %d runs: bare main window p50 %.1f ms (with a menu bar and status text p50 %.1f ms, "
+                "ratio %.2f), Billing signed in as %s p50 %.1f ms, ratio %.2f\n",
+                runs, b, t, t / b, qPrintable(user.mid(QString("painted ").size())), p, p / b);
     return 0;
 }
