@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ TEST_F(ICD10Test, TheListSearchesTheICD10CodesAndShowsThemWithTheirPoint)
 {
     TfmICD10Maintanence list(nullptr, 1, 2);
     EXPECT_EQ(list.windowTitle(), "ICD10 Codes");
+    EXPECT_EQ(list.gbSearch->title(), "Enter Search String");
     EXPECT_TRUE(Listed(list).isEmpty());   // nothing until something is typed
     list.ebCode->setText("e11");
     EXPECT_EQ(Listed(list), (QStringList{"E11.65", "E11.9"}));
