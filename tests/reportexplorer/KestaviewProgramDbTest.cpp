@@ -141,6 +141,32 @@ TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButt
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
 }
 
+// Explorer rights of 2 but only view in the billing reports' folder: its reports keep their names and descriptions.
+TEST_F(KestaviewProgramDbTest, AReportOnlyViewedWhereItLiesIsNeitherRenamedNorRedescribed)
+{
+    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
+                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (22, 'LOOKER', :P, 2, 1, 1, 1, 1)",
+                   {{"P", HashPassword("pw", 1000)}});
+    AnswerLogin("looker");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    program.MainWindow()->FormShow();
+    TfmKestaReportExplorerForm &explorer = *program.MainWindow()->Explorer();
+    explorer.SelectFolder(300);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    const QVariant name = Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300");
+    explorer.SetFocusArea(TfmKestaReportExplorerForm::faList);
+    testsupport::ClearShown();
+    explorer.actRename->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+    explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->setText(0, "Renamed Anyway");   // an editor left open
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300"), name);
+    EXPECT_EQ(explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->text(0), name.toString());
+    testsupport::ClearShown();
+    explorer.btnEdit->click();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+}
+
 TEST_F(KestaviewProgramDbTest, WithoutTheReportRightTheProgramEndsAfterThreeRefusals)
 {
     Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS) VALUES (21, 'NOREPORTS', :P, 0)",
