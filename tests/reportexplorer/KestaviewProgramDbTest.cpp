@@ -33,6 +33,15 @@ namespace {
 
 class KestaviewProgramDbTest : public TKestaviewDemoTest
 {
+protected:
+    // A user who views and prints nothing beyond level 1 but for the explorer's own level, signed in next.
+    void SignInAsViewer(int AUserID, const char *AName, int AReportAccess)
+    {
+        Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
+                       "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (:ID, :N, :P, :R, 1, 1, 1, 1)",
+                       {{"ID", AUserID}, {"N", AName}, {"P", HashPassword("pw", 1000)}, {"R", AReportAccess}});
+        AnswerLogin(QString(AName).toLower());
+    }
 };
 
 } // namespace
@@ -109,10 +118,7 @@ TEST_F(KestaviewProgramDbTest, ASignedInUserPreviewsRenamesBinsAndRestoresADemoR
 
 TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButtonAndCannotDesign)
 {
-    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
-                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (20, 'VIEWER', :P, 1, 1, 1, 1, 1)",
-                   {{"P", HashPassword("pw", 1000)}});
-    AnswerLogin("viewer");
+    SignInAsViewer(20, "VIEWER", 1);
     TKestaviewProgram program;
     ASSERT_TRUE(program.Start({}));
     program.MainWindow()->FormShow();
@@ -144,10 +150,7 @@ TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButt
 // Explorer rights of 2 but only view in the billing reports' folder: its reports keep their names and descriptions.
 TEST_F(KestaviewProgramDbTest, AReportOnlyViewedWhereItLiesIsNeitherRenamedNorRedescribed)
 {
-    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
-                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (22, 'LOOKER', :P, 2, 1, 1, 1, 1)",
-                   {{"P", HashPassword("pw", 1000)}});
-    AnswerLogin("looker");
+    SignInAsViewer(22, "LOOKER", 2);
     TKestaviewProgram program;
     ASSERT_TRUE(program.Start({}));
     program.MainWindow()->FormShow();
