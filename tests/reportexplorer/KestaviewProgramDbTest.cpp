@@ -1,6 +1,7 @@
 // The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
 // then rename it, bin it and bring it back, all through the explorer's own commands.
 
+#include "Dialogs.h"
 #include "Demo.h"
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
@@ -234,6 +235,32 @@ TEST_F(KestaviewProgramDbTest, StandardReportsOfTheBillingLibraryPrint)
     }
     KestaviewHooks().SelectBillingProvider = savedPick;
     EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
+}
+
+// Without the billing design right, a standard report whose template is gone is reported missing, not designed.
+TEST_F(KestaviewProgramDbTest, AStandardReportWithoutItsTemplateIsReportedMissingToAUserWhoCannotDesign)
+{
+    SignInAsViewer(23, "CLERK2", 2);
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    Conn().ExecSQL("DELETE FROM RPT_ITEM WHERE DESCRIPT = 'Patient Balances Report'");
+    const auto savedPick = KestaviewHooks().SelectBillingProvider;
+    KestaviewHooks().SelectBillingProvider = [] { return 1; };
+    testsupport::OnModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfmDataReportPicker &>(d);
+        picker.cbReports->setCurrentIndex(6);
+        picker.btnOKClick(false);
+        return picker.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &month = dynamic_cast<TfmSelectMonth &>(d);
+        month.btnOKClick();
+        return month.result();
+    });
+    testsupport::ClearShown();
+    program.MainWindow()->miStandardReports->trigger();
+    KestaviewHooks().SelectBillingProvider = savedPick;
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{ReportTemplateMissingText});
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
