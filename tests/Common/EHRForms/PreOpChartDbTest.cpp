@@ -290,7 +290,7 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
     // Boxes, texts and a date; the flags as shown.
     form->CheckBox("Cardiologist")->click();
     form->TextEdit("CardiologistNamePhone")->setText("Dr. Okafor");
-    const QString day = ShortDateText(EncodeDate(2026, 2, 14));
+    const QString day = DateText(EncodeDate(2026, 2, 14));
     form->TextEdit("CardiologistLastVisit")->setText(day);
     form->CheckBox("TobaccoNo")->click();
     form->findChild<QPlainTextEdit *>("memSpecialists")->setPlainText("Endocrinology\nCardiology");
