@@ -152,6 +152,7 @@ TEST_F(SelectionDialogsTest, TheReportPeriodDialogRemembersItsChoicesOnlyAfterOK
     EXPECT_EQ(ReadSetting("MonthSelect", "PeriodReceipts"), "F");
 
     // The picker's first entry asks for its period with it.
+    AddProvider("VDSC", "Velmora Demo Surgical Center");
     QString asked;
     testsupport::OnModal([](QDialog &d) {
         auto &picker = dynamic_cast<TfmReportPicker &>(d);
