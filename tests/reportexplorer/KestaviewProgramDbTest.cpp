@@ -9,6 +9,7 @@
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
 #include "PasswordHash.h"
+#include "Preferences.h"
 #include "ReportDocument.h"
 #include "StandardReports.h"
 #include "StartupTestHelpers.h"
@@ -288,6 +289,28 @@ TEST_F(KestaviewProgramDbTest, AnErrorAUserMeetsIsLoggedAsWellAsShown)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll())
                     .contains(": Exception occurred in Reporting Application: The folder was removed by another user."));
+}
+
+// A window in its normal state comes back where it was left, and the stored sort mode survives a session.
+TEST_F(KestaviewProgramDbTest, TheExplorersPositionAndSortModeAreKept)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    WriteSetting("Explorer Form Position", "WindowState", "0");
+    WriteSetting("Explorer Form Position", "Left", "40");
+    WriteSetting("Explorer Form Position", "Top", "30");
+    WriteSetting("Explorer Form State", "SortMode", "3");
+    {
+        TfmKestaReportExplorerForm explorer(program.MainWindow()->Store(), kestaview::dmMain->MySecurity, nullptr);
+        explorer.Initialize();
+        EXPECT_EQ(explorer.pos(), QPoint(40, 30));
+        explorer.move(60, 50);
+        explorer.close();   // closing stores the state
+    }
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Left"), "60");
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Top"), "50");
+    EXPECT_EQ(ReadSetting("Explorer Form State", "SortMode"), "3");
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
