@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "RegistrationServices.h"
 #include "ScannerObjects.h"
+#include "SQLQuery.h"
 #include "StoredProc.h"
 #include "TBillingConfig.h"
 #include "TCodeSetFunctions.h"
@@ -424,13 +425,44 @@ int TfmChargeSheetMain::SelectCardOrGroup()
     return ShowModal(groups) == mrOk ? groups.ItemGroupPK() : -1;
 }
 
+QStringList TfmChargeSheetMain::ChargedItemsOf(int APickedPK, int AAdmissionPK)
+{
+    const bool card = LPreferenceCardType == 1;
+    const QString lines = card ? "SELECT CodesetPK, Qty FROM PreferenceCardDetail WHERE PreferenceCardPK = :K"
+                               : "SELECT CODESETPK CodesetPK, QUANTITY Qty FROM GROUPITEMS WHERE ITEMGROUPPK = :K";
+    TSQLQuery q(*cdsServiceEvents->Connection());
+    q.SetSQL("SELECT DISTINCT CODESET.CODEID, CODESET.SHORTDESC FROM (" + lines
+             + ") L, CODESET WHERE CODESET.CODESETPK = L.CodesetPK AND L.Qty > 0 AND EXISTS (SELECT 1 FROM SERVICEEVENT "
+               "WHERE SERVICEEVENT.ADMISSIONPK = :A AND SERVICEEVENT.CODESETPK = L.CodesetPK) "
+               "ORDER BY CODESET.SHORTDESC, CODESET.CODEID");
+    q.ParamByName("K").SetAsInteger(APickedPK);
+    q.ParamByName("A").SetAsInteger(AAdmissionPK);
+    q.Open();
+    QStringList items;
+    for (; !q.Eof(); q.Next()) items << q.FieldByName("CODEID").AsString().trimmed() + "  " + q.FieldByName("SHORTDESC").AsString();
+    return items;
+}
+
 void TfmChargeSheetMain::AddCardOrGroup(int APickedPK, int AAdmissionPK)
 {
     const bool card = LPreferenceCardType == 1;
+    // Items charged before are named, and added again only when the user says so.
+    bool skipCharged = false;
+    const QStringList charged = ChargedItemsOf(APickedPK, AAdmissionPK);
+    if (!charged.isEmpty()) {
+        const int answer = MessageDlg(QString("These items of the %1 are already charged to this admission:\n\n%2\n\n"
+                                              "Add them again? Yes adds them again, No adds only the other items, "
+                                              "Cancel adds nothing.")
+                                          .arg(card ? "preference card" : "item group", charged.join('\n')),
+                                      mtConfirmation, mbYesNoCancel, this);
+        if (answer != mrYes && answer != mrNo) return;
+        skipCharged = answer == mrNo;
+    }
     TSQLStoredProc proc(*cdsServiceEvents->Connection(), card ? "Add_PreferenceCard" : "Add_ItemGroup");
     proc.Params().Add(card ? "@PreferenceCardPK" : "@ItemGroupPK", ftInteger).SetAsInteger(APickedPK);
     proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(AAdmissionPK);
     proc.Params().Add("@UserName", ftString).SetAsString(CurrentUserName);
+    if (skipCharged) proc.Params().Add("@SkipCharged", ftInteger).SetAsInteger(1);
     proc.ExecProc();
     LoadCharges(CurrentAdmissionPK());
     MessageDlg("Prefrence Card was sucsefully added.", mtInformation, mbOK, this);

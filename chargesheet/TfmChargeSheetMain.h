@@ -75,7 +75,10 @@ public:
     void miDBDetailsClick();
     // The picked card (or group) key; -1 when none was picked.
     int SelectCardOrGroup();
+    // Asks first when some of its items are charged to the admission already (again, only the others, or none).
     void AddCardOrGroup(int APickedPK, int AAdmissionPK);
+    // The picked card's (or group's) items already charged to the admission: "code  description" each.
+    QStringList ChargedItemsOf(int APickedPK, int AAdmissionPK);
     // The item of the barcode: 0 when none (after "Barcode not found.") or the list was cancelled. A GS1 label
     // is looked up by its GTIN; what else it carries (lot, expiry, serial) comes back in AGs1.
     int SelectItemForBarcode(const QString &ABarcode);

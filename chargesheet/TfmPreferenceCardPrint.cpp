@@ -32,6 +32,18 @@ TfmPreferenceCardPrint::TfmPreferenceCardPrint(QWidget *AOwner, int APreferenceC
                         "AND PreferenceCardDetail.CodesetPK=CODESET.CODESETPK "
                         "AND PreferenceCard.PreferenceCardPK=:PK" + QString::number(i)
                       + " AND PreferenceCardDetail.DetailType=:DT" + QString::number(i);
+    // A card without printable lines still prints its description, physician, procedure and note.
+    blocks << "SELECT PreferenceCard.Descript, PreferenceCard.Note, "
+              "CASE WHEN PreferenceCard.ProviderPK IS NULL THEN '' ELSE (SELECT "
+                  + d.Concat({"PROVIDER.FNAME", "' '", "PROVIDER.LASTORGNAME"})
+                  + " FROM PROVIDER WHERE PROVIDER.PROVIDERPK=PreferenceCard.ProviderPK) END Physician, "
+                    "CASE WHEN PreferenceCard.Surgery IS NULL THEN '' ELSE (SELECT S.SHORTDESC FROM CODESET S "
+                    "WHERE S.CODESETPK=PreferenceCard.Surgery) END Surgery, "
+                    "NULL DetailType, NULL ItemCode, NULL Location, NULL ItemDescription, NULL Qty, NULL Comment "
+                    "FROM PreferenceCard WHERE PreferenceCard.PreferenceCardPK=:PK6 AND NOT EXISTS (SELECT 1 FROM "
+                    "PreferenceCardDetail, CODESET WHERE PreferenceCardDetail.PreferenceCardPK=PreferenceCard.PreferenceCardPK "
+                    "AND PreferenceCardDetail.CodesetPK=CODESET.CODESETPK AND PreferenceCardDetail.DetailType IN "
+                    "(:DT0, :DT1, :DT2, :DT3, :DT4, :DT5))";
     cdsCard->AddField("Descript", ftString, 50);
     cdsCard->AddField("Note", ftMemo, 500);
     cdsCard->AddField("Physician", ftString, 101);
@@ -43,6 +55,7 @@ TfmPreferenceCardPrint::TfmPreferenceCardPrint(QWidget *AOwner, int APreferenceC
     cdsCard->AddField("Qty", ftInteger);
     cdsCard->AddField("Comment", ftString, 100);
     cdsCard->SetCommandText(blocks.join(" UNION ALL "));
+    cdsCard->ParamByName("PK6").SetAsInteger(APreferenceCardPK);
     for (int i = 0; i < 6; ++i) {
         cdsCard->ParamByName("PK" + QString::number(i)).SetAsInteger(APreferenceCardPK);
         cdsCard->ParamByName("DT" + QString::number(i)).SetAsString(DetailTypes[i]);

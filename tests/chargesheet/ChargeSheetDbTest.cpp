@@ -290,6 +290,36 @@ TEST_F(TChargeSheetDbTest, TheCardPrintsItsLinesByDetailType)
     EXPECT_EQ(print.cdsCard->FieldByName("Location").AsString(), "OR storage, bay 2");
     ASSERT_TRUE(print.LoadReportFromTemplate(print.ReportName()));
     EXPECT_GT(print.rptReport.Generate()->PageCount(), 0);
-    TfmPreferenceCardPrint empty(nullptr, 401 + 1000, 2);
-    EXPECT_TRUE(empty.cdsCard->IsEmpty());
+    TfmPreferenceCardPrint none(nullptr, 401 + 1000, 2);
+    EXPECT_TRUE(none.cdsCard->IsEmpty());
+
+    // A card without lines still prints its description and note.
+    Conn().ExecSQL("INSERT INTO PreferenceCard (PreferenceCardPK, Code, Descript, Note) VALUES (402, 'HIP', 'Hip, Dr Harlow', 'Cell saver')");
+    TfmPreferenceCardPrint bare(nullptr, 402, 2);
+    ASSERT_EQ(bare.cdsCard->RecordCount(), 1);
+    EXPECT_EQ(bare.cdsCard->FieldByName("Descript").AsString(), "Hip, Dr Harlow");
+    EXPECT_EQ(bare.cdsCard->FieldByName("Note").AsString(), "Cell saver");
+    EXPECT_TRUE(bare.cdsCard->FieldByName("ItemCode").IsNull());
+}
+
+TEST_F(TChargeSheetDbTest, ANewCardTakesItsItemsAtOnce)
+{
+    SignIn("ADMIN");
+    TfmPreferenceCards cards(nullptr, 1, false);
+    testsupport::OnModal([](QDialog &d) {
+        auto &card = dynamic_cast<TfmPreferenceCardDetail &>(d);
+        card.cdsRecord->FieldByName("Code").SetAsString("KNEE");
+        card.cdsRecord->FieldByName("Descript").SetAsString("Knee arthroscopy");
+        testsupport::Answer(mrYes);
+        card.btnOK->click();
+        return card.result();
+    });
+    int itemsOf = 0;
+    testsupport::OnModal([&](QDialog &d) {
+        itemsOf = dynamic_cast<TfmPreferenceCardItems &>(d).PreferenceCardPK();
+        return int(mrCancel);
+    });
+    cards.btnNew->click();
+    EXPECT_GT(itemsOf, 401);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PreferenceCard WHERE Code = 'KNEE' AND PreferenceCardPK = :K", {{"K", itemsOf}}), 1);
 }

@@ -162,8 +162,12 @@ TEST_F(TChargeSheetDbTest, ScansAndCardsOnTheDemoInstallation)
         return groups.result();
     });
     testsupport::ClearShown();
+    testsupport::Answer(mrYes);   // the gloves scanned above are charged already: again
     main.ppmiAddGroup->trigger();
-    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Prefrence Card was sucsefully added."});
+    ASSERT_EQ(testsupport::ShownTexts().size(), 2);
+    EXPECT_TRUE(testsupport::ShownTexts()[0].startsWith("These items of the item group are already charged to this admission:\n\n"
+                                                        "SUP1401  Surgical gloves 7.5, sterile, pair\n\nAdd them again?"));
+    EXPECT_EQ(testsupport::ShownTexts()[1], "Prefrence Card was sucsefully added.");
     EXPECT_EQ(main.cdsServiceEvents->RecordCount(), 4);
 
     // A surgeon's card prints from its stored template.
@@ -178,9 +182,10 @@ TEST_F(TChargeSheetDbTest, ScansAndCardsOnTheDemoInstallation)
         cards.btnPrintClick(false);
         return int(mrCancel);
     });
+    testsupport::ClearShown();
     main.miPreferenceCards->trigger();
     EXPECT_TRUE(previewed);
-    EXPECT_TRUE(testsupport::Shown().size() == 1u);
+    EXPECT_TRUE(testsupport::Shown().empty());
 }
 
 TEST_F(TChargeSheetDbTest, WithoutTheRightTheProgramEndsAfterThreeAttempts)
@@ -303,4 +308,50 @@ TEST_F(TChargeSheetScanDbTest, Gs1LabelsFindTheirItemByGtinAndKeepLotAndExpiry)
     ASSERT_EQ(testsupport::ShownTexts().size(), 1);
     EXPECT_TRUE(testsupport::ShownTexts()[0].contains("(89)")) << testsupport::ShownTexts()[0].toStdString();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK = 400"), 2);
+}
+
+TEST_F(TChargeSheetScanDbTest, ASecondCardNamesTheItemsAlreadyChargedAndAsksBeforeAddingThemAgain)
+{
+    Conn().ExecSQL("UPDATE BillingConfig SET PreferenceCardType = 1 WHERE BillingConfigPK = 1");
+    StartScanning();
+    TfmChargeSheetMain &main = Main();
+    ASSERT_EQ(main.PreferenceCardType(), 1);
+    const auto pickCard = [](const QString &ACode) {
+        testsupport::OnModal([=](QDialog &d) {
+            auto &cards = dynamic_cast<TfmPreferenceCards &>(d);
+            cards.ebSearch->setText(ACode);
+            cards.btnOK->click();
+            return cards.result();
+        });
+    };
+    const auto lines = [&] { return Count("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK = 400"); };
+
+    // The closure card first: nothing on the admission yet, so nothing is asked.
+    pickCard("closure");
+    main.ppmiAddGroup->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Prefrence Card was sucsefully added."});
+    const int closure = lines();
+    ASSERT_GT(closure, 0);
+    Conn().ExecSQL("INSERT INTO SERVICEEVENT (ADMISSIONPK, CODESETPK, UNITS, LINEITEMTYPE) VALUES (400, 400, 1, 1)");
+
+    // The colonoscopy card holds the gloves already charged: named, and No adds only the other items.
+    testsupport::ClearShown();
+    pickCard("Harlow");
+    testsupport::Answer(mrNo);
+    main.ppmiAddGroup->trigger();
+    ASSERT_EQ(testsupport::Shown().size(), 2u) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_TRUE(testsupport::ShownTexts()[0].contains("SUP1401  Surgical gloves 7.5, sterile, pair")) << testsupport::ShownTexts()[0].toStdString();
+    EXPECT_FALSE(testsupport::ShownTexts()[0].contains("SUP1402"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK = 400 AND CODESETPK = 400"), 1);
+    EXPECT_EQ(lines(), closure + 1 + 6);
+
+    // The same card again: every item is charged; Cancel adds nothing, Yes adds them all again.
+    pickCard("Harlow");
+    testsupport::Answer(mrCancel);
+    main.ppmiAddGroup->trigger();
+    EXPECT_EQ(lines(), closure + 7);
+    pickCard("Harlow");
+    testsupport::Answer(mrYes);
+    main.ppmiAddGroup->trigger();
+    EXPECT_EQ(lines(), closure + 14);
 }
