@@ -228,7 +228,7 @@ void TfmChargeSheetMain::BuildWindow()
     charges->addLayout(chargeButtons);
 
     auto *layout = new QHBoxLayout(central);
-    layout->addWidget(gbAdmissions, 2);
+    layout->addWidget(gbAdmissions, 4);
     layout->addWidget(pcCharges, 5);
 
     lblScanner = new QLabel(this);
@@ -346,9 +346,9 @@ void TfmChargeSheetMain::LoadAdmissionList()
         cdsAdmissions->Open();
     }
     ShowColumns(*cdsAdmissions, AdmissionColumns());
-    // Narrow enough that the five columns fit the panel; longer names show in full in their tooltip.
-    for (const auto &[field, width] : {std::pair{"PatientName", 18}, {"DateofService", 10}, {"Physician", 16},
-                                       {"ProcedureCode", 22}, {"MRN", 12}})
+    // Narrow enough that the five columns fit the panel (the last takes the rest).
+    for (const auto &[field, width] : {std::pair{"PatientName", 13}, {"DateofService", 9}, {"Physician", 11},
+                                       {"ProcedureCode", 12}, {"MRN", 10}})
         cdsAdmissions->FieldByName(field).DisplayWidth = width;
     cvAdmissions->SetDataSet(cdsAdmissions);   // the columns just chosen
     LoadCharges(CurrentAdmissionPK());

@@ -133,6 +133,15 @@ TEST_F(TChargeSheetDbTest, ViewersMayNotAddEditOrDeleteLines)
     testsupport::Answer(mrYes);
     main.btnDeleteCharge->click();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK = 402"), 2);
+
+    // A line another workstation deleted meanwhile: the database's refusal is shown as the update error.
+    Conn().ExecSQL("DELETE FROM SERVICEEVENT WHERE SERVICEEVENTPK = :K", {{"K", main.cdsServiceEvents->FieldByName("SERVICEEVENTPK").AsInteger()}});
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    main.btnDeleteCharge->click();
+    ASSERT_EQ(testsupport::ShownTexts().size(), 3) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_TRUE(testsupport::ShownTexts()[1].startsWith("Error in Update: ")) << testsupport::ShownTexts()[1].toStdString();
+    EXPECT_GT(testsupport::ShownTexts()[1].size(), QString("Error in Update: ").size());
 }
 
 TEST_F(TChargeSheetDbTest, CardsAndGroupsBecomePricedLinesOfTheAdmission)
