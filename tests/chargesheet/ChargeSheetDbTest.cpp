@@ -50,6 +50,10 @@ TEST_F(TChargeSheetDbTest, AdmissionFiltersListHospitalAdmissionsInTheirRange)
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), (QList<int>{400, 401}));   // newest first, not discharged
     EXPECT_FALSE(main.deFrom->isEnabled());
     EXPECT_EQ(main.cdsAdmissions->FieldByName("MRN").AsString(), "2-LUI-400");
+    QStringList captions;
+    for (int c = 0; c < main.cvAdmissions->ColumnCount(); ++c)
+        if (!main.cvAdmissions->isColumnHidden(c)) captions << main.cvAdmissions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Patient", "DOS", "Physician", "Procedure", "Acc #"}));
     main.cbFilter->setCurrentIndex(1);
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), QList<int>{402});
     main.cbFilter->setCurrentIndex(3);

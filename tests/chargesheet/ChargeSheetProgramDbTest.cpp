@@ -240,6 +240,13 @@ TEST_F(TChargeSheetScanDbTest, ScansDuringAnOpenLineBecomeLinesOfTheirOwnItemsIn
     QStringList lines;
     for (; !q.Eof(); q.Next()) lines << QString("%1 x%2").arg(q.FieldByName("CODESETPK").AsInteger()).arg(q.FieldByName("UNITS").AsInteger());
     EXPECT_EQ(lines, (QStringList{"403 x1", "401 x1", "402 x1", "400 x1"}));
+
+    // A scanner that stops says so in the status bar until it is back.
+    emit scanner.DeviceStatusChanged(false, "The barcode scanner stopped.");
+    EXPECT_FALSE(main.lblScanner->isHidden());
+    EXPECT_EQ(main.lblScanner->text(), "The barcode scanner stopped.");
+    emit scanner.DeviceStatusChanged(true, "The barcode scanner is back.");
+    EXPECT_TRUE(main.lblScanner->isHidden());
 }
 
 TEST_F(TChargeSheetDbTest, AWedgeScanWithTheItemSearchOpenPressesNothingAndIsChargedAfterIt)
