@@ -182,6 +182,15 @@ QStringList UpgradeToVersion2(TDatabaseKind kind, TEngine engine)
     return out;
 }
 
+// ---- version 3: the lot, expiry and serial number a scanned label gives a charge line
+QStringList UpgradeToVersion3ChargeLineLabels(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"ALTER TABLE SERVICEEVENT ADD COLUMN LOTNUMBER VARCHAR(20)", "ALTER TABLE SERVICEEVENT ADD COLUMN EXPIRYDATE TIMESTAMP",
+            "ALTER TABLE SERVICEEVENT ADD COLUMN SERIALNUMBER VARCHAR(20)"};
+}
+// ---- end of version 3: charge line labels
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -197,7 +206,13 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
                                  .arg(CurrentSchemaVersion));
     if (stored == CurrentSchemaVersion) return stored;
     TDBTransaction tx(connection);
-    for (const QString &statement : UpgradeToVersion2(kind, connection.Engine())) {
+    QStringList statements;
+    if (stored < 2) statements << UpgradeToVersion2(kind, connection.Engine());
+    if (stored < 3) {
+        for (const QString &statement : UpgradeToVersion3ChargeLineLabels(kind))
+            statements << MapSchemaTypes(statement, connection.Engine());
+    }
+    for (const QString &statement : statements) {
         try {
             connection.ExecSQL(statement);
         } catch (const EDatabaseError &e) {
