@@ -343,6 +343,8 @@ private:
     void WriteProviderSecondaryID(const TDataRow &AData, int APayerKey, int AProviderKey);
     QString BillingReference(int AProviderPK, int APayerKey);
     [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
+    // A day count stored as a number (or a QTY text); 0 for none; refuses anything else.
+    double StoredDays(const TBatchClaim &AClaim, const QString &AText, const QString &AWhat) const;
     void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn, const QString &AWhat) const;
 
     TSQLConnection &FConnection;
@@ -367,11 +369,33 @@ private:
     QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
 };
 
+// The key of a claim's own coverage row, as SQL over PCLAIM and ADMISSION: the patient's coverage of the plan
+// stored on the claim, the admission's primary or secondary one first; the admission's primary coverage for a claim
+// without a plan. Every window that names a claim's payer reads it so.
+QString ClaimCoverageKeyText();
+
 // The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the
 // copy into a new transmission read), by receiver unit key.
 QStringList ReceiverUnitQueryText();
 // One unit so read; empty when there is none.
 TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
+
+// The codes of the professional claim's patient signature source (CLM10, OI04) and special program (CLM12) that
+// each version's guide knows; the windows that write a claim for a unit offer only its version's.
+inline const QStringList PatientSignatureSources4010 = {"B", "C", "M", "P", "S"};
+inline const QStringList PatientSignatureSources5010 = {"P"};
+inline const QStringList SpecialProgramCodes4010 = {"01", "02", "03", "05", "07", "08", "09"};
+inline const QStringList SpecialProgramCodes5010 = {"02", "03", "05", "09"};
+// A stored code as the version sends it: empty when its guide does not know it.
+QString PatientSignatureSourceFor(const QString &AStored, bool A5010);
+QString SpecialProgramCodeFor(const QString &AStored, bool A5010);
+
+// A national drug code as the 837 sends it: eleven digits (5-4-2). A ten-digit code is padded by the form its
+// hyphens show (4-4-2, 5-3-2 or 5-4-1); empty for any other text.
+QString ElevenDigitNDC(const QString &ACode);
+
+// Medicare Part A or B, by a claim filing indicator.
+bool IsMedicareFiling(const QString &AFilingCode);
 
 // The first claim filing indicator the columns of the row name (a coverage's own, else its plan's or payer's).
 QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns);

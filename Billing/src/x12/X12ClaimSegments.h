@@ -53,7 +53,7 @@ public:
     QString EOBRequested() const { return FEOBRequested; }
     void SetEOBRequested(const QString &Value) { SetTextElement(18, FEOBRequested, Value, 1); }
     QString DelayReasonCode() const { return FDelayReasonCode; }
-    void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 1); }
+    void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 2); }
 
     void SetDelimiter(const QString &Value) override;
     void SetDataSegment(const QString &Value) override;
