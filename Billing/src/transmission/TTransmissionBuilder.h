@@ -369,11 +369,6 @@ private:
     QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
 };
 
-// The key of a claim's own coverage row, as SQL over PCLAIM and ADMISSION: the patient's coverage of the plan
-// stored on the claim, the admission's primary or secondary one first; the admission's primary coverage for a claim
-// without a plan. Every window that names a claim's payer reads it so.
-QString ClaimCoverageKeyText();
-
 // The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the
 // copy into a new transmission read), by receiver unit key.
 QStringList ReceiverUnitQueryText();

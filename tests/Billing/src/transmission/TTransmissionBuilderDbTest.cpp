@@ -210,15 +210,6 @@ void ExpectSegments(const QStringList &actual, const QStringList &expected)
     EXPECT_EQ(actual.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
-guidecheck::TGuide GuideOf(const QString &version)
-{
-    using guidecheck::TGuide;
-    if (version.startsWith("004010X098")) return TGuide::Professional4010;
-    if (version.startsWith("005010X222")) return TGuide::Professional5010;
-    if (version.startsWith("004010X096")) return TGuide::Institutional4010;
-    return TGuide::Institutional5010;
-}
-
 // The sets follow the loop and segment tables of the builder's guide.
 void ExpectConforms(const QStringList &segments, const TTransmissionBuilder &b, const QString &delimiter = ":")
 {
