@@ -1115,17 +1115,14 @@ bool IsMedicareFiling(const QString &AFilingCode)
 QString ElevenDigitNDC(const QString &ACode)
 {
     const QString code = ACode.trimmed();
-    QString digits;
-    for (QChar ch : code)
-        if (ch >= '0' && ch <= '9') digits += ch;
-    if (digits.size() == 11) return digits;
-    if (digits.size() != 10) return QString();
+    if (!code.contains('-')) return code.size() == 11 && x12::IsDigits(code) ? code : QString();
     const QStringList parts = code.split('-');
     if (parts.size() != 3) return QString();
     for (const QString &part : parts)
         if (!x12::IsDigits(part)) return QString();
-    // The segment that is one digit short gets its leading zero.
+    // The labeler, product and package segments as 5-4-2; the one a digit short gets its leading zero.
     const int a = int(parts[0].size()), b = int(parts[1].size()), c = int(parts[2].size());
+    if (a == 5 && b == 4 && c == 2) return parts.join(QString());
     if (a == 4 && b == 4 && c == 2) return "0" + parts[0] + parts[1] + parts[2];
     if (a == 5 && b == 3 && c == 2) return parts[0] + "0" + parts[1] + parts[2];
     if (a == 5 && b == 4 && c == 1) return parts[0] + parts[1] + "0" + parts[2];

@@ -375,18 +375,13 @@ QStringList ReceiverUnitQueryText();
 // One unit so read; empty when there is none.
 TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
 
-// The codes of the professional claim's patient signature source (CLM10, OI04) and special program (CLM12) that
-// each version's guide knows; the windows that write a claim for a unit offer only its version's.
-inline const QStringList PatientSignatureSources4010 = {"B", "C", "M", "P", "S"};
-inline const QStringList PatientSignatureSources5010 = {"P"};
-inline const QStringList SpecialProgramCodes4010 = {"01", "02", "03", "05", "07", "08", "09"};
-inline const QStringList SpecialProgramCodes5010 = {"02", "03", "05", "09"};
-// A stored code as the version sends it: empty when its guide does not know it.
+// A stored patient signature source (CLM10, OI04) or special program code (CLM12) as the version sends it: empty
+// when its guide does not know it (the lists are in X12ClaimSegments.h).
 QString PatientSignatureSourceFor(const QString &AStored, bool A5010);
 QString SpecialProgramCodeFor(const QString &AStored, bool A5010);
 
 // A national drug code as the 837 sends it: eleven digits (5-4-2). A ten-digit code is padded by the form its
-// hyphens show (4-4-2, 5-3-2 or 5-4-1); empty for any other text.
+// hyphens show (4-4-2, 5-3-2 or 5-4-1); empty for any other text (ten digits without hyphens among them).
 QString ElevenDigitNDC(const QString &ACode);
 
 // Medicare Part A or B, by a claim filing indicator.

@@ -766,6 +766,28 @@ TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
         {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
          "carry."},
+        {Professional5010UnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its total 90.00 differs from the sum of its lines 80.00."},
+        {InstitutionalUnitPK, "UPDATE SERVICEPCLAIM SET AMTCLAIMED=13 WHERE SERVICEPCLAIMPK=203",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its total 1512.50 differs from the sum of its lines "
+         "1513.00."},
+        // Medicare after another payer needs the reason it pays second.
+        {ProfessionalUnitPK, "UPDATE INSURANCEHISTORY SET INSURANCESEQUENCE='S', FILINGCODE='MB' WHERE "
+                             "INSURANCEHISTORYPK=2",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its coverage is Medicare after another payer but has no "
+         "insurance type (why Medicare is not the primary payer)."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET OTHERPROC='HI*BBQ:0DJ08ZZ*BBQ:0DTJ4ZZ:D8:20250204~' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its procedure 0DJ08ZZ has no date."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET PRINCIPALPROC='HI*BBR:0FT44ZZ:D8~' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its principal procedure 0FT44ZZ has no date."},
+        {Institutional4010UnitPK, "UPDATE PCLAIM SET DIAGCODES='HI*BK:5409~', OTHERDIAGS=NULL WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its principal procedure 0FT44ZZ is of the code list "
+         "BBR, which a 4010 file cannot carry."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET CA='three' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its covered days (three) are not a number of days."},
+        {InstitutionalUnitPK, "UPDATE CODESET SET CODEID='4094902341' WHERE CODESETPK=1203",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: service line 3 has the national drug code "
+         "4094902341, which is not an eleven-digit code and does not show its 4-4-2, 5-3-2 or 5-4-1 form."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Change);

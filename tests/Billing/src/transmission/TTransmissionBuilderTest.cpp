@@ -62,6 +62,18 @@ TEST(TTransmissionBuilder, ClaimKindsOfTheSixVersions)
     EXPECT_EQ(TTransmissionBuilder::ClaimKindOf("004010X091A1"), -1);
 }
 
+TEST(TTransmissionBuilder, NationalDrugCodesGoOutWithElevenDigits)
+{
+    const struct { const char *Stored, *Sent; } cases[] = {
+        {"00409-4902-34", "00409490234"}, {"00409490234", "00409490234"},   // 5-4-2 as it stands
+        {"0409-4902-34", "00409490234"},                                    // 4-4-2
+        {"12345-678-90", "12345067890"},                                    // 5-3-2
+        {"12345-6789-0", "12345678900"},                                    // 5-4-1
+        {"4094902341", ""}, {"040-94902-341", ""}, {"0409-4902-3A", ""}, {"123", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ElevenDigitNDC(c.Stored), c.Sent) << c.Stored;
+}
+
 TEST(TTransmissionBuilder, ClaimQueryBindsEveryValue)
 {
     TParamValues params;
