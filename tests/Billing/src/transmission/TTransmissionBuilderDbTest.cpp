@@ -389,14 +389,21 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
 }
 
 // The golden interchange files, one per guide, of the same batch (ICD-9 for 4010): every claim in one set, NPIs
-// used and "Add SSN/EIN Loop" on. VELMORA_UPDATE_GOLDEN=1 writes them anew (and fails the test, for a look).
+// used and "Add SSN/EIN Loop" on. The later 5010 addenda (X222A2, X223A3) build the same file but for the version
+// they name. VELMORA_UPDATE_GOLDEN=1 writes them anew (and fails the test, for a look).
 void TBuilderDbTest::ExpectGoldenFiles(bool A5010)
 {
-    const struct { int Unit; bool V5010; const char *File; } guides[] = {
+    constexpr int Professional5010A2UnitPK = 5, Institutional5010A3UnitPK = 6;
+    Conn().ExecSQL("INSERT INTO RECEIVERUNIT (RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE, RECEIVERUNITCODE, "
+                   "RESPONSIBLEAGENCY, VERSIONCODE) VALUES (5, 1, 'HC', 'DEMOSC', 'CH01P5', 'X', '005010X222A2'), "
+                   "(6, 1, 'HC', 'DEMOSC', 'CH01I', 'X', '005010X223A3')");
+    const struct { int Unit; bool V5010; const char *File; const char *Addendum = nullptr; } guides[] = {
         {ProfessionalUnitPK, false, "professional-4010"},
         {Professional5010UnitPK, true, "professional-5010"},
+        {Professional5010A2UnitPK, true, "professional-5010", "005010X222A2"},
         {Institutional4010UnitPK, false, "institutional-4010"},
         {InstitutionalUnitPK, true, "institutional-5010"},
+        {Institutional5010A3UnitPK, true, "institutional-5010", "005010X223A3"},
     };
     GoldenClaims(A5010);
     int key = 100;
@@ -409,10 +416,22 @@ void TBuilderDbTest::ExpectGoldenFiles(bool A5010)
         ExpectConsistentCounts(segments);
         ExpectConforms(segments, *b);
         const QByteArray file =
-            KeepFile(QString("golden-%1").arg(g.File),
-                     StoreTransmission(Conn(), *b, ++key, g.Unit, A5010 ? "00501" : "00401", b->UnitVersionCode(),
-                                       StampTime()));
+            KeepFile(QString("golden-%1").arg(g.Addendum ? g.Addendum : g.File),
+                     StoreTransmission(Conn(), *b, g.Addendum ? 200 + g.Unit : ++key, g.Unit, A5010 ? "00501" : "00401",
+                                       b->UnitVersionCode(), StampTime()));
         const QString path = QString(VELMORA_837_GOLDEN_DIR "/%1.x12").arg(g.File);
+        if (g.Addendum) {
+            QFile base(path);
+            ASSERT_TRUE(base.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString earlier = QString(g.Addendum).replace(QRegularExpression("A\\d$"), g.Unit == Professional5010A2UnitPK ? "A1" : "A2");
+            ExpectSegments(QString::fromLatin1(file).split("\r\n", Qt::SkipEmptyParts),
+                           QString::fromLatin1(base.readAll())
+                               .replace(earlier, g.Addendum)
+                               .replace(QRegularExpression("\\*00000010\\d([*~])"),
+                                        QString("*%1\\1").arg(200 + g.Unit, 9, 10, QChar('0')))
+                               .split('\n', Qt::SkipEmptyParts));
+            continue;
+        }
         if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
