@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Dialect.h"
+#include "LedgerSql.h"
 #include "SQLConnection.h"
 #include "TDateTime.h"
 
@@ -10,11 +11,6 @@
 
 namespace {
 
-QString Amount(const QString &T)
-{
-    return QString("(COALESCE(%1.TOTAL, 0.00) + COALESCE(%1.DISCOUNTAMOUNT, 0.00) + COALESCE(%1.TAX, 0.00))").arg(T);
-}
-
 // A sum (or latest date) over the invoice's header rows of its billing provider dated before :END that meet ACond.
 QString Over(const QString &AWhat, const QString &ACond)
 {
@@ -22,7 +18,15 @@ QString Over(const QString &AWhat, const QString &ACond)
                    "AND R.BILLINGPROVIDERPK = I.BILLINGPROVIDERPK AND R.TRANSACTIONDATE < :END%2)")
         .arg(AWhat, ACond.isEmpty() ? QString() : " AND " + ACond);
 }
-QString SumOver(const QString &ACond) { return "ROUND(CAST(COALESCE(" + Over("SUM(" + Amount("R") + ")", ACond) + ", 0.00) AS NUMERIC), 2)"; }
+// The same sum, exact in ten-thousandths (a prepayment not yet applied at :END is a credit of its own), and to the cent.
+QString SumOverRaw(const QString &ACond) { return ledgersql::BalanceRaw("I", ":END", QString(ACond).replace("R.", "LB.")); }
+QString SumOver(const QString &ACond) { return ledgersql::Cents(SumOverRaw(ACond)); }
+QString Physician(const TDialect &d)
+{
+    return "CASE WHEN P.PROVIDERPK IS NULL THEN 'No Physician' ELSE " +
+           d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " END";
+}
+const QString OpenThreshold = ledgersql::RawLiteral(Currency::FromRaw(90));
 QString LastDate(const QString &ACond) { return Over("MAX(R.TRANSACTIONDATE)", ACond); }
 
 const char *const PatientReceipt = "R.TRANSACTIONTYPE = 2 AND R.RECEIPTTYPE = 'P'";
@@ -45,19 +49,19 @@ QString InvoiceActivity(const TDialect &d, const QString &AWhere)
 {
     const QString payerFirst = Over("MIN(R.TRANSACTIONDATE)", PayerReceipt);
     const QStringList c{
-        d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " AS Physician",
+        Physician(d) + " AS Physician",
         "I.TRANSACTIONDATE AS TransactionDate",
         d.TextToInt("I.INVOICENO") + " AS InvoiceNo",
         d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS Patient",
         "C.CODEID AS ProcedureCode",
         "C.SHORTDESC AS ProcedureDesc",
         "A.ADMITDATE AS ProcedureDate",
-        "ROUND(CAST(" + Amount("I") + " AS NUMERIC), 2) AS InvoicedAmount",
+        ledgersql::Cents(ledgersql::AmountRaw("I")) + " AS InvoicedAmount",
         SumOver(PatientReceipt) + " AS PatientPayment",
         LastDate(PatientReceipt) + " AS PatientPaymentDate",
         SumOver(OtherReceipt) + " AS OtherPayment",
         LastDate(OtherReceipt) + " AS OtherPaymentDate",
-        "INSURANCE.DESCRIPT AS Payer",
+        ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer",
         SumOver(PayerReceipt) + " AS PayerPayment",
         payerFirst + " AS PayerPaymentDate",
         d.DaysBetween("I.TRANSACTIONDATE", payerFirst) + " AS PayerPaymentDays",
@@ -66,6 +70,7 @@ QString InvoiceActivity(const TDialect &d, const QString &AWhere)
         SumOver(Adjustment) + " AS Adjustments",
         LastDate(Adjustment) + " AS AdjustmentDate",
         SumOver("") + " AS TotalOutstanding",
+        SumOverRaw("") + " AS OutstandingRaw",
         AgeBucket(d) + " AS Age",
         "I.PROVIDERPK AS InvoiceProviderPK",
         "A.PROVIDERPK AS PhysicianPK"};
@@ -92,17 +97,20 @@ TReportStatement AccountsReceivable(const TDialect &d, const std::vector<TValue>
     if (asOf <= 0) asOf = Date() + 1;
     const int days = a[2].Data.toInt();
     const QString end = ":END";
+    // A receipt or prepayment not applied at :END: a credit of its patient, with its own amount.
+    const QString credit = ledgersql::UnappliedCredit("I", ":END");
     const QStringList c{
-        "I.TRANSACTIONDATE AS InvoiceDate", "ROUND(CAST(" + Amount("I") + " AS NUMERIC), 2) AS InvoiceTotal",
+        "I.TRANSACTIONDATE AS InvoiceDate", ledgersql::Cents(ledgersql::AmountRaw("I")) + " AS InvoiceTotal",
         SumOver("R.TRANSACTIONTYPE = 1") + " AS Credits", SumOver(PatientReceipt) + " AS PatientReceipts",
         SumOver(PayerReceipt) + " AS PayerReceipts", SumOver(OtherReceipt) + " AS OtherReceipts",
         SumOver("R.TRANSACTIONTYPE = 5") + " AS WriteOffs", SumOver("R.TRANSACTIONTYPE IN (4, 6, 7)") + " AS Adjustments",
-        SumOver("R.TRANSACTIONTYPE = 3") + " AS Payments", SumOver("") + " AS Outstanding",
+        SumOver("R.TRANSACTIONTYPE = 3") + " AS Payments",
+        "CASE WHEN " + credit + " THEN " + ledgersql::Cents(ledgersql::AmountRaw("I")) + " ELSE " + SumOver("") + " END AS Outstanding",
         "PATIENT.PATIENTID AS PatientID", "PATIENT.LNAME AS PatientLast", "PATIENT.FNAME AS PatientFirst",
         "PATIENT.SSN AS SocialSecurity", "PATIENT.PHONEHM AS HomePhone", "PATIENT.PHONEWK AS WorkPhone",
         "PATIENT.PHONEMBL AS MobilePhone", d.DateText101("PATIENT.DOB") + " AS DOB", "PATIENT.EMPLOYER AS EmployerName",
         "PATIENT.EMPLOYERADD AS EmployerAddress", "PATIENT.EMPLOYERCITY AS EmployerCity", "PATIENT.EMPLOYERSTATE AS EmployerState",
-        "PATIENT.EMPLOYERZIP AS EmployerZip", "INSURANCE.DESCRIPT AS Payer", "INSURANCE.BILLINGCITY AS PayerCity",
+        "PATIENT.EMPLOYERZIP AS EmployerZip", ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer", "INSURANCE.BILLINGCITY AS PayerCity",
         "INSURANCE.BILLINGSTATE AS PayerState",
         "CASE WHEN A.ADMISSIONPK IS NULL THEN '' ELSE " + d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) +
             " END AS Provider",
@@ -120,8 +128,8 @@ TReportStatement AccountsReceivable(const TDialect &d, const std::vector<TValue>
                         "LEFT JOIN LOCATION L ON L.LOCATIONPK = A.LOCATIONPK "
                         "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = I.INVOICETYPEPK "
                         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = I.INSURANCEPK "
-                        "WHERE I.LINETYPE = 0 AND I.TRANSACTIONTYPE = 0 AND I.BILLINGPROVIDERPK = :BP "
-                        "AND I.TRANSACTIONDATE < :CUTOFF AND ABS(" + SumOver("") + ") > 0.009 "
+                        "WHERE I.LINETYPE = 0 AND I.BILLINGPROVIDERPK = :BP AND I.TRANSACTIONDATE < :CUTOFF "
+                        "AND ((I.TRANSACTIONTYPE = 0 AND ABS(" + SumOverRaw("") + ") > " + OpenThreshold + ") OR " + credit + ") "
                         "ORDER BY PATIENT.LNAME, PATIENT.FNAME, I.TRANSACTIONDATE";
     return {sql, {{"BP", a[1]}, {"END", DateTimeValue(DateOf(asOf))}, {"CUTOFF", DateTimeValue(DateOf(asOf) - days)}}};
 }
@@ -134,7 +142,7 @@ TReportStatement OutstandingClaims(const TDialect &d, const std::vector<TValue> 
     TParamValues p{{"BP", a[1]}, {"PAYER", a[2]}, {"INVTYPE", a[4]}, {"END", DateTimeValue(Date() + 1)}};
     QString where = "I.LINETYPE = 0 AND I.TRANSACTIONTYPE = 0 AND I.BILLINGPROVIDERPK = :BP AND COALESCE(PCLAIM.VOIDED, 'F') <> 'T' "
                     "AND PCLAIM.SUBMITDATE IS NOT NULL AND (:PAYER <= 0 OR INSURANCE.INSURANCEPK = :PAYER) "
-                    "AND (:INVTYPE <= 0 OR I.INVOICETYPEPK = :INVTYPE) AND ABS(" + SumOver("") + ") > 0.009";
+                    "AND (:INVTYPE <= 0 OR I.INVOICETYPEPK = :INVTYPE) AND ABS(" + SumOverRaw("") + ") > " + OpenThreshold;
     if (!a[5].IsNull()) {
         where += " AND PCLAIM.SUBMITDATE < :PSTART";
         p.push_back({"PSTART", a[5]});
@@ -147,7 +155,7 @@ TReportStatement OutstandingClaims(const TDialect &d, const std::vector<TValue> 
         "PATIENT.DOB AS PatientDOB", "CAST(NULL AS VARCHAR(9)) AS PatientSSN", "PATIENT.ADD1 AS PatientADD1",
         "PATIENT.ADD2 AS PatientADD2", "PATIENT.CITY AS PatientCity", "PATIENT.STATE AS PatientState",
         "PATIENT.POSTCODE AS PatientZip", "C.CODEID AS ProcedureCode", "C.SHORTDESC AS ProcedureDesc",
-        d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " AS Physician",
+        Physician(d) + " AS Physician",
         "P.BSNUMBER AS PhysicianBSNo", "P.NPI AS PhysicianNPI", "I.TRANSNOTE AS LastNote", "I.LASTUPDATEDBY AS LastNoteBy",
         "INVOICETYPE.CODE AS InvoiceType"};
     const QString sql = "SELECT " + c.join(", ") +
@@ -223,7 +231,7 @@ TReportStatement ARByGroup(const TDialect &d, const std::vector<TValue> &a)
                            "AND (:GROUPPK <= 0 OR I.PHYSICIANGROUPPK = :GROUPPK)")
             .replace("AS PhysicianPK", "AS PhysicianPK, I.PHYSICIANGROUPPK AS GroupPK") +
         ") X LEFT JOIN PHYSICIANGROUP G ON G.PHYSICIANGROUPPK = X.GroupPK "
-        "WHERE ABS(TotalOutstanding) > 0.009 ORDER BY 1, Physician, TransactionDate, InvoiceNo";
+        "WHERE ABS(OutstandingRaw) > " + OpenThreshold + " ORDER BY 1, Physician, TransactionDate, InvoiceNo";
     return {sql, {{"BP", a[3]}, {"FROM", a[0]}, {"RANGEEND", a[1]}, {"END", a[2]}, {"GROUPPK", a[4]}}};
 }
 

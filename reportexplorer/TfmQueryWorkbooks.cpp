@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "Format.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "ReadOnlySql.h"
 #include "SQLConnection.h"
 #include "TdmKestaview.h"
@@ -71,7 +72,9 @@ TfmOpenPatientBalances::TfmOpenPatientBalances(QWidget *AOwner, int ABillingProv
                         "COALESCE(PATIENTBALANCE.BALCURRENT, 0.00) AS BalanceCurrent, " + total + " AS BalanceTotal "
                         "FROM PATIENT JOIN PATIENTBALANCE ON PATIENTBALANCE.PATIENTPK = PATIENT.PATIENTPK "
                         "WHERE PATIENTBALANCE.BILLINGPROVIDERPK = :BILLINGPROVIDERPK "
-                        "AND PATIENTBALANCE.PERIODSTARTDATE = :PERIODSTART AND " + total + " <> 0.00 "
+                        "AND PATIENTBALANCE.PERIODSTARTDATE = :PERIODSTART AND (" + ledgersql::Raw("PATIENTBALANCE.BAL120") + " + " +
+                        ledgersql::Raw("PATIENTBALANCE.BAL90") + " + " + ledgersql::Raw("PATIENTBALANCE.BAL60") + " + " +
+                        ledgersql::Raw("PATIENTBALANCE.BAL30") + " + " + ledgersql::Raw("PATIENTBALANCE.BALCURRENT") + ") <> 0 "
                         "ORDER BY PATIENT.LNAME";
     OpenQuery(cdsOpenBalances, sql, {{"BILLINGPROVIDERPK", FBillingProviderPK}, {"PERIODSTART", DateTimeValue(FPeriodStart)}}, false);
     FillRows(*this, 0, 0, cdsOpenBalances);
