@@ -36,6 +36,11 @@ struct TLedgerFixture
     static TLedgerFixture Load(TSQLConnection &AConn)
     {
         LoadDemoData(AConn);
+        return Add(AConn);
+    }
+    // The fixture's own rows on a database that holds the demo's.
+    static TLedgerFixture Add(TSQLConnection &AConn)
+    {
         TLedgerFixture f;
         const QDate today = QDate::currentDate(), m0(today.year(), today.month(), 1), m1 = m0.addMonths(-1);
         f.LastFrom = FromQDate(m1);

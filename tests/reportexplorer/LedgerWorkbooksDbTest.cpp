@@ -1,0 +1,87 @@
+// The billing workbooks over the fixture ledger: each one's money columns add up to what the ledger's rows give,
+// to the cent, per period and billing provider, and its money cells are numbers the book computes with.
+
+#include "KestaviewDemoTest.h"
+#include "LedgerFixture.h"
+#include "TfmARWorkbooks.h"
+#include "TfmInvoiceTypeWorkbooks.h"
+#include "TfmPhysicianWorkbooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency SumOf(TClientDataSet &ADataSet, const QString &AField, const std::function<bool(TClientDataSet &)> &AWhere = {})
+{
+    Currency sum;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        if (!AWhere || AWhere(ADataSet)) sum += ADataSet.FieldByName(AField).AsCurrency();
+    return sum;
+}
+
+class LedgerWorkbooksTest : public TKestaviewStartedTest
+{
+protected:
+    void SetUp() override
+    {
+        TKestaviewStartedTest::SetUp();
+        Fixture = TLedgerFixture::Add(Conn());
+    }
+    TLedgerFixture Fixture;
+};
+
+} // namespace
+
+TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndProvider)
+{
+    const TLedger ledger(Conn());
+    const auto notZero = [](Currency b) { return b > Currency::FromRaw(90) || b < Currency::FromRaw(-90); };
+    const struct
+    {
+        const char *Name;
+        TDateTime From, To;
+    } periods[] = {{"last month", Fixture.LastFrom, Fixture.LastTo}, {"this month", Fixture.ThisFrom, Fixture.ThisTo}};
+    for (const int provider : {Fixture.Provider, Fixture.Provider2}) {
+        const QString providerId = Conn().ExecScalar("SELECT BILLINGPROVIDERID FROM BILLINGPROVIDER WHERE BILLINGPROVIDERPK = :PK",
+                                                     {{"PK", provider}}).toString();
+        const auto ofProvider = [providerId](TClientDataSet &d) { return d.FieldByName("BillProv").AsString() == providerId; };
+        for (const auto &period : periods) {
+            SCOPED_TRACE(QString("provider %1, %2").arg(provider).arg(period.Name).toStdString());
+            const TDateTime end = period.To + 1;
+            const Currency receivable = ledger.Receivables(provider, end, notZero);
+
+            // Receivables at the period end, credits of their own included; the total under the last row is a number.
+            TfmAccountsReceivable ar(nullptr, provider, period.From, period.To);
+            EXPECT_EQ(SumOf(ar.cdsAR, "Outstanding"), receivable) << "AR Report";
+            const TSheetCell *total = ar.Book().Cell(0, ar.cdsAR.RecordCount() + 1, 8);
+            ASSERT_TRUE(total && total->Kind == ckNumber);
+            EXPECT_EQ(Currency::FromDouble(total->Number), receivable);
+            TfmARAndClosed closed(nullptr, provider, period.From, period.To);
+            EXPECT_EQ(SumOf(closed.cdsAR, "Outstanding"), receivable) << "AR & Closed Invoices";
+
+            // Invoices of the period and what each still owes at its end.
+            Currency invoiced, open, balances;
+            for (const TLedger::TRow &r : ledger.Rows())
+                if (r.Type == 0 && r.Provider == provider && r.Date >= period.From && r.Date < end) {
+                    const Currency b = ledger.Balance(r.InvoiceNo, end);
+                    invoiced += r.Amount;
+                    balances += b;
+                    if (notZero(b)) open += b;
+                }
+            TfmARInvoiceTypeAll byType(nullptr, period.From, period.To, "0");
+            EXPECT_EQ(SumOf(byType.cdsAR, "Outstanding", ofProvider), open) << "AR Invoice Type All";
+            TfmARAuditSpreadSheet audit(nullptr, provider, period.To, period.From, period.To);
+            EXPECT_EQ(SumOf(audit.cdsAudit, "Outstanding"), balances) << "AR Audit";
+            TfmInvoiceActivityAllBillingProviders activity(nullptr, period.From, period.To, "0");
+            EXPECT_EQ(SumOf(activity.cdsActivity, "InvoiceAmount", ofProvider), invoiced) << "Invoice Activity";
+
+            // Receipts of the provider's invoices in the period, whatever their visit, physician or procedure.
+            const Currency applied = ledger.Activity(provider, 2, period.From, period.To, true,
+                                                     [](const TLedger::TRow &r) { return !r.InvoiceNo.isEmpty(); });
+            TfmPhysicianIncomeReport income(nullptr, period.From, period.To, 0, "All", provider, providerId);
+            EXPECT_EQ(SumOf(income.cdsReceipts, "RecieptAmount"), applied) << "Physician Invoices And Receipts";
+            TfmReceiptsByProcedure byProcedure(nullptr, provider, providerId, period.From, period.To);
+            EXPECT_EQ(SumOf(byProcedure.cdsReceipts, "ReceiptTotal"), applied) << "Receipts By Procedure";
+        }
+    }
+}
