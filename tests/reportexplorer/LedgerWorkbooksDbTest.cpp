@@ -30,6 +30,8 @@ protected:
     TLedgerFixture Fixture;
 };
 
+using WorkbooksDemoMonthEndTest = TKestaviewStartedTest;
+
 } // namespace
 
 TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndProvider)
@@ -84,4 +86,64 @@ TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndP
             EXPECT_EQ(SumOf(byProcedure.cdsReceipts, "ReceiptTotal"), applied) << "Receipts By Procedure";
         }
     }
+}
+
+// "Still owed" is more than 0.009 either way, counted exactly: 0.009 is settled, 0.0091 is owed; a closed invoice of
+// the period is one within 0.009 of nothing.
+TEST_F(LedgerWorkbooksTest, AnInvoiceIsOwedFromOneTenThousandthAbove0009)
+{
+    const struct
+    {
+        const char *No;
+        int64_t Open;
+        bool Owed;
+    } cases[] = {{"1089", 89, false}, {"1090", 90, false}, {"1091", 91, true}, {"2089", -89, false}, {"2090", -90, false}, {"2091", -91, true}};
+    const int provider = Fixture.Provider2;
+    const TDateTime day = Fixture.LastFrom + 3;
+    auto insert = [this](const QString &ATable, const QString &AKey, const TParamValues &AValues) {
+        QStringList columns, params;
+        for (const auto &[name, value] : AValues) {
+            columns << name;
+            params << ":" + name;
+        }
+        return Conn()
+            .ExecScalar(QString("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4").arg(ATable, columns.join(", "), params.join(", "), AKey), AValues)
+            .toInt();
+    };
+    for (const auto &c : cases) {
+        const int patient = insert("PATIENT", "PATIENTPK", {{"PATIENTID", c.No}, {"LNAME", QString("P") + c.No}, {"FNAME", "Case"}});
+        for (const auto &[type, amount] : {std::pair{0, Currency(10)}, std::pair{2, Currency::FromRaw(c.Open) - Currency(10)}})
+            insert("TX", "TRANSACTIONPK",
+                   {{"PATIENTPK", patient}, {"BILLINGPROVIDERPK", provider}, {"LINETYPE", 0}, {"TRANSACTIONTYPE", type}, {"INVOICENO", c.No},
+                    {"TRANSACTIONDATE", DateTimeValue(day)}, {"TOTAL", amount}});
+    }
+    const auto names = [](TClientDataSet &d, const char *AField) {
+        QStringList out;
+        for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(AField).AsString();
+        return out;
+    };
+    TfmAccountsReceivable ar(nullptr, provider, Fixture.LastFrom, Fixture.LastTo);
+    TfmARAndClosed closed(nullptr, provider, Fixture.LastFrom, Fixture.LastTo);
+    TfmARInvoiceTypeAll byType(nullptr, Fixture.LastFrom, Fixture.LastTo, "0");
+    const QStringList open = names(ar.cdsAR, "PatientName"), all = names(closed.cdsAR, "PatientName"), typed = names(byType.cdsAR, "PatientName");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.No);
+        const QString name = QString("P%1, Case").arg(c.No);
+        EXPECT_EQ(open.contains(name), c.Owed) << "AR Report";
+        EXPECT_EQ(typed.contains(name), c.Owed) << "AR Invoice Type All";
+        EXPECT_TRUE(all.contains(name)) << "AR & Closed Invoices: open or closed in the period";
+    }
+}
+
+// On the plain demo installation this month's AR workbook totals what the ledger owes at the month's end, the
+// figure the billing reports' accounts-receivable report gives for the same date.
+TEST_F(WorkbooksDemoMonthEndTest, ThisMonthsARWorkbookTotalsTheLedgersReceivables)
+{
+    const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
+    const TDateTime from = FromQDate(first), to = FromQDate(first.addMonths(1).addDays(-1));
+    const auto notZero = [](Currency b) { return b > Currency::FromRaw(90) || b < Currency::FromRaw(-90); };
+    TfmAccountsReceivable ar(nullptr, 1, from, to);
+    const TSheetCell *total = ar.Book().Cell(0, ar.cdsAR.RecordCount() + 1, 8);
+    ASSERT_TRUE(total && total->Kind == ckNumber);
+    EXPECT_EQ(Currency::FromDouble(total->Number), TLedger(Conn()).Receivables(1, to + 1, notZero));
 }

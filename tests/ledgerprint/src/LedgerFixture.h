@@ -9,6 +9,7 @@
 #include "ClientDataSet.h"
 #include "Currency.h"
 #include "Demo.h"
+#include "ReportProcedures.h"
 #include "SQLConnection.h"
 #include "TDateTime.h"
 #include "Values.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -194,3 +196,14 @@ public:
 private:
     std::vector<TRow> FRows;
 };
+
+// The rows a report procedure answers for the arguments.
+inline std::unique_ptr<TClientDataSet> OpenReportProcedure(TSQLConnection &AConn, const QString &AName, const std::vector<TValue> &AArgs)
+{
+    const TReportStatement st = ReportProcedureStatement(AConn, AName, AArgs);
+    auto ds = std::make_unique<TClientDataSet>(&AConn);
+    ds->SetCommandText(st.SQL);
+    for (const auto &[name, value] : st.Params) ds->ParamByName(name).SetValue(value);
+    ds->Open();
+    return ds;
+}

@@ -7,7 +7,6 @@
 #include "ClientDataSet.h"
 #include "FamilyReports.h"
 #include "PeriodReports.h"
-#include "ReportProcedures.h"
 #include "TfmARReports.h"
 #include "TfmAccountsReceivable.h"
 #include "TfmBillingActivityForPeriod.h"
@@ -46,6 +45,13 @@ struct TPeriod
     TDateTime From, To;
 };
 
+template <class TForm> void Choose(TForm &AForm, int AProvider, const TPeriod &APeriod)
+{
+    AForm.cbdbBillingProvider->setCurrentIndex(AForm.cbdbBillingProvider->findData(AProvider));
+    AForm.dtFrom->setDate(ToQDate(APeriod.From));
+    AForm.dtTo->setDate(ToQDate(APeriod.To));
+}
+
 } // namespace
 
 class LedgerTotalsTest : public TLedgerprintDbTest
@@ -58,18 +64,8 @@ protected:
     }
     TClientDataSet &Procedure(const QString &AName, const std::vector<TValue> &AArgs)
     {
-        const TReportStatement st = ReportProcedureStatement(Conn(), AName, AArgs);
-        FProc = std::make_unique<TClientDataSet>(&Conn());
-        FProc->SetCommandText(st.SQL);
-        for (const auto &[name, value] : st.Params) FProc->ParamByName(name).SetValue(value);
-        FProc->Open();
+        FProc = OpenReportProcedure(Conn(), AName, AArgs);
         return *FProc;
-    }
-    template <class TForm> void Choose(TForm &AForm, int AProvider, const TPeriod &APeriod)
-    {
-        AForm.cbdbBillingProvider->setCurrentIndex(AForm.cbdbBillingProvider->findData(AProvider));
-        AForm.dtFrom->setDate(ToQDate(APeriod.From));
-        AForm.dtTo->setDate(ToQDate(APeriod.To));
     }
     TLedgerFixture Fixture;
     std::unique_ptr<TClientDataSet> FProc;
@@ -200,4 +196,49 @@ TEST_F(LedgerTotalsTest, RowsWithoutAGroupingValueFallInAGroupOfTheirOwn)
         if (ar.cdsReport.Money(r, "INVTOTAL") == Currency()) credits << ar.cdsReport.Text(r, "PATNAME") + " " + QString::number(ar.cdsReport.Money(r, "OUTSTANDING").ToDouble());
     credits.sort();
     EXPECT_EQ(credits, QStringList({"Selfpay, Zed -75", "Whitfield, Margaret -40"}));
+}
+
+// A billing manager's month end on the plain demo installation: receivables today by patient equal the
+// accounts-receivable report of the same date, and last month's receivables plus this month's activity; this
+// month's invoices by payer and receipts by physician equal the billing activity's totals.
+class DemoMonthEndTest : public TLedgerprintDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TLedgerprintDbTest::SetUp();
+        LoadDemoData(Conn());
+    }
+};
+
+TEST_F(DemoMonthEndTest, ThisMonthsFiguresAgreeWithTheAccountsReceivableReport)
+{
+    const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
+    const TPeriod month{"this month", FromQDate(first), Date()};
+
+    TfmAccountsReceivable report;
+    Choose(report, 1, {"all", FromQDate(today.addYears(-3)), Date()});
+    report.OpenInvoices();
+    const Currency receivable = SumOf(*report.cdsInvoices, "OUTSTANDING");
+    EXPECT_GT(receivable, Currency());
+
+    TfmARByPatient byPatient(nullptr);
+    byPatient.BuildReport(1, Date());
+    EXPECT_EQ(SumOf(byPatient.cdsReport, "OUTSTANDING"), receivable);
+
+    TfmBillingActivityForPeriod activity(nullptr, 1);
+    activity.dtFrom->setDate(first);
+    activity.dtTo->setDate(today);
+    activity.ComputeTotals();
+    const auto total = [&](const char *AField) { return activity.cdsReport.Money(0, AField); };
+    TfmARByPatient lastMonth(nullptr);
+    lastMonth.BuildReport(1, month.From - 1);
+    EXPECT_EQ(SumOf(lastMonth.cdsReport, "OUTSTANDING") + total("InvoiceTotal") + total("ReceiptTotal") + total("AdjustmentTotal") +
+                  total("WriteOffTotal"),
+              receivable);
+
+    TfmInvoiceByPayerMonth payers(nullptr, 1, today.month(), today.year());
+    EXPECT_EQ(SumOf(*payers.cdsInvoices, "TOTAL"), total("InvoiceTotal"));
+    TfmReceiptsByPhysician receipts(nullptr, month.From, month.To, 1);
+    EXPECT_EQ(SumOf(*receipts.cdsReceipts, "RECEIPTTOTAL"), total("ReceiptTotal"));
 }
