@@ -209,13 +209,14 @@ TReportStatement ReimbursementTime(const TDialect &d, const std::vector<TValue> 
 // per physician and principal procedure.
 TReportStatement TotalCasesByProcedure(const TDialect &d, const std::vector<TValue> &a)
 {
-    const QString physician = d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"});
-    const QString sql = "SELECT " + physician + " AS Physician, C.CODEID AS CPTCode, C.SHORTDESC AS ProcedureDescription, "
-                        "COUNT(*) AS TotalCases FROM ADMISSION A JOIN PROVIDER P ON P.PROVIDERPK = A.PROVIDERPK "
-                        "JOIN CODESET C ON C.CODESETPK = A.PRINCIPALPROCEDUREPK "
+    // Admissions without a physician or a principal procedure are counted in groups of their own.
+    const QString physician = Physician(d), code = "COALESCE(C.CODEID, 'No Procedure')";
+    const QString sql = "SELECT " + physician + " AS Physician, " + code + " AS CPTCode, C.SHORTDESC AS ProcedureDescription, "
+                        "COUNT(*) AS TotalCases FROM ADMISSION A LEFT JOIN PROVIDER P ON P.PROVIDERPK = A.PROVIDERPK "
+                        "LEFT JOIN CODESET C ON C.CODESETPK = A.PRINCIPALPROCEDUREPK "
                         "WHERE A.ADMITDATE >= :FROM AND A.ADMITDATE < :END AND COALESCE(A.ADMITTYPE, 0) <> 2 "
                         "AND A.CANCELLED = 0 "
-                        "GROUP BY " + physician + ", C.CODEID, C.SHORTDESC ORDER BY 1, 2";
+                        "GROUP BY " + physician + ", " + code + ", C.SHORTDESC ORDER BY 1, 2";
     return {sql, {{"FROM", a[0]}, {"END", a[1]}}};
 }
 

@@ -8,6 +8,7 @@
 #include "FamilyReports.h"
 #include "PeriodReports.h"
 #include "TfmARReports.h"
+#include "TfmAdmissionsReport.h"
 #include "TfmAccountsReceivable.h"
 #include "TfmBillingActivityForPeriod.h"
 #include "TfmInvoiceReceipt.h"
@@ -188,6 +189,20 @@ TEST_F(LedgerTotalsTest, RowsWithoutAGroupingValueFallInAGroupOfTheirOwn)
     for (receipts.cdsReceipts->First(); !receipts.cdsReceipts->Eof(); receipts.cdsReceipts->Next())
         physicians << receipts.cdsReceipts->FieldByName("ProviderName").AsString();
     EXPECT_TRUE(physicians.contains("No Physician")) << physicians.join(", ").toStdString();
+
+    // The visit without a principal procedure or physician is reimbursed and counted all the same.
+    TfmAdmissionReimbursment reimbursement(nullptr);
+    reimbursement.LoadAdmissions(Fixture.LastFrom, Fixture.LastTo);
+    QStringList visits;
+    for (reimbursement.cdsAdmissions->First(); !reimbursement.cdsAdmissions->Eof(); reimbursement.cdsAdmissions->Next())
+        visits << reimbursement.cdsAdmissions->FieldByName("Provider").AsString() + " / " +
+                      reimbursement.cdsAdmissions->FieldByName("Procedure").AsString();
+    EXPECT_TRUE(visits.contains("No Physician / No Procedure")) << visits.join(", ").toStdString();
+    TClientDataSet &cases = Procedure("TotalCasesByProcedure", {DateTimeValue(Fixture.LastFrom), DateTimeValue(Fixture.ThisFrom)});
+    QStringList groups;
+    for (cases.First(); !cases.Eof(); cases.Next())
+        groups << cases.FieldByName("Physician").AsString() + " / " + cases.FieldByName("CPTCode").AsString();
+    EXPECT_TRUE(groups.contains("No Physician / No Procedure")) << groups.join(", ").toStdString();
 
     TfmARByPatient ar(nullptr);
     ar.BuildReport(1, Fixture.LastTo);
