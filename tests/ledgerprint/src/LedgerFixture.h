@@ -91,6 +91,8 @@ struct TLedgerFixture
         tx(9009, 2, 9003, {}, 1, "F9010", day(m1, 4), Currency(-75),
            {{"PREPAY", "T"}, {"INVOICED", day(m0, 2)}, {"RECEIPTNO", "F9009"}, {"RECEIPTTYPE", "P"}});
         tx(9010, 0, 9003, {}, 1, "F9010", day(m0, 2), Currency(300), {{"PREPAID", "F9009"}});
+        // A payer's remittance posted to the demo's Lakeside invoice without a visit of its own.
+        tx(9014, 2, 4, {}, 1, "00000000000000000372", day(m1, 25), Currency::FromRaw(-1234567), {{"RECEIPTTYPE", "I"}});
         // A voided claim beside the current one on the demo's Lakeside invoice.
         insert("PCLAIM", {{"PCLAIMPK", 9001}, {"TRANSACTIONPK", 372}, {"INSURANCEPLANPK", 3}, {"CLAIMID", 9001}, {"CLAIMAMOUNT", Currency(850)},
                           {"REMITTED", noTax}, {"WRITEOFF", noTax}, {"VOIDED", "T"}});

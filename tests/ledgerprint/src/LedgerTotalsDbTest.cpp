@@ -11,6 +11,7 @@
 #include "TfmAdmissionsReport.h"
 #include "TfmAccountsReceivable.h"
 #include "TfmBillingActivityForPeriod.h"
+#include "TfmPayerInvoiceSummary.h"
 #include "TfmInvoiceReceipt.h"
 
 #include <QComboBox>
@@ -189,6 +190,17 @@ TEST_F(LedgerTotalsTest, RowsWithoutAGroupingValueFallInAGroupOfTheirOwn)
     for (receipts.cdsReceipts->First(); !receipts.cdsReceipts->Eof(); receipts.cdsReceipts->Next())
         physicians << receipts.cdsReceipts->FieldByName("ProviderName").AsString();
     EXPECT_TRUE(physicians.contains("No Physician")) << physicians.join(", ").toStdString();
+
+    // The payer's remittance without a visit of its own is in the payer's summary, by its invoice's visit.
+    const int payer = Conn().ExecScalar("SELECT INSURANCEPLAN.INSURANCEPK FROM TX JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK "
+                                        "JOIN INSURANCEHISTORY ON INSURANCEHISTORY.INSURANCEHISTORYPK = ADMISSION.INSURANCEHISTORYPK "
+                                        "JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK "
+                                        "WHERE TX.TRANSACTIONPK = 372").toInt();
+    TfmPayerInvoiceSummary summary(nullptr, MakeSQLTimeStamp(Fixture.LastFrom), MakeSQLTimeStamp(Fixture.ThisFrom), payer, 1);
+    QStringList remitted;
+    for (int r = 0; r < summary.cdsReport.Count(); ++r)
+        if (summary.cdsReport.Text(r, "Type") == "Receipt") remitted << QString::number(summary.cdsReport.Money(r, "Total").Raw());
+    EXPECT_TRUE(remitted.contains("-1234567")) << remitted.join(", ").toStdString();
 
     // The visit without a principal procedure or physician is reimbursed and counted all the same.
     TfmAdmissionReimbursment reimbursement(nullptr);
