@@ -11,15 +11,18 @@
 
 namespace {
 
-// A sum (or latest date) over the invoice's header rows of its billing provider dated before :END that meet ACond.
-QString Over(const QString &AWhat, const QString &ACond)
+// The first (MIN) or latest (MAX) date over the invoice's header rows of its billing provider dated before :END that
+// meet ACond (a condition on the row alias LB).
+QString DateOver(const QString &AAggregate, const QString &ACond)
 {
-    return QString("(SELECT %1 FROM TX R WHERE R.INVOICENO = I.INVOICENO AND R.LINETYPE = 0 "
-                   "AND R.BILLINGPROVIDERPK = I.BILLINGPROVIDERPK AND R.TRANSACTIONDATE < :END%2)")
-        .arg(AWhat, ACond.isEmpty() ? QString() : " AND " + ACond);
+    return QString("(SELECT %1(LB.TRANSACTIONDATE) FROM TX LB WHERE LB.INVOICENO = I.INVOICENO AND LB.LINETYPE = 0 "
+                   "AND LB.BILLINGPROVIDERPK = I.BILLINGPROVIDERPK AND LB.TRANSACTIONDATE < :END%2)")
+        .arg(AAggregate, ACond.isEmpty() ? QString() : " AND " + ACond);
 }
-// The same sum, exact in ten-thousandths (a prepayment not yet applied at :END is a credit of its own), and to the cent.
-QString SumOverRaw(const QString &ACond) { return ledgersql::BalanceRaw("I", ":END", QString(ACond).replace("R.", "LB.")); }
+QString LastDate(const QString &ACond) { return DateOver("MAX", ACond); }
+// The sum of the amounts of the invoice's rows dated before :END that meet ACond, exact in ten-thousandths (a
+// prepayment not yet applied at :END is a credit of its own), and to the cent.
+QString SumOverRaw(const QString &ACond) { return ledgersql::BalanceRaw("I", ":END", ACond); }
 QString SumOver(const QString &ACond) { return ledgersql::Cents(SumOverRaw(ACond)); }
 QString Physician(const TDialect &d)
 {
@@ -27,12 +30,11 @@ QString Physician(const TDialect &d)
            d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " END";
 }
 const QString OpenThreshold = ledgersql::RawLiteral(Currency::FromRaw(90));
-QString LastDate(const QString &ACond) { return Over("MAX(R.TRANSACTIONDATE)", ACond); }
 
-const char *const PatientReceipt = "R.TRANSACTIONTYPE = 2 AND R.RECEIPTTYPE = 'P'";
-const char *const PayerReceipt = "R.TRANSACTIONTYPE = 2 AND R.RECEIPTTYPE = 'I'";
-const char *const OtherReceipt = "R.TRANSACTIONTYPE = 2 AND (R.RECEIPTTYPE IS NULL OR R.RECEIPTTYPE NOT IN ('P', 'I'))";
-const char *const Adjustment = "R.TRANSACTIONTYPE IN (1, 3, 4, 5, 6, 7)";
+const char *const PatientReceipt = "LB.TRANSACTIONTYPE = 2 AND LB.RECEIPTTYPE = 'P'";
+const char *const PayerReceipt = "LB.TRANSACTIONTYPE = 2 AND LB.RECEIPTTYPE = 'I'";
+const char *const OtherReceipt = "LB.TRANSACTIONTYPE = 2 AND (LB.RECEIPTTYPE IS NULL OR LB.RECEIPTTYPE NOT IN ('P', 'I'))";
+const char *const Adjustment = "LB.TRANSACTIONTYPE IN (1, 3, 4, 5, 6, 7)";
 
 // "Current" to "120+ Days" by the month boundaries from the invoice date to :END.
 QString AgeBucket(const TDialect &d)
@@ -47,7 +49,7 @@ QString AgeBucket(const TDialect &d)
 // others, adjusted, and what is still owed as of :END. The columns every activity procedure chooses from.
 QString InvoiceActivity(const TDialect &d, const QString &AWhere)
 {
-    const QString payerFirst = Over("MIN(R.TRANSACTIONDATE)", PayerReceipt);
+    const QString payerFirst = DateOver("MIN", PayerReceipt);
     const QStringList c{
         Physician(d) + " AS Physician",
         "I.TRANSACTIONDATE AS TransactionDate",
@@ -66,7 +68,7 @@ QString InvoiceActivity(const TDialect &d, const QString &AWhere)
         payerFirst + " AS PayerPaymentDate",
         d.DaysBetween("I.TRANSACTIONDATE", payerFirst) + " AS PayerPaymentDays",
         d.MonthsBetween("I.TRANSACTIONDATE", payerFirst) + " AS Months",
-        SumOver("R.TRANSACTIONTYPE = 2") + " AS TotalReceipted",
+        SumOver("LB.TRANSACTIONTYPE = 2") + " AS TotalReceipted",
         SumOver(Adjustment) + " AS Adjustments",
         LastDate(Adjustment) + " AS AdjustmentDate",
         SumOver("") + " AS TotalOutstanding",
@@ -101,10 +103,10 @@ TReportStatement AccountsReceivable(const TDialect &d, const std::vector<TValue>
     const QString credit = ledgersql::UnappliedCredit("I", ":END");
     const QStringList c{
         "I.TRANSACTIONDATE AS InvoiceDate", ledgersql::Cents(ledgersql::AmountRaw("I")) + " AS InvoiceTotal",
-        SumOver("R.TRANSACTIONTYPE = 1") + " AS Credits", SumOver(PatientReceipt) + " AS PatientReceipts",
+        SumOver("LB.TRANSACTIONTYPE = 1") + " AS Credits", SumOver(PatientReceipt) + " AS PatientReceipts",
         SumOver(PayerReceipt) + " AS PayerReceipts", SumOver(OtherReceipt) + " AS OtherReceipts",
-        SumOver("R.TRANSACTIONTYPE = 5") + " AS WriteOffs", SumOver("R.TRANSACTIONTYPE IN (4, 6, 7)") + " AS Adjustments",
-        SumOver("R.TRANSACTIONTYPE = 3") + " AS Payments",
+        SumOver("LB.TRANSACTIONTYPE = 5") + " AS WriteOffs", SumOver("LB.TRANSACTIONTYPE IN (4, 6, 7)") + " AS Adjustments",
+        SumOver("LB.TRANSACTIONTYPE = 3") + " AS Payments",
         "CASE WHEN " + credit + " THEN " + ledgersql::Cents(ledgersql::AmountRaw("I")) + " ELSE " + SumOver("") + " END AS Outstanding",
         "PATIENT.PATIENTID AS PatientID", "PATIENT.LNAME AS PatientLast", "PATIENT.FNAME AS PatientFirst",
         "PATIENT.SSN AS SocialSecurity", "PATIENT.PHONEHM AS HomePhone", "PATIENT.PHONEWK AS WorkPhone",
