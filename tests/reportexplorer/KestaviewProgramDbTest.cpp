@@ -194,6 +194,14 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     pad.SQLEdit->setPlainText("SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0");
     EXPECT_TRUE(pad.btnQueryClick());
     EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9);
+    // A query that starts with a comment is still a query, and shows its rows.
+    for (const char *query : {"-- the top folders\nSELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0",
+                              "/* top */ SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0"}) {
+        pad.SQLEdit->setPlainText(query);
+        EXPECT_TRUE(pad.btnQueryClick()) << query;
+        EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9) << query;
+    }
+    EXPECT_TRUE(testsupport::Shown().empty());
     pad.SQLEdit->setPlainText("SELECT NOSUCHCOLUMN FROM RPT_FOLDER");
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
