@@ -6,6 +6,7 @@
 #include "TfmARWorkbooks.h"
 #include "TfmInvoiceTypeWorkbooks.h"
 #include "TfmPhysicianWorkbooks.h"
+#include "TfmQueryWorkbooks.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +90,14 @@ TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndP
 }
 
 // "Still owed" is more than 0.009 either way, counted exactly: 0.009 is settled, 0.0091 is owed; a closed invoice of
-// the period is one within 0.009 of nothing.
+// the period is one within 0.009 of nothing; "has a balance" is anything but 0.
 TEST_F(LedgerWorkbooksTest, AnInvoiceIsOwedFromOneTenThousandthAbove0009)
 {
     const struct
     {
         const char *No;
-        int64_t Open;
-        bool Owed;
-    } cases[] = {{"1089", 89, false}, {"1090", 90, false}, {"1091", 91, true}, {"2089", -89, false}, {"2090", -90, false}, {"2091", -91, true}};
+        int64_t Open;   // what stays open of 10.00, in ten-thousandths
+    } cases[] = {{"1089", 89}, {"1090", 90}, {"1091", 91}, {"2089", -89}, {"2090", -90}, {"2091", -91}, {"3000", 0}, {"3001", 1}, {"2999", -1}};
     const int provider = Fixture.Provider2;
     const TDateTime day = Fixture.LastFrom + 3;
     auto insert = [this](const QString &ATable, const QString &AKey, const TParamValues &AValues) {
@@ -112,26 +112,41 @@ TEST_F(LedgerWorkbooksTest, AnInvoiceIsOwedFromOneTenThousandthAbove0009)
     };
     for (const auto &c : cases) {
         const int patient = insert("PATIENT", "PATIENTPK", {{"PATIENTID", c.No}, {"LNAME", QString("P") + c.No}, {"FNAME", "Case"}});
+        // An office visit of the clinic, for the professional fees.
+        const int visit = insert("ADMISSION", "ADMISSIONPK",
+                                 {{"PATIENTPK", patient}, {"ADMITDATE", DateTimeValue(day)}, {"ADMITTYPE", 0}, {"LOCATIONPK", 2}, {"PROVIDERPK", 1}});
         for (const auto &[type, amount] : {std::pair{0, Currency(10)}, std::pair{2, Currency::FromRaw(c.Open) - Currency(10)}})
             insert("TX", "TRANSACTIONPK",
-                   {{"PATIENTPK", patient}, {"BILLINGPROVIDERPK", provider}, {"LINETYPE", 0}, {"TRANSACTIONTYPE", type}, {"INVOICENO", c.No},
-                    {"TRANSACTIONDATE", DateTimeValue(day)}, {"TOTAL", amount}});
+                   {{"PATIENTPK", patient}, {"ADMISSIONPK", visit}, {"BILLINGPROVIDERPK", provider}, {"LINETYPE", 0}, {"TRANSACTIONTYPE", type},
+                    {"INVOICENO", c.No}, {"TRANSACTIONDATE", DateTimeValue(day)}, {"TOTAL", amount}});
+        // A closed month's balance, split over two buckets.
+        insert("PATIENTBALANCE", "PATIENTBALANCEPK",
+               {{"PATIENTPK", patient}, {"BILLINGPROVIDERPK", provider}, {"PERIODSTARTDATE", DateTimeValue(Fixture.ThisFrom)},
+                {"BALCURRENT", Currency(10)}, {"BAL30", Currency::FromRaw(c.Open) - Currency(10)}});
     }
-    const auto names = [](TClientDataSet &d, const char *AField) {
+    const auto names = [](TClientDataSet &d) {
         QStringList out;
-        for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName(AField).AsString();
+        for (d.First(); !d.Eof(); d.Next()) out << d.FieldByName("PatientName").AsString();
         return out;
     };
     TfmAccountsReceivable ar(nullptr, provider, Fixture.LastFrom, Fixture.LastTo);
     TfmARAndClosed closed(nullptr, provider, Fixture.LastFrom, Fixture.LastTo);
     TfmARInvoiceTypeAll byType(nullptr, Fixture.LastFrom, Fixture.LastTo, "0");
-    const QStringList open = names(ar.cdsAR, "PatientName"), all = names(closed.cdsAR, "PatientName"), typed = names(byType.cdsAR, "PatientName");
+    TfmProfessionalFees fees(nullptr, provider, Fixture.LastTo);
+    TfmPhysicianIncomeReport income(nullptr, Fixture.ThisFrom, Fixture.ThisTo, 0, "All", provider, "BP9001");
+    TfmOpenPatientBalances balances(nullptr, provider, Fixture.ThisFrom);
+    const QStringList open = names(ar.cdsAR), all = names(closed.cdsAR), typed = names(byType.cdsAR), feesOwed = names(fees.cdsFees),
+                      unpaid = names(income.cdsUnpaid), balanced = names(balances.cdsOpenBalances);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.No);
         const QString name = QString("P%1, Case").arg(c.No);
-        EXPECT_EQ(open.contains(name), c.Owed) << "AR Report";
-        EXPECT_EQ(typed.contains(name), c.Owed) << "AR Invoice Type All";
+        const bool owed = c.Open > 90 || c.Open < -90;
+        EXPECT_EQ(open.contains(name), owed) << "AR Report";
+        EXPECT_EQ(typed.contains(name), owed) << "AR Invoice Type All";
+        EXPECT_EQ(feesOwed.contains(name), owed) << "Professional Fees";
         EXPECT_TRUE(all.contains(name)) << "AR & Closed Invoices: open or closed in the period";
+        EXPECT_EQ(unpaid.contains(name), c.Open != 0) << "Physician Invoices And Receipts";
+        EXPECT_EQ(balanced.contains(name), c.Open != 0) << "Open Patient Balances";
     }
 }
 
