@@ -59,6 +59,19 @@ TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndP
             const TSheetCell *total = ar.Book().Cell(0, ar.cdsAR.RecordCount() + 1, 8);
             ASSERT_TRUE(total && total->Kind == ckNumber);
             EXPECT_EQ(Currency::FromDouble(total->Number), receivable);
+            // Each grouped sheet's grand total is the same figure.
+            for (int page = 1; page <= 3; ++page) {
+                const TSheet &sheet = ar.Book().Sheet(page);
+                int row = sheet.RowCount() - 1;
+                ASSERT_EQ(ar.Book().DisplayText(page, row, 7), "Total") << sheet.Name.toStdString();
+                const TSheetCell *grand = ar.Book().Cell(page, row, 8);
+                ASSERT_TRUE(grand && grand->Kind == ckNumber);
+                EXPECT_EQ(Currency::FromDouble(grand->Number), receivable) << sheet.Name.toStdString();
+            }
+            // The self-pay rows and the credits are the "Patient" group.
+            EXPECT_EQ(SumOf(ar.cdsAR, "Outstanding", [](TClientDataSet &d) { return d.FieldByName("Payer").AsString() == "Patient"; }),
+                      ledger.Receivables(provider, end, notZero, true, [](const TLedger::TRow &r) { return !r.Payer; }))
+                << "AR Report, \"Patient\"";
             TfmARAndClosed closed(nullptr, provider, period.From, period.To);
             EXPECT_EQ(SumOf(closed.cdsAR, "Outstanding"), receivable) << "AR & Closed Invoices";
 

@@ -112,6 +112,7 @@ public:
     {
         int Type = 0, Provider = 0;
         bool Visit = false, Covered = false, Prepay = false;   // Covered: its visit has a coverage
+        bool Payer = false;                                     // billed to a payer (not self-pay)
         QString InvoiceNo;
         TDateTime Date = 0, Invoiced = -1;
         Currency Amount;
@@ -121,7 +122,7 @@ public:
     {
         TClientDataSet q(&AConn);
         q.SetCommandText("SELECT TX.TRANSACTIONTYPE, TX.BILLINGPROVIDERPK, TX.ADMISSIONPK, ADMISSION.INSURANCEHISTORYPK, TX.PREPAY, "
-                         "TX.INVOICENO, TX.TRANSACTIONDATE, TX.INVOICED, TX.TOTAL, TX.TAX, TX.DISCOUNTAMOUNT FROM TX "
+                         "TX.INSURANCEPK, TX.INVOICENO, TX.TRANSACTIONDATE, TX.INVOICED, TX.TOTAL, TX.TAX, TX.DISCOUNTAMOUNT FROM TX "
                          "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK WHERE TX.LINETYPE = 0");
         q.AddField("TRANSACTIONDATE", ftDateTime);
         q.AddField("INVOICED", ftDateTime);
@@ -133,6 +134,7 @@ public:
             x.Provider = q.FieldByName("BILLINGPROVIDERPK").AsInteger();
             x.Visit = !q.FieldByName("ADMISSIONPK").IsNull();
             x.Covered = !q.FieldByName("INSURANCEHISTORYPK").IsNull();
+            x.Payer = !q.FieldByName("INSURANCEPK").IsNull();
             x.Prepay = q.FieldByName("PREPAY").AsString() == "T";
             x.InvoiceNo = q.FieldByName("INVOICENO").AsString();
             x.Date = q.FieldByName("TRANSACTIONDATE").AsDateTime();
@@ -158,11 +160,12 @@ public:
     }
     // The open items of the provider at ABefore: each invoice dated before it whose balance AOpen accepts, with that
     // balance, and (ACredits) each credit of its own.
-    Currency Receivables(int AProvider, TDateTime ABefore, const std::function<bool(Currency)> &AOpen, bool ACredits = true) const
+    Currency Receivables(int AProvider, TDateTime ABefore, const std::function<bool(Currency)> &AOpen, bool ACredits = true,
+                         const std::function<bool(const TRow &)> &AAlso = {}) const
     {
         Currency sum;
         for (const TRow &r : FRows) {
-            if (r.Provider != AProvider || !(r.Date < ABefore)) continue;
+            if (r.Provider != AProvider || !(r.Date < ABefore) || (AAlso && !AAlso(r))) continue;
             if (r.Type == 0) {
                 const Currency b = Balance(r.InvoiceNo, ABefore);
                 if (AOpen(b)) sum += b;
