@@ -102,6 +102,16 @@ TEST_F(LedgerWorkbooksTest, EveryBillingWorkbookAgreesWithTheLedgerPerPeriodAndP
     }
 }
 
+// A claimed invoice without a visit is among the reimbursements of the month its claim was submitted.
+TEST_F(LedgerWorkbooksTest, AClaimedInvoiceWithoutAVisitIsListedWithItsClaim)
+{
+    TfmInvoicesReceiptsWriteoffs w(nullptr, Fixture.Provider2, Fixture.ThisFrom, Fixture.ThisTo);
+    QStringList invoices;
+    for (w.cdsInsuranceActivity.First(); !w.cdsInsuranceActivity.Eof(); w.cdsInsuranceActivity.Next())
+        invoices << w.cdsInsuranceActivity.FieldByName("InvoiceNo").AsString();
+    EXPECT_EQ(invoices, QStringList({"F9013"}));
+}
+
 // "Still owed" is more than 0.009 either way, counted exactly: 0.009 is settled, 0.0091 is owed; a closed invoice of
 // the period is one within 0.009 of nothing; "has a balance" is anything but 0.
 TEST_F(LedgerWorkbooksTest, AnInvoiceIsOwedFromOneTenThousandthAbove0009)

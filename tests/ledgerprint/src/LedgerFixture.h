@@ -99,7 +99,10 @@ struct TLedgerFixture
         // The second provider: one invoice settled in full, one on the last day of this month without a visit.
         tx(9011, 0, 1, 1, 9001, "F9011", day(m1, 14), Currency(500));
         tx(9012, 2, 1, 1, 9001, "F9011", day(m1, 19), Currency(-500), {{"RECEIPTTYPE", "I"}});
-        tx(9013, 0, 4, {}, 9001, "F9013", day(m0.addMonths(1), -1), Currency(120));
+        tx(9013, 0, 4, {}, 9001, "F9013", day(m0.addMonths(1), -1), Currency(120), {{"INSURANCEPK", 3}});
+        // It is claimed all the same.
+        insert("PCLAIM", {{"PCLAIMPK", 9002}, {"TRANSACTIONPK", 9013}, {"INSURANCEPLANPK", 3}, {"CLAIMID", 9002}, {"CLAIMAMOUNT", Currency(120)},
+                          {"REMITTED", noTax}, {"WRITEOFF", noTax}, {"VOIDED", "F"}, {"CLAIMDATE", day(m0)}, {"SUBMITDATE", day(m0)}});
         return f;
     }
 };
