@@ -1,0 +1,151 @@
+#include "SheetBook.h"
+#include "SheetFiles.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSysInfo>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Files = VELMORA_OFFICE_FILES;
+
+struct TExpect
+{
+    int Sheet, Row, Col;
+    const char *Shown;
+};
+
+// What the spreadsheet program's workbook says, in whichever format it came.
+void ExpectCalcBook(const TSheetBook &ABook, bool AFormulas)
+{
+    ASSERT_EQ(ABook.SheetCount(), 2);
+    EXPECT_EQ(ABook.Sheet(0).Name, "Charges");
+    EXPECT_EQ(ABook.Sheet(1).Name, QString::fromUtf8("Zweite Übersicht"));
+    const TExpect cells[] = {
+        {0, 1, 0, "Łukasz-Nguyễn"}, {0, 2, 0, "Zoë O'Brien"}, {0, 1, 2, "12.5"},
+        {0, 1, 3, "37.5"},          // =B2*C2
+        {0, 1, 4, "03/14/2026"},    // a date by its format
+        {0, 1, 5, "TRUE"}, {0, 2, 5, "FALSE"},
+        {0, 3, 3, "117.5"},         // =SUM(D2:D3)
+        {0, 4, 1, "4.17"},          // =ROUND(...): the stored result
+        {0, 4, 2, "6"}, {0, 4, 3, "-2.5"},
+        {1, 0, 0, "117.5"},         // another sheet's cell: the stored result
+        {1, 1, 0, "日本語テキスト"},
+    };
+    // The spreadsheet program stores no text result of a formula in an old workbook.
+    if (AFormulas) EXPECT_EQ(ABook.DisplayText(0, 4, 0), "high");   // =IF(...): the stored result
+    for (const TExpect &c : cells)
+        EXPECT_EQ(ABook.DisplayText(c.Sheet, c.Row, c.Col), QString::fromUtf8(c.Shown)) << c.Row << "," << c.Col;
+    EXPECT_EQ(ABook.Cell(0, 1, 5)->Kind, ckBoolean);
+    EXPECT_TRUE(IsDateFormat(ABook.CellStyle(0, 1, 4).NumberFormat));
+    EXPECT_TRUE(ABook.IsMerged(0, {3, 0, 3, 2}));
+    EXPECT_TRUE(ABook.CellStyle(0, 3, 0).FontStyles & fsBold);
+    if (AFormulas) {
+        EXPECT_EQ(ABook.CellText(0, 1, 3), "=B2*C2");
+        EXPECT_EQ(ABook.CellText(0, 4, 1), "=ROUND(C2/3,2)");
+        EXPECT_EQ(ABook.DisplayText(0, 1, 6), "TRUE");   // =D2>30
+    }
+}
+
+// Reads the program's file, then our own copy of it: both say the same.
+void ReadAndRoundTrip(const QString &AName, bool AFormulas, TSheetBook &ABack)
+{
+    TSheetBook book;
+    LoadSheetFile(book, Files + "/" + AName);
+    ExpectCalcBook(book, AFormulas);
+    const QString file = testsupport::TempDir() + "/again-" + AName + ".xlsx";
+    ASSERT_TRUE(SaveXlsx(book, file));
+    LoadSheetFile(ABack, file);
+    ExpectCalcBook(ABack, AFormulas);
+}
+
+} // namespace
+
+TEST(OfficeFiles, ACalcWorkbookReadsAndSurvivesARoundTrip)
+{
+    TSheetBook back;
+    ReadAndRoundTrip("calc-formulas.xlsx", true, back);
+    // Written back with the stored result, not 0, for what the book cannot compute.
+    EXPECT_EQ(back.Cell(0, 4, 1)->Cached, ckNumber);
+    EXPECT_EQ(back.Cell(0, 4, 1)->Number, 4.17);
+    EXPECT_EQ(back.Cell(0, 4, 0)->CachedText, "high");
+}
+
+TEST(OfficeFiles, AnOldCalcWorkbookGivesItsValues)
+{
+    TSheetBook back;
+    ReadAndRoundTrip("calc-formulas.xls", false, back);
+}
+
+TEST(OfficeFiles, AFileBeyondTheGridIsRefusedBeforeItIsRead)
+{
+    TSheetBook book;
+    book.RawSetText(0, 0, 0, "kept", 0);
+    try {
+        LoadSheetFile(book, Files + "/past-grid.xlsx");
+        FAIL() << "read";
+    } catch (const ESheetError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("ZZZ1048577")) << e.what();
+    }
+    EXPECT_EQ(book.CellText(0, 0, 0), "kept");
+    // The grid's far corner is within it, and costs one cell, not the rows and columns before it.
+    LoadSheetFile(book, Files + "/far-cells.xlsx");
+    EXPECT_EQ(book.Sheet(0).Data.Cells.Size(), 2);
+    EXPECT_EQ(book.DisplayText(0, 1048575, 16383), "2");
+    TSheetLimits small;
+    small.MaxCells = 1;
+    const TSheetLimits before = SheetLimits();
+    SetSheetLimits(small);
+    EXPECT_THROW(LoadSheetFile(book, Files + "/far-cells.xlsx"), ESheetError);
+    SetSheetLimits(before);
+}
+
+TEST(OfficeFiles, ACellTooLongForTheFormatIsRefusedByName)
+{
+    TSheetBook book;
+    book.AddSheet("Notes");
+    book.RawSetText(1, 6, 1, QString(MaxCellTextLength + 1, 'x'), 0);
+    const QString file = testsupport::TempDir() + "/long.xlsx";
+    try {
+        SaveXlsx(book, file);
+        FAIL() << "saved";
+    } catch (const ESheetError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("The cell Notes!B7 holds more than")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    book.RawSetText(1, 6, 1, QString(MaxCellTextLength, 'x'), 0);
+    EXPECT_TRUE(SaveXlsx(book, file));
+}
+
+TEST(OfficeFiles, ASaveRemovesWhatAKilledSaveLeftBesideItsTarget)
+{
+    const QString dir = testsupport::TempDir() + "/stale";
+    QDir().mkpath(dir);
+    const auto touch = [&](const QString &AName) {
+        QFile f(dir + "/" + AName);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    // A process id that no process has: the kernel's limit is far below it.
+    const QString dead = ".ar.xlsx.velmora-save-" + QSysInfo::machineHostName() + "-2147483000-AbC123";
+    const QString running = ".ar.xlsx.velmora-save-" + QSysInfo::machineHostName() + "-" +
+                            QString::number(QCoreApplication::applicationPid()) + "-XyZ789";
+    const QString otherFile = ".other.xlsx.velmora-save-" + QSysInfo::machineHostName() + "-2147483000-Q1w2e3";
+    touch(dead);
+    touch(running);
+    touch(otherFile);
+    touch(".ar.xlsx.notours");
+    TSheetBook book;
+    ASSERT_TRUE(SaveXlsx(book, dir + "/ar.xlsx"));
+    const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(left.contains(dead));
+    EXPECT_TRUE(left.contains(running));
+    EXPECT_TRUE(left.contains(otherFile));   // another target's: the folder's clean-up takes it
+    EXPECT_TRUE(left.contains(".ar.xlsx.notours"));
+    EXPECT_EQ(RemoveStaleSaveFiles(dir), 1);
+    EXPECT_FALSE(QDir(dir).entryList(QDir::Files | QDir::Hidden).contains(otherFile));
+}
