@@ -420,7 +420,16 @@ void TfmBaseWorkbook::WriteFieldNames(int APage, int ARow, const TDataSet &AData
 
 void TfmBaseWorkbook::WriteFieldValues(int APage, int ARow, const TDataSet &ADataSet)
 {
-    for (int i = 0; i < ADataSet.FieldCount(); ++i) WriteCellText(APage, i, ARow, ADataSet.Fields(i).AsString());
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+        const TField &field = ADataSet.Fields(i);
+        if (field.DataType() == ftDateTime && !field.IsNull()) {
+            // A date stays a date in the book and in a saved workbook (its serial is the field's day count).
+            const TSheetCell *a1 = FBook->Cell(APage, 0, 0);
+            FBook->RawSetDate(APage, ARow, i, SerialDate(field.AsDateTime()), a1 ? a1->Style : 0);
+        } else {
+            WriteCellText(APage, i, ARow, field.AsString());
+        }
+    }
 }
 
 void TfmBaseWorkbook::WriteRowText(int APage, int ARow, const QString &AText) { WriteCellText(APage, 0, ARow, AText); }
@@ -437,11 +446,24 @@ void TfmBaseWorkbook::SetStatusText(const QString &AText) { sbPanel->setText(ATe
 
 // ---- files
 
+bool TfmBaseWorkbook::MayDiscardEdits()
+{
+    return !FBook->Modified() || MessageDlg("Discard changes to record?", mtConfirmation, mbYesNo, this) == mrYes;
+}
+
+void TfmBaseWorkbook::done(int AResult)
+{
+    if (!MayDiscardEdits()) return;   // every way of closing comes here
+    QDialog::done(AResult);
+}
+
 void TfmBaseWorkbook::btnOpenClick()
 {
+    if (!MayDiscardEdits()) return;
     const QString file = AskOpenFile();
     if (file.isEmpty()) return;
     LoadSheetFile(*FBook, file);
+    FBook->SetUnmodified();
     WorkBook->SetActiveSheet(0);
 }
 
@@ -466,6 +488,7 @@ bool TfmBaseWorkbook::SaveWorkbook(const QString &AFileName)
             return !progress.wasCanceled();
         });
         QApplication::restoreOverrideCursor();
+        if (saved) FBook->SetUnmodified();
         return saved;
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();

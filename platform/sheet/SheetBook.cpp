@@ -833,6 +833,7 @@ void TSheetBook::Record(const QString &ADescription, int ASheet, const TSheetRan
     action->After = Snapshot(sheet, ARange, AWhole);
     FUndo.push_back(std::move(action));
     FRedo.clear();
+    ++FEdits;
     Changed(ASheet);
 }
 
@@ -1148,6 +1149,7 @@ void TSheetBook::Undo(int ACount)
         FUndo.pop_back();
         if (action->Sheet < SheetCount()) Restore(Sheet(action->Sheet), action->Range, action->Whole, action->Before);
         FRedo.push_back(std::move(action));
+        ++FEdits;
     }
     Changed(-1);
 }
@@ -1159,6 +1161,7 @@ void TSheetBook::Redo(int ACount)
         FRedo.pop_back();
         if (action->Sheet < SheetCount()) Restore(Sheet(action->Sheet), action->Range, action->Whole, action->After);
         FUndo.push_back(std::move(action));
+        ++FEdits;
     }
     Changed(-1);
 }

@@ -227,6 +227,9 @@ public:
     void Undo(int ACount = 1);
     void Redo(int ACount = 1);
     void ClearHistory();
+    // True after an edit, an undo or a redo since the book was filled, opened or saved.
+    bool Modified() const { return FEdits != FSavedEdits; }
+    void SetUnmodified() { FSavedEdits = FEdits; }
 
     // A1 references (or R1C1 when set).
     bool R1C1References = false;
@@ -255,6 +258,7 @@ private:
     std::vector<std::unique_ptr<TSheet>> FSheets;
     std::vector<TCellStyle> FStyles;
     std::vector<std::unique_ptr<TUndoAction>> FUndo, FRedo;
+    quint64 FEdits = 0, FSavedEdits = 0;
 };
 
 // A number as a cell shows it: up to 15 significant digits, no exponent for ordinary sizes.

@@ -23,6 +23,7 @@
 #include "TfmSelectEntity.h"
 #include "TfmSpreadSheetPicker.h"
 #include "TfmUserLogin.h"
+#include "WorkbookRoutines.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -372,4 +373,22 @@ TEST_F(WorkbooksDbTest, ThePatientPickerOpensTheAdmissionsWorkbookForTheRangeAnd
     EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
     // The hospital stays of the range by surgeon: Harlow's hernia repair first, Okafor's knee last.
     EXPECT_EQ(patients, QStringList({"PatientName", "Adeyemi, Tunde", "Brennan, Siobhan", "Whitfield, Margaret"}));
+}
+
+TEST_F(WorkbooksDbTest, AReportsDatesAreDatesInTheWorkbookAndItsFile)
+{
+    TfmBaseWorkbook w(nullptr);
+    TClientDataSet ds;
+    workbooks::OpenQuery(ds, "SELECT ADMITDATE, PATIENTPK FROM ADMISSION WHERE ADMITDATE IS NOT NULL ORDER BY ADMISSIONPK", {}, false);
+    ASSERT_FALSE(ds.Eof());
+    const QDateTime admitted = SerialDate(ds.FieldByName("ADMITDATE").AsDateTime());
+    w.WriteFieldValues(0, 1, ds);
+    EXPECT_EQ(w.Book().Cell(0, 1, 0)->Kind, ckNumber);
+    EXPECT_TRUE(w.Book().DisplayText(0, 1, 0).startsWith(admitted.date().toString("MM/dd/yyyy")));
+    const QString file = testsupport::TempDir() + "/dates.xlsx";
+    ASSERT_TRUE(SaveXlsx(w.Book(), file));
+    TSheetBook back;
+    LoadSheetFile(back, file);
+    EXPECT_EQ(back.Cell(0, 1, 0)->Number, w.Book().Cell(0, 1, 0)->Number);
+    EXPECT_TRUE(IsDateFormat(back.CellStyle(0, 1, 0).NumberFormat));
 }
