@@ -965,18 +965,6 @@ int NfcOf(QTextListFormat::Style AStyle)
     }
 }
 
-QByteArray PnOf(QTextListFormat::Style AStyle)
-{
-    switch (AStyle) {
-    case QTextListFormat::ListDecimal: return "\\pnlvlbody\\pndec";
-    case QTextListFormat::ListUpperRoman: return "\\pnlvlbody\\pnucrm";
-    case QTextListFormat::ListLowerRoman: return "\\pnlvlbody\\pnlcrm";
-    case QTextListFormat::ListUpperAlpha: return "\\pnlvlbody\\pnucltr";
-    case QTextListFormat::ListLowerAlpha: return "\\pnlvlbody\\pnlcltr";
-    default: return "\\pnlvlblt";
-    }
-}
-
 class TRtfWriter
 {
 public:
@@ -1115,20 +1103,17 @@ private:
         if (right) out += "\\ri" + QByteArray::number(right);
         if (first) out += "\\fi" + QByteArray::number(first);
         if (list) {
+            // The list table's numbering only: a second, older numbering beside it makes readers merge lists.
             const QTextListFormat lf = list->format();
             const bool bullet = NfcOf(lf.style()) == 23;
             out += "\\ls" + QByteArray::number(FLists.indexOf(list) + 1) + "\\ilvl0";
-            out += "{\\*\\pn" + PnOf(lf.style()) + (bullet ? QByteArray() : "\\pnstart" + QByteArray::number(StartOf(lf))) +
-                   "\\pnindent0";
-            if (bullet) out += "{\\pntxtb\\'B7}}{\\listtext\\'B7\\tab}";
-            else
-                out += "{\\pntxtb " + Escaped(lf.numberPrefix()) + "}{\\pntxta " + Escaped(lf.numberSuffix()) + "}}{\\listtext " +
-                       Escaped(list->itemText(b)) + "\\tab}";
+            out += bullet ? QByteArray("{\\listtext\\'B7\\tab}") : "{\\listtext " + Escaped(list->itemText(b)) + "\\tab}";
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
-            out += "\\plain\\f" + QByteArray::number(FFonts.indexOf(FamilyOf(f, FDoc))) + "\\fs" +
+            // Each run in a group of its own: its formatting ends with it.
+            out += "{\\plain\\f" + QByteArray::number(FFonts.indexOf(FamilyOf(f, FDoc))) + "\\fs" +
                    QByteArray::number(qRound(PointSizeOf(f, FDoc) * 2));
             if (f.fontWeight() >= QFont::DemiBold) out += "\\b";
             if (f.fontItalic()) out += "\\i";
@@ -1141,14 +1126,14 @@ private:
             if (f.background().style() != Qt::NoBrush)
                 out += "\\highlight" + QByteArray::number(FColors.indexOf(f.background().color().rgb()) + 1);
             if (f.objectType() == RtfHiddenObject) {
-                out += "{\\v " + Escaped(f.property(RtfHiddenText).toString()) + "}";
-                continue;
-            }
-            if (f.isImageFormat()) {
+                out += "\\v " + Escaped(f.property(RtfHiddenText).toString()) + "}";
+            } else if (f.isImageFormat()) {
+                out += ' ';
                 for (int i = 0; i < frag.length(); ++i) WritePicture(out, f.toImageFormat());
-                continue;
+                out += '}';
+            } else {
+                out += ' ' + Escaped(frag.text()) + '}';
             }
-            out += ' ' + Escaped(frag.text());
         }
     }
 

@@ -18,6 +18,7 @@ struct TUndoAction
 
 const char *const SheetDateFormat = "mm/dd/yyyy";
 const char *const SheetDateTimeFormat = "mm/dd/yyyy hh:mm";
+const char *const BooleanNumberFormat = "\"TRUE\";\"TRUE\";\"FALSE\"";
 
 namespace {
 
@@ -1300,8 +1301,21 @@ QDateTime SerialDate(double ASerial)
     return QDateTime(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
+// A format made only of quoted words, one for positive, negative and zero numbers ("TRUE";"TRUE";"FALSE"): the
+// word of the number's sign; empty when the format is not such.
+static QString LiteralFormat(double AValue, const QString &AFormat)
+{
+    static const QRegularExpression re(R"re(^"([^"]*)"(?:;"([^"]*)")?(?:;"([^"]*)")?$)re");
+    const auto m = re.match(AFormat);
+    if (!m.hasMatch()) return QString();
+    if (AValue > 0 || !m.hasCaptured(2)) return m.captured(1);
+    if (AValue < 0 || !m.hasCaptured(3)) return m.captured(2);
+    return m.captured(3);
+}
+
 QString FormatCellNumber(double AValue, const QString &AFormat)
 {
+    if (const QString word = LiteralFormat(AValue, AFormat); !word.isEmpty()) return word;
     if (!IsDateFormat(AFormat) || !std::isfinite(AValue) || AValue < 0 || AValue > 2958465.999) return FormatCellNumber(AValue);
     return QLocale().toString(SerialDate(AValue), QtDateFormat(AFormat));
 }

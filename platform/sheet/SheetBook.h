@@ -57,6 +57,8 @@ QDateTime SerialDate(double ASerial);
 // The date and time format a book gives to dates written from reports.
 extern const char *const SheetDateFormat;       // "mm/dd/yyyy"
 extern const char *const SheetDateTimeFormat;   // "mm/dd/yyyy hh:mm"
+// The number format that shows 1 and 0 as TRUE and FALSE.
+extern const char *const BooleanNumberFormat;   // "\"TRUE\";\"TRUE\";\"FALSE\""
 
 enum TCellKind : unsigned char { ckEmpty, ckText, ckNumber, ckFormula, ckBoolean };
 

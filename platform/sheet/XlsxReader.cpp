@@ -825,7 +825,7 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
             case TBiffCell::StyleOnly:
                 if (have && have->Kind == ckNumber && date && !IsDateFormat(fresh.Style(have->Style).NumberFormat)) {
                     fresh.RawSetNumber(index, cell.Row, cell.Col, have->Number + (biff.Date1904 ? 1462 : 0), style);   // a date freexl took for a number
-                } else if (have && have->Kind == ckNumber && fresh.Style(style).NumberFormat == "\"TRUE\";\"TRUE\";\"FALSE\"") {
+                } else if (have && have->Kind == ckNumber && fresh.Style(style).NumberFormat == BooleanNumberFormat) {
                     fresh.RawSetBoolean(index, cell.Row, cell.Col, have->Number != 0, style);
                 } else if (have || style) {
                     fresh.RawSetStyle(index, cell.Row, cell.Col, style);

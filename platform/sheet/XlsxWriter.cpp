@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <xlsxwriter.h>
 #ifdef Q_OS_UNIX
 #include <locale.h>
@@ -163,13 +164,8 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     lxw_workbook *wb = out.Book();
     std::vector<lxw_format *> formats(size_t(ABook.StyleCount()), nullptr);
     const TCellStyle plain;
-    const auto format = [&](int AStyle) -> lxw_format * {
-        if (AStyle <= 0 || AStyle >= int(formats.size())) return nullptr;
-        lxw_format *&f = formats[size_t(AStyle)];
-        if (f) return f;
-        const TCellStyle &s = ABook.Style(AStyle);
-        if (s == plain) return nullptr;
-        f = workbook_add_format(wb);
+    const auto makeFormat = [&](const TCellStyle &s) {
+        lxw_format *f = workbook_add_format(wb);
         if (s.FontName != plain.FontName) format_set_font_name(f, s.FontName.toUtf8().constData());
         if (s.FontSize != plain.FontSize) format_set_font_size(f, s.FontSize);
         if (s.FontStyles & fsBold) format_set_bold(f);
@@ -181,6 +177,22 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
         if (Border(s.TopEdge)) format_set_top(f, Border(s.TopEdge));
         if (!s.NumberFormat.isEmpty()) format_set_num_format(f, s.NumberFormat.toUtf8().constData());
         return f;
+    };
+    const auto format = [&](int AStyle) -> lxw_format * {
+        if (AStyle <= 0 || AStyle >= int(formats.size())) return nullptr;
+        lxw_format *&f = formats[size_t(AStyle)];
+        if (!f && !(ABook.Style(AStyle) == plain)) f = makeFormat(ABook.Style(AStyle));
+        return f;
+    };
+    // A formula's Boolean result is stored as 1 or 0 shown through a format of the two words, as spreadsheets
+    // store it themselves.
+    std::map<int, lxw_format *> booleanFormats;
+    const auto booleanFormat = [&](int AStyle) {
+        lxw_format *&f = booleanFormats[AStyle];
+        if (f) return f;
+        TCellStyle s = ABook.Style(std::clamp(AStyle, 0, ABook.StyleCount() - 1));
+        if (s.NumberFormat.isEmpty()) s.NumberFormat = BooleanNumberFormat;
+        return f = makeFormat(s);
     };
 
     qint64 total = 0, done = 0;
@@ -214,9 +226,12 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
                     // The result goes with the formula: the book's own, else the one the file gave.
                     utf8 = cell.Text.toUtf8();
                     const TSheetBook::TFormulaResult result = ABook.FormulaResult(i, r, c);
-                    if (result.Kind == ckText || result.Kind == ckBoolean) {
-                        const QByteArray text = result.Kind == ckText ? result.Text.toUtf8() : QByteArray(result.Number != 0 ? "TRUE" : "FALSE");
+                    if (result.Kind == ckText) {
+                        const QByteArray text = result.Text.toUtf8();
                         Check(worksheet_write_formula_str(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, text.constData()));
+                    } else if (result.Kind == ckBoolean) {
+                        Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), booleanFormat(cell.Style),
+                                                          result.Number != 0 ? 1 : 0));
                     } else {
                         Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, result.Number));
                     }

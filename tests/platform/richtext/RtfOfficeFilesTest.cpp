@@ -1,6 +1,7 @@
 // RTF from word processors: what their files say is read, and our copy of it reads the same.
 
 #include "RtfDocument.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTextBlock>
@@ -194,4 +195,32 @@ TEST(RtfOfficeFiles, WhatCannotBeKeptIsSaidInOneLine)
     EXPECT_TRUE(doc.toPlainText().startsWith("Note1"));
     QTextDocument plain;
     EXPECT_EQ(ReadRtf("{\\rtf1 plain {\\v secret} text}", plain).NotKept, QString());
+}
+
+TEST(RtfOfficeFiles, TheWordProcessorReadsOurFileAsItsOwn)
+{
+    if (!testsupport::HasOfficeConverter()) GTEST_SKIP() << "skipped: no office converter (soffice) is installed";
+    // Each program's file, written again by us: the word processor reads the same text, lists and table from
+    // our copy as from the original.
+    const auto text = [](const QString &AFile) {
+        const QString txt = testsupport::OfficeConvert(AFile, "txt:Text (encoded):UTF8", "txt");
+        QFile f(txt);
+        EXPECT_TRUE(!txt.isEmpty() && f.open(QIODevice::ReadOnly)) << AFile.toStdString();
+        QStringList lines;
+        for (const QString &l : QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split('\n'))
+            if (!l.trimmed().isEmpty()) lines << l.trimmed();
+        return lines.join('\n').toStdString();
+    };
+    for (const QString name : {"writer-lists-tables.rtf", "abiword-formatting.rtf"}) {
+        QTextDocument doc;
+        ReadRtf(FileBytes(name), doc);
+        const QString ours = testsupport::TempDir() + "/ours-" + name;
+        QFile out(ours);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(WriteRtf(doc));
+        out.close();
+        const std::string original = text(Files + "/" + name);
+        EXPECT_NE(original.find("option beta"), std::string::npos);
+        EXPECT_EQ(text(ours), original) << name.toStdString();
+    }
 }

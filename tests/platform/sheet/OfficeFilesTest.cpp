@@ -149,3 +149,28 @@ TEST(OfficeFiles, ASaveRemovesWhatAKilledSaveLeftBesideItsTarget)
     EXPECT_EQ(RemoveStaleSaveFiles(dir), 1);
     EXPECT_FALSE(QDir(dir).entryList(QDir::Files | QDir::Hidden).contains(otherFile));
 }
+
+TEST(OfficeFiles, TheSpreadsheetProgramReadsOurWorkbookAsWeMeantIt)
+{
+    if (!testsupport::HasOfficeConverter()) GTEST_SKIP() << "skipped: no office converter (soffice) is installed";
+    // What the program itself wrote, saved again by us, and a sheet of our own.
+    TSheetBook book;
+    LoadSheetFile(book, Files + "/calc-formulas.xlsx");
+    book.AddSheet("Ours");
+    book.RawSetText(2, 0, 0, QString::fromUtf8("Łukasz-Nguyễn"), 0);
+    book.RawSetNumber(2, 0, 1, 12.5);
+    book.RawSetFormula(2, 0, 2, "=B1*2");
+    book.RawSetBoolean(2, 0, 3, true);
+    book.RawSetDate(2, 0, 4, QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
+    const QString file = testsupport::TempDir() + "/ours.xlsx";
+    ASSERT_TRUE(SaveXlsx(book, file));
+    // The first sheet as the program sees it, as UTF-8 text separated by commas.
+    const QString csv = testsupport::OfficeConvert(file, "csv:Text - txt - csv (StarCalc):44,34,76,1", "csv");
+    ASSERT_FALSE(csv.isEmpty());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    EXPECT_EQ(lines.value(1).trimmed().toStdString(), "\"Łukasz-Nguyễn\",3,12.5,37.5,03/14/2026,TRUE,TRUE");
+    EXPECT_EQ(lines.value(3).trimmed().toStdString(), "\"Total\",,,117.5,,,");
+    EXPECT_EQ(lines.value(4).trimmed().toStdString(), "\"high\",4.17,6,-2.5,,,");
+}
