@@ -511,7 +511,7 @@ private:
         else if (w == "li") FPara.Left = std::clamp(p, -31680, 31680);
         else if (w == "ri") FPara.Right = std::clamp(p, -31680, 31680);
         else if (w == "fi") FPara.First = std::clamp(p, -31680, 31680);
-        else if (w == "ls") FPara.Ls = std::max(1, p);
+        else if (w == "ls") FPara.Ls = std::clamp(p, 1, 1 << 20);
         else if (w == "ilvl") FPara.Level = std::clamp(p, 0, 8);
     }
 
@@ -856,7 +856,7 @@ private:
         b.setTextIndent(first / 20.0);
         FCursor.setBlockFormat(b);
         if (isList) {
-            const int key = FPara.Ls > 0 ? FPara.Ls * 16 + FPara.Level : -1;
+            const qint64 key = FPara.Ls > 0 ? qint64(FPara.Ls) * 16 + FPara.Level : -1;
             QTextList *&list = FPara.Ls > 0 ? FListsByLs[key] : FPnList;
             if (list && FPara.Ls <= 0 && list->format() != lf) list = nullptr;
             if (list && list->document() == &FDoc && !FCursor.currentTable() == !FTable) list->add(FCursor.block());
@@ -886,7 +886,7 @@ private:
     std::vector<TGroup> FStack;
     TPara FPara;
     QTextList *FPnList = nullptr;
-    std::map<int, QTextList *> FListsByLs;
+    std::map<qint64, QTextList *> FListsByLs;
     bool FStarred = false;
     bool FGroupStart = false;
     int FSkipChars = 0;

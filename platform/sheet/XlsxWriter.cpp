@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
 #ifdef Q_OS_UNIX
 #include <locale.h>
 #include <signal.h>
@@ -83,6 +85,30 @@ private:
     locale_t FLocale = locale_t(0), FOld = locale_t(0);
 #endif
 };
+
+// True when every part of the archive reads to its end with its checksum right.
+bool CompleteArchive(const QString &AFile)
+{
+    int err = 0;
+    zip_t *zip = zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
+    if (!zip) return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; ok && i < entries; ++i) {
+        zip_file_t *part = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!part) {
+            ok = false;
+            break;
+        }
+        zip_int64_t n;
+        while ((n = zip_fread(part, buffer.data(), buffer.size())) > 0) {}
+        ok = n == 0;
+        zip_fclose(part);
+    }
+    zip_discard(zip);
+    return ok && entries > 0;
+}
 
 void Check(lxw_error AError)
 {
@@ -247,6 +273,9 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     }
     if (ABook.SheetCount() == 0) workbook_add_worksheet(wb, nullptr);   // a workbook holds at least one sheet
     out.Close();
+    // The writer does not notice every failed write (a full disk): the file must read as a whole archive
+    // before it replaces anything.
+    if (!CompleteArchive(temp)) throw ESheetError("Error writing the workbook " + AFileName + ": the written file is incomplete (is the disk full?)");
     if (AProgress && !AProgress(total, total)) return false;
     QFile::setPermissions(temp, QFileInfo::exists(AFileName) ? QFile::permissions(AFileName)
                                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
