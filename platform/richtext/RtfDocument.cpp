@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -857,7 +858,8 @@ private:
         FCursor.setBlockFormat(b);
         if (isList) {
             const qint64 key = FPara.Ls > 0 ? qint64(FPara.Ls) * 16 + FPara.Level : -1;
-            QTextList *&list = FPara.Ls > 0 ? FListsByLs[key] : FPnList;
+            // Qt deletes a list whose last paragraph went (as the empty one before a table does).
+            QPointer<QTextList> &list = FPara.Ls > 0 ? FListsByLs[key] : FPnList;
             if (list && FPara.Ls <= 0 && list->format() != lf) list = nullptr;
             if (list && list->document() == &FDoc && !FCursor.currentTable() == !FTable) list->add(FCursor.block());
             else list = FCursor.createList(lf);
@@ -885,8 +887,8 @@ private:
     qsizetype FPos = 0;
     std::vector<TGroup> FStack;
     TPara FPara;
-    QTextList *FPnList = nullptr;
-    std::map<qint64, QTextList *> FListsByLs;
+    QPointer<QTextList> FPnList;
+    std::map<qint64, QPointer<QTextList>> FListsByLs;
     bool FStarred = false;
     bool FGroupStart = false;
     int FSkipChars = 0;

@@ -577,11 +577,73 @@ struct TBiffBook
 {
     std::vector<TCellStyle> Xfs;
     bool Date1904 = false;
+    bool Biff8 = false;   // the values were read here too; older files take theirs from libfreexl
     std::vector<TBiffSheet> Sheets;
 };
 
-TBiffBook ReadBiff(const QByteArray &AStream)
+// A number stored in four bytes: an integer or the top of a double, either perhaps a hundredth.
+double RkNumber(quint32 ARk)
 {
+    double v;
+    if (ARk & 2) {
+        v = double(qint32(ARk) >> 2);
+    } else {
+        const quint64 bits = quint64(ARk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return ARk & 1 ? v / 100 : v;
+}
+
+// The shared strings: the SST record and its continuations, where a string's characters may go on in the next
+// record after a flags byte of their own.
+QStringList SharedStrings(const std::vector<QByteArray> &ASegments, qint64 AMost)
+{
+    QStringList out;
+    size_t seg = 0;
+    qsizetype at = 8;   // past the two counts
+    const auto byte = [&](bool &AOk) -> quint8 {
+        while (seg < ASegments.size() && at >= ASegments[seg].size()) {
+            ++seg;
+            at = 0;
+        }
+        if (seg >= ASegments.size()) {
+            AOk = false;
+            return 0;
+        }
+        return quint8(ASegments[seg][at++]);
+    };
+    const auto skip = [&](qint64 ACount, bool &AOk) {
+        for (qint64 i = 0; i < ACount && AOk; ++i) byte(AOk);
+    };
+    bool ok = true;
+    while (ok && out.size() < AMost) {
+        const int count = byte(ok) | (byte(ok) << 8);
+        int flags = byte(ok);
+        if (!ok) break;
+        int runs = 0;
+        qint64 ext = 0;
+        if (flags & 0x08) runs = byte(ok) | (byte(ok) << 8);
+        if (flags & 0x04) ext = qint64(byte(ok)) | (qint64(byte(ok)) << 8) | (qint64(byte(ok)) << 16) | (qint64(byte(ok)) << 24);
+        QString text;
+        for (int i = 0; i < count && ok; ++i) {
+            if (seg < ASegments.size() && at >= ASegments[seg].size() && seg + 1 < ASegments.size()) {
+                ++seg;   // the characters go on in the next record, which says their width again
+                at = 0;
+                flags = (flags & ~1) | (byte(ok) & 1);
+            }
+            const int lo = byte(ok);
+            text += QChar(char16_t(flags & 1 ? lo | (byte(ok) << 8) : lo));
+        }
+        skip(qint64(runs) * 4, ok);
+        skip(std::min<qint64>(ext, 1 << 24), ok);
+        if (ok) out << text;
+    }
+    return out;
+}
+
+TBiffBook ReadBiff(const QByteArray &AStream, const QString &AFile)
+{
+    if (AStream.isEmpty()) throw ESheetError(AFile + " is not an Excel workbook");
     TBiffBook book;
     const TBytes s(AStream);
     std::vector<TCellStyle> fonts;
@@ -589,10 +651,17 @@ TBiffBook ReadBiff(const QByteArray &AStream)
     QHash<quint32, QString> sheetAt;   // a sheet's name by where its records start
     TBiffSheet *sheet = nullptr;
     TBiffCell *pendingString = nullptr;   // a formula whose text result is the next record
+    std::vector<QByteArray> sst;          // the shared strings' records
+    bool inSst = false;
+    QStringList strings;
     const TSheetLimits limits = SheetLimits();
     qint64 cells = 0;
     const auto add = [&](int r, int c, int xf) -> TBiffCell * {
-        if (!sheet || r >= limits.MaxRows || c >= limits.MaxColumns || ++cells > limits.MaxCells) return nullptr;
+        if (!sheet) return nullptr;
+        if (r >= limits.MaxRows || c >= limits.MaxColumns)
+            throw ESheetError(TooLargeText(AFile, QString("sheet \"%1\" has a cell at %2").arg(sheet->Name, TSheetBook::ColumnName(c) + QString::number(r + 1))));
+        if (++cells > limits.MaxCells)
+            throw ESheetError(TooLargeText(AFile, QString("it holds more than %1 cells").arg(QLocale().toString(limits.MaxCells))));
         sheet->Cells.push_back({r, c, xf});
         return &sheet->Cells.back();
     };
@@ -602,8 +671,21 @@ TBiffBook ReadBiff(const QByteArray &AStream)
         const QByteArray body = s.Mid(p, len);
         const TBytes r(body);
         if (type != 0x0207) pendingString = nullptr;
+        if (inSst && type != 0x003C) {
+            inSst = false;
+            strings = SharedStrings(sst, limits.MaxCells);
+            sst.clear();
+        }
         switch (type) {
+        case 0x00FC:
+            inSst = true;
+            sst = {body};
+            break;
+        case 0x003C:
+            if (inSst && sst.size() < 100000) sst.push_back(body);
+            break;
         case 0x0809:   // the start of a part: the globals, or a sheet
+            if (at == 0) book.Biff8 = r.U16(0) == 0x0600;
             sheet = nullptr;
             if (r.U16(2) == 0x0010 && sheetAt.contains(quint32(at))) {
                 book.Sheets.push_back({sheetAt.value(quint32(at)), {}, {}});
@@ -670,11 +752,34 @@ TBiffBook ReadBiff(const QByteArray &AStream)
             }
             break;
         }
-        case 0x00FD: case 0x0203: case 0x027E: case 0x0201: case 0x0204: add(r.U16(0), r.U16(2), r.U16(4)); break;
+        case 0x0201: add(r.U16(0), r.U16(2), r.U16(4)); break;
+        case 0x0203: case 0x027E: case 0x00FD: case 0x0204: case 0x00D6: {
+            TBiffCell *c = add(r.U16(0), r.U16(2), r.U16(4));
+            if (!c || !book.Biff8) break;
+            if (type == 0x0203 || type == 0x027E) {
+                c->Number = type == 0x0203 ? r.F64(6) : RkNumber(r.U32(6));
+                c->Kind = std::isfinite(c->Number) ? TBiffCell::IsNumber : TBiffCell::StyleOnly;
+            } else {
+                c->Kind = TBiffCell::IsText;
+                if (type == 0x00FD) {
+                    const quint32 i = r.U32(6);
+                    c->Text = i < quint32(strings.size()) ? strings[int(i)] : QString();
+                } else {
+                    c->Text = BiffString(r, 6, true);
+                }
+            }
+            break;
+        }
         case 0x00BD: case 0x00BE: {   // several cells of a row
             const int step = type == 0x00BD ? 6 : 2;
             const int row = r.U16(0), first = r.U16(2);
-            for (int i = 0; r.Has(4 + i * step, step + 2) && i < 256; ++i) add(row, first + i, r.U16(4 + i * step));
+            for (int i = 0; r.Has(4 + i * step, step + 2) && i < 256; ++i) {
+                TBiffCell *c = add(row, first + i, r.U16(4 + i * step));
+                if (c && type == 0x00BD && book.Biff8) {
+                    c->Kind = TBiffCell::IsNumber;
+                    c->Number = RkNumber(r.U32(4 + i * step + 2));
+                }
+            }
             break;
         }
         case 0x00E5:
@@ -749,7 +854,9 @@ void LoadXlsx(TSheetBook &ABook, const QString &AFileName)
     }
 }
 
-void LoadXls(TSheetBook &ABook, const QString &AFileName)
+// The values of an older binary workbook, as libfreexl reads them, with what the records add.
+void ReadXlsValues(TSheetBook &fresh, const QString &AFileName, const TBiffBook &biff,
+                   const std::function<void(int, const TBiffSheet &)> &apply)
 {
     const void *handle = nullptr;
     if (freexl_open(QFile::encodeName(AFileName).constData(), &handle) != FREEXL_OK) {
@@ -763,13 +870,7 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
     } closer{handle};
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) throw ESheetError("Cannot read " + AFileName);
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) throw ESheetError("Cannot open " + AFileName + ": " + file.errorString());
-    const TBiffBook biff = ReadBiff(WorkbookStream(file.readAll()));
-    file.close();
     const TSheetLimits limits = SheetLimits();
-    TSheetBook fresh;
-    fresh.Clear();
     qint64 cells = 0;
     for (unsigned short s = 0; s < count; ++s) {
         const char *name = nullptr;
@@ -805,11 +906,24 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
                 default: break;
                 }
             }
-        // What the library does not give: formula results, Booleans, merges and the cells' styles.
         const auto it = std::find_if(biff.Sheets.begin(), biff.Sheets.end(), [&](const TBiffSheet &b) { return b.Name == sheetName; });
-        if (it == biff.Sheets.end()) continue;
-        fresh.Sheet(index).Data.Merges = it->Merges;
-        for (const TBiffCell &cell : it->Cells) {
+        if (it != biff.Sheets.end()) apply(index, *it);
+    }
+}
+
+void LoadXls(TSheetBook &ABook, const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly)) throw ESheetError("Cannot open " + AFileName + ": " + file.errorString());
+    const TBiffBook biff = ReadBiff(WorkbookStream(file.readAll()), AFileName);
+    file.close();
+    TSheetBook fresh;
+    fresh.Clear();
+    // What the library does not give: formula results, Booleans, merges and the cells' styles (and for the
+    // files of the last binary format, every value).
+    const auto apply = [&](int index, const TBiffSheet &ASheet) {
+        fresh.Sheet(index).Data.Merges = ASheet.Merges;
+        for (const TBiffCell &cell : ASheet.Cells) {
             const TSheetCell *have = fresh.Cell(index, cell.Row, cell.Col);
             int style = cell.Xf >= 0 && cell.Xf < int(biff.Xfs.size()) ? fresh.StyleIndex(biff.Xfs[size_t(cell.Xf)]) : 0;
             if (have && have->Kind == ckNumber && IsDateFormat(fresh.Style(have->Style).NumberFormat) &&
@@ -818,7 +932,8 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
             const bool date = IsDateFormat(fresh.Style(style).NumberFormat);
             switch (cell.Kind) {
             case TBiffCell::IsNumber:
-                fresh.RawSetNumber(index, cell.Row, cell.Col, cell.Number + (date && biff.Date1904 ? 1462 : 0), style);
+                if (fresh.Style(style).NumberFormat == BooleanNumberFormat) fresh.RawSetBoolean(index, cell.Row, cell.Col, cell.Number != 0, style);
+                else fresh.RawSetNumber(index, cell.Row, cell.Col, cell.Number + (date && biff.Date1904 ? 1462 : 0), style);
                 break;
             case TBiffCell::IsText: fresh.RawSetText(index, cell.Row, cell.Col, cell.Text, style); break;
             case TBiffCell::IsBoolean: fresh.RawSetBoolean(index, cell.Row, cell.Col, cell.Number != 0, style); break;
@@ -833,6 +948,11 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
                 break;
             }
         }
+    };
+    if (biff.Biff8) {
+        for (const TBiffSheet &sheet : biff.Sheets) apply(fresh.AddSheet(sheet.Name), sheet);
+    } else {
+        ReadXlsValues(fresh, AFileName, biff, apply);
     }
     if (fresh.SheetCount() == 0) fresh.AddSheet();
     ABook.Clear();

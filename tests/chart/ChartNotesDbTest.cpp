@@ -14,6 +14,7 @@
 #include "TfmProgressNotes.h"
 #include "ChartNotesTestHelpers.h"
 
+#include <QStatusBar>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
