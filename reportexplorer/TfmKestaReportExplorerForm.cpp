@@ -1,4 +1,5 @@
 #include "TfmKestaReportExplorerForm.h"
+#include "DateText.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -490,7 +491,7 @@ void TfmKestaReportExplorerForm::FillList()
         for (const TReportRow &r : FStore.Reports(FFolderKey)) {
             // A binned report stays hidden from a user who may not see the folder it came from.
             if (FFolderKey == RecycleBinKey && !FTree.ReportRights(r.FolderPK, r.BinFolderPK).CanSee()) continue;
-            const QString modified = r.Modified > 0 ? QLocale().toString(ToQDateTime(r.Modified), QLocale::ShortFormat) : QString();
+            const QString modified = r.Modified > 0 ? DateTimeText(r.Modified) : QString();
             auto *item = new QTreeWidgetItem(lvReports, {r.Descript, SizeText(r.ItemSize), "Report", modified});
             item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
             item->setData(0, KeyRole, r.RptItemPK);

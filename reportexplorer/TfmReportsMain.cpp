@@ -3,6 +3,7 @@
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "Guard.h"
 #include "KestaviewRoutines.h"
 #include "PlatformFacts.h"
 #include "StandardReports.h"
@@ -36,6 +37,8 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
     QString caption = "Reports - 64 Bit";
     if (kestaview::TdmMain::CanShowDB() && dmMain) caption += " (DATABASE: " + dmMain->InitialCatalog() + ")";
     setWindowTitle(caption);
+    // Every error a user meets in the explorer is logged as well as shown.
+    SetExceptionHook([this](const std::exception &AError) { HandleAppException(AError); });
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
     tbMain = addToolBar("Main");
@@ -60,6 +63,7 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmReportsMain::~TfmReportsMain()
 {
+    SetExceptionHook({});
     if (FExplorerWindow) FExplorerWindow->disconnect(this);
     delete FExplorerWindow;
 }

@@ -1,33 +1,36 @@
 // The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
 // then rename it, bin it and bring it back, all through the explorer's own commands.
 
-#include "Dialogs.h"
+#include "DbError.h"
 #include "Demo.h"
+#include "Dialogs.h"
+#include "Guard.h"
+#include "KestaviewDemoTest.h"
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
+#include "PasswordHash.h"
 #include "ReportDocument.h"
 #include "StandardReports.h"
-#include "TfmSelectMonth.h"
-#include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
-#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmReportsMain.h"
 #include "TfmScratchPad.h"
+#include "TfmSelectMonth.h"
 #include "TfmUserLogin.h"
 #include "TrbPrintPreview.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
-#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +272,22 @@ TEST_F(KestaviewProgramDbTest, AStandardReportWithoutItsTemplateIsReportedMissin
     program.MainWindow()->miStandardReports->trigger();
     KestaviewHooks().SelectBillingProvider = savedPick;
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{ReportTemplateMissingText});
+}
+
+TEST_F(KestaviewProgramDbTest, AnErrorAUserMeetsIsLoggedAsWellAsShown)
+{
+    Conn().ExecSQL("DELETE FROM REPORTMODULECONFIG");
+    Conn().ExecSQL("INSERT INTO REPORTMODULECONFIG (REPORTMODULECONFIGPK, LOGGING, RESETLOG) VALUES (1, 'T', 'F')");
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(kestaview::dmMain->DebugLoggingOn());
+    RunGuarded([] { throw EDatabaseError("The folder was removed by another user."); });
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"The folder was removed by another user."});
+    QFile log(kestaview::ReportLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(": Exception occurred in Reporting Application: The folder was removed by another user."));
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
