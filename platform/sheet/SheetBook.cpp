@@ -130,7 +130,14 @@ void TSheetCells::Shift(bool ARows, int AAt, int ACount, int ABandFirst, int ABa
 }
 
 TSheetLimits SheetLimits() { return GLimits; }
-void SetSheetLimits(const TSheetLimits &ALimits) { GLimits = ALimits; }
+void SetSheetLimits(const TSheetLimits &ALimits)
+{
+    // Never past the grid of the format the book is saved in.
+    const TSheetLimits format;
+    GLimits.MaxRows = std::clamp(ALimits.MaxRows, 1, format.MaxRows);
+    GLimits.MaxColumns = std::clamp(ALimits.MaxColumns, 1, format.MaxColumns);
+    GLimits.MaxCells = std::max<qint64>(1, ALimits.MaxCells);
+}
 
 TSheetBook::TSheetBook()
 {

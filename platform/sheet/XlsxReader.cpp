@@ -347,7 +347,8 @@ void ReadSheet(TSheetBook &ABook, int ASheet, QIODevice &APart, TReadContext &AC
                 ++row;
             }
             col = -1;
-            if (attr.value("hidden") == QLatin1String("1") || attr.value("hidden") == QLatin1String("true")) data.HiddenRows.insert(row);
+            if ((attr.value("hidden") == QLatin1String("1") || attr.value("hidden") == QLatin1String("true")) && row < limits.MaxRows)
+                data.HiddenRows.insert(row);
         } else if (name == QLatin1String("c")) {
             int r = row, c = col + 1;
             if (attr.hasAttribute("r") && !parseRef(attr.value("r"), r, c))
@@ -787,7 +788,9 @@ TBiffBook ReadBiff(const QByteArray &AStream, const QString &AFile)
                 for (int i = 0; i < r.U16(0) && r.Has(2 + i * 8, 8); ++i) {
                     const qsizetype m = 2 + i * 8;
                     TSheetRange range{r.U16(m), r.U16(m + 4), r.U16(m + 2), r.U16(m + 6)};
-                    if (range.Bottom >= range.Top && range.Right >= range.Left && !range.IsSingle()) sheet->Merges.push_back(range);
+                    if (range.Bottom >= range.Top && range.Right >= range.Left && !range.IsSingle() && range.Bottom < limits.MaxRows &&
+                        range.Right < limits.MaxColumns)
+                        sheet->Merges.push_back(range);
                 }
             break;
         default: break;
