@@ -9,10 +9,27 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
 const QString Files = VELMORA_OFFICE_FILES;
+
+// The bytes the program holds on its heap now; 0 where the build cannot tell.
+size_t AllocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
 
 struct TExpect
 {
@@ -173,4 +190,36 @@ TEST(OfficeFiles, TheSpreadsheetProgramReadsOurWorkbookAsWeMeantIt)
     EXPECT_EQ(lines.value(1).trimmed().toStdString(), "\"Łukasz-Nguyễn\",3,12.5,37.5,03/14/2026,TRUE,TRUE");
     EXPECT_EQ(lines.value(3).trimmed().toStdString(), "\"Total\",,,117.5,,,");
     EXPECT_EQ(lines.value(4).trimmed().toStdString(), "\"high\",4.17,6,-2.5,,,");
+}
+
+TEST(OfficeFiles, AHundredThousandRowsTakeAFewTimesTheirCellData)
+{
+    TSheetBook book;
+    for (int r = 0; r < 100000; ++r) {
+        book.RawSetNumber(0, r, 0, r);
+        book.RawSetNumber(0, r, 1, r * 1.25);
+        book.RawSetText(0, r, 2, QString("Payer %1").arg(r % 50), 0);
+        book.RawSetFormula(0, r, 3, QString("=A%1*B%1").arg(r + 1));
+    }
+    const QString file = testsupport::TempDir() + "/rows.xlsx";
+    ASSERT_TRUE(SaveXlsx(book, file));
+    book.Clear();
+    // The cell data: the sheet's and the shared strings' text, uncompressed.
+    qint64 data = 0;
+    {
+        QProcess unzip;
+        unzip.start("python3", {"-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                                      "print(sum(i.file_size for i in z.infolist() if i.filename.startswith('xl/worksheets/') or 'sharedStrings' in i.filename))",
+                                file});
+        ASSERT_TRUE(unzip.waitForFinished(60000));
+        data = unzip.readAllStandardOutput().trimmed().toLongLong();
+        if (data <= 0) GTEST_SKIP() << "python3 cannot measure the file";
+    }
+    const size_t before = AllocatedBytes();
+    if (before == 0) GTEST_SKIP() << "this build cannot count its memory";
+    TSheetBook back;
+    LoadSheetFile(back, file);
+    const qint64 used = qint64(AllocatedBytes()) - qint64(before);
+    EXPECT_EQ(back.Sheet(0).Data.Cells.Size(), 400000);
+    EXPECT_LT(used, 5 * data) << used << " bytes for " << data << " bytes of cells";
 }
