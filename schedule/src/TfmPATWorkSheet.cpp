@@ -517,9 +517,19 @@ bool TfmPATWorkSheet::AutoSaveWorksheet()
     TClientDataSet &w = *cdsPATWorkSheet;
     TClientDataSet &a = *cdsAdmission;
     if (!w.Active() && !a.Active()) return true;
-    if (w.Active()) w.CheckBrowseMode();
-    if (a.Active()) a.CheckBrowseMode();
-    const bool changed = (w.Active() && w.ChangeCount() > 0) || (a.Active() && a.ChangeCount() > 0);
+    // Only what the user changed is written: a new worksheet's defaults and the copy of its appointment are no
+    // edit, so moving past an admission without touching it leaves no row.
+    const bool edited = btnSave->isEnabled();
+    for (TClientDataSet *ds : {&w, &a})
+        if (ds->Active()) {
+            if (edited) {
+                ds->CheckBrowseMode();
+            } else {
+                ds->Cancel();
+                ds->CancelUpdates();
+            }
+        }
+    const bool changed = edited && ((w.Active() && w.ChangeCount() > 0) || (a.Active() && a.ChangeCount() > 0));
     if (changed) {
         if (w.Active() && w.ChangeCount() > 0) {
             StampWorksheet(true);

@@ -368,12 +368,13 @@ void TfmView::WriteMovedEvent(const TSchedulerEvent &AEvent, const QString &ARes
     cdsEvents.FieldByName("APPOINTMENTTIME").SetAsDateTime(FromQDateTime(AEvent.Start));
     cdsEvents.FieldByName("ENDTIME").SetAsDateTime(FromQDateTime(AEvent.Finish));
 
-    int patient = -1, pendingAdmission = -1, pending = 0;
-    TDateTime admitDate = 0;
+    int patient = -1;
+    bool tied = false;
+    std::vector<TPendingAdmission> admissions;
     if (single) {
         QString name, last, first;
         GetEventPatient(key, name, last, first, patient);
-        pending = dmSchedule->HasPendingAdmissions(patient, formerStart, pendingAdmission, admitDate);
+        admissions = dmSchedule->AdmissionsOfAppointment(key, patient, formerStart, tied);
     }
     cdsEvents.Post();
     FRowRefused = false;
@@ -393,11 +394,16 @@ void TfmView::WriteMovedEvent(const TSchedulerEvent &AEvent, const QString &ARes
     ReloadEvents();
 
     const bool moved = FromQDateTime(AEvent.Start) != formerStart;
-    if (single && moved && pending > 0 &&
-        MessageDlg("The patient had a pending admission on " + FormatDateTime("ddddd", admitDate, LocaleFormatSettings()) +
-                       ". Update Admission with new date?",
-                   mtConfirmation, mbYesNo, this) == mrYes)
-        dmSchedule->UpdateAdmission(pendingAdmission, FromQDateTime(AEvent.Start));
+    if (single && moved && !admissions.empty()) {
+        const int chosen = AskPendingAdmission(admissions, "Update Admission with new date?", this);
+        if (chosen > 0) {
+            // An untied appointment is tied to the admission the user chose, so the next move asks about it alone.
+            TDBTransaction transaction(*dmMain->dbMain());
+            dmSchedule->UpdateAdmission(chosen, FromQDateTime(AEvent.Start));
+            if (!tied) dmSchedule->TieAdmission(key, chosen);
+            transaction.Commit();
+        }
+    }
     if (patient > 0) ShowNotificationsOf(patient);
 }
 

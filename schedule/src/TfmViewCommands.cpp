@@ -155,10 +155,14 @@ void TfmView::CheckPendingAdmission(int AAppointmentPK)
     int patient = -1;
     GetEventPatient(AAppointmentPK, name, last, first, patient);
     const TDateTime when = dmSchedule->GetAppointmentDate(AAppointmentPK);
-    int admission = -1;
-    TDateTime admitDate = 0;
-    if (dmSchedule->HasPendingAdmissions(patient, when, admission, admitDate) > 0)
-        ScheduleWindows().AskCancelAdmission(admission);
+    bool tied = false;
+    const auto admissions = dmSchedule->AdmissionsOfAppointment(AAppointmentPK, patient, when, tied);
+    if (admissions.empty()) return;
+    // Several untied ones: the user says which one the cancellation concerns; the question then names it.
+    const int admission = admissions.size() == 1
+                              ? admissions.front().AdmissionPK
+                              : AskPendingAdmission(admissions, "Which admission does the cancellation concern?", this);
+    if (admission > 0) ScheduleWindows().AskCancelAdmission(admission);
 }
 
 void TfmView::GetEventPatient(int AAppointmentPK, QString &AName, QString &ALastName, QString &AFirstName,

@@ -124,6 +124,21 @@ TEST_F(TfmPATWorkSheetTest, ANewWorksheetCopiesItsAppointmentAndSavesOnceWithIts
     EXPECT_NE(w.result(), int(mrCancel));
 }
 
+TEST_F(TfmPATWorkSheetTest, MovingThroughTheListWithoutAnEditWritesNothing)
+{
+    TfmPATWorkSheet w(nullptr);
+    w.deDate->setDate(Day);
+    w.btnFetchClick();
+    EXPECT_EQ(w.cdsPATWorkSheet->State(), dsInsert);   // Hale's new worksheet, filled from her appointment
+    w.cdsPendingAdmissions->SetRecNo(2);
+    w.cdsPendingAdmissions->SetRecNo(1);
+    w.cdsPendingAdmissions->SetRecNo(2);
+    EXPECT_EQ(Worksheets(70), 0);
+    EXPECT_EQ(Worksheets(71), 1);
+    EXPECT_TRUE(Value("SELECT CreatedBy FROM PATWorksheet WHERE AdmissionPK = 71").isNull());   // not stamped anew
+    EXPECT_EQ(w.cdsPATWorkSheet->FieldByName("ApptMessage").AsString(), "Stored");
+}
+
 TEST_F(TfmPATWorkSheetTest, MovingOnSavesTheWorksheetShownAndAWorksheetWithoutARoomIsFoundAgain)
 {
     Conn().ExecSQL("DELETE FROM APPOINTMENTGROUP");   // no appointment: no room to copy

@@ -276,6 +276,38 @@ TEST_F(TfmSchedulerMainTest, TheFrontDesksDayOnTheDemoInstallation)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM APPOINTMENTGROUP WHERE ADMISSIONPK = 150").toInt(), 1);
     EXPECT_EQ(TfmUnscheduledAdmissions(nullptr, Date()).AdmissionCount(), 2);
 
+    // Yilmaz has two surgeries today, each tied to its own admission. Dragging the lipoma excision from 11:00 to
+    // 11:30 names and moves its admission (148); the cataract's admission (105) keeps 13:30.
+    const auto admitted = [this](int admission) {
+        return ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = :A", {{"A", admission}}).toDouble());
+    };
+    const TSchedulerEvent *lipoma = view->Storage.FindEvent(181);
+    ASSERT_NE(lipoma, nullptr);
+    TSchedulerEvent later = *lipoma;
+    later.Start = QDateTime(today, QTime(11, 30));
+    later.Finish = QDateTime(today, QTime(12, 30));
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    bool handled = false;
+    view->scMain->OnEventModified(later, handled);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).contains("(Yilmaz, Emre - Excision of back"))
+        << testsupport::ShownTexts().join(" | ").toStdString();
+    EXPECT_EQ(admitted(148), QDateTime(today, QTime(11, 30)));
+    EXPECT_EQ(admitted(105), QDateTime(today, QTime(13, 30)));
+    // A note typed into it keeps its tie: 148 does not turn up as unscheduled.
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        EXPECT_EQ(editor.AdmissionPK(), 148);
+        editor.mmMessage->setPlainText("Bring the referral letter.");
+        editor.btnOK->click();
+        return editor.result();
+    });
+    view->scMain->SelectEvent(181);
+    view->btnOpen->trigger();
+    EXPECT_EQ(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 181").toInt(), 148);
+    EXPECT_EQ(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 111").toInt(), 105);
+    EXPECT_EQ(TfmUnscheduledAdmissions(nullptr, Date()).AdmissionCount(), 2);
+
     // The daily schedule of today's rooms and physicians, by location, to PDF.
     const QString pdf = testsupport::TempDir() + "/daily.pdf";
     QStringList printed;

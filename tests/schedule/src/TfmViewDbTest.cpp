@@ -1,11 +1,16 @@
 #include "Preferences.h"
 #include "ScheduleTestHelpers.h"
 #include "TfmAnesthesiaView.h"
+#include "TfmChoosePendingAdmission.h"
 #include "TfmLocationView.h"
+#include "TfmPatientEvent.h"
 #include "TfmPhysicianView.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimeEdit>
 
 namespace {
 
@@ -200,4 +205,146 @@ TEST_F(TfmViewTest, DeleteRemovesProviderEventsCancelsAppointmentsAndAsksAboutAd
     view->DeleteSelectedEvent();
     view->PatientNotesOfSelectedEvent();
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"Please select an event.", "Please select a Patient Appointment."}));
+}
+
+namespace {
+
+// Iver holds two pending admissions on one day, each tied to its own appointment; the later one is stored first,
+// so "the first pending admission of the day" would be the wrong one for the morning appointment.
+class TTwoBookingsTest : public TfmViewTest
+{
+protected:
+    void SetUp() override
+    {
+        TfmViewTest::SetUp();
+        AddTypes();
+        Conn().ExecSQL("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID, SHORTDESC) VALUES (40, 11, '0JB10ZZ', "
+                       "'Excision of lipoma'), (41, 11, '08DJ3ZZ', 'Cataract extraction')");
+        AddAdmission(81, 2, "2026-03-02 13:00", 2);
+        AddAdmission(80, 2, "2026-03-02 09:00", 2);
+        Conn().ExecSQL("UPDATE ADMISSION SET PROVIDERPK = 1, PRINCIPALPROCEDUREPK = 40 WHERE ADMISSIONPK = 80");
+        Conn().ExecSQL("UPDATE ADMISSION SET PROVIDERPK = 2, PRINCIPALPROCEDUREPK = 41 WHERE ADMISSIONPK = 81");
+        Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = 80 WHERE APPOINTMENTPK = 2");   // 09:00 in OR 2
+        AddAppointment(7, "2026-03-02 13:00", "2026-03-02 14:00", 2, 1, 2);
+        Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = 81 WHERE APPOINTMENTPK = 7");
+    }
+    QDateTime Admit(int admission)
+    {
+        return ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = :A", {{"A", admission}}).toDouble());
+    }
+    int Tie(int appointment)
+    {
+        return Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = :A", {{"A", appointment}}).toInt();
+    }
+    void ExpectTies()
+    {
+        EXPECT_EQ(Tie(2), 80);
+        EXPECT_EQ(Tie(7), 81);
+    }
+};
+
+} // namespace
+
+TEST_F(TTwoBookingsTest, DragResizeEditAndCancelOfEitherAppointmentActOnItsOwnAdmissionOnly)
+{
+    auto view = Open<TfmLocationView>();
+    bool handled = false;
+
+    // Dragging the morning appointment names and moves its own admission; the afternoon one keeps its time.
+    testsupport::Answer(mrYes);
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 10:30", "2026-03-02 11:30", 2), handled);
+    ASSERT_EQ(testsupport::ShownTexts().size(), 1);
+    EXPECT_TRUE(testsupport::ShownTexts().front().contains("(Iver, Bo - Excision of lipoma, Harlow, Evelyn)"))
+        << testsupport::ShownTexts().front().toStdString();
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(13, 0)));
+    ExpectTies();
+
+    // Dragging the afternoon one moves only its admission; resizing it asks nothing and moves nothing.
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 15:00", "2026-03-02 16:00", 1), handled);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).contains("Cataract extraction, Okafor, Daniel"));
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(15, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    testsupport::ClearShown();
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 15:00", "2026-03-02 17:00", 1), handled);
+    EXPECT_TRUE(testsupport::Shown().empty());
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(15, 0)));
+    ExpectTies();
+
+    // The editor: a note alone keeps the tie; a new start moves the appointment's own admission.
+    {
+        TfmPatientEvent e(nullptr, 0, 2, -1, -1, -1);
+        EXPECT_EQ(e.AdmissionPK(), 80);
+        e.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(1);
+        e.mmMessage->setPlainText("Bring the referral.");
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    ExpectTies();
+    {
+        TfmPatientEvent e(nullptr, 0, 7, -1, -1, -1);
+        e.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(1);
+        e.teStart->setTime(QTime(16, 0));
+        testsupport::Answer(mrYes);
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(16, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    ExpectTies();
+
+    // Cancelling either appointment asks about its own admission.
+    QList<int> asked;
+    ScheduleWindows().AskCancelAdmission = [&](int admission) { asked << admission; };
+    ScheduleWindows().AskCancellationReason = [](QString &reason) { return reason = "Patient", true; };
+    view->ReloadEvents();
+    view->scMain->SelectEvent(7);
+    view->DeleteSelectedEvent();
+    view->scMain->SelectEvent(2);
+    view->DeleteSelectedEvent();
+    EXPECT_EQ(asked, (QList<int>{81, 80}));
+}
+
+TEST_F(TTwoBookingsTest, AnUntiedAppointmentNamesTheAdmissionItProposesOffersSeveralAsAListAndIsTiedToTheChoice)
+{
+    Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = NULL");
+    auto view = Open<TfmLocationView>();
+    bool handled = false;
+
+    // Both admissions are free: the list offers them by time; No leaves both and the appointment untied.
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmChoosePendingAdmission &>(d);
+        EXPECT_EQ(list.lbAdmissions->count(), 2);
+        EXPECT_TRUE(list.lbAdmissions->item(0)->text().contains("Excision of lipoma"));
+        list.btnNo->click();
+        return list.result();
+    });
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 09:30", "2026-03-02 10:30", 2), handled);
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 2").isNull());
+
+    // Yes without a line is refused; the chosen one moves and becomes the tie.
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmChoosePendingAdmission &>(d);
+        list.btnYes->click();
+        EXPECT_EQ(testsupport::ShownTexts().last(), "You must select an admission.");
+        list.lbAdmissions->setCurrentRow(1);
+        list.btnYes->click();
+        return list.result();
+    });
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 10:00", "2026-03-02 11:00", 2), handled);
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(10, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_EQ(Tie(2), 81);
+
+    // The other appointment now has one free admission left: the question names it, and No moves nothing.
+    testsupport::ClearShown();
+    testsupport::Answer(mrNo);
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 13:30", "2026-03-02 14:30", 1), handled);
+    ASSERT_EQ(testsupport::ShownTexts().size(), 1);
+    EXPECT_TRUE(testsupport::ShownTexts().front().contains("(Iver, Bo - Excision of lipoma, Harlow, Evelyn)"));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 7").isNull());
 }
