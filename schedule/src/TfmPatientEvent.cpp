@@ -62,8 +62,8 @@ TDBLookupComboBox *FixedList(QWidget *AParent, const QStringList &AItems)
 } // namespace
 
 TfmPatientEvent::TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK,
-                                 int APatientPK, int AAdmissionPK)
-    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Patient Event", "10 Hors")
+                                 int APatientPK, int AAdmissionPK, int ALocationPK)
+    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Patient Event", "10 Hors", ALocationPK)
 {
     setObjectName("fmPatientEvent");
     TSQLConnection *conn = MainConnection;

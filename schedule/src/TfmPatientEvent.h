@@ -32,7 +32,7 @@ class TfmPatientEvent : public TfmCustomEvent
     Q_OBJECT
 public:
     TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK, int APatientPK,
-                    int AAdmissionPK);
+                    int AAdmissionPK, int ALocationPK = -1);
     ~TfmPatientEvent() override;
 
     TClientDataSet *cdsMember;            // the APPOINTMENTGROUP row

@@ -1,5 +1,7 @@
 #include "TfmSchedulerMain.h"
 
+#include "Format.h"
+
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -259,9 +261,8 @@ TfmView *TfmSchedulerMain::ShowView(const QString &ALetter)
 
 void TfmSchedulerMain::ShowDate(TDateTime ADateFrom, TDateTime ADateTo)
 {
-    const QLocale locale;
-    sbDateRange->setText("Date Range: " + locale.toString(ToQDate(ADateFrom), QLocale::ShortFormat) + " - " +
-                         locale.toString(ToQDate(ADateTo), QLocale::ShortFormat));
+    sbDateRange->setText("Date Range: " + FormatDateTime("ddddd", ADateFrom, LocaleFormatSettings()) + " - "
+                         + FormatDateTime("ddddd", ADateTo, LocaleFormatSettings()));
 }
 
 int TfmSchedulerMain::GetUnscheduledAdmissionsCount(TDateTime ADate)

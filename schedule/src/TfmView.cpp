@@ -200,7 +200,7 @@ void TfmView::ConnectCommands()
     on(miNewPhysicianEvent, [this] { NewProviderEvent(); });
     on(miToday, [this] { SetViewMode(scMain->ViewType(), QDate::currentDate()); });
 
-    const auto date = [this] { return scMain->DateNavigator()->SelectionStart(); };
+    const auto date = [this] { return ShownDate(); };
     on(miDay, [=, this] { SetViewMode(TSchedulerViewType::Day, date()); });
     on(miWorkWeek, [=, this] { SetViewMode(TSchedulerViewType::WorkWeek, date()); });
     on(miWeek, [=, this] { SetViewMode(TSchedulerViewType::Week, date()); });
@@ -223,6 +223,10 @@ void TfmView::ConnectCommands()
         if (!FLoadingSettings) RunGuarded([this] { NavigatorRangeLoad(); });
     });
     connect(scMain, &TSchedulerControl::SelectedDaysChanged, this, [this] { NotifyDateRange(); });
+    // Double-click and Enter open the appointment, or make a new one in the free time chosen; Delete is the
+    // menu's Delete.
+    connect(scMain, &TSchedulerControl::Activated, this, [this] { RunGuarded([this] { ActivateSelection(); }); });
+    connect(scMain, &TSchedulerControl::DeletePressed, this, [this] { RunGuarded([this] { DeleteSelectedEvent(); }); });
 }
 
 // ---------------------------------------------------------------- creation and destruction
@@ -429,6 +433,15 @@ void TfmView::SetViewMode(TSchedulerViewType AMode, const QDate &ADate)
     scMain->SetViewType(AMode, ADate);
 }
 
+QDate TfmView::ShownDate() const
+{
+    const QList<QDate> days = scMain->VisibleDays();
+    const QDateTime chosen = scMain->SelectionStart();
+    if (chosen.isValid() && days.contains(chosen.date())) return chosen.date();
+    if (days.contains(scMain->AnchorDate())) return scMain->AnchorDate();
+    return days.isEmpty() ? scMain->AnchorDate() : days.first();
+}
+
 void TfmView::SetTimeScale(int AMinutes)
 {
     scMain->SetTimeScale(AMinutes);
@@ -574,6 +587,6 @@ void TfmView::ChooseColour(TSchedulerStyle AStyle)
 void TfmView::PrintSchedule()
 {
     if (!CheckAccess(Rights().SchedulerReports, anOpen, this)) return;
-    scMain->PrintPreview(windowTitle() + "  " + QLocale().toString(scMain->FirstVisibleDate(), QLocale::ShortFormat) +
-                         " - " + QLocale().toString(scMain->LastVisibleDate(), QLocale::ShortFormat));
+    const auto day = [](const QDate &ADate) { return FormatDateTime("ddddd", FromQDate(ADate), LocaleFormatSettings()); };
+    scMain->PrintPreview(windowTitle() + "  " + day(scMain->FirstVisibleDate()) + " - " + day(scMain->LastVisibleDate()));
 }

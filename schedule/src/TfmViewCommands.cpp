@@ -55,7 +55,7 @@ void TfmView::OpenSelectedEvent()
 void TfmView::OpenProviderEvent(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
-    if (ScheduleWindows().EditProviderEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1))
+    if (ScheduleWindows().EditProviderEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1))
         ReloadEvents();
 }
 
@@ -63,15 +63,21 @@ void TfmView::OpenPatientAppointment(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
     if (ScheduleWindows().EditPatientEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1,
-                                           -1))
+                                           -1, -1))
         ReloadEvents();
 }
 
 void TfmView::OpenGroupAppointment(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
-    if (ScheduleWindows().EditGroupEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1))
+    if (ScheduleWindows().EditGroupEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1))
         ReloadEvents();
+}
+
+void TfmView::ActivateSelection()
+{
+    if (SelectedAppointmentPK() >= 0) return OpenSelectedEvent();
+    if (scMain->SelectionStart().isValid()) NewPatientAppointment(-1, -1, -1);
 }
 
 // ---------------------------------------------------------------- new
@@ -79,24 +85,27 @@ void TfmView::OpenGroupAppointment(int AAppointmentPK)
 void TfmView::NewProviderEvent()
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    if (ScheduleWindows().EditProviderEvent(NewEventStart(), -1, GetNewEventResource())) ReloadEvents();
+    if (ScheduleWindows().EditProviderEvent(NewEventStart(), -1, GetNewEventResource(), GetNewEventLocation()))
+        ReloadEvents();
 }
 
 void TfmView::NewGroupAppointment()
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    if (ScheduleWindows().EditGroupEvent(NewEventStart(), -1, GetNewEventResource())) ReloadEvents();
+    if (ScheduleWindows().EditGroupEvent(NewEventStart(), -1, GetNewEventResource(), GetNewEventLocation()))
+        ReloadEvents();
 }
 
 void TfmView::NewPatientAppointment(int APatientPK, int AAdmissionPK, int AProviderPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    int patient = APatientPK, provider = AProviderPK;
+    int patient = APatientPK, provider = AProviderPK, room = -1;
     if (patient == -1) {
         provider = GetNewEventResource();
+        room = GetNewEventLocation();
         if (!ChooseSchedulablePatient(patient, this)) return;
     }
-    if (ScheduleWindows().EditPatientEvent(NewEventStart(), -1, provider, patient, AAdmissionPK)) ReloadEvents();
+    if (ScheduleWindows().EditPatientEvent(NewEventStart(), -1, provider, patient, AAdmissionPK, room)) ReloadEvents();
 }
 
 void TfmView::ShowUnscheduledAdmissions()

@@ -95,7 +95,7 @@ TEST_F(TfmSchedulerMainTest, MenuItemsTestTheirRightsAndTheFirstViewFollowsSched
     // SchedulerEvent 1 opens appointments but creates and cancels none.
     TfmView *view = main.ActiveView();
     int opened = 0, created = 0;
-    ScheduleWindows().EditProviderEvent = [&](TDateTime, int pk, int) { return (pk < 0 ? ++created : ++opened), false; };
+    ScheduleWindows().EditProviderEvent = [&](TDateTime, int pk, int, int) { return (pk < 0 ? ++created : ++opened), false; };
     AddAppointment(1, "2026-03-02 12:00", "2026-03-02 13:00", 1, 1, -1, "F", "Staff meeting");
     view->LoadEvents(FromQDate(QDate(2026, 3, 2)), FromQDate(QDate(2026, 3, 3)));
     view->scMain->SelectEvent(1);

@@ -1,4 +1,5 @@
 #include "Preferences.h"
+#include "RegistrationServices.h"
 #include "ScheduleTestHelpers.h"
 #include "TfmAnesthesiaView.h"
 #include "TfmChoosePendingAdmission.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimeEdit>
 
@@ -347,4 +349,60 @@ TEST_F(TTwoBookingsTest, AnUntiedAppointmentNamesTheAdmissionItProposesOffersSev
     EXPECT_TRUE(testsupport::ShownTexts().front().contains("(Iver, Bo - Excision of lipoma, Harlow, Evelyn)"));
     EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
     EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 7").isNull());
+}
+
+TEST_F(TfmViewTest, DoubleClickEnterAndDeleteOpenCreateAndDeleteAsTheMenuDoes)
+{
+    auto view = Open<TfmLocationView>();
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget *area = view->scMain->ViewArea();
+    struct TOpened
+    {
+        TDateTime Start;
+        int Key, Provider, Patient, Room;
+    };
+    std::vector<TOpened> opened;
+    ScheduleWindows().EditPatientEvent = [&](TDateTime start, int pk, int provider, int patient, int, int room) {
+        opened.push_back({start, pk, provider, patient, room});
+        return false;
+    };
+    const auto restore = LookUpPatient;
+    LookUpPatient = [](int, int, bool &r, bool &c, bool &l, bool) { return r = c = l = false, 3; };
+
+    // An appointment: double-click and Enter open it.
+    QTest::mouseDClick(area, Qt::LeftButton, {}, view->scMain->EventRect(2).center());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Key, 2);
+    QTest::keyClick(area->parentWidget(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].Key, 2);
+
+    // An empty slot of OR 2 at 15:00: a new appointment there, for the patient looked up.
+    const int column = view->scMain->TimeLayout().Columns[1];
+    ASSERT_EQ(view->Storage.Resource(column).ID.toInt(), 2);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, view->scMain->SlotPoint(Monday, QTime(15, 0), 1));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].Key, -1);
+    EXPECT_EQ(opened[2].Patient, 3);
+    EXPECT_EQ(opened[2].Room, 2);
+    EXPECT_EQ(ToQDateTime(opened[2].Start), QDateTime(Monday, QTime(15, 0)));
+    LookUpPatient = restore;
+
+    // Delete on the staff meeting asks, then deletes it.
+    view->scMain->SelectEvent(3);
+    testsupport::Answer(mrYes);
+    QTest::keyClick(area->parentWidget(), Qt::Key_Delete);
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Are you sure you wish to delete this event?");
+    EXPECT_TRUE(Value("SELECT APPOINTMENTPK FROM APPOINTMENT WHERE APPOINTMENTPK = 3").isNull());
+
+    // A view switch keeps the day shown: Wednesday's week, then Wednesday again.
+    view->SetViewMode(TSchedulerViewType::Day, Monday.addDays(2));
+    view->miWeek->trigger();
+    EXPECT_TRUE(view->scMain->VisibleDays().contains(Monday.addDays(2)));
+    view->miDay->trigger();
+    EXPECT_EQ(view->scMain->VisibleDays(), QList<QDate>{Monday.addDays(2)});
+    view->close();
+    view.release();   // deleted on close
 }
