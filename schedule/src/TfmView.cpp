@@ -433,6 +433,14 @@ void TfmView::SetViewMode(TSchedulerViewType AMode, const QDate &ADate)
     scMain->SetViewType(AMode, ADate);
 }
 
+void TfmView::ShowToday()
+{
+    const QDate today = QDate::currentDate();
+    SetViewMode(scMain->ViewType(), today);
+    // A work week seen on a weekend lies in the past: the whole week holds today.
+    if (!scMain->VisibleDays().contains(today)) SetViewMode(TSchedulerViewType::Week, today);
+}
+
 QDate TfmView::ShownDate() const
 {
     const QList<QDate> days = scMain->VisibleDays();

@@ -81,6 +81,8 @@ public:
     void SetViewMode(TSchedulerViewType AMode, const QDate &ADate);
     // The day a view switch keeps: the chosen time's, else the anchor's, else the first shown.
     QDate ShownDate() const;
+    // The view's kind on today, in a view that shows today.
+    void ShowToday();
     // Whether the comma-separated decimal keys hold the key; pieces that are no number match nothing.
     static bool IsInKeyList(const QString &AList, int AKey);
     void SetTimeScale(int AMinutes);

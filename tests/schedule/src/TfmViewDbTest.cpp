@@ -77,13 +77,22 @@ TEST_F(TfmViewTest, TheRangeLoadsActiveAppointmentsWithRoomAndProviderAndMarksPa
     view->cbShowPhysicianNames->setChecked(true);
     EXPECT_EQ(view->Storage.FindEvent(1)->Caption, "Harlow, Evelyn\r\n(N) Surgery");
 
-    // The provider view starts with every provider hidden; ticking one shows it and is remembered.
+    // Nothing chosen yet: the provider view opens on today with the user's own providers ticked (every provider
+    // for a user linked to none); a change of the ticks is remembered.
+    {
+        auto providers = std::make_unique<TfmPhysicianView>();
+        ASSERT_EQ(providers->Storage.ResourceCount(), 2);   // active internal providers only
+        EXPECT_EQ(providers->scMain->ResourceList()->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(providers->scMain->ResourceList()->item(1)->checkState(), Qt::Checked);
+        EXPECT_TRUE(providers->scMain->VisibleDays().contains(QDate::currentDate()));
+    }
+    WriteSetting("PhysicianResources", "Visible", "");
+    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (PROVIDERUSERLINKPK, UserID, PROVIDERPK) VALUES (1, 10, 2)");
     auto providers = Open<TfmPhysicianView>();
-    ASSERT_EQ(providers->Storage.ResourceCount(), 2);   // active internal providers only
-    EXPECT_TRUE(providers->scMain->TimeLayout().Columns.empty());
-    providers->scMain->ResourceList()->item(1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(ReadSetting("PhysicianResources", "Visible"), "2");
     EXPECT_EQ(providers->scMain->TimeLayout().Columns, std::vector<int>{1});
+    providers->scMain->ResourceList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(ReadSetting("PhysicianResources", "Visible"), "1,2");
+    EXPECT_EQ(providers->scMain->TimeLayout().Columns, (std::vector<int>{0, 1}));
 }
 
 TEST_F(TfmViewTest, AMoveIsWrittenWithItsStampsAndAPendingAdmissionFollowsOnYes)
