@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -257,9 +258,16 @@ TfmPATWorkSheet::TfmPATWorkSheet(QWidget *AOwner) : TfmBaseModalForm(AOwner)
     sheet->addLayout(measures, 4, 0);
     sheet->addWidget(btnSave, 5, 1, Qt::AlignRight);
 
+    // The worksheet scrolls inside the window: its wrapped labels and lists would otherwise raise the window's
+    // least height with each admission shown, past the screen.
+    auto *sheetArea = new QScrollArea(gbModal);
+    sheetArea->setObjectName("sbWorksheet");
+    sheetArea->setWidgetResizable(true);
+    sheetArea->setFrameShape(QFrame::NoFrame);
+    sheetArea->setWidget(worksheet);
     auto *layout = new QVBoxLayout(gbModal);
     layout->addWidget(pending, 1);
-    layout->addWidget(worksheet, 3);
+    layout->addWidget(sheetArea, 3);
     btnOK->hide();
     btnCancel->setText("&Close");
     disconnect(btnCancel, nullptr, this, nullptr);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 
 namespace {
 
@@ -216,4 +217,26 @@ TEST_F(TfmPATWorkSheetTest, TheReportComputesItsListsAndANewTemplateStartsFromTh
     designer.ckbEdit->click();
     EXPECT_FALSE(designer.ckbCreateNew->isChecked());
     EXPECT_FALSE(designer.ckbUseSelected->isVisibleTo(&designer));
+}
+
+TEST_F(TfmPATWorkSheetTest, TheWindowKeepsItsSizeAcrossFetchesAndFitsAScreenOfAThousandLines)
+{
+    // Long procedure notes wrap over several lines.
+    Conn().ExecSQL("UPDATE ADMISSION SET PRIMARYPROCNOTE = :N WHERE ADMISSIONPK IN (70, 71)",
+                   {{"N", QString("Outpatient surgery, arrive 90 minutes early; nothing to eat or drink after midnight, "
+                                  "bring the list of medications, a photo ID and the insurance card. ").repeated(2)}});
+    TfmPATWorkSheet w(nullptr);
+    w.show();
+    w.deDate->setDate(Day);
+    w.btnFetchClick();
+    QApplication::processEvents();
+    const QSize first = w.size();
+    EXPECT_LT(w.frameGeometry().height(), 1000);
+    for (int i = 0; i < 3; ++i) {
+        w.btnFetchClick();
+        w.cdsPendingAdmissions->SetRecNo(2);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), first) << i;
+    }
+    w.hide();
 }
