@@ -265,6 +265,8 @@ void TfmPatientEvent::ChoosePatient()
     if (dmMain->MySecurity.SchedulerEvent < 2) return;
     int patient = -1;
     if (!ChooseSchedulablePatient(patient, this)) return;
+    // Another patient's appointment cannot keep the admission of the one before.
+    if (patient != FPatientPK) FAdmissionPK = 0;
     ShowPatient(patient);
     FEdited = true;
 }

@@ -306,6 +306,20 @@ TEST_F(TTwoBookingsTest, DragResizeEditAndCancelOfEitherAppointmentActOnItsOwnAd
     EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
     ExpectTies();
 
+    // Booked for another patient instead, the appointment leaves Iver's admission alone and untied.
+    {
+        const auto restore = LookUpPatient;
+        LookUpPatient = [](int, int, bool &r, bool &c, bool &l, bool) { return r = c = l = false, 3; };
+        TfmPatientEvent e(nullptr, 0, 7, -1, -1, -1);
+        e.ChoosePatient();
+        LookUpPatient = restore;
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 7").isNull());
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(16, 0)));
+    Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET PATIENTPK = 2, ADMISSIONPK = 81 WHERE APPOINTMENTPK = 7");
+
     // Cancelling either appointment asks about its own admission.
     QList<int> asked;
     ScheduleWindows().AskCancelAdmission = [&](int admission) { asked << admission; };
