@@ -1,4 +1,5 @@
 #include "TfmKestaReportExplorerForm.h"
+#include "DateText.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -490,7 +491,7 @@ void TfmKestaReportExplorerForm::FillList()
         for (const TReportRow &r : FStore.Reports(FFolderKey)) {
             // A binned report stays hidden from a user who may not see the folder it came from.
             if (FFolderKey == RecycleBinKey && !FTree.ReportRights(r.FolderPK, r.BinFolderPK).CanSee()) continue;
-            const QString modified = r.Modified > 0 ? QLocale().toString(ToQDateTime(r.Modified), QLocale::ShortFormat) : QString();
+            const QString modified = r.Modified > 0 ? DateTimeText(r.Modified) : QString();
             auto *item = new QTreeWidgetItem(lvReports, {r.Descript, SizeText(r.ItemSize), "Report", modified});
             item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
             item->setData(0, KeyRole, r.RptItemPK);
@@ -710,7 +711,12 @@ void TfmKestaReportExplorerForm::ehFileRenameClick()
         if (QTreeWidgetItem *node = FolderNode(FFolderKey)) trvFolders->editItem(node);
         return;
     }
-    if (QTreeWidgetItem *item = ListSelection()) lvReports->editItem(item, 0);
+    QTreeWidgetItem *item = ListSelection();
+    if (!item) return;
+    // A report is renamed only by whom may design it where it lies.
+    if (item->data(0, KindRole).toInt() == ekReport && !Allowed(RightsOfReport(item->data(0, KeyRole).toInt()).CanDesign()))
+        return;
+    lvReports->editItem(item, 0);
 }
 
 void TfmKestaReportExplorerForm::trvFoldersEdited(QTreeWidgetItem *AItem)
@@ -752,7 +758,7 @@ void TfmKestaReportExplorerForm::lvReportsEdited(QTreeWidgetItem *AItem)
     QString why = CheckItemName(name);
     if (why.isEmpty() && (folder ? FStore.FolderNameTaken(f.ParentPK, name, key) : FStore.ReportNameTaken(r.FolderPK, name, key)))
         why = QString("'%1' already exists in this folder.").arg(name);
-    if (!why.isEmpty() || FSecurity.ReportAccess < 2) {
+    if (!why.isEmpty() || FSecurity.ReportAccess < 2 || (!folder && !RightsOfReport(key).CanDesign())) {
         FEditing = true;
         AItem->setText(0, old);
         FEditing = false;
@@ -931,6 +937,7 @@ void TfmKestaReportExplorerForm::btnEditClick()
     const QTreeWidgetItem *item = ListSelection();
     if (!item) return;
     const int key = item->data(0, KindRole).toInt() == ekReport ? item->data(0, KeyRole).toInt() : -1;
+    if (key > 0 && !Allowed(RightsOfReport(key).CanDesign())) return;
     TfmDescriptionEdit dialog(this, FStore, key);
     if (ShowModal(dialog) == mrOk) UpdateDescription();
 }
