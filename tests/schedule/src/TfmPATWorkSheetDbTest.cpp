@@ -223,8 +223,9 @@ TEST_F(TfmPATWorkSheetTest, TheWindowKeepsItsSizeAcrossFetchesAndFitsAScreenOfAT
 {
     // Long procedure notes wrap over several lines.
     Conn().ExecSQL("UPDATE ADMISSION SET PRIMARYPROCNOTE = :N WHERE ADMISSIONPK IN (70, 71)",
-                   {{"N", QString("Outpatient surgery, arrive 90 minutes early; nothing to eat or drink after midnight, "
-                                  "bring the list of medications, a photo ID and the insurance card. ").repeated(2)}});
+                   {{"N", QString("Outpatient surgery, arrive 90 minutes early; nothing to eat or drink after midnight; "
+                                  "bring the list of medications, a photo ID and the insurance card; a companion drives "
+                                  "home; call the unit the day before to confirm the time.")}});
     TfmPATWorkSheet w(nullptr);
     w.show();
     w.deDate->setDate(Day);
