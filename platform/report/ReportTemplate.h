@@ -244,6 +244,10 @@ struct TReportTemplate
     QByteArray ToJson() const;
     // Throws EReportError for a document that is not one of our templates or is from a newer version.
     static TReportTemplate FromJson(const QByteArray &json);
+
+    // What the designer warns of before a report prints otherwise than its author meant: each sub-report that has
+    // no data pipeline, whose bands then print once without rows.
+    QStringList DesignWarnings() const;
 };
 
 // The names an enumeration's values have in the stored template, in the order of the values.
