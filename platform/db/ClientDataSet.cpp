@@ -1243,7 +1243,7 @@ QStringList TClientDataSet::ResolveKeyFields()
 {
     if (!FKeyFields.isEmpty()) return FKeyFields;
     if (FUpdateTable.isEmpty() || !FConnection) throw EDatabaseError("The dataset has no update table");
-    const QStringList pk = FConnection->TableInfo(FUpdateTable).PrimaryKey;
+    const QStringList pk = FConnection->TableInfo(FUpdateTable)->PrimaryKey;
     if (pk.isEmpty()) throw EDatabaseError(QString("Table '%1' has no primary key; set the key fields").arg(FUpdateTable));
     return pk;
 }
@@ -1256,7 +1256,7 @@ QVariantList TClientDataSet::RowKey(const TRow &row, bool original) const
     QStringList names = FKeyFields;
     if (names.isEmpty() && FConnection && !FUpdateTable.isEmpty()) {
         try {
-            names = FConnection->TableInfo(FUpdateTable).PrimaryKey;
+            names = FConnection->TableInfo(FUpdateTable)->PrimaryKey;
         } catch (const EDatabaseError &) {
         }
     }
@@ -1387,10 +1387,16 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     const bool outer = FConnection->InTransaction();
     TDBTransaction tx(*FConnection);
-    const TTableInfo *table = nullptr;
+    std::shared_ptr<const TTableInfo> table;   // held: a connection lost mid-apply drops its own copy
     QStringList keys;
     std::vector<quint64> done;
     std::vector<std::pair<TRow *, std::vector<QVariant>>> before;   // values to restore if the apply is undone
+    auto undo = [&] {
+        for (auto &[row, values] : before) {
+            row->Values = values;
+            row->GeneratedKeys.clear();
+        }
+    };
     int errors = 0;
     for (auto &[row, kind] : work) {
         const bool savepoint = maxErrors != 0;
@@ -1398,7 +1404,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         before.emplace_back(row, row->Values);
         try {
             if (!table && !FUpdateTable.isEmpty()) {
-                table = &FConnection->TableInfo(FUpdateTable);
+                table = FConnection->TableInfo(FUpdateTable);
                 keys = ResolveKeyFields();
             }
             static const TTableInfo none;
@@ -1411,7 +1417,15 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             }
             if (savepoint) FConnection->Commit();
             done.push_back(row->Id);
+        } catch (const EConnectionLost &) {
+            // The transaction went with the connection: nothing of the apply is written, whatever maxErrors says.
+            undo();
+            throw;
         } catch (const std::exception &e) {
+            if (!FConnection->Connected()) {   // closed under the apply, whatever the error said
+                undo();
+                throw;
+            }
             ++errors;
             const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
             FApplyErrors.push_back({kind, dbe ? dbe->Message() : QString::fromUtf8(e.what()), RowKey(*row, true)});
@@ -1423,12 +1437,14 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     if (maxErrors >= 0 && errors > maxErrors) {
         tx.Rollback();
-        for (auto &[row, values] : before) {
-            row->Values = values;
-            row->GeneratedKeys.clear();
-        }
+        undo();
     } else {
-        tx.Commit();
+        try {
+            tx.Commit();
+        } catch (...) {
+            undo();
+            throw;
+        }
         if (outer) {
             // Written inside the caller's transaction: they become the database's only when it commits.
             for (quint64 id : done) {
