@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #endif
 #include <array>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <utility>
@@ -34,6 +35,7 @@ struct TConnectionState
     QString FilePath;                   // SQLite: the canonical path of the open file
     QByteArray FileId;                  // SQLite: device and inode of the open file (empty where unknown)
     int BusyTimeoutMs = 0;              // SQLite: the busy handler's limit, in one-millisecond retries
+    std::chrono::steady_clock::time_point StepStart;   // SQLite: when the running statement began its current row
     int Depth = 0;
     std::vector<std::function<void(bool)>> EndHandlers;
     std::map<QString, std::shared_ptr<const TTableInfo>> Tables;
@@ -66,6 +68,30 @@ int BusyRetry(void *timeoutMs, int count)
     if (count >= *static_cast<int *>(timeoutMs)) return 0;
     sqlite3_sleep(1);
     return 1;
+}
+
+// A statement's clock starts anew when it begins and with every row it gives.
+int StatementClock(unsigned, void *state, void *, void *)
+{
+    static_cast<TConnectionState *>(state)->StepStart = std::chrono::steady_clock::now();
+    return 0;
+}
+
+int StatementOverdue(void *state)
+{
+    const auto *s = static_cast<TConnectionState *>(state);
+    return std::chrono::steady_clock::now() - s->StepStart > std::chrono::milliseconds(s->Profile.StatementTimeoutMs);
+}
+
+// A read-only connection reads and nothing else: no write (the file is opened read-only too), no schema change,
+// no attached file, no pragma, no transaction of its own, no loaded extension.
+int ReadOnlyAuthorizer(void *, int action, const char *arg1, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT: case SQLITE_READ: case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_FUNCTION: return arg1 && qstricmp(arg1, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    default: return SQLITE_DENY;
+    }
 }
 
 void SplitHost(const TConnectionProfile &p, QString &host, int &port)
@@ -292,10 +318,19 @@ void TSQLConnection::Open()
             s.ExecRaw("PRAGMA foreign_keys = ON");
             // Reads the file's first page: a file that is no database, a damaged or a locked one shows here.
             s.ExecRaw("SELECT COUNT(*) FROM sqlite_master");
+            const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
+            sqlite3 *db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+            if (db && p.ReadOnly) sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+            if (db && p.StatementTimeoutMs > 0) {
+                sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, StatementClock, &s);
+                sqlite3_progress_handler(db, 1000, StatementOverdue, &s);
+            }
         } else {
             s.ExecRaw("SET client_min_messages TO warning");
             // The server's "now" in the workstation's time zone, as SQLite's local time is.
             ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
+            if (p.StatementTimeoutMs > 0)
+                ExecSQL("SELECT set_config('statement_timeout', :T, false)", {{"T", QString::number(p.StatementTimeoutMs)}});
             // One transaction for the connection's life: a statement inside it cannot make it read-write again
             // (nor, by changing the session's defaults, a later one).
             if (p.ReadOnly) s.ExecRaw("BEGIN TRANSACTION READ ONLY");

@@ -1,6 +1,7 @@
 #include "ReportEngine.h"
 
 #include "ReportFunctions.h"
+#include "ReportLimits.h"
 #include "ReportRuntime.h"
 #include "ReportScript.h"
 #include "ReportText.h"
@@ -623,6 +624,9 @@ TReportDocument TGenerator::Run()
     FDoc.PaperWidth = T.Page.Width();
     FDoc.PaperHeight = T.Page.Height();
     FVars.DocumentName = FDoc.DocumentName;
+    FVars.TemplateName = T.Name.isEmpty() ? FDoc.DocumentName : T.Name;
+    FVars.ScriptBudgetMs = ReportTimeBudgetMs();
+    FVars.ScriptMemoryLimit = ReportScriptMemoryLimit();
     FPrintStamp = Now();
 
     // Indexes must stay put: the script proxies point into these vectors.
