@@ -117,12 +117,6 @@ TStandardReportRuns &StandardReportRuns()
     return runs;
 }
 
-void PrintOrDesign(TfmBaseReportForm &AForm, bool AEdit)
-{
-    if (AForm.LoadReportFromTemplate(AForm.ReportName()) && !AEdit) AForm.PrintReport();
-    else AForm.EditReport();
-}
-
 void RunSelectedStandardReport()
 {
     int index = -1;

@@ -710,7 +710,12 @@ void TfmKestaReportExplorerForm::ehFileRenameClick()
         if (QTreeWidgetItem *node = FolderNode(FFolderKey)) trvFolders->editItem(node);
         return;
     }
-    if (QTreeWidgetItem *item = ListSelection()) lvReports->editItem(item, 0);
+    QTreeWidgetItem *item = ListSelection();
+    if (!item) return;
+    // A report is renamed only by whom may design it where it lies.
+    if (item->data(0, KindRole).toInt() == ekReport && !Allowed(RightsOfReport(item->data(0, KeyRole).toInt()).CanDesign()))
+        return;
+    lvReports->editItem(item, 0);
 }
 
 void TfmKestaReportExplorerForm::trvFoldersEdited(QTreeWidgetItem *AItem)
@@ -752,7 +757,7 @@ void TfmKestaReportExplorerForm::lvReportsEdited(QTreeWidgetItem *AItem)
     QString why = CheckItemName(name);
     if (why.isEmpty() && (folder ? FStore.FolderNameTaken(f.ParentPK, name, key) : FStore.ReportNameTaken(r.FolderPK, name, key)))
         why = QString("'%1' already exists in this folder.").arg(name);
-    if (!why.isEmpty() || FSecurity.ReportAccess < 2) {
+    if (!why.isEmpty() || FSecurity.ReportAccess < 2 || (!folder && !RightsOfReport(key).CanDesign())) {
         FEditing = true;
         AItem->setText(0, old);
         FEditing = false;
@@ -931,6 +936,7 @@ void TfmKestaReportExplorerForm::btnEditClick()
     const QTreeWidgetItem *item = ListSelection();
     if (!item) return;
     const int key = item->data(0, KindRole).toInt() == ekReport ? item->data(0, KeyRole).toInt() : -1;
+    if (key > 0 && !Allowed(RightsOfReport(key).CanDesign())) return;
     TfmDescriptionEdit dialog(this, FStore, key);
     if (ShowModal(dialog) == mrOk) UpdateDescription();
 }

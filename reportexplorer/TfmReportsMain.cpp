@@ -13,6 +13,8 @@
 #include "TfmScratchPad.h"
 #include "WindowPlacement.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -149,7 +151,9 @@ void TfmReportsMain::miStandardReportsClick() { RunSelectedStandardReport(); }
 
 void TfmReportsMain::Billing1Click()
 {
-    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
+    // The billing workbooks show money: they need the billing workbook right as well as the workbook one.
+    const int level = dmMain ? std::min(int(dmMain->MySecurity.SpreadSheets), int(dmMain->MySecurity.BillingSpreadSheets)) : 0;
+    if (!CheckAccess(level, anOpen, this)) return;
     if (KestaviewHooks().RunSelectedSpreadsheet) KestaviewHooks().RunSelectedSpreadsheet();
 }
 
@@ -161,6 +165,7 @@ void TfmReportsMain::Patient1Click()
 
 void TfmReportsMain::miSurgeryLogClick()
 {
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
     const TKestaviewHooks &hooks = KestaviewHooks();
     if (!hooks.AskDateRange) return;
     QDate from, to;

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 
@@ -155,7 +156,9 @@ QString StartupLogFileName()
 
 void WriteStartupLog(const QString &AText)
 {
-    QFile f(StartupLogFileName());
+    const QString name = StartupLogFileName();
+    QDir().mkpath(QFileInfo(name).absolutePath());   // a new account has no documents folder yet
+    QFile f(name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();

@@ -25,6 +25,7 @@
 #include <QTextList>
 #include <QTimeEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -278,6 +279,7 @@ TEST_F(ChartNotesTest, OrderTemplatesSitInTheirTreeAndShowTheirOrders)
     Conn().ExecSQL("INSERT INTO TBL_ORDERTEMPLATEDETAIL (ORDERTEMPLATEPK, ORDERTYPE, DRUG, DOSE, ROUTE, FREQUENCY, PRN) "
                    "VALUES (:K, 'MEDICATION', ' Ancef ', '2 g', 'IV', 'Q8', -1)", {{"K", intra}});
     TfmOrderTemplates tree(nullptr);
+    EXPECT_EQ(tree.btnNewItem->text(), "New Item");
     QTreeWidgetItem *physician = tree.tvTemplates->topLevelItem(1);
     ASSERT_EQ(physician->text(0), "Physician");
     ASSERT_EQ(physician->child(1)->childCount(), 1);

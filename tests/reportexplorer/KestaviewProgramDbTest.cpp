@@ -1,6 +1,7 @@
 // The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
 // then rename it, bin it and bring it back, all through the explorer's own commands.
 
+#include "Dialogs.h"
 #include "Demo.h"
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
@@ -33,6 +34,15 @@ namespace {
 
 class KestaviewProgramDbTest : public TKestaviewDemoTest
 {
+protected:
+    // A user who views and prints nothing beyond level 1 but for the explorer's own level, signed in next.
+    void SignInAsViewer(int AUserID, const char *AName, int AReportAccess)
+    {
+        Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
+                       "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (:ID, :N, :P, :R, 1, 1, 1, 1)",
+                       {{"ID", AUserID}, {"N", AName}, {"P", HashPassword("pw", 1000)}, {"R", AReportAccess}});
+        AnswerLogin(QString(AName).toLower());
+    }
 };
 
 } // namespace
@@ -109,10 +119,7 @@ TEST_F(KestaviewProgramDbTest, ASignedInUserPreviewsRenamesBinsAndRestoresADemoR
 
 TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButtonAndCannotDesign)
 {
-    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
-                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (20, 'VIEWER', :P, 1, 1, 1, 1, 1)",
-                   {{"P", HashPassword("pw", 1000)}});
-    AnswerLogin("viewer");
+    SignInAsViewer(20, "VIEWER", 1);
     TKestaviewProgram program;
     ASSERT_TRUE(program.Start({}));
     program.MainWindow()->FormShow();
@@ -138,6 +145,29 @@ TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButt
     // The scratch pad runs the user's SQL only for DBMaintain 2.
     testsupport::ClearShown();
     program.MainWindow()->miScratchPad->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+}
+
+// Explorer rights of 2 but only view in the billing reports' folder: its reports keep their names and descriptions.
+TEST_F(KestaviewProgramDbTest, AReportOnlyViewedWhereItLiesIsNeitherRenamedNorRedescribed)
+{
+    SignInAsViewer(22, "LOOKER", 2);
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    program.MainWindow()->FormShow();
+    TfmKestaReportExplorerForm &explorer = *program.MainWindow()->Explorer();
+    explorer.SelectFolder(300);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    const QVariant name = Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300");
+    explorer.SetFocusArea(TfmKestaReportExplorerForm::faList);
+    testsupport::ClearShown();
+    explorer.actRename->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+    explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->setText(0, "Renamed Anyway");   // an editor left open
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300"), name);
+    EXPECT_EQ(explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->text(0), name.toString());
+    testsupport::ClearShown();
+    explorer.btnEdit->click();
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
 }
 
@@ -205,6 +235,32 @@ TEST_F(KestaviewProgramDbTest, StandardReportsOfTheBillingLibraryPrint)
     }
     KestaviewHooks().SelectBillingProvider = savedPick;
     EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
+}
+
+// Without the billing design right, a standard report whose template is gone is reported missing, not designed.
+TEST_F(KestaviewProgramDbTest, AStandardReportWithoutItsTemplateIsReportedMissingToAUserWhoCannotDesign)
+{
+    SignInAsViewer(23, "CLERK2", 2);
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    Conn().ExecSQL("DELETE FROM RPT_ITEM WHERE DESCRIPT = 'Patient Balances Report'");
+    const auto savedPick = KestaviewHooks().SelectBillingProvider;
+    KestaviewHooks().SelectBillingProvider = [] { return 1; };
+    testsupport::OnModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfmDataReportPicker &>(d);
+        picker.cbReports->setCurrentIndex(6);
+        picker.btnOKClick(false);
+        return picker.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &month = dynamic_cast<TfmSelectMonth &>(d);
+        month.btnOKClick();
+        return month.result();
+    });
+    testsupport::ClearShown();
+    program.MainWindow()->miStandardReports->trigger();
+    KestaviewHooks().SelectBillingProvider = savedPick;
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{ReportTemplateMissingText});
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)

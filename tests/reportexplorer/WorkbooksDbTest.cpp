@@ -24,6 +24,7 @@
 #include "TfmSpreadSheetPicker.h"
 #include "TfmUserLogin.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +203,42 @@ TEST_F(WorkbooksDbTest, EveryBillingWorkbookFillsOnTheDemoData)
         EXPECT_EQ(Cell(stats, 0, 5, 0), "Invoices");
         EXPECT_EQ(Cell(stats, 0, 5, 1), "1");
         EXPECT_EQ(Cell(stats, 0, 15, 0), "Physician");
+    }
+}
+
+// Each workbook command checks the user's levels before any dialog opens: the billing picker needs both workbook
+// rights, the surgery log the general one.
+TEST_F(WorkbooksDbTest, TheWorkbookCommandsOpenOnlyWithTheirRights)
+{
+    auto &rights = kestaview::dmMain->MySecurity;
+    const struct
+    {
+        const char *Name;
+        QAction *TfmReportsMain::*Command;
+        int SpreadSheets, BillingSpreadSheets;
+        bool Opens;
+    } cases[] = {
+        {"billing, no billing right", &TfmReportsMain::Billing1, 2, 0, false},
+        {"billing, billing right to view", &TfmReportsMain::Billing1, 1, 1, true},
+        {"billing, no workbook right", &TfmReportsMain::Billing1, 0, 2, false},
+        {"billing, both to edit", &TfmReportsMain::Billing1, 2, 2, true},
+        {"surgery log, no workbook right", &TfmReportsMain::miSurgeryLog, 0, 2, false},
+        {"surgery log, workbook right to view", &TfmReportsMain::miSurgeryLog, 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        rights.SpreadSheets = c.SpreadSheets;
+        rights.BillingSpreadSheets = c.BillingSpreadSheets;
+        testsupport::ClearShown();
+        bool opened = false;
+        if (c.Opens)
+            OnModal([&](QDialog &) {
+                opened = true;
+                return int(mrCancel);
+            });
+        (FProgram.MainWindow()->*c.Command)->trigger();
+        EXPECT_EQ(opened, c.Opens) << c.Name;
+        EXPECT_EQ(testsupport::ShownTexts(), c.Opens ? QStringList() : QStringList{"Permission Denied. Insuficient Privileges."})
+            << c.Name;
     }
 }
 
