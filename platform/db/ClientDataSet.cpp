@@ -21,6 +21,7 @@ struct TClientDataSet::TRow
     TUpdateStatus Status = usUnmodified;
     quint64 ChangeSeq = 0;
     bool CalcPending = false;                        // calculated fields not worked out yet (SetCalcWhenRead)
+    bool MaybeStored = false;                        // its change went with a commit whose outcome is unknown
 
     const std::vector<QVariant> &Base() const { return Applied ? *Applied : Original; }
 };
@@ -1355,6 +1356,36 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         throw EDatabaseError("Record not found or changed by another user");
 }
 
+bool TClientDataSet::StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys)
+{
+    if (FUpdateTable.isEmpty() || keys.isEmpty()) return false;
+    const auto &base = row.Base();
+    TParams params;
+    QStringList where;
+    auto match = [&](const TField &f, const QVariant &v) {
+        const TColumnInfo *c = table.Column(f.FieldName());
+        const QString col = c ? c->Name : f.FieldName();
+        if (!v.isValid()) return col + " IS NULL";
+        const QString name = QString("P%1").arg(where.size());
+        params.Add(name, f.DataType()).SetValue(TValue(f.DataType(), v));
+        return col + " = :" + name;
+    };
+    for (const QString &k : keys) {
+        const TField &f = FieldByName(k);
+        const QVariant &v = kind == ukInsert || base.empty() ? row.Values[f.Index()] : base[f.Index()];
+        if (!v.isValid()) return false;   // a key the database gives: nothing to find the row by
+        where << match(f, v);
+    }
+    if (kind == ukModify)
+        for (const auto &f : FFields)
+            if (!f->Calculated() && f->InUpdate && table.Column(f->FieldName())
+                && !SameValue(f->DataType(), row.Values[f->Index()], base[f->Index()]))
+                where << match(*f, row.Values[f->Index()]);
+    const int found = FConnection->ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(FUpdateTable, where.join(" AND ")),
+                                              params).toInt();
+    return kind == ukDelete ? found == 0 : found == 1;
+}
+
 int TClientDataSet::ApplyUpdates(int maxErrors)
 {
     CheckActive();
@@ -1408,6 +1439,11 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
                 keys = ResolveKeyFields();
             }
             static const TTableInfo none;
+            // The last save's commit went unanswered: the row is read again first, so a retry never writes twice.
+            if (std::exchange(row->MaybeStored, false) && table && StoredAlready(*row, kind, *table, keys)) {
+                done.push_back(row->Id);
+                continue;
+            }
             if (savepoint) FConnection->StartTransaction();
             try {
                 ApplyRow(*row, kind, table ? *table : none, keys);
@@ -1441,6 +1477,11 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     } else {
         try {
             tx.Commit();
+        } catch (const EConnectionLost &e) {
+            if (e.OutcomeUnknown())
+                for (quint64 id : done) FindRowById(id)->MaybeStored = true;
+            undo();
+            throw;
         } catch (...) {
             undo();
             throw;
@@ -1486,6 +1527,7 @@ void TClientDataSet::FinishApply(const std::vector<quint64> &ids, bool committed
                 r->Status = usModified;
             }
         } else {
+            r->MaybeStored = FConnection && FConnection->CommitOutcomeUnknown();
             for (int k : r->GeneratedKeys) r->Values[k] = QVariant();
             r->GeneratedKeys.clear();
             r->Applied.reset();

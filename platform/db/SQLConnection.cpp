@@ -41,6 +41,7 @@ struct TConnectionState
     std::map<QString, std::shared_ptr<const TTableInfo>> Tables;
     std::thread::id Thread = std::this_thread::get_id();
     QString LostReason;                 // why the connection broke inside a transaction, until it opens again
+    bool OutcomeUnknown = false;        // it broke while a COMMIT was on its way, until it opens again
 
     ~TConnectionState();
     void Close();
@@ -163,6 +164,7 @@ void TConnectionState::ExecTransaction(const QString &sql, bool commit)
     if (dbinternal::PgConnectionBroken(db)) {
         db = QSqlDatabase();
         const QString reason = dbinternal::LostReason(e);
+        OutcomeUnknown = commit;   // told to the transaction's end handlers, which Lose calls
         Lose(reason);
         throw EConnectionLost(reason, commit);
     }
@@ -277,6 +279,7 @@ void TSQLConnection::Open()
     if (FBorrowed && s.Name.isEmpty()) throw EDatabaseError("The transaction this connection joined has been closed");
     if (!s.Name.isEmpty()) return;
     s.LostReason.clear();
+    s.OutcomeUnknown = false;
     const TConnectionProfile &p = s.Profile;
     // Qt's connection names are process-wide; a report library carries its own copy of this counter, so the
     // counter's address keeps its names apart from the program's.
@@ -362,6 +365,7 @@ TEngine TSQLConnection::Engine() const { return FState->Profile.Engine; }
 const TConnectionProfile &TSQLConnection::Profile() const { return FState->Profile; }
 std::optional<TDatabaseGroup> TSQLConnection::Group() const { return FState->Group; }
 bool TSQLConnection::InTransaction() const { return FState->Depth > 0; }
+bool TSQLConnection::CommitOutcomeUnknown() const { return FState->OutcomeUnknown; }
 int TSQLConnection::TransactionDepth() const { return FState->Depth; }
 
 QSqlDatabase TSQLConnection::Database() const

@@ -82,6 +82,9 @@ public:
     void Rollback();
     bool InTransaction() const;
     int TransactionDepth() const;
+    // The connection broke while its last COMMIT was on its way (what it was to store may have been stored); until it
+    // is opened again. Transaction end handlers, called with false then, can ask.
+    bool CommitOutcomeUnknown() const;
     // Called once when the outermost transaction ends (true: committed).
     void OnTransactionEnd(std::function<void(bool committed)> handler);
 

@@ -271,6 +271,41 @@ TEST_F(TClientDataSetDbTest, AConnectionKilledMidApplyEndsTheApplyWithItsMessage
     }
 }
 
+TEST_F(TClientDataSetDbTest, AfterACommitOfUnknownOutcomeTheRowsAreReadAgainBeforeTheyAreWrittenAgain)
+{
+    if (Engine() != TEngine::PostgreSQL) GTEST_SKIP() << "an embedded file's commit is never lost on its way";
+    auto other = Db().Connect();
+    auto ds = Locations();
+    ds->Append();   // keyed before the save, as the windows draw their keys
+    ds->FieldByName("LOCATIONPK").SetAsInteger(70);
+    ds->FieldByName("LOCATIONID").SetAsString("NEW");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("EAST"));
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("East Wing");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("ANNEX"));
+    ds->Delete();
+    try {
+        TDBTransaction tx(Conn());   // the window's transaction
+        EXPECT_EQ(ds->ApplyUpdates(0), 0);
+        other->ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", Conn().ExecScalar("SELECT pg_backend_pid()").toInt()}});
+        tx.Commit();
+        FAIL() << "a commit on a killed connection succeeded";
+    } catch (const EConnectionLost &e) {
+        EXPECT_TRUE(e.OutcomeUnknown());
+    }
+    EXPECT_EQ(ds->ChangeCount(), 3);
+    // As if the commit had reached the server after all: the insert and the delete are there, the change is not.
+    other->ExecSQL("INSERT INTO LOCATION (LOCATIONPK, LOCATIONID, ACTIVE, SALESTAX) VALUES (70, 'NEW', 1, 0)");
+    other->ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID = 'ANNEX'");
+    EXPECT_EQ(ds->ApplyUpdates(0), 0) << (ds->ApplyErrors().empty() ? "" : ds->ApplyErrors()[0].Message.toStdString());
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(Count("LOCATIONPK = 70"), 1);   // not written twice
+    EXPECT_EQ(Count("LOCATIONID = 'ANNEX'"), 0);
+    EXPECT_EQ(Count("DESCRIPT = 'East Wing'"), 1);   // what was not there is written
+}
+
 TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLost)
 {
     auto first = Locations();
