@@ -761,6 +761,7 @@ void TGenerator::RunPass(bool first)
 
 void TGenerator::StartPage(bool newSet)
 {
+    if (In.Progress && !In.Progress(int(FDoc.Pages.size()))) throw EReportCancelled();
     TReportPage page;
     page.AbsoluteNo = int(FDoc.Pages.size()) + 1;
     if (newSet || FPage.Set < 0) {
@@ -952,6 +953,7 @@ void TGenerator::PrintBody(int body, double x, bool main)
     std::vector<QVariant> values(static_cast<size_t>(groups));
     int r = 0, startLevel = 0;
     while (r < n) {
+        if (In.Progress && !In.Progress(int(FDoc.Pages.size()))) throw EReportCancelled();
         if (b.Ds >= 0) MoveTo(b.Ds, r);
         for (int g = startLevel; g < groups; ++g) {
             StartGroup(body, g, r, r == 0, x, cps, forced);
