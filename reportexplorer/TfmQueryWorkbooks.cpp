@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "KestaviewRoutines.h"
 #include "ReadOnlySql.h"
+#include "ReportLimits.h"
 #include "SQLConnection.h"
 #include "TdmKestaview.h"
 #include "WorkbookRoutines.h"
@@ -154,7 +155,9 @@ TfmSqlToSpreadsheet::TfmSqlToSpreadsheet(QWidget *AOwner, const QString &ASql, c
     setWindowTitle("Sql To Spreadsheet");
     if (!kestaview::dmMain) throw EDatabaseError("No connection");
     // A script's statement reads; it runs where it cannot write.
-    FReadOnly = std::make_unique<TSQLConnection>(ReadOnlyProfileOf(kestaview::dmMain->dbADO()->Database()));
+    TConnectionProfile profile = ReadOnlyProfileOf(kestaview::dmMain->dbADO()->Database());
+    profile.StatementTimeoutMs = ReportTimeBudgetMs();   // as every report query
+    FReadOnly = std::make_unique<TSQLConnection>(profile);
     FReadOnly->Open();
     {
         TWaitCursor wait;
