@@ -3,12 +3,14 @@
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "Guard.h"
 #include "KestaviewRoutines.h"
 #include "PlatformFacts.h"
 #include "StandardReports.h"
 #include "TdmKestaview.h"
 #include "TfmCharts.h"
 #include "TfmDataDictionary.h"
+#include "TfmExplorer.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmScratchPad.h"
 #include "WindowPlacement.h"
@@ -36,11 +38,15 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
     QString caption = "Reports - 64 Bit";
     if (kestaview::TdmMain::CanShowDB() && dmMain) caption += " (DATABASE: " + dmMain->InitialCatalog() + ")";
     setWindowTitle(caption);
+    // Every error a user meets in the explorer is logged as well as shown.
+    SetExceptionHook([this](const std::exception &AError) { HandleAppException(AError); });
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
     tbMain = addToolBar("Main");
-    tbMain->addAction("Reports");
-    tbMain->addAction("Spreadsheets");
+    btnReports = tbMain->addAction("Reports");
+    btnSpreadsheets = tbMain->addAction("Spreadsheets");
+    connect(btnReports, &QAction::triggered, this, Guarded([this] { btnReportsClick(); }));
+    connect(btnSpreadsheets, &QAction::triggered, this, Guarded([this] { btnSpreadsheetsClick(); }));
     menuBar()->addMenu("&File");
     BuildMenu();
     AskLogFile = [this](const QString &folder) { return QFileDialog::getOpenFileName(this, "Open", folder, ReportLogFilter); };
@@ -60,6 +66,7 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmReportsMain::~TfmReportsMain()
 {
+    SetExceptionHook({});
     if (FExplorerWindow) FExplorerWindow->disconnect(this);
     delete FExplorerWindow;
 }
@@ -126,6 +133,20 @@ void TfmReportsMain::FormShow()
         close();
     });
 }
+
+void TfmReportsMain::ShowView(QWidget *AView)
+{
+    const QList<QMdiSubWindow *> children = MdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (*it != FExplorerWindow) delete *it;
+    QMdiSubWindow *window = MdiArea->addSubWindow(AView, Qt::SubWindow | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+}
+
+void TfmReportsMain::btnReportsClick() { ShowView(new TfmExplorer(*FStore)); }
+
+void TfmReportsMain::btnSpreadsheetsClick() { ShowView(new TfmSpreadSheetReports); }
 
 void TfmReportsMain::HandleAppException(const std::exception &AError)
 {

@@ -1,5 +1,7 @@
 #include "TfmChartSheetForm.h"
 
+#include "PendingEdits.h"
+
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -239,6 +241,7 @@ QSpinBox *TfmChartSheetForm::NumberEdit(const QString &AColumn) const { return q
 void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
+    if (!CommitPendingEdits(this)) return;
     BeforeSave();
     try {
         SaveToRecord();

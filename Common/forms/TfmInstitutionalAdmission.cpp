@@ -1,4 +1,5 @@
 #include "TfmInstitutionalAdmission.h"
+#include "DateEdits.h"
 
 #include "CommonRoutines.h"
 #include "DBControls.h"
@@ -94,7 +95,7 @@ template <size_t N> TDBLookupComboBox *FixedList(const TEntry (&AEntries)[N], TC
 
 QTimeEdit *TimeEdit()
 {
-    auto *edit = new QTimeEdit;
+    auto *edit = new TTimeEdit;
     edit->setDisplayFormat("HH:mm:ss");
     return edit;
 }

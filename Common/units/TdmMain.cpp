@@ -1,4 +1,5 @@
 #include "TdmMain.h"
+#include "DateText.h"
 
 #include "CommonRoutines.h"
 #include "DbError.h"
@@ -162,7 +163,7 @@ void WriteStartupLog(const QString &AText)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + " "
+    const QString line = DateText(now.date(), locale) + " "
                          + locale.toString(now.time(), QLocale::LongFormat) + ": " + AText + "\n";
     f.write(line.toUtf8());
 }

@@ -1,33 +1,41 @@
 // The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
 // then rename it, bin it and bring it back, all through the explorer's own commands.
 
-#include "Dialogs.h"
+#include "DbError.h"
 #include "Demo.h"
+#include "Dialogs.h"
+#include "Guard.h"
+#include "KestaviewDemoTest.h"
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
+#include "PasswordHash.h"
+#include "Preferences.h"
 #include "ReportDocument.h"
 #include "StandardReports.h"
-#include "TfmSelectMonth.h"
-#include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
-#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "TfmExplorer.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmReportsMain.h"
 #include "TfmScratchPad.h"
+#include "TfmSelectMonth.h"
 #include "TfmUserLogin.h"
 #include "TrbPrintPreview.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +202,14 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     pad.SQLEdit->setPlainText("SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0");
     EXPECT_TRUE(pad.btnQueryClick());
     EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9);
+    // A query that starts with a comment is still a query, and shows its rows.
+    for (const char *query : {"-- the top folders\nSELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0",
+                              "/* top */ SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0"}) {
+        pad.SQLEdit->setPlainText(query);
+        EXPECT_TRUE(pad.btnQueryClick()) << query;
+        EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9) << query;
+    }
+    EXPECT_TRUE(testsupport::Shown().empty());
     pad.SQLEdit->setPlainText("SELECT NOSUCHCOLUMN FROM RPT_FOLDER");
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
@@ -263,6 +279,44 @@ TEST_F(KestaviewProgramDbTest, AStandardReportWithoutItsTemplateIsReportedMissin
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{ReportTemplateMissingText});
 }
 
+TEST_F(KestaviewProgramDbTest, AnErrorAUserMeetsIsLoggedAsWellAsShown)
+{
+    Conn().ExecSQL("DELETE FROM REPORTMODULECONFIG");
+    Conn().ExecSQL("INSERT INTO REPORTMODULECONFIG (REPORTMODULECONFIGPK, LOGGING, RESETLOG) VALUES (1, 'T', 'F')");
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(kestaview::dmMain->DebugLoggingOn());
+    RunGuarded([] { throw EDatabaseError("The folder was removed by another user."); });
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"The folder was removed by another user."});
+    QFile log(kestaview::ReportLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(": Exception occurred in Reporting Application: The folder was removed by another user."));
+}
+
+// A window in its normal state comes back where it was left, and the stored sort mode survives a session.
+TEST_F(KestaviewProgramDbTest, TheExplorersPositionAndSortModeAreKept)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    WriteSetting("Explorer Form Position", "WindowState", "0");
+    WriteSetting("Explorer Form Position", "Left", "40");
+    WriteSetting("Explorer Form Position", "Top", "30");
+    WriteSetting("Explorer Form State", "SortMode", "3");
+    {
+        TfmKestaReportExplorerForm explorer(program.MainWindow()->Store(), kestaview::dmMain->MySecurity, nullptr);
+        explorer.Initialize();
+        EXPECT_EQ(explorer.pos(), QPoint(40, 30));
+        explorer.move(60, 50);
+        explorer.close();   // closing stores the state
+    }
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Left"), "60");
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Top"), "50");
+    EXPECT_EQ(ReadSetting("Explorer Form State", "SortMode"), "3");
+}
+
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
 {
     AnswerLogin("admin");
@@ -271,4 +325,37 @@ TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
     TfmReportsMain &main = *program.MainWindow();
     main.show();
     testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
+}
+
+// The tool bar's older views: the folder browser lists the report folders and a folder's contents; either view
+// replaces the other, and the explorer stays open so the program goes on.
+TEST_F(KestaviewProgramDbTest, TheReportsAndSpreadsheetsViewsReplaceEachOtherBesideTheExplorer)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmReportsMain &main = *program.MainWindow();
+    main.FormShow();
+    main.btnReports->trigger();
+    TfmExplorer *browser = main.findChild<TfmExplorer *>();
+    ASSERT_NE(browser, nullptr);
+    QTreeWidgetItem *root = browser->tvFolders->topLevelItem(0);
+    ASSERT_EQ(root->text(0), "All Folders");
+    QStringList top;
+    for (int i = 0; i < root->childCount(); ++i) top << root->child(i)->text(0);
+    EXPECT_TRUE(top.contains("Billing Reports")) << top.join('|').toStdString();
+    EXPECT_EQ(browser->pnListTitle->text(), "Contents of All Folders");
+    browser->ShowFolder(300);
+    EXPECT_EQ(browser->pnListTitle->text(), "Contents of Billing Reports");
+    QStringList kinds;
+    for (int i = 0; i < browser->lvItems->topLevelItemCount(); ++i) kinds << browser->lvItems->topLevelItem(i)->text(1);
+    EXPECT_TRUE(kinds.contains("Report")) << kinds.join('|').toStdString();
+
+    main.btnSpreadsheets->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.findChild<TfmExplorer *>(), nullptr);
+    ASSERT_NE(main.findChild<TfmSpreadSheetReports *>(), nullptr);
+    EXPECT_EQ(main.findChild<TfmSpreadSheetReports *>()->windowTitle(), "fmSpreadSheetReports");
+    EXPECT_NE(main.Explorer(), nullptr);
+    EXPECT_TRUE(testsupport::Shown().empty());
 }

@@ -356,7 +356,13 @@ TEST_F(WorkbooksDbTest, SqlToSpreadsheetRunsTheScriptsStatementReadOnly)
     EXPECT_EQ(Cell(w, 0, 4, 1), "LNAME");
     TfmSqlToSpreadsheet rows(nullptr, "SELECT PATIENTID FROM PATIENT WHERE PATIENTPK IN (1, 2) ORDER BY PATIENTID", "", "");
     EXPECT_EQ(Column(rows, 0, 0).mid(5), QStringList({"P00001", "P00002"}));
-    EXPECT_ANY_THROW(TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", ""));
+    try {
+        TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", "");
+        ADD_FAILURE() << "a writing statement was run";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "ExportToExcell: the statement was refused: it would change data, and a report may only read data.");
+    }
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENT WHERE PATIENTPK = 1").toInt(), 1);
 }
 
