@@ -23,6 +23,13 @@ private:
     QString FMessage;
 };
 
+// The user cancelled the report while it was being made.
+class EReportCancelled : public EReportError
+{
+public:
+    EReportCancelled() : EReportError("The report was cancelled.") {}
+};
+
 // A script that failed: where (Source is "Band.Event", "Component.Event" or "Report.Event"), on which line
 // of that script (0 when unknown), and the script engine's message.
 class EReportScriptError : public EReportError
