@@ -11,8 +11,9 @@
 enum class TDatabaseKind { Main, PatientData };
 
 // The version a freshly created database records in SCHEMAVERSION. Version 2 added the patient look-up's search
-// keys and the pieces of large transmissions (TRANSMISSIONCONTENT).
-constexpr int CurrentSchemaVersion = 2;
+// keys and the pieces of large transmissions (TRANSMISSIONCONTENT). Version 3 added the row versions (RowVersion and
+// its update trigger) of the rows that saves check for another user's change.
+constexpr int CurrentSchemaVersion = 3;
 
 // The statements of a SQL file: each ends with ";" at the end of a line; comment lines are dropped.
 QStringList SplitStatements(const QString &text);

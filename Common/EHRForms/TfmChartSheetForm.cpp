@@ -1,5 +1,6 @@
 #include "TfmChartSheetForm.h"
 
+#include "DatasetRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -243,6 +244,14 @@ void TfmChartSheetForm::btnSaveClick()
     try {
         SaveToRecord();
         SaveRecord();
+    } catch (const ERecordChanged &e) {
+        TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
+        MessageDlg(e.Message(), mtError, mbOK, this);
+        if (MessageDlg(ReloadChangedText, mtConfirmation, mbYesNo, this) == mrYes) {
+            ReloadRecord();
+            FState.SetModified(false);
+        }
+        return;
     } catch (const std::exception &e) {
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         throw;

@@ -21,7 +21,8 @@ bool ConfirmDeleteRecord(TClientDataSet &dataSet, const std::function<void()> &a
 // (action caNone, the dataset back in edit mode) and returns true. Otherwise discards the changes, false.
 bool ConfirmCancelChanges(TClientDataSet &dataSet, TCloseAction &action);
 // Asks "Apply Updates?" when there are changes and writes them: true when all were written. A refused write is
-// shown and leaves the dataset in edit mode; an exception passes on after the same.
+// shown and leaves the dataset in edit mode; an exception passes on after the same. A row changed by another user
+// meanwhile is shown, then ReloadChangedText asks whether to read the rows again (dropping the edits) or keep them.
 bool ConfirmApplyUpdates(TClientDataSet &dataSet);
 // The same, and `alsoWrite` runs after the rows were written, in their transaction: both land or neither. It runs
 // only after a Yes (no transaction is held while the question is open).
@@ -33,3 +34,4 @@ extern const char *const ConfirmDeleteText;       // "Are you sure you wish to d
 extern const char *const RecordInUseText;         // "The record is in use by the database or has been deleted by another user."
 extern const char *const DiscardChangesText;      // "Discard changes to record?"
 extern const char *const ApplyUpdatesText;        // "Apply Updates?"
+extern const char *const ReloadChangedText;       // "Reload the record as it is stored now? ..."

@@ -15,6 +15,19 @@ private:
     QString FMessage;
 };
 
+// A save found its row changed or removed by someone else since it was read; nothing of that save is written.
+// The message is RecordChangedText, followed by who changed the row and when where the row records it.
+extern const char *const RecordChangedText;   // "Record not found or changed by another user"
+class ERecordChanged : public EDatabaseError
+{
+public:
+    ERecordChanged(const QString &changedBy = QString(), const QString &changedAt = QString());
+    QString ChangedBy() const { return FChangedBy; }
+
+private:
+    QString FChangedBy;
+};
+
 // What can be wrong with an embedded database file, and the message that names the file and what to do.
 enum class TFileProblem { Missing, NotAFile, NoAccess, ReadOnlyFile, ReadOnlyFolder, Locked, NotADatabase, Damaged,
                           DiskFull, ReadWriteFailed, Gone };
