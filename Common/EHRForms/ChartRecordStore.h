@@ -144,8 +144,7 @@ template <class T> int SaveChartRecord(T &record)
     TProcedureCall call(T::ChartTable().Procedure, PatientDataDefinition);
     AddColumnParams(call, record, T::Columns());
     const int key = call.Execute(T::ChartTable().KeyOutput);
-    const int version = ChartValue(record, "RowVersion").toInt();
-    SetChartValue(record, "RowVersion", version > 0 ? version + 1 : 1);
+    SetChartValue(record, "RowVersion", NextRowVersion(ChartValue(record, "RowVersion").toInt()));
     return key;
 }
 

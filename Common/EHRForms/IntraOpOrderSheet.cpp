@@ -80,7 +80,7 @@ void TIntraOpOrderSheet::Save()
     TProcedureCall call("PatientData_UpdateIntraOpOrderSheet", PatientDataDefinition);
     AddSheetParams(call);
     FIntraOpOrderSheetPK = call.Execute("@NextIntraOpOrderSheetPK");
-    FRowVersion = FRowVersion > 0 ? FRowVersion + 1 : 1;
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TIntraOpOrderSheet::SaveAll()
@@ -89,7 +89,7 @@ void TIntraOpOrderSheet::SaveAll()
     AddSheetParams(call);
     call.AddTable("@Items", Items.GetParamTable());
     FIntraOpOrderSheetPK = call.Execute("@NextIntraOpOrderSheetPK");
-    FRowVersion = FRowVersion > 0 ? FRowVersion + 1 : 1;
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 namespace {

@@ -368,6 +368,9 @@ void TClientDataSet::ReadRows()
     if (!q.isSelect()) throw EDatabaseError("The dataset's statement returns no rows");
     const auto defs = dbinternal::DescribeColumns(q, *FConnection, sql);
     const TEngine engine = FConnection->Engine();
+    FStoredColumns.clear();
+    for (const auto &d : defs)
+        if (d.Stored) FStoredColumns.insert(d.Name.toLower());
 
     // Result columns onto fields: declared fields keep their type, other columns become fields of their own.
     std::vector<int> fieldOf(defs.size(), -1);
@@ -1348,11 +1351,14 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
             const QVariant &read = base[f->Index()];
             if (SameValue(f->DataType(), v, read)) continue;
             sets << c->Name + " = " + (v.isValid() ? bind(*f, v) : QStringLiteral("NULL"));
-            unchanged << StillHoldsCondition(c->Name, f->DataType(), !read.isValid(), read.isValid() ? bind(*f, read) : QString(),
-                                             FConnection->Engine());
+            // A value read through an expression (a COALESCE, a cast) is not what the row stores: no comparison.
+            if (FStoredColumns.contains(f->FieldName().toLower()))
+                unchanged << StillHoldsCondition(c->Name, f->DataType(), !read.isValid(),
+                                                 read.isValid() ? bind(*f, read) : QString(), FConnection->Engine());
         }
         if (sets.isEmpty()) return;
-        const QString sql = QString("UPDATE %1 SET %2 WHERE %3 AND %4").arg(FUpdateTable, sets.join(", "), key, unchanged.join(" AND "));
+        const QString sql = QString("UPDATE %1 SET %2 WHERE %3")
+                                .arg(FUpdateTable, sets.join(", "), (QStringList(key) + unchanged).join(" AND "));
         if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) {
             TParams keyOnly;
             for (int i = 0; i < keyParams; ++i) keyOnly.Add(params[i].Name(), params[i].DataType()).SetValue(params[i].Value());

@@ -37,6 +37,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <set>
 
@@ -195,6 +196,7 @@ private:
     TParams FParams;
     QString FUpdateTable;
     QStringList FKeyFields;
+    QSet<QString> FStoredColumns;                   // result columns read as stored (lower case), not as expressions
     std::set<const TField *> FPersistent;           // declared before Open; kept when the dataset closes
 
     std::vector<std::unique_ptr<TRow>> FRows;       // storage order: as read, inserts where made

@@ -14,6 +14,7 @@
 #include "DbError.h"
 #include "Keys.h"
 #include "Procedures.h"
+#include "SoakWorkstation.h"
 #include "TSettings.h"
 #include "TTransmissionBuilder.h"
 #include "TransmissionFixture.h"
@@ -34,23 +35,6 @@ using namespace transmissionfixture;
 const int VisitCode = 1001, TestCode = 1002;
 const int ReceiptCents = 4000;
 const int WaitForServerMs = 60000;
-
-// The main database of the workstation's machine settings, as the programs read them.
-TConnectionProfile WorkstationProfile(const QString &ASettingsFile)
-{
-    SettingsFileName = ASettingsFile;
-    TSettings settings("");
-    if (!settings.Load()) throw EDatabaseError(settings.LoadError());
-    TConnectionProfile p;
-    if (!TryEngineFromName(settings.Engine(), p.Engine)) throw EDatabaseError("The settings name no engine");
-    p.Host = settings.Host();
-    p.Database = settings.Database();
-    p.UserName = settings.UserName();
-    p.Password = settings.Password();
-    p.SslMode = settings.SslMode();
-    p.SslRootCert = settings.SslRootCert();
-    return p;
-}
 
 QString Padded(int number) { return QString("%1").arg(number, 20, 10, QChar('0')); }
 Currency Cents(qint64 cents) { return Currency::FromDouble(cents / 100.0); }

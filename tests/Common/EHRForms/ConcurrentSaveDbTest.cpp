@@ -323,10 +323,14 @@ TEST_F(TChartConcurrencyDbTest, AStaleSaveIsRefusedAndWritesNothingForEveryKindO
         a->Edit(ByA, ByASecond);
         const QString refusal = a->Save();
         EXPECT_TRUE(refusal.startsWith(RecordChangedText)) << refusal.toStdString();
-        if (kind.NamesWriter) EXPECT_TRUE(refusal.contains("NURSE B")) << refusal.toStdString();
+        if (kind.NamesWriter) {
+            EXPECT_TRUE(refusal.contains("NURSE B")) << refusal.toStdString();
+        }
         EXPECT_EQ(kind.Stored(*this, 0), afterB);
         EXPECT_EQ(a->OnScreen(), (QList<int>{ByA, ByASecond}));
-        if (!kind.OtherChange) EXPECT_EQ(afterB.value(0), ByB);
+        if (!kind.OtherChange) {
+            EXPECT_EQ(afterB.value(0), ByB);
+        }
     }
 }
 

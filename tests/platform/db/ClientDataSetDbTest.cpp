@@ -277,6 +277,18 @@ TEST_F(TClientDataSetDbTest, ARowAnotherUserChangedOrRemovedStopsTheWholeApplyWh
     Conn().ExecSQL("UPDATE LOCATION SET ACTIVE = 0 WHERE LOCATIONID = 'MAIN'");
     EXPECT_EQ(ds->ApplyUpdates(0), 0);
     EXPECT_EQ(Count("DESCRIPT = 'Main' AND ACTIVE = 0"), 1);
+
+    // A value read through an expression is not the stored one: the row is found by its key alone.
+    Conn().ExecSQL("UPDATE LOCATION SET ACTIVE = NULL WHERE LOCATIONID = 'MAIN'");
+    TClientDataSet coalesced(&Conn());
+    coalesced.SetCommandText("SELECT LOCATIONPK, COALESCE(ACTIVE, 0) ACTIVE FROM LOCATION WHERE LOCATIONID = 'MAIN'");
+    coalesced.AddField("ACTIVE", ftInteger);
+    coalesced.SetUpdateTableName("LOCATION");
+    coalesced.Open();
+    coalesced.Edit();
+    coalesced.FieldByName("ACTIVE").SetAsInteger(1);
+    EXPECT_EQ(coalesced.ApplyUpdates(0), 0);
+    EXPECT_EQ(Count("LOCATIONID = 'MAIN' AND ACTIVE = 1"), 1);
 }
 
 TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLost)
