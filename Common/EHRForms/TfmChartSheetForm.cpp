@@ -246,8 +246,7 @@ void TfmChartSheetForm::btnSaveClick()
         SaveRecord();
     } catch (const ERecordChanged &e) {
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
-        MessageDlg(e.Message(), mtError, mbOK, this);
-        if (MessageDlg(ReloadChangedText, mtConfirmation, mbYesNo, this) == mrYes) {
+        if (AskReloadChanged(e.Message(), this)) {
             ReloadRecord();
             FState.SetModified(false);
         }

@@ -109,9 +109,9 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &a
     DefaultCursor();
     if (!dataSet.ApplyErrors().empty()) {
         const TApplyError &error = dataSet.ApplyErrors().front();
-        MessageDlg(error.Message, mtError, mbOK);
         // Another user's change: the edits stay unless the user takes the stored row instead.
-        if (error.Changed && MessageDlg(ReloadChangedText, mtConfirmation, mbYesNo) == mrYes) {
+        if (!error.Changed) MessageDlg(error.Message, mtError, mbOK);
+        else if (AskReloadChanged(error.Message)) {
             dataSet.CancelUpdates();
             dataSet.Refresh();
             return false;
@@ -119,6 +119,12 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &a
     }
     BackToEdit(dataSet);
     return false;
+}
+
+bool AskReloadChanged(const QString &message, QWidget *owner)
+{
+    MessageDlg(message, mtError, mbOK, owner);
+    return MessageDlg(ReloadChangedText, mtConfirmation, mbYesNo, owner) == mrYes;
 }
 
 void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet)

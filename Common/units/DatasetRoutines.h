@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // What a window does when its close event ends (the window's close action).
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -27,6 +29,9 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet);
 // The same, and `alsoWrite` runs after the rows were written, in their transaction: both land or neither. It runs
 // only after a Yes (no transaction is held while the question is open).
 bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &alsoWrite);
+// A save refused because another user changed the row meanwhile: shows the message, then asks ReloadChangedText.
+// True when the user takes the stored row (the caller reads it again); false keeps the edits on screen.
+bool AskReloadChanged(const QString &message, QWidget *owner = nullptr);
 // Moves to the first row whose field begins with the text, without regard to case; stays put when none does.
 void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet);
 
