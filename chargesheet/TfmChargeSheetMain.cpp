@@ -1,4 +1,5 @@
 #include "TfmChargeSheetMain.h"
+#include "DateEdits.h"
 
 #include "CommonRoutines.h"
 #include "DatasetRoutines.h"
@@ -118,8 +119,8 @@ void TfmChargeSheetMain::BuildWindow()
     cbFilter->addItems({"Currently Admitted", "Last 7 Days", "Last 14 Days", "Last 30 Days", "Date Range"});
     lblFrom = new QLabel("From", gbAdmissions);
     lblTo = new QLabel("To", gbAdmissions);
-    deFrom = new QDateEdit(gbAdmissions);
-    deTo = new QDateEdit(gbAdmissions);
+    deFrom = new TDateEdit(gbAdmissions);
+    deTo = new TDateEdit(gbAdmissions);
     for (QDateEdit *edit : {deFrom, deTo}) edit->setCalendarPopup(true);
     btnSelect = new QPushButton("Select", gbAdmissions);
     cdsAdmissions = new TClientDataSet(MainConnection, this);

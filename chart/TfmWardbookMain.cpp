@@ -3,6 +3,7 @@
 #include "DischargeNursingCare.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "IntraoperativeOrderSheet.h"
 #include "MDIFrame.h"
 #include "MediciationReconciliation.h"
 #include "PatientMedicalHistory.h"
@@ -101,7 +102,8 @@ void TfmWardbookMain::BuildWindow()
     const auto sheetInFront = [this] {
         QWidget *form = ActiveMDIChild(FArea);
         miSave->setEnabled(dynamic_cast<TfmChartSheetForm *>(form) != nullptr ||
-                           dynamic_cast<TfmMediciationReconciliation *>(form) != nullptr);
+                           dynamic_cast<TfmMediciationReconciliation *>(form) != nullptr ||
+                           dynamic_cast<TfmIntraoperativeOrderSheet *>(form) != nullptr);
         miClose->setEnabled(form != nullptr);
     };
     connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
@@ -305,6 +307,7 @@ void TfmWardbookMain::miSaveClick()
 {
     if (auto *form = dynamic_cast<TfmChartSheetForm *>(ActiveMDIChild(FArea))) form->btnSaveClick();
     else if (auto *meds = dynamic_cast<TfmMediciationReconciliation *>(ActiveMDIChild(FArea))) meds->btnSaveClick();
+    else if (auto *sheet = dynamic_cast<TfmIntraoperativeOrderSheet *>(ActiveMDIChild(FArea))) sheet->btnSaveClick();
 }
 
 void TfmWardbookMain::miCloseClick()

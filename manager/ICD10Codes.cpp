@@ -129,10 +129,9 @@ TICD10CodeFile ParseICD10CodeFile(const QByteArray &AContents)
         }
         const QString code = ICD10CodeFromText(line.left(CodeWidth));
         const QString description = line.mid(CodeWidth);
+        // A code without a description is still a code: it is imported with an empty one.
         if (code.isEmpty())
             result.Malformed << QString("Line %1: \"%2\" is not an ICD-10 code.").arg(lineNo).arg(line.left(CodeWidth).trimmed());
-        else if (description.trimmed().isEmpty())
-            result.Malformed << QString("Line %1: the code %2 has no description.").arg(lineNo).arg(code);
         else
             result.Codes.push_back({lineNo, code, description});
     }

@@ -30,6 +30,7 @@ TfmLookUpICD10::TfmLookUpICD10(QWidget *AOwner, int AFormMode)
                     {"ICD 10 Codes", "ICD10LookUp", QString("CODETYPE.CODETYPEPK = %1").arg(int(ctICD10)), false,
                      &ICD10Display})
 {
+    gbSearch->setTitle("Enter Search String");
 }
 
 TfmICD10Maintanence::TfmICD10Maintanence(QWidget *AOwner, int AFormMode, int ASecurity)

@@ -1,5 +1,7 @@
 #include "CaremonRoutines.h"
 
+#include "DateText.h"
+
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "FormRoutines.h"
@@ -38,16 +40,10 @@ QLineEdit *NewTimeEdit(QWidget *AParent)
 
 bool TimeFromEdit(const QLineEdit *AEdit, TDateTime &ATime)
 {
-    const QString text = AEdit->text().trimmed();
-    if (text.isEmpty()) return false;
-    for (const char *format : {"H:mm", "HH:mm", "h:mm AP", "h:mmAP", "H:mm:ss", "HHmm"}) {
-        const QTime time = QTime::fromString(text.toUpper(), format);
-        if (time.isValid()) {
-            ATime = FromQTime(time);
-            return true;
-        }
-    }
-    return false;
+    const auto time = ParseTimeText(AEdit->text());
+    if (!time) return false;
+    ATime = *time;
+    return true;
 }
 
 void ShowTimeInEdit(QLineEdit *AEdit, TDateTime AValue) { AEdit->setText(ToQTime(TimeOf(AValue)).toString("HH:mm")); }

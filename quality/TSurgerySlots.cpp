@@ -86,7 +86,12 @@ void TSurgerySlots::DeleteProcedure(int ASlot)
 void TSurgerySlots::MakePrimary(int ASlot)
 {
     if (ASlot <= 1 || ASlot > SurgerySlotCount) return;
-    std::swap(Procedures[0].Description, Procedures[ASlot - 1].Description);
+    // With no primary, the procedure moves with its performer: swapping the description alone would leave the
+    // performer in a slot that is now empty, where it is dropped on save.
+    if (Procedures[0].Empty())
+        std::swap(Procedures[0], Procedures[ASlot - 1]);
+    else
+        std::swap(Procedures[0].Description, Procedures[ASlot - 1].Description);
 }
 
 bool TSurgerySlots::AddComplication(int AComplicationPK, const QString &ADescription)

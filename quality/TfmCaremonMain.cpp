@@ -1,4 +1,5 @@
 #include "TfmCaremonMain.h"
+#include "DateEdits.h"
 
 #include "CaremonRoutines.h"
 #include "CommonRoutines.h"
@@ -117,9 +118,9 @@ void TfmCaremonMain::BuildWindow()
     gbAdmissions = new QGroupBox("Admissions", central);
     gbAdmissions->setFixedWidth(235);
     gbFilter = new QGroupBox("Filter", gbAdmissions);
-    deDateFrom = new QDateEdit(gbFilter);
+    deDateFrom = new TDateEdit(gbFilter);
     deDateFrom->setObjectName("deDateFrom");
-    deDateTo = new QDateEdit(gbFilter);
+    deDateTo = new TDateEdit(gbFilter);
     deDateTo->setObjectName("deDateTo");
     for (QDateEdit *e : {deDateFrom, deDateTo}) e->setCalendarPopup(true);
     cbType = new QComboBox(gbFilter);

@@ -117,6 +117,8 @@ void TfmInfectionControl::DeleteClick()
 void TfmInfectionControl::SignAndSealClick()
 {
     if (cdsICFollowUp->IsEmpty()) return;
+    // A seal is never stamped again: its signer and time stay as first given.
+    if (!cdsICFollowUp->FieldByName("SIGNED").IsNull()) return;
     QString approver;
     bool admin = false;
     AskMedicalAdminLogin(approver, admin,

@@ -75,10 +75,11 @@ void TfmDataReportPicker::btnOKClick(bool ACtrlHeld)
 
 namespace {
 
-// The month the two billing library reports ask for; false when it was cancelled.
-bool AskMonth(int &AMonth, int &AYear)
+// The month the two billing library reports ask for; false when it was cancelled. The invoices by payer ask it
+// with "Select Report Period".
+template <class TDialog = TfmSelectMonth> bool AskMonth(int &AMonth, int &AYear)
 {
-    TfmSelectMonth dlg(nullptr);
+    TDialog dlg(nullptr);
     if (ShowModal(dlg) != mrOk) return false;
     AMonth = dlg.Month();
     AYear = dlg.Year();
@@ -91,7 +92,7 @@ TStandardReportRuns InstalledRuns()
     TStandardReportRuns runs;
     runs.InvoicesByPayer = [](int AProvider, bool AEdit) {
         int month = 0, year = 0;
-        if (!AskMonth(month, year)) return;
+        if (!AskMonth<TfmInvoiceByPayerReportPeriod>(month, year)) return;
         RunGuarded([&] {
             TfmInvoiceByPayerMonth report(nullptr, AProvider, month, year);
             PrintOrDesign(report, AEdit);
@@ -115,12 +116,6 @@ TStandardReportRuns &StandardReportRuns()
 {
     static TStandardReportRuns runs = InstalledRuns();
     return runs;
-}
-
-void PrintOrDesign(TfmBaseReportForm &AForm, bool AEdit)
-{
-    if (AForm.LoadReportFromTemplate(AForm.ReportName()) && !AEdit) AForm.PrintReport();
-    else AForm.EditReport();
 }
 
 void RunSelectedStandardReport()

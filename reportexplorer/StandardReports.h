@@ -28,8 +28,6 @@ private:
     int FDesignLevel;
 };
 
-// Print, or design when no template is stored or AEdit; then the window goes.
-void PrintOrDesign(TfmBaseReportForm &AForm, bool AEdit);
 // The selector run: the picker, then the chosen report's questions and the report.
 void RunSelectedStandardReport();
 // The invoices-by-payer (entry 0) and patient balances (entry 6) runs belong to the billing reports library's

@@ -49,7 +49,7 @@ TReportStore::TReportStore(TSQLConnection *AConnection, TNextKey ANextFolderPK, 
     };
     cdsItems.BeforePost = [this](TClientDataSet &ds) {
         if (ds.State() != dsInsert) return;
-        ds.FieldByName("RPTITEMPK").SetAsInteger(FNextItemPK());
+        if (ds.FieldByName("RPTITEMPK").IsNull()) ds.FieldByName("RPTITEMPK").SetAsInteger(FNextItemPK());
         ds.FieldByName("ITEMTYPE").SetAsInteger(1);
     };
     cdsFolders.AfterPost = cdsFolders.AfterDelete = [this](TClientDataSet &ds) { ApplyChanges(ds); };
@@ -58,8 +58,8 @@ TReportStore::TReportStore(TSQLConnection *AConnection, TNextKey ANextFolderPK, 
 
 void TReportStore::ApplyChanges(TClientDataSet &ADataSet)
 {
-    ADataSet.ApplyUpdates(0);
-    CheckApplied(ADataSet);
+    // Inside a caller's transaction the rows count as changed until it commits: only errors say it failed.
+    if (ADataSet.ApplyUpdates(0) > 0) CheckApplied(ADataSet);
 }
 
 void TReportStore::OpenFolders(const QString &AUserName, bool AShowAllUserFolders)
@@ -251,16 +251,28 @@ void TReportStore::MoveFolder(int AKey, int AParentPK)
 
 int TReportStore::AddReport(int AFolderPK, const QString &AName, const QByteArray &ATemplate)
 {
-    cdsItems.Append();
-    cdsItems.FieldByName("FOLDERPK").SetAsInteger(AFolderPK);
-    cdsItems.FieldByName("DESCRIPT").SetAsString(AName.trimmed());
-    cdsItems.FieldByName("ITEMSIZE").SetAsInteger(ATemplate.size());
-    cdsItems.FieldByName("MODIFIED").SetAsDateTime(Now());
-    cdsItems.Post();
-    const int key = cdsItems.FieldByName("RPTITEMPK").AsInteger();
-    if (!ATemplate.isEmpty())
-        FConnection->ExecSQL("UPDATE RPT_ITEM SET TEMPLATE = :T WHERE RPTITEMPK = :K", {{"T", ATemplate}, {"K", key}});
-    return key;
+    // The row and its template land together: a report without its layout would open as an empty design.
+    const int key = FNextItemPK();   // keys are drawn outside the transaction
+    try {
+        TDBTransaction tx(*FConnection);
+        cdsItems.Append();
+        cdsItems.FieldByName("RPTITEMPK").SetAsInteger(key);
+        cdsItems.FieldByName("FOLDERPK").SetAsInteger(AFolderPK);
+        cdsItems.FieldByName("DESCRIPT").SetAsString(AName.trimmed());
+        cdsItems.FieldByName("ITEMSIZE").SetAsInteger(ATemplate.size());
+        cdsItems.FieldByName("MODIFIED").SetAsDateTime(Now());
+        cdsItems.Post();
+        if (!ATemplate.isEmpty())
+            FConnection->ExecSQL("UPDATE RPT_ITEM SET TEMPLATE = :T WHERE RPTITEMPK = :K", {{"T", ATemplate}, {"K", key}});
+        tx.Commit();
+        return key;
+    } catch (...) {
+        // The list forgets the row the rolled-back transaction took with it.
+        if (cdsItems.State() != dsBrowse) cdsItems.Cancel();
+        cdsItems.CancelUpdates();
+        OpenItems();
+        throw;
+    }
 }
 
 void TReportStore::RenameReport(int AKey, const QString &AName)

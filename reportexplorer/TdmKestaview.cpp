@@ -1,4 +1,5 @@
 #include "TdmKestaview.h"
+#include "DateText.h"
 
 #include "CommonRoutines.h"
 #include "DbError.h"
@@ -276,7 +277,7 @@ bool WriteReportLog(const QString &AText)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return false;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + " "
+    const QString line = DateText(now.date(), locale) + " "
                          + locale.toString(now.time(), QLocale::LongFormat) + ": " + AText + "\n";
     return f.write(line.toUtf8()) == line.toUtf8().size();
 }

@@ -1,4 +1,5 @@
 #include "TfmAdmissionsExportExcel.h"
+#include "DateEdits.h"
 
 #include "CommonRoutines.h"
 #include "DbError.h"
@@ -55,8 +56,8 @@ TfmAdmissionsExportExcel::TfmAdmissionsExportExcel(QWidget *AOwner) : TfmBaseWor
     btnSave->setToolTip("Save To Excel File");
     auto *filter = new QGroupBox("Filter", this);
     auto *row = new QHBoxLayout(filter);
-    dteFrom = new QDateEdit(filter);
-    dteTo = new QDateEdit(filter);
+    dteFrom = new TDateEdit(filter);
+    dteTo = new TDateEdit(filter);
     for (QDateEdit *e : {dteFrom, dteTo}) e->setCalendarPopup(true);
     btnRefresh = new QPushButton("Fetch Data", filter);
     btnRefresh->setObjectName("btnRefresh");

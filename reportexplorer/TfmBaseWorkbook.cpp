@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -234,7 +235,7 @@ TfmBaseWorkbook::TfmBaseWorkbook(QWidget *AOwner)
 
     AskOpenFile = [this] { return QFileDialog::getOpenFileName(this, "Open", DocumentsDir(), OpenFilter); };
     AskSaveFile = [this] {
-        QString name = QFileDialog::getSaveFileName(this, "Save As", DocumentsDir(), SaveFilter);
+        QString name = QFileDialog::getSaveFileName(this, "Save As", ProposedSaveFile(), SaveFilter);
         if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".xlsx";
         return name;
     };
@@ -442,7 +443,21 @@ void TfmBaseWorkbook::btnOpenClick()
     const QString file = AskOpenFile();
     if (file.isEmpty()) return;
     LoadSheetFile(*FBook, file);
+    FFileName = file;
     WorkBook->SetActiveSheet(0);
+}
+
+QString TfmBaseWorkbook::ProposedSaveFile() const
+{
+    if (!FFileName.isEmpty()) {
+        const QFileInfo last(FFileName);   // an opened .xls is saved as a workbook beside it
+        return last.dir().filePath(last.completeBaseName() + ".xlsx");
+    }
+    QString name = windowTitle();
+    for (QChar &c : name)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 0x20) c = ' ';
+    name = name.simplified();
+    return QDir(DocumentsDir()).filePath((name.isEmpty() ? QString("Workbook") : name) + ".xlsx");
 }
 
 void TfmBaseWorkbook::btnSaveClick()
@@ -466,6 +481,7 @@ bool TfmBaseWorkbook::SaveWorkbook(const QString &AFileName)
             return !progress.wasCanceled();
         });
         QApplication::restoreOverrideCursor();
+        if (saved) FFileName = AFileName;
         return saved;
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();

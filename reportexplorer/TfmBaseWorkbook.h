@@ -94,6 +94,9 @@ public:
 
     // Seams: the file to open and to save (empty: cancelled).
     std::function<QString()> AskOpenFile, AskSaveFile;
+    // What the save dialog proposes: the file last opened or saved, else the window's title as a workbook in the
+    // documents folder.
+    QString ProposedSaveFile() const;
 
     QToolBar *tbWorkbook;
     QAction *btnOpen, *btnSave, *btnCut, *btnCopy, *btnPaste, *btnBold, *btnItalic, *btnUnderline, *btnLeftJustify,
@@ -121,4 +124,5 @@ private:
     void Guarded(const std::function<void()> &ACommand);
     std::unique_ptr<TSheetBook> FBook;
     bool FFollowing = false;
+    QString FFileName;   // opened or saved last
 };

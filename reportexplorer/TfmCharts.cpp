@@ -1,4 +1,6 @@
 #include "TfmCharts.h"
+#include "DateText.h"
+#include "DateEdits.h"
 
 #include "Dialect.h"
 #include "Dialogs.h"
@@ -227,8 +229,8 @@ TfmReimbursementTimes::TfmReimbursementTimes(QWidget *AOwner) : TfmChartBase(AOw
     q.SetSQL("SELECT INSURANCEPK, DESCRIPT FROM INSURANCE ORDER BY DESCRIPT");
     q.Open();
     for (; !q.Eof(); q.Next()) cbPayer->addItem(q.FieldByName("DESCRIPT").AsString(), q.FieldByName("INSURANCEPK").AsInteger());
-    deFrom = new QDateEdit(gbParameters);
-    deTo = new QDateEdit(gbParameters);
+    deFrom = new TDateEdit(gbParameters);
+    deTo = new TDateEdit(gbParameters);
     for (QDateEdit *e : {deFrom, deTo}) e->setCalendarPopup(true);
     FParameters->addWidget(new QLabel("Payer", gbParameters));
     FParameters->addWidget(cbPayer);
@@ -255,10 +257,9 @@ TfmReimbursementTimes::TfmReimbursementTimes(QWidget *AOwner) : TfmChartBase(AOw
 void TfmReimbursementTimes::OpenChartData()
 {
     const TWaitCursor wait;
-    const QLocale locale;
     const int payer = cbPayer->currentData().toInt();
-    SetTitle({"Reimbursement Times " + locale.toString(deFrom->date(), QLocale::ShortFormat) + " - "
-                  + locale.toString(deTo->date(), QLocale::ShortFormat) + (payer > 0 ? "(" + cbPayer->currentText() + ")" : "(All Payers)"),
+    SetTitle({"Reimbursement Times " + DateText(deFrom->date()) + " - "
+                  + DateText(deTo->date()) + (payer > 0 ? "(" + cbPayer->currentText() + ")" : "(All Payers)"),
               BillingProviderName()});
     QString sql;
     Data = ReadReimbursementTimes(*MainConnection, BillingProviderPK(), payer, deFrom->date(), deTo->date(), &sql);

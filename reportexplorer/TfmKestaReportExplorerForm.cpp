@@ -1,4 +1,5 @@
 #include "TfmKestaReportExplorerForm.h"
+#include "DateText.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -355,7 +356,11 @@ void TfmKestaReportExplorerForm::LoadState()
     if (integer(PositionSection, "WindowState", 0) == 0) {
         const int w = integer(PositionSection, "Width", 790), h = integer(PositionSection, "Height", 600);
         resize(std::max(200, w), std::max(150, h));
+        const int left = integer(PositionSection, "Left", -1), top = integer(PositionSection, "Top", -1);
+        if (left >= 0 && top >= 0) move(left, top);
     }
+    // The list has one order; the stored sort mode is kept for the next start as it was found.
+    FSortMode = integer(StateSection, "SortMode", 1);
     ToolBar->setVisible(flag("ViewToolbar", true));
     sbrExplorer->setVisible(flag("ViewStatusBar", true));
     actViewToolbar->setChecked(ToolBar->isVisibleTo(this));
@@ -371,8 +376,11 @@ void TfmKestaReportExplorerForm::LoadState()
 void TfmKestaReportExplorerForm::SaveState()
 {
     WriteSetting(PositionSection, "WindowState", QString::number(isMaximized() ? 2 : 0));
+    WriteSetting(PositionSection, "Left", QString::number(std::max(0, x())));
+    WriteSetting(PositionSection, "Top", QString::number(std::max(0, y())));
     WriteSetting(PositionSection, "Width", QString::number(width()));
     WriteSetting(PositionSection, "Height", QString::number(height()));
+    WriteSetting(StateSection, "SortMode", QString::number(FSortMode));
     WriteSetting(StateSection, "ViewList", actViewList->isChecked() ? "True" : "False");
     WriteSetting(StateSection, "ViewToolbar", actViewToolbar->isChecked() ? "True" : "False");
     WriteSetting(StateSection, "ViewStatusBar", actViewStatusBar->isChecked() ? "True" : "False");
@@ -490,7 +498,7 @@ void TfmKestaReportExplorerForm::FillList()
         for (const TReportRow &r : FStore.Reports(FFolderKey)) {
             // A binned report stays hidden from a user who may not see the folder it came from.
             if (FFolderKey == RecycleBinKey && !FTree.ReportRights(r.FolderPK, r.BinFolderPK).CanSee()) continue;
-            const QString modified = r.Modified > 0 ? QLocale().toString(ToQDateTime(r.Modified), QLocale::ShortFormat) : QString();
+            const QString modified = r.Modified > 0 ? DateTimeText(r.Modified) : QString();
             auto *item = new QTreeWidgetItem(lvReports, {r.Descript, SizeText(r.ItemSize), "Report", modified});
             item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
             item->setData(0, KeyRole, r.RptItemPK);
@@ -710,7 +718,12 @@ void TfmKestaReportExplorerForm::ehFileRenameClick()
         if (QTreeWidgetItem *node = FolderNode(FFolderKey)) trvFolders->editItem(node);
         return;
     }
-    if (QTreeWidgetItem *item = ListSelection()) lvReports->editItem(item, 0);
+    QTreeWidgetItem *item = ListSelection();
+    if (!item) return;
+    // A report is renamed only by whom may design it where it lies.
+    if (item->data(0, KindRole).toInt() == ekReport && !Allowed(RightsOfReport(item->data(0, KeyRole).toInt()).CanDesign()))
+        return;
+    lvReports->editItem(item, 0);
 }
 
 void TfmKestaReportExplorerForm::trvFoldersEdited(QTreeWidgetItem *AItem)
@@ -752,7 +765,7 @@ void TfmKestaReportExplorerForm::lvReportsEdited(QTreeWidgetItem *AItem)
     QString why = CheckItemName(name);
     if (why.isEmpty() && (folder ? FStore.FolderNameTaken(f.ParentPK, name, key) : FStore.ReportNameTaken(r.FolderPK, name, key)))
         why = QString("'%1' already exists in this folder.").arg(name);
-    if (!why.isEmpty() || FSecurity.ReportAccess < 2) {
+    if (!why.isEmpty() || FSecurity.ReportAccess < 2 || (!folder && !RightsOfReport(key).CanDesign())) {
         FEditing = true;
         AItem->setText(0, old);
         FEditing = false;
@@ -931,6 +944,7 @@ void TfmKestaReportExplorerForm::btnEditClick()
     const QTreeWidgetItem *item = ListSelection();
     if (!item) return;
     const int key = item->data(0, KindRole).toInt() == ekReport ? item->data(0, KeyRole).toInt() : -1;
+    if (key > 0 && !Allowed(RightsOfReport(key).CanDesign())) return;
     TfmDescriptionEdit dialog(this, FStore, key);
     if (ShowModal(dialog) == mrOk) UpdateDescription();
 }

@@ -156,6 +156,7 @@ private:
     TKestaSecurityControl FSecurity;
     TFolderTree FTree;
     int FFolderKey = RootFolderKey;
+    int FSortMode = 1;   // "SortMode" of the stored window state
     TFocusArea FFocus = faTree;
     bool FBuilding = false;
     bool FEditing = false;

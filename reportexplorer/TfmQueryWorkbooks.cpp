@@ -156,6 +156,9 @@ TfmSqlToSpreadsheet::TfmSqlToSpreadsheet(QWidget *AOwner, const QString &ASql, c
     // A script's statement reads; it runs where it cannot write.
     FReadOnly = std::make_unique<TSQLConnection>(ReadOnlyProfileOf(kestaview::dmMain->dbADO()->Database()));
     FReadOnly->Open();
+    // Refused by name rather than by the driver's words for a read-only connection.
+    if (DescribeStatement(*FReadOnly, FSQL).Writes)
+        throw EDatabaseError("ExportToExcell: the statement was refused: it would change data, and a report may only read data.");
     {
         TWaitCursor wait;
         cdsDataSet.SetConnection(FReadOnly.get());

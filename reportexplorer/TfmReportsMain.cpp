@@ -3,6 +3,7 @@
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "Guard.h"
 #include "KestaviewRoutines.h"
 #include "PlatformFacts.h"
 #include "StandardReports.h"
@@ -12,6 +13,8 @@
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmScratchPad.h"
 #include "WindowPlacement.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +37,8 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
     QString caption = "Reports - 64 Bit";
     if (kestaview::TdmMain::CanShowDB() && dmMain) caption += " (DATABASE: " + dmMain->InitialCatalog() + ")";
     setWindowTitle(caption);
+    // Every error a user meets in the explorer is logged as well as shown.
+    SetExceptionHook([this](const std::exception &AError) { HandleAppException(AError); });
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
     tbMain = addToolBar("Main");
@@ -58,6 +63,7 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmReportsMain::~TfmReportsMain()
 {
+    SetExceptionHook({});
     if (FExplorerWindow) FExplorerWindow->disconnect(this);
     delete FExplorerWindow;
 }
@@ -149,7 +155,9 @@ void TfmReportsMain::miStandardReportsClick() { RunSelectedStandardReport(); }
 
 void TfmReportsMain::Billing1Click()
 {
-    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
+    // The billing workbooks show money: they need the billing workbook right as well as the workbook one.
+    const int level = dmMain ? std::min(int(dmMain->MySecurity.SpreadSheets), int(dmMain->MySecurity.BillingSpreadSheets)) : 0;
+    if (!CheckAccess(level, anOpen, this)) return;
     if (KestaviewHooks().RunSelectedSpreadsheet) KestaviewHooks().RunSelectedSpreadsheet();
 }
 
@@ -161,6 +169,7 @@ void TfmReportsMain::Patient1Click()
 
 void TfmReportsMain::miSurgeryLogClick()
 {
+    if (!CheckAccess(dmMain ? int(dmMain->MySecurity.SpreadSheets) : 0, anOpen, this)) return;
     const TKestaviewHooks &hooks = KestaviewHooks();
     if (!hooks.AskDateRange) return;
     QDate from, to;

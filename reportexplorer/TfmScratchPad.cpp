@@ -106,6 +106,34 @@ TfmScratchPad::~TfmScratchPad()
     vgTableData->SetDataSet(nullptr);
 }
 
+namespace {
+
+// The statement's first word, upper-cased, after white space, comments and opening parentheses: a query may start
+// with a comment that names it, or with "(SELECT ...".
+QString FirstKeyword(const QString &AText)
+{
+    int i = 0;
+    const int n = AText.size();
+    while (i < n) {
+        if (AText[i].isSpace() || AText[i] == '(') {
+            ++i;
+        } else if (AText.mid(i, 2) == "--") {
+            const int end = AText.indexOf('\n', i);
+            i = end < 0 ? n : end + 1;
+        } else if (AText.mid(i, 2) == "/*") {
+            const int end = AText.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int end = i;
+    while (end < n && (AText[end].isLetter() || AText[end] == '_')) ++end;
+    return AText.mid(i, end - i).toUpper();
+}
+
+} // namespace
+
 bool TfmScratchPad::btnQueryClick()
 {
     // The user's own SQL, run as typed: this window exists for it.
@@ -115,7 +143,8 @@ bool TfmScratchPad::btnQueryClick()
     try {
         const TWaitCursor wait;
         const QString text = SQLEdit->toPlainText().trimmed();
-        if (!text.startsWith("SELECT", Qt::CaseInsensitive) && !text.startsWith("WITH", Qt::CaseInsensitive)) {
+        const QString first = FirstKeyword(text);
+        if (first != "SELECT" && first != "WITH" && first != "VALUES") {
             MainConnection->ExecSQL(text);
             throw EDatabaseError("The statement was carried out; it returned no rows to show.");
         }

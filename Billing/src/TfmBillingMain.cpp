@@ -1,4 +1,5 @@
 #include "TfmBillingMain.h"
+#include "DateText.h"
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
@@ -515,7 +516,7 @@ void TfmBillingMain::SetStatusBar()
 {
     sbUser->setText("User: " + CurrentUserName);
     sbPeriodStart->setText("Period Start Date: "
-                           + QLocale::system().toString(ToQDate(dmMain->PeriodStart()), QLocale::ShortFormat));
+                           + DateText(ToQDate(dmMain->PeriodStart())));
 }
 
 void TfmBillingMain::tmRemindersTimer()

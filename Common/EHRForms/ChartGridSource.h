@@ -6,6 +6,8 @@
 //   auto source = std::make_unique<TChartGridSource<TPatientAllergyList>>(std::move(list),
 //       QStringList{"Patient Allergy PK", "Allergy", "Reaction"}, cell, store);
 
+#include "PendingEdits.h"
+
 #include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QMap>
@@ -81,19 +83,26 @@ private:
     QList<int> FEditable;
 };
 
-// A grid's text editor that takes no more characters than the column holds.
+// A grid's text editor that takes no more characters than the column holds. A column given a reader (a date or
+// a time typed as text) marks text that does not read, so a save refuses it with its message.
 class TTextWidthDelegate : public QStyledItemDelegate
 {
 public:
+    using TReads = std::function<bool(const QString &)>;
     TTextWidthDelegate(QMap<int, int> AWidths, QObject *AParent) : QStyledItemDelegate(AParent), FWidths(std::move(AWidths)) {}
+    void SetReader(int AColumn, TReads AReads, const QString &AWhat) { FReaders[AColumn] = {std::move(AReads), AWhat}; }
     QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
-        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && FWidths.contains(AIndex.column()))
-            edit->setMaxLength(FWidths.value(AIndex.column()));
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            if (FWidths.contains(AIndex.column())) edit->setMaxLength(FWidths.value(AIndex.column()));
+            if (const auto r = FReaders.find(AIndex.column()); r != FReaders.end())
+                edit->setValidator(new TReadableTextValidator(r->first, r->second, edit));
+        }
         return editor;
     }
 
 private:
     QMap<int, int> FWidths;
+    QMap<int, std::pair<TReads, QString>> FReaders;
 };

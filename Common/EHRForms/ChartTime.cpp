@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStringList>
 #include <set>
 
 namespace {
@@ -41,42 +40,8 @@ TDateTime UtcToLocal(TDateTime AUtc, const QTimeZone &AZone)
 
 TDateTime UtcNow() { return FromQDateTime(QDateTime::currentDateTimeUtc()); }
 
-std::optional<TDateTime> ParseLocalDate(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    const QLocale locale;
-    QStringList formats{locale.dateFormat(QLocale::ShortFormat)};
-    QString fourDigits = formats.front();
-    if (!fourDigits.contains("yyyy")) formats << fourDigits.replace("yy", "yyyy");
-    formats << "yyyy-MM-dd";
-    for (const QString &f : formats) {
-        const QDate d = locale.toDate(text, f);
-        if (d.isValid()) return FromQDate(d);
-    }
-    return std::nullopt;
-}
-
-std::optional<TDateTime> ParseLocalTime(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    const QLocale locale;
-    // The long format without its zone name, as the grid shows it.
-    const QString longFormat = locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression("\\s*t+$"));
-    for (const QString &f : {longFormat, locale.timeFormat(QLocale::ShortFormat), QString("HH:mm:ss"), QString("HH:mm"),
-                             QString("H:mm")}) {
-        QTime t = locale.toTime(text, f);
-        if (!t.isValid()) t = QTime::fromString(text, f);
-        if (t.isValid()) return FromQTime(t);
-    }
-    return std::nullopt;
-}
-
-QString ShortDateText(TDateTime AValue) { return QLocale().toString(ToQDate(AValue), QLocale::ShortFormat); }
 QString LongTimeText(TDateTime AValue)
 {
     const QLocale locale;
     return locale.toString(ToQTime(AValue), locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression("\\s*t+$")));
 }
-QString DateTimeText(TDateTime AValue) { return QLocale().toString(ToQDateTime(AValue), QLocale::ShortFormat); }

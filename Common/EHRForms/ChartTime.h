@@ -3,6 +3,7 @@
 // twice (the hour repeated when daylight saving time ends) is taken in standard time; one that never occurs
 // (skipped when it begins) cannot be converted. The zone is the machine's unless a caller names one.
 
+#include "DateText.h"
 #include "TDateTime.h"
 
 #include <QString>
@@ -15,10 +16,6 @@ TDateTime UtcToLocal(TDateTime AUtc, const QTimeZone &AZone = QTimeZone::systemT
 // The current moment in UTC.
 TDateTime UtcNow();
 
-// A date typed in the user's short date format (the locale's, and a four-digit year); nothing when it is none.
-std::optional<TDateTime> ParseLocalDate(const QString &AText);
-// A time of day typed in the user's time format (long or short, or hh:mm); nothing when it is none.
-std::optional<TDateTime> ParseLocalTime(const QString &AText);
-QString ShortDateText(TDateTime AValue);
+// Dates and times shown and typed (DateText, ParseDateText, TimeText, ParseTimeText, DateTimeText) are those of
+// every screen; the grid shows a last dose's time with its seconds.
 QString LongTimeText(TDateTime AValue);
-QString DateTimeText(TDateTime AValue);

@@ -1,6 +1,7 @@
 #include "IntraoperativeOrderSheet.h"
 
 #include "Dialogs.h"
+#include "PendingEdits.h"
 #include "FormRoutines.h"
 #include "OrderSheetTemplate.h"
 #include "TDBGrid.h"
@@ -8,6 +9,7 @@
 #include "UserRights.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@ QVariant TIntraOpDataSource::data(const QModelIndex &index, int role) const
     if (!index.isValid()) return {};
     const TIntraOpOrderSheetItem &item = *FItems.Get(index.row());
     if (index.column() == colSelected && role == Qt::CheckStateRole) return item.Selected() ? Qt::Checked : Qt::Unchecked;
+    if (index.column() == colSelected && role == Qt::DisplayRole) return {};   // the box alone, no "true"
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
     case colPK: return item.IntraOpOrderSheetItemPK();
@@ -54,6 +57,14 @@ Qt::ItemFlags TIntraOpDataSource::flags(const QModelIndex &index) const
     if (index.column() == colSelected) f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
     if (index.column() == colUnits && FItems.Get(index.row())->HasUnits()) f |= Qt::ItemIsEditable;
     return f;
+}
+
+QVariant TIntraOpDataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList captions{"Key", "Ordered", "Order", "Amount", "Unit"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions.size())
+        return captions[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 std::unique_ptr<TIntraOpOrderSheet> OpenOrderSheetFor(const TAdmission &AAdmission, int ASecurity)
@@ -108,6 +119,16 @@ TfmIntraoperativeOrderSheet::TfmIntraoperativeOrderSheet(QWidget *AOwner, const 
     layout->addWidget(gOrderSheetItems, 1);
     layout->addWidget(other);
     BindGrid();
+    connect(memOther, &QPlainTextEdit::textChanged, this, [this] { FModified = true; });
+}
+
+void TfmIntraoperativeOrderSheet::closeEvent(QCloseEvent *AEvent)
+{
+    if (FModified && MessageDlg("Discard changes to record?", mtConfirmation, mbYesNo, this) != mrYes) {
+        AEvent->ignore();
+        return;
+    }
+    AEvent->accept();
 }
 
 TfmIntraoperativeOrderSheet::~TfmIntraoperativeOrderSheet() { gOrderSheetItems->SetSourceModel(nullptr); }
@@ -129,10 +150,12 @@ void TfmIntraoperativeOrderSheet::BindGrid()
     FSource = std::make_unique<TIntraOpDataSource>(FOrderSheet->Items);
     gOrderSheetItems->SetSourceModel(FSource.get());
     gOrderSheetItems->setColumnHidden(TIntraOpDataSource::colPK, true);
+    connect(FSource.get(), &QAbstractItemModel::dataChanged, this, [this] { FModified = true; });
 }
 
 void TfmIntraoperativeOrderSheet::btnSaveClick()
 {
+    if (!CommitPendingEdits(this)) return;
     FOrderSheet->SetOtherOrders(memOther->toPlainText().split('\n').join("\r\n"));
     FOrderSheet->SaveAll();
     // Read back what was stored, so the lines carry their keys and a second save updates them.
@@ -140,4 +163,5 @@ void TfmIntraoperativeOrderSheet::btnSaveClick()
         FOrderSheet = std::move(stored);
         BindGrid();
     }
+    FModified = false;
 }

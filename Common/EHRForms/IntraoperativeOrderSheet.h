@@ -24,6 +24,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     enum { colPK, colSelected, colDescript, colUnits, colUnitDescript };
 
@@ -46,9 +47,14 @@ public:
     TIntraOpOrderSheet &OrderSheet() const { return *FOrderSheet; }
 
     void btnSaveClick();
+    bool Modified() const { return FModified; }
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override;
 
 private:
     void BindGrid();
+    bool FModified = false;
     std::unique_ptr<TIntraOpOrderSheet> FOrderSheet;
     std::unique_ptr<TIntraOpDataSource> FSource;
 };

@@ -55,7 +55,7 @@ QVariant MedCell(const TMedReconcile &AMed, int AColumn, const QTimeZone &AZone)
     case mcLastDoseTime: {
         const auto local = LocalLastDose(AMed, AZone);
         if (!local) return {};
-        return AColumn == mcLastDoseDate ? ShortDateText(*local) : LongTimeText(*local);
+        return AColumn == mcLastDoseDate ? DateText(*local) : LongTimeText(*local);
     }
     case mcAdmission: return ContinueText(AMed.AdmissionContinue(), AMed.AdmissionDiscontinue());
     case mcDischarge: return ContinueText(AMed.DischargeContinue(), AMed.DischargeDiscontinue());
@@ -74,11 +74,12 @@ bool StoreMedCell(TMedReconcile &AMed, int AColumn, const QVariant &AValue, cons
     case mcFrequency: AMed.SetFrequency(text); return true;
     case mcIndications: AMed.SetIndications(text); return true;
     case mcLastDoseDate: {
-        const auto day = ParseLocalDate(text);
-        if (!day) {
+        if (text.trimmed().isEmpty()) {
             AMed.SetLastDose(UnsetDate);
             return true;
         }
+        const auto day = ParseDateText(text);
+        if (!day) return false;   // refused: the cell keeps the stored last dose
         const auto local = LocalLastDose(AMed, AZone);
         const TDateTime time = local ? TimeOf(*local) : 0.0;
         AMed.SetLastDose(LocalToUtc(*day + time, AZone).value_or(UnsetDate));
@@ -87,7 +88,9 @@ bool StoreMedCell(TMedReconcile &AMed, int AColumn, const QVariant &AValue, cons
     case mcLastDoseTime: {
         const auto local = LocalLastDose(AMed, AZone);
         if (!local) return true;   // a time without a date gives no last dose
-        const TDateTime time = ParseLocalTime(text).value_or(0.0);
+        const auto typed = ParseTimeText(text);
+        if (!typed && !text.trimmed().isEmpty()) return false;
+        const TDateTime time = typed.value_or(0.0);
         if (const auto utc = LocalToUtc(DateOf(*local) + time, AZone)) AMed.SetLastDose(*utc);
         return true;
     }

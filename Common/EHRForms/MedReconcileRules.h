@@ -19,7 +19,7 @@ std::unique_ptr<TMedReconcileList> PaddedMedList(std::unique_ptr<TMedReconcileLi
                                                  int APatientPK, const QString &AAccNo);
 
 QVariant MedCell(const TMedReconcile &AMed, int AColumn, const QTimeZone &AZone = QTimeZone::systemTimeZone());
-// Stores an edited cell; false for a column that takes no edits.
+// Stores an edited cell; false for a column that takes no edits and for a date or time that does not read.
 bool StoreMedCell(TMedReconcile &AMed, int AColumn, const QVariant &AValue,
                   const QTimeZone &AZone = QTimeZone::systemTimeZone());
 

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "PendingEdits.h"
 #include "TDBGrid.h"
 #include "TFileLogger.h"
 #include "TfmChartSheetForm.h"
@@ -101,8 +102,11 @@ TfmMediciationReconciliation::TfmMediciationReconciliation(QWidget *AOwner, cons
         connect(b, &QCheckBox::toggled, this, [this] { FState.SetModified(true); });
     ConnectGuarded(btnSave, [this] { btnSaveClick(); });
     ConnectGuarded(btnVerified, [this] { btnVerifiedClick(); });
-    gMedReconcile->setItemDelegate(new TTextWidthDelegate(
-        {{mcTradename, 100}, {mcDose, 100}, {mcRoute, 20}, {mcFrequency, 100}, {mcIndications, 100}}, gMedReconcile));
+    auto *cells = new TTextWidthDelegate(
+        {{mcTradename, 100}, {mcDose, 100}, {mcRoute, 20}, {mcFrequency, 100}, {mcIndications, 100}}, gMedReconcile);
+    cells->SetReader(mcLastDoseDate, [](const QString &t) { return ParseDateText(t).has_value(); }, "date");
+    cells->SetReader(mcLastDoseTime, [](const QString &t) { return ParseTimeText(t).has_value(); }, "time");
+    gMedReconcile->setItemDelegate(cells);
     gMedReconcile->setItemDelegateForColumn(mcAdmission, new TContinueDelegate(gMedReconcile));
     gMedReconcile->setItemDelegateForColumn(mcDischarge, new TContinueDelegate(gMedReconcile));
 
@@ -171,6 +175,7 @@ TMedSummary TfmMediciationReconciliation::Summary() const
 
 void TfmMediciationReconciliation::btnSaveClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (const QString failure = ValidateMeds(FSource->List()); !failure.isEmpty()) {
         MessageDlg(failure, mtError, mbOK, this);
         return;

@@ -136,7 +136,7 @@ void TfmPatientMedicalHistory::LoadFromRecord()
     FState.SetChecked("OtherProblemsBox", !FRecord->OtherProblems().trimmed().isEmpty());
     for (const QString &d : Dates) {
         const TDateTime stored = ChartValue(*FRecord, d).toDouble();
-        FState.SetText(d, IsDateSet(stored) ? ShortDateText(UtcToLocal(stored)) : QString());
+        FState.SetText(d, IsDateSet(stored) ? DateText(UtcToLocal(stored)) : QString());
     }
     RerunMedicalHistoryRules(FState);
     RefreshAll();
@@ -147,7 +147,7 @@ TDateTime TfmPatientMedicalHistory::TypedDate(const QString &AColumn) const
 {
     const QString text = FState.Text(AColumn).trimmed();
     if (text.isEmpty()) return UnsetDate;
-    const auto day = ParseLocalDate(text);
+    const auto day = ParseDateText(text);
     if (!day) throw EChartError(QString("'%1' is not a valid date.").arg(text));
     // A zone whose clocks skip midnight: the moment an hour later is that day's first.
     auto utc = LocalToUtc(*day);

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "PendingEdits.h"
 #include "TFileLogger.h"
 
 #include <QCheckBox>
@@ -240,6 +241,7 @@ QSpinBox *TfmChartSheetForm::NumberEdit(const QString &AColumn) const { return q
 void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
+    if (!CommitPendingEdits(this)) return;
     BeforeSave();
     try {
         SaveToRecord();

@@ -1,31 +1,28 @@
 #include "DateEditText.h"
 
+#include "DateText.h"
+
 #include <QDate>
 #include <QLineEdit>
 
-const char *const EditDateFormat = "MM/dd/yyyy";
+QString EditDateFormat() { return DatePattern(QLocale(), true); }
 
 bool DateFromEdit(const QLineEdit *AEdit, TDateTime &ADate)
 {
-    const QString text = AEdit->text().trimmed();
-    for (const char *format : {EditDateFormat, "M/d/yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid()) {
-            ADate = FromQDate(date);
-            return true;
-        }
-    }
-    return false;
+    const auto date = ParseDateText(AEdit->text());
+    if (!date) return false;
+    ADate = *date;
+    return true;
 }
 
 void ShowDateInEdit(QLineEdit *AEdit, TDateTime AValue)
 {
-    AEdit->setText(AValue > 2.0 ? ToQDate(AValue).toString(EditDateFormat) : QString());
+    AEdit->setText(AValue > 2.0 ? QLocale().toString(ToQDate(AValue), EditDateFormat()) : QString());
 }
 
 QLineEdit *NewDateEdit()
 {
     auto *edit = new QLineEdit;
-    edit->setPlaceholderText(EditDateFormat);
+    edit->setPlaceholderText(EditDateFormat());
     return edit;
 }

@@ -1,4 +1,5 @@
 #include "PatientFormRoutines.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -107,11 +108,10 @@ void FilterEncountersByPhysician(TClientDataSet &ADataSet, int APhysicianPK)
 
 QDateEdit *NewOptionalDateEdit(QWidget *AParent)
 {
-    auto *edit = new QDateEdit(AParent);
+    auto *edit = new TDateEdit(AParent);
     edit->setCalendarPopup(true);
     edit->setMinimumDate(QDate(1900, 1, 1));
     edit->setSpecialValueText(" ");
-    edit->setDisplayFormat("MM/dd/yyyy");
     edit->setDate(edit->minimumDate());
     return edit;
 }

@@ -1,4 +1,5 @@
 #include "ReportParameterRoutines.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -114,9 +115,9 @@ QStringList MonthNames()
 
 QDateEdit *NewParameterDateEdit(QWidget *AParent)
 {
-    auto *edit = new QDateEdit(AParent);
+    auto *edit = new TDateEdit(AParent);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(EditDateFormat);
+    edit->setDisplayFormat(EditDateFormat());
     edit->setDate(QDate::currentDate());
     return edit;
 }

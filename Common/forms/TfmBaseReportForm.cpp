@@ -260,3 +260,15 @@ void TfmBaseReportForm::btnEditClick()
 void TfmBaseReportForm::btnCloseClick() { close(); }
 
 void TfmBaseReportForm::cdsItemsAfterPost(TClientDataSet &DataSet) { DataSet.ApplyUpdates(-1); }
+
+void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign)
+{
+    const bool loaded = AForm.LoadReportFromTemplate(AForm.ReportName());
+    if (ADesign && AForm.DesignLevel() < 2) {
+        MessageDlg(QString("Cannot Edit Report: ") + PermissionDeniedText, mtError, mbOK);
+        ADesign = false;
+    }
+    if (loaded && !ADesign) AForm.PrintReport();
+    else if (AForm.DesignLevel() >= 2) AForm.EditReport();
+    else MessageDlg(ReportTemplateMissingText, mtError, mbOK);
+}

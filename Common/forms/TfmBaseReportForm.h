@@ -95,3 +95,8 @@ void CheckApplied(TClientDataSet &ds);
 void AppendReportFolder(TClientDataSet &AFolders, const QString &AFolderType, const QString &ADescript);
 
 extern const char *const ReportTemplateMissingText;   // "Report template missing"
+
+// Prints the form's stored template, or opens the designer when ADesign is asked or no template is stored. The
+// designer needs the form's design level 2: asked for without it, "Cannot Edit Report: Permission Denied.
+// Insuficient Privileges." and the report prints; a missing template then shows "Report template missing".
+void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign);

@@ -10,6 +10,7 @@
 #include "TFormKeys.h"
 #include "TRadioGroup.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,12 +27,17 @@ TfmCodeLookUp::TfmCodeLookUp(QWidget *AOwner, int AFormMode, const TLookUpKind &
     rgOrderBy->SetColumns(2);
     rbOrderByCode = rgOrderBy->Button(0);
     rbOrderByDescription = rgOrderBy->Button(1);
-    ebCode = new QLineEdit(this);
-    ebDescription = new QLineEdit(this);
+    gbSearch = new QGroupBox(this);
+    gbSearch->setFlat(true);
+    ebCode = new QLineEdit(gbSearch);
+    ebDescription = new QLineEdit(gbSearch);
+    auto *edits = new QHBoxLayout(gbSearch);
+    edits->setContentsMargins(0, 0, 0, 0);
+    edits->addWidget(ebCode, 1);
+    edits->addWidget(ebDescription, 1);
     auto *searchLayout = new QHBoxLayout;
     searchLayout->addWidget(rgOrderBy);
-    searchLayout->addWidget(ebCode, 1);
-    searchLayout->addWidget(ebDescription, 1);
+    searchLayout->addWidget(gbSearch, 1);
 
     // Declared in the order the grid shows them: the code first, then the description.
     cdsCodes = new TClientDataSet(MainConnection, this);

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 class QHBoxLayout;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -51,6 +52,7 @@ public:
     QRadioButton *rbOrderByDescription;
     QLineEdit *ebCode;
     QLineEdit *ebDescription;
+    QGroupBox *gbSearch;   // holds the two search edits; untitled unless a look-up names it
     TDBGrid *gCodes;
     QPushButton *btnOK;
     QPushButton *btnClose;

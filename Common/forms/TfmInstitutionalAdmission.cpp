@@ -1,4 +1,5 @@
 #include "TfmInstitutionalAdmission.h"
+#include "DateEdits.h"
 
 #include "CommonRoutines.h"
 #include "DBControls.h"
@@ -94,7 +95,7 @@ template <size_t N> TDBLookupComboBox *FixedList(const TEntry (&AEntries)[N], TC
 
 QTimeEdit *TimeEdit()
 {
-    auto *edit = new QTimeEdit;
+    auto *edit = new TTimeEdit;
     edit->setDisplayFormat("HH:mm:ss");
     return edit;
 }
@@ -140,11 +141,16 @@ TfmInstitutionalAdmission::TfmInstitutionalAdmission(QWidget *AOwner, int AAdmis
     cbUseICD10 = new QCheckBox("Use ICD10");
     cbUseICD10->setVisible(dmMain && int(dmMain->MySecurity.ConvertAdmisison) == 2);
 
-    const auto pair = [](QWidget *AFirst, QWidget *ASecond) {
+    const auto pair = [](QWidget *AFirst, QWidget *ASecond, const QString &ASecondCaption = QString()) {
         auto *w = new QWidget;
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(AFirst, 1);
+        if (!ASecondCaption.isEmpty()) {
+            auto *caption = new QLabel(ASecondCaption);
+            caption->setBuddy(ASecond);
+            l->addWidget(caption);
+        }
         if (ASecond) l->addWidget(ASecond);
         return w;
     };
@@ -156,8 +162,8 @@ TfmInstitutionalAdmission::TfmInstitutionalAdmission(QWidget *AOwner, int AAdmis
     admDiagLayout->addWidget(beAdmittingDiagnosis, 1);
 
     int row = 0;
-    AddField(row, 0, "Admit Date", pair(edAdmitDate, teAdmitTime), true);
-    AddField(row++, 1, "Discharge Date", pair(edDischargeDate, teDischargeTime));
+    AddField(row, 0, "Admit Date", pair(edAdmitDate, teAdmitTime, "Admit Time"), true);
+    AddField(row++, 1, "Discharge Date", pair(edDischargeDate, teDischargeTime, "DischargeTime"));
     AddField(row, 0, "Location", lcbLocation, true);
     AddField(row++, 1, "Discharge Status", lcbDischargeStatus);
     AddField(row, 0, "Attending Provider", lcbProvider, true);

@@ -1,4 +1,5 @@
 #include "TfmPhysicianDetail.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -121,8 +122,8 @@ TfmPhysicianDetail::TfmPhysicianDetail(QWidget *AOwner, int AProviderPK) : TfmSi
         TDay &day = Days[d];
         day.Group = new QGroupBox(DayNames[d], tsAvailability);
         day.Available = new QCheckBox("Available", day.Group);
-        day.Start = new QTimeEdit(day.Group);
-        day.End = new QTimeEdit(day.Group);
+        day.Start = new TTimeEdit(day.Group);
+        day.End = new TTimeEdit(day.Group);
         for (QTimeEdit *t : {day.Start, day.End}) t->setDisplayFormat("HH:mm");
         auto *row = new QHBoxLayout(day.Group);
         row->addWidget(day.Available);

@@ -6,6 +6,7 @@
 #include "ReportParameterRoutines.h"
 #include "TFormKeys.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -83,4 +84,35 @@ void TfmSelectMonth::btnOKClick()
         ApplySelection();
         done(mrOk);
     });
+}
+
+// ---- Select Report Period
+
+TfmInvoiceByPayerReportPeriod::TfmInvoiceByPayerReportPeriod(QWidget *AOwner) : TfmSelectMonth(AOwner)
+{
+    setWindowTitle("Select Report Period");
+    ckbYear = new QCheckBox("Whole Year", gbMonth);
+    ckbYear->setObjectName("ckbYear");
+    ckbPeriodReceipts = new QCheckBox("Include Only Receipts For Selected Period", gbMonth);
+    ckbPeriodReceipts->setObjectName("ckbPeriodReceipts");
+    FForm->addRow(ckbYear);
+    FForm->addRow(ckbPeriodReceipts);
+    FWholeYear = ReadSetting(Section, "WholeYear") == "T";
+    FReceiptsForPeriod = ReadSetting(Section, "PeriodReceipts") == "T";
+    ckbYear->setChecked(FWholeYear);
+    ckbPeriodReceipts->setChecked(FReceiptsForPeriod);
+}
+
+TfmInvoiceByPayerReportPeriod::~TfmInvoiceByPayerReportPeriod()
+{
+    if (result() != mrOk) return;
+    WriteSetting(Section, "WholeYear", FWholeYear ? "T" : "F");
+    WriteSetting(Section, "PeriodReceipts", FReceiptsForPeriod ? "T" : "F");
+}
+
+void TfmInvoiceByPayerReportPeriod::ApplySelection()
+{
+    FWholeYear = ckbYear->isChecked();
+    FReceiptsForPeriod = ckbPeriodReceipts->isChecked();
+    TfmSelectMonth::ApplySelection();
 }

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -45,4 +46,27 @@ protected:
     int FYear = 0;
     TDateTime FStartDate = 0;
     TDateTime FEndDate = 0;
+};
+
+// "Select Report Period": the month dialog with "Whole Year" and "Include Only Receipts For Selected Period",
+// both remembered under MonthSelect ("WholeYear", "PeriodReceipts", "T" or "F") after OK.
+class TfmInvoiceByPayerReportPeriod : public TfmSelectMonth
+{
+    Q_OBJECT
+public:
+    explicit TfmInvoiceByPayerReportPeriod(QWidget *AOwner = nullptr);
+    ~TfmInvoiceByPayerReportPeriod() override;
+
+    bool WholeYear() const { return FWholeYear; }
+    bool ReceiptsForPeriod() const { return FReceiptsForPeriod; }
+
+    QCheckBox *ckbYear;
+    QCheckBox *ckbPeriodReceipts;
+
+protected:
+    void ApplySelection() override;
+
+private:
+    bool FWholeYear = false;
+    bool FReceiptsForPeriod = false;
 };

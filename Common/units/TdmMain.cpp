@@ -1,4 +1,5 @@
 #include "TdmMain.h"
+#include "DateText.h"
 
 #include "CommonRoutines.h"
 #include "DbError.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 
@@ -155,11 +157,13 @@ QString StartupLogFileName()
 
 void WriteStartupLog(const QString &AText)
 {
-    QFile f(StartupLogFileName());
+    const QString name = StartupLogFileName();
+    QDir().mkpath(QFileInfo(name).absolutePath());   // a new account has no documents folder yet
+    QFile f(name);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + " "
+    const QString line = DateText(now.date(), locale) + " "
                          + locale.toString(now.time(), QLocale::LongFormat) + ": " + AText + "\n";
     f.write(line.toUtf8());
 }

@@ -1,4 +1,5 @@
 #include "TfmNoteDetail.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -92,9 +93,9 @@ TfmNoteDetailBase::TfmNoteDetailBase(TClientDataSet &ADataSet, const QString &AT
 
     gbDateTime = new QGroupBox("Date && Time", detail);
     gbDateTime->setTitle("Date & Time");
-    deDate = new QDateEdit(gbDateTime);
+    deDate = new TDateEdit(gbDateTime);
     deDate->setCalendarPopup(true);
-    teTime = new QTimeEdit(gbDateTime);
+    teTime = new TTimeEdit(gbDateTime);
     teTime->setDisplayFormat("h:mm AP");
     auto *dt = new QHBoxLayout(gbDateTime);
     dt->addWidget(deDate);

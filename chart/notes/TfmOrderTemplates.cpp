@@ -31,11 +31,12 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
-// The "New" drop-down of the item lists: "Drug" and the nursing/test entry.
-QToolButton *NewItemButton(QWidget *parent, const QString &nursingCaption, QAction *&drug, QAction *&nursing)
+// The new-item drop-down of the item lists: "Drug" and the nursing/test entry.
+QToolButton *NewItemButton(QWidget *parent, const QString &caption, const QString &nursingCaption, QAction *&drug,
+                           QAction *&nursing)
 {
     auto *button = new QToolButton(parent);
-    button->setText("New");
+    button->setText(caption);
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     drug = menu->addAction("Drug");
@@ -92,7 +93,7 @@ TfmOrderTemplates::TfmOrderTemplates(QWidget *AOwner) : QDialog(AOwner, FixedDia
     cdsItems = OrderTemplateItems(this);
     tvItems = new TDBGrid(this);
     tvItems->SetDataSet(cdsItems);
-    btnNewItem = NewItemButton(this, "Nursing/Test", miNewDrug, miNewNursing);
+    btnNewItem = NewItemButton(this, "New Item", "Nursing/Test", miNewDrug, miNewNursing);
     btnEditItem = DialogButton("Edit Item", this);
     btnDeleteItem = DialogButton("Delete Item", this);
     btnClose = DialogButton("&Close", this);
@@ -276,7 +277,7 @@ TfmOrderTemplateEdit::TfmOrderTemplateEdit(QWidget *AOwner, int AOrderTemplatePK
     auto *items = new QGroupBox("Template Items", this);
     tvItems = new TDBGrid(items);
     tvItems->SetDataSet(cdsItems);
-    btnNewItem = NewItemButton(items, "Nursing/Testing", miNewDrug, miNewNursing);
+    btnNewItem = NewItemButton(items, "New", "Nursing/Testing", miNewDrug, miNewNursing);
     btnEditItem = DialogButton("Edit", items);
     btnDeleteItem = DialogButton("Delete", items);
     auto *itemLayout = new QVBoxLayout(items);

@@ -1,4 +1,5 @@
 #include "TfmDateRangeSelect.h"
+#include "DateEdits.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -12,9 +13,8 @@
 
 QDateEdit *NewReportDateEdit(TDateTime AValue, QWidget *AParent)
 {
-    auto *edit = new QDateEdit(AParent);
+    auto *edit = new TDateEdit(AParent);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat("MM/dd/yyyy");
     edit->setDate(ToQDate(AValue));
     return edit;
 }

@@ -67,7 +67,8 @@ std::array<TReportRunner, 14> &Runners()
             if (provider <= 0) return 0;
             int month = 0, year = 0;
             {
-                TfmSelectMonth dlg(ApplicationHandle());
+                // Its "Whole Year" and receipts choices are remembered for the next time, not handed to the report.
+                TfmInvoiceByPayerReportPeriod dlg(ApplicationHandle());
                 if (ShowModal(dlg) == mrOk) {
                     month = dlg.Month();
                     year = dlg.Year();

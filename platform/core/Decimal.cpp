@@ -1,9 +1,8 @@
 #include "Decimal.h"
 
-#include <cmath>
-#include <cstdio>
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 void TDecimal::Normalize()
@@ -21,8 +20,12 @@ TDecimal TDecimal::FromDouble(double value, int significantDigits)
     TDecimal d;
     if (!std::isfinite(value)) { d.FFinite = false; d.FNegative = value < 0; return d; }
     if (value == 0) return d;
+    // The C library's conversions follow the process's numeric locale (a German machine writes "2,675e+00");
+    // these never do.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significantDigits - 1, value);
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific,
+                                       significantDigits - 1);
+    *written.ptr = '\0';
     // buf: [-]D.DDDDe[+-]XX
     const char *p = buf;
     if (*p == '-') { d.FNegative = true; ++p; }
@@ -119,7 +122,9 @@ double TDecimal::ToDouble() const
     std::string s = FNegative ? "-0." : "0.";
     s += FDigits;
     s += "e" + std::to_string(FPointPos);
-    return std::strtod(s.c_str(), nullptr);
+    double value = 0.0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
 }
 
 bool TDecimal::ToRaw(int scale, int64_t &raw) const

@@ -1,5 +1,7 @@
 #include "Format.h"
 
+#include "DateText.h"
+
 #include "Decimal.h"
 
 #include <QLocale>
@@ -17,6 +19,20 @@ TFormatSettings LocaleFormatSettings()
     const QLocale loc;
     fs.DecimalSeparator = loc.decimalPoint().isEmpty() ? QChar('.') : loc.decimalPoint().at(0);
     fs.ThousandSeparator = loc.groupSeparator().isEmpty() ? QChar(',') : loc.groupSeparator().at(0);
+    // Dates in the locale's order with a four-digit year; "/" in a pattern stands for its separator.
+    QString pattern;
+    QChar separator;
+    for (const QChar c : DatePattern(loc)) {
+        if (c == 'd' || c == 'y') pattern += c;
+        else if (c == 'M') pattern += 'm';
+        else if (c == '\'') continue;
+        else if (separator.isNull() || c == separator) {
+            separator = c;
+            pattern += '/';
+        } else pattern += QString("\"%1\"").arg(c);
+    }
+    if (!separator.isNull()) fs.DateSeparator = separator;
+    fs.ShortDateFormat = pattern;
     return fs;
 }
 

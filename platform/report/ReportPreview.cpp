@@ -194,6 +194,7 @@ void TReportPreview::SetCanPrint(bool canPrint)
 {
     FCanPrint = canPrint;
     FActions[paPrint]->setVisible(canPrint);
+    FActions[paExportPdf]->setVisible(canPrint);   // a PDF is a printout by another road
     UpdateControls();
 }
 
@@ -209,7 +210,7 @@ void TReportPreview::UpdateControls()
     FActions[paNext]->setEnabled(page < count);
     FActions[paLast]->setEnabled(page < count);
     FActions[paPrint]->setEnabled(FCanPrint && count > 0);
-    FActions[paExportPdf]->setEnabled(count > 0);
+    FActions[paExportPdf]->setEnabled(FCanPrint && count > 0);
     FActions[paExportXlsx]->setEnabled(count > 0);
     emit PageChanged(page, count);
 }
@@ -229,6 +230,7 @@ bool TReportPreview::Print()
 
 bool TReportPreview::ExportPdf()
 {
+    if (!FCanPrint) return false;
     // A PDF counts as printed (it can go to the payer); a workbook of the texts does not.
     const bool saved = ExportFile("Save as PDF", "pdf", "PDF Files (*.pdf)",
                                   [](const TReportDocument &doc, const QString &file) { doc.ExportToPdf(file); });

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Dialogs.h"
+#include "DateText.h"
 #include "Format.h"
 
 #include <QCalendarWidget>
@@ -355,7 +356,7 @@ TDBDateEdit::TDBDateEdit(QWidget *parent) : QWidget(parent), FEdit(new QLineEdit
     FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::textEdited, this, &TDBDateEdit::UserEdited);
     connect(FButton, &QToolButton::clicked, this, &TDBDateEdit::ShowCalendar);
-    SetDisplayFormat("MM/dd/yyyy");
+    SetDisplayFormat(DatePattern(QLocale(), true));
 }
 
 void TDBDateEdit::SetDisplayFormat(const QString &format)
@@ -375,9 +376,15 @@ QString TDBDateEdit::Text() const
 
 bool TDBDateEdit::TryGetDate(TDateTime &date) const
 {
-    const QDate d = QDate::fromString(FEdit->text(), FFormat);
-    if (!d.isValid()) return false;
-    date = FromQDate(d);
+    if (const QDate d = QDate::fromString(FEdit->text(), FFormat); d.isValid()) {
+        date = FromQDate(d);
+        return true;
+    }
+    // In the locale's order the shorter forms a person types read too ("11/9/26").
+    if (FFormat != DatePattern(QLocale(), true)) return false;
+    const auto typed = ParseDateText(FEdit->text());
+    if (!typed) return false;
+    date = *typed;
     return true;
 }
 

@@ -151,7 +151,8 @@ class TDBDateEdit : public QWidget, public TDataAwareControl
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget *parent = nullptr);
-    // Day, month and year order and separator: "MM/dd/yyyy" (default), "dd.MM.yyyy", "yyyy-MM-dd" ...
+    // Day, month and year order and separator: the locale's with two-digit days and months (default, as
+    // "MM/dd/yyyy" or "dd.MM.yyyy"), "yyyy-MM-dd" ... Typed text reads in the locale's order, a two-digit year too.
     void SetDisplayFormat(const QString &format);
     QString DisplayFormat() const { return FFormat; }
     QLineEdit *Editor() const { return FEdit; }

@@ -41,7 +41,42 @@ void ShowErrorText(const QString &AText)
 }
 } // namespace
 
-void ShowException(const std::exception &AError) { ShowErrorText(ExceptionText(AError)); }
+namespace {
+std::function<void(const std::exception &)> &ExceptionHook()
+{
+    static std::function<void(const std::exception &)> hook;
+    return hook;
+}
+
+// The program's hook for an exception; a hook that fails is not allowed to hide the error.
+void CallExceptionHook(const std::exception &AError) noexcept
+{
+    if (!ExceptionHook()) return;
+    try {
+        ExceptionHook()(AError);
+    } catch (...) {
+    }
+}
+
+// The same for the exception being handled; called inside a catch block.
+void CallExceptionHook() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        CallExceptionHook(e);
+    } catch (...) {
+    }
+}
+} // namespace
+
+void SetExceptionHook(std::function<void(const std::exception &)> AHook) { ExceptionHook() = std::move(AHook); }
+
+void ShowException(const std::exception &AError)
+{
+    CallExceptionHook(AError);
+    ShowErrorText(ExceptionText(AError));
+}
 
 namespace {
 // The text of the exception being handled; called inside a catch block.
@@ -57,7 +92,11 @@ QString CurrentExceptionText()
 }
 } // namespace
 
-void ShowCurrentException() noexcept { ShowErrorText(CurrentExceptionText()); }
+void ShowCurrentException() noexcept
+{
+    CallExceptionHook();
+    ShowErrorText(CurrentExceptionText());
+}
 
 bool RunGuarded(const std::function<void()> &AHandler)
 {
@@ -80,6 +119,7 @@ bool TRepeatGuard::Run(const std::function<void()> &AHandler)
         const QString text = CurrentExceptionText();
         if (text != FLastError) {
             FLastError = text;
+            CallExceptionHook();
             ShowErrorText(text);
         }
     }

@@ -25,6 +25,9 @@
 QString ExceptionText(const std::exception &AError);
 // The general error display: an error box with the exception's text.
 void ShowException(const std::exception &AError);
+// A program's hook that sees every exception the guards show, before its box (a log of the errors users met);
+// an empty hook removes it.
+void SetExceptionHook(std::function<void(const std::exception &)> AHook);
 // The same for the exception being handled, whatever its type; called inside a catch block.
 void ShowCurrentException() noexcept;
 

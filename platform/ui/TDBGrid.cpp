@@ -1,6 +1,7 @@
 #include "TDBGrid.h"
 
 #include "DataSetModel.h"
+#include "DateEdits.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Format.h"
@@ -113,6 +114,21 @@ public:
         if (value.metaType() == QMetaType::fromType<Currency>())
             return FormatCurr("#,##0.00", value.value<Currency>(), LocaleFormatSettings());
         return QStyledItemDelegate::displayText(value, locale);
+    }
+
+    // Dates and times are edited as the suite's date edits read them (a four-digit year, what a person types).
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QDateTimeEdit *edit = nullptr;
+        switch (index.data(Qt::EditRole).typeId()) {
+        case QMetaType::QDateTime: edit = new TDateTimeEdit(parent); break;
+        case QMetaType::QDate: edit = new TDateEdit(parent); break;
+        case QMetaType::QTime: edit = new TTimeEdit(parent); break;
+        default: return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        edit->setFrame(false);
+        edit->setKeyboardTracking(true);   // the grid takes the value when the editor closes
+        return edit;
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override

@@ -12,10 +12,7 @@ TMyPreviewPlugin::TMyPreviewPlugin(QWidget *AParent) : TReportPreviewForm(AParen
 void TMyPreviewPlugin::CreateToolbarItems()
 {
     const bool hardCopy = dmMain && dmMain->MySecurity.CaremonReportHardCopy == 2;
-    SetCanPrint(hardCopy);
-    Preview()->Action(TReportPreview::paPrint)->setVisible(hardCopy);
-    Preview()->Action(TReportPreview::paExportPdf)->setVisible(hardCopy);
-    Preview()->Action(TReportPreview::paExportPdf)->setEnabled(hardCopy);
+    SetCanPrint(hardCopy);   // print and PDF alike
 }
 
 void RegisterPreviewPlugin(bool AUnregister)

@@ -1,4 +1,5 @@
 #include "TfmBaseSelectionForm.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -117,9 +118,9 @@ bool TfmSelectPhysician::ValidateSelection()
 TfmSelectPhysicianDateRange::TfmSelectPhysicianDateRange(QWidget *AOwner) : TfmSelectPhysician(AOwner)
 {
     setWindowTitle("Select Physician And Date Range");
-    dteFrom = new QDateEdit(gbSelection);
+    dteFrom = new TDateEdit(gbSelection);
     dteFrom->setObjectName("dteFrom");
-    dteTo = new QDateEdit(gbSelection);
+    dteTo = new TDateEdit(gbSelection);
     dteTo->setObjectName("dteTo");
     for (QDateEdit *e : {dteFrom, dteTo}) e->setCalendarPopup(true);
     SelectionLayout->addRow("Date From", dteFrom);

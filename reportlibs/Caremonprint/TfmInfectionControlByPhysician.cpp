@@ -51,7 +51,8 @@ TfmInfectionControlByPhysician::TfmInfectionControlByPhysician(QWidget *AOwner, 
     cdsInfections->AddCalcField("DateFrom", ftString, 12);
     cdsInfections->AddCalcField("DateTo", ftString, 12);
     cdsInfections->AddCalcField("AdmDate", ftString, 12);
-    cdsInfections->AddCalcField("ProcCode", ftString, 5);
+    // Seven characters: an ICD-10-PCS code is printed whole, a CPT code has five.
+    cdsInfections->AddCalcField("ProcCode", ftString, 7);
     cdsInfections->AddCalcField("ProcDesc", ftString, 30);
     const QString from = FormatShortDate(FDateFrom), to = FormatShortDate(FDateTo);
     cdsInfections->OnCalcFields = [from, to](TClientDataSet &ds) {
@@ -64,7 +65,7 @@ TfmInfectionControlByPhysician::TfmInfectionControlByPhysician(QWidget *AOwner, 
         ds.FieldByName("DateTo").SetAsString(to);
         ds.FieldByName("AdmDate").SetAsString(admitted);
         const bool ownCode = !ds.FieldByName("CODEID").IsNull();
-        ds.FieldByName("ProcCode").SetAsString(text(ownCode ? "CODEID" : "PCODEID").left(5));
+        ds.FieldByName("ProcCode").SetAsString(text(ownCode ? "CODEID" : "PCODEID").trimmed().left(7));
         ds.FieldByName("ProcDesc").SetAsString(text(ownCode ? "SHORTDESC" : "PSHORTDESC").left(30));
     };
     cdsInfections->ParamByName("PROVIDERPK").SetAsInteger(FProviderPK);

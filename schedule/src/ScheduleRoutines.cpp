@@ -35,18 +35,6 @@ void ShowUncompletedNotifications(int APatientPK)
 
 int ScheduleReportDesignLevel() { return dmMain ? int(dmMain->MySecurity.ReportAccess) : 0; }
 
-void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign)
-{
-    const bool loaded = AForm.LoadReportFromTemplate(AForm.ReportName());
-    if (ADesign && AForm.DesignLevel() < 2) {
-        MessageDlg(QString("Cannot Edit Report: ") + PermissionDeniedText, mtError, mbOK);
-        ADesign = false;
-    }
-    if (loaded && !ADesign) AForm.PrintReport();
-    else if (AForm.DesignLevel() >= 2) AForm.EditReport();
-    else MessageDlg(ReportTemplateMissingText, mtError, mbOK);
-}
-
 QString JoinThreePerLine(const QStringList &AItems)
 {
     QString text;

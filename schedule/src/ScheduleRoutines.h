@@ -7,16 +7,11 @@
 #include <QStringList>
 
 class QWidget;
-class TfmBaseReportForm;
 
 // The patient look-up in picking mode; false when nothing was chosen, the patient's record is restricted ("Patient
 // Record Is Restricted") or the user said No to scheduling a patient in collections or in legal action.
 bool ChooseSchedulablePatient(int &APatientPK, QWidget *AParent);
 
-// Prints the form's stored template, or opens the designer when ADesign is asked or no template is stored. The
-// designer needs ReportAccess 2: asked for without it, "Cannot Edit Report: Permission Denied. Insuficient
-// Privileges." and the report prints; a missing template then shows "Report template missing".
-void PrintOrDesign(TfmBaseReportForm &AForm, bool ADesign);
 
 // The items joined with ", ", three to a line (a line break "\r\n" in place of the separator before the 4th, 7th,
 // ... item).

@@ -12,6 +12,8 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include "DateText.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +27,9 @@ const char *const Section = "CancelAdmConfirm";
 // A time of day as typed; false when it is none.
 bool ReadTime(const QString &AText, QTime &ATime)
 {
-    for (const char *format : {"h:mm", "hh:mm", "h:mm AP", "h:mm ap", "h:mmAP", "h:mmap"}) {
-        ATime = QTime::fromString(AText.trimmed(), format);
-        if (ATime.isValid()) return true;
-    }
-    return false;
+    const auto time = ParseTimeText(AText);
+    if (time) ATime = ToQTime(*time);
+    return time.has_value();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TfmCustomEvent.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -83,7 +84,7 @@ void TfmCustomEvent::BuildWindow(const QString &ALastDuration)
     cbShowTimeAs->setObjectName("cbShowTimeAs");
     deDate = NewOptionalDateEdit(gbTop);
     deDate->setObjectName("deDate");
-    teStart = new QTimeEdit(gbTop);
+    teStart = new TTimeEdit(gbTop);
     teStart->setObjectName("teStart");
     teStart->setDisplayFormat("hh:mm AP");
     cbDuration = new QComboBox(gbTop);

@@ -102,6 +102,12 @@ void TfmPATWorksheetPrint::ckbEditClick()
 bool TfmPATWorksheetPrint::ValidateAndSave()
 {
     const bool selected = !cdsTemplates->IsEmpty();
+    // A new or opened template goes to the designer: without its right, say so before a name is asked and an
+    // empty template stored.
+    if ((ckbCreateNew->isChecked() || ckbEdit->isChecked()) && ScheduleReportDesignLevel() < 2) {
+        MessageDlg(QString("Cannot Edit Report: ") + PermissionDeniedText, mtError, mbOK, this);
+        return false;
+    }
     if (ckbCreateNew->isChecked()) {
         const QString name = GetNewTemplateName(QString());
         if (name.isEmpty()) return false;

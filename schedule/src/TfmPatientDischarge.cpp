@@ -1,4 +1,5 @@
 #include "TfmPatientDischarge.h"
+#include "DateEdits.h"
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
@@ -23,9 +24,9 @@ TfmPatientDischarge::TfmPatientDischarge(QWidget *AOwner, int AAdmissionPK)
     lblAdmitted = new QLabel(gbModal);
     lblPhysician = new QLabel(gbModal);
     lblProcedure = new QLabel(gbModal);
-    deDischargeDate = new QDateEdit(gbModal);
+    deDischargeDate = new TDateEdit(gbModal);
     deDischargeDate->setCalendarPopup(true);
-    teDischargeTime = new QTimeEdit(gbModal);
+    teDischargeTime = new TTimeEdit(gbModal);
     teDischargeTime->setDisplayFormat("hh:mm AP");
     cbDischargeStatus = new QComboBox(gbModal);
     // The claim's status codes; the dialog's own caption for 40.

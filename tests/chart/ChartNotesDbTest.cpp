@@ -25,7 +25,10 @@
 #include <QTextList>
 #include <QTimeEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -278,6 +281,7 @@ TEST_F(ChartNotesTest, OrderTemplatesSitInTheirTreeAndShowTheirOrders)
     Conn().ExecSQL("INSERT INTO TBL_ORDERTEMPLATEDETAIL (ORDERTEMPLATEPK, ORDERTYPE, DRUG, DOSE, ROUTE, FREQUENCY, PRN) "
                    "VALUES (:K, 'MEDICATION', ' Ancef ', '2 g', 'IV', 'Q8', -1)", {{"K", intra}});
     TfmOrderTemplates tree(nullptr);
+    EXPECT_EQ(tree.btnNewItem->text(), "New Item");
     QTreeWidgetItem *physician = tree.tvTemplates->topLevelItem(1);
     ASSERT_EQ(physician->text(0), "Physician");
     ASSERT_EQ(physician->child(1)->childCount(), 1);
@@ -394,6 +398,26 @@ TEST_F(ChartNotesTest, AnOrderSheetStartsFromItsTemplateAndSavesTwiceWithoutDupl
     EXPECT_EQ(ChartRows("IntraOpOrderSheetItem"), 3);
     EXPECT_EQ(ChartConn().ExecScalar("SELECT OtherOrders FROM IntraOpOrderSheet").toString(), "Warm the room\r\nCall family");
     EXPECT_EQ(ChartConn().ExecScalar("SELECT UnitValue FROM IntraOpOrderSheetItem WHERE DescriptionText = 'Ancef'").toString(), "2");
+    TIntraOpDataSource &reread = *window.DataSource();
+    EXPECT_EQ(reread.headerData(TIntraOpDataSource::colDescript, Qt::Horizontal, Qt::DisplayRole).toString(), "Order");
+    EXPECT_FALSE(reread.data(reread.index(0, TIntraOpDataSource::colSelected), Qt::DisplayRole).isValid());   // no "true"
+
+    // An amount still being typed when Save is pressed is saved; a tick not saved asks before the window closes.
+    window.show();
+    window.gOrderSheetItems->setCurrentIndex(window.gOrderSheetItems->model()->index(0, TIntraOpDataSource::colUnits));
+    window.gOrderSheetItems->edit(window.gOrderSheetItems->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(window.focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "3");
+    window.btnSaveClick();
+    EXPECT_EQ(ChartConn().ExecScalar("SELECT UnitValue FROM IntraOpOrderSheetItem WHERE DescriptionText = 'Ancef'").toString(), "3");
+    EXPECT_FALSE(window.Modified());
+    window.DataSource()->setData(window.DataSource()->index(1, TIntraOpDataSource::colSelected), Qt::Checked, Qt::CheckStateRole);
+    testsupport::ClearShown();
+    testsupport::Answer(mrNo);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Discard changes to record?"});
 
     // The stored sheet opens without asking for a template.
     auto stored = OpenOrderSheetFor(*admission, 2);

@@ -23,15 +23,16 @@ TEST(ICD10CodesTest, TheFileIsReadByColumnsAndSortedIntoCodesBlankAndMalformedLi
                                                    "R69\n"
                                                    "CODE    DESCRIPTION\n"
                                                    "S72001A Fracture of neck of right femur\n");
-    ASSERT_EQ(file.Codes.size(), 3u);
+    ASSERT_EQ(file.Codes.size(), 4u);
     EXPECT_EQ(file.Codes[0].Code, "A000");
     EXPECT_EQ(file.Codes[0].Description, "Cholera");   // the line break goes, CR included
     EXPECT_EQ(file.Codes[1].LineNo, 4);
     EXPECT_EQ(file.Codes[1].Description, "  Typhoid fever, leading blanks kept ");
-    EXPECT_EQ(file.Codes[2].Code, "S72001A");
+    EXPECT_EQ(file.Codes[2].Code, "R69");   // a code alone comes with an empty description
+    EXPECT_EQ(file.Codes[2].Description, "");
+    EXPECT_EQ(file.Codes[3].Code, "S72001A");
     EXPECT_EQ(file.BlankLines, 2);
-    EXPECT_EQ(file.Malformed, (QStringList{"Line 5: the code R69 has no description.",
-                                           "Line 6: \"CODE\" is not an ICD-10 code."}));
+    EXPECT_EQ(file.Malformed, QStringList{"Line 6: \"CODE\" is not an ICD-10 code."});
     EXPECT_TRUE(ParseICD10CodeFile("").Codes.empty());
 }
 

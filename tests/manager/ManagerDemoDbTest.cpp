@@ -99,8 +99,8 @@ TEST_F(ManagerDemoTest, TheAdministratorKeepsTheCodesAndDictionariesAndReadsAPri
     testsupport::ClearShown();
     main.miICD10Codes->trigger();
     ASSERT_EQ(testsupport::ShownTexts().size(), 1);
-    EXPECT_TRUE(testsupport::ShownTexts()[0].startsWith("Import finished: 7 inserted, 3 skipped, 2 failed."));
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM CODESET WHERE CODETYPEPK = 9").toInt(), codes + 7);
+    EXPECT_TRUE(testsupport::ShownTexts()[0].startsWith("Import finished: 8 inserted, 3 skipped, 1 failed."));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CODESET WHERE CODETYPEPK = 9").toInt(), codes + 8);
 
     // File > Dictionaries: a new Hunspell dictionary from the files on this computer.
     const QString dic = WriteFile("surgery.dic", "2\nlaparoscopy\ncholecystectomy\n");

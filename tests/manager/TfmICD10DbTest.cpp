@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ TEST_F(ICD10Test, TheListSearchesTheICD10CodesAndShowsThemWithTheirPoint)
 {
     TfmICD10Maintanence list(nullptr, 1, 2);
     EXPECT_EQ(list.windowTitle(), "ICD10 Codes");
+    EXPECT_EQ(list.gbSearch->title(), "Enter Search String");
     EXPECT_TRUE(Listed(list).isEmpty());   // nothing until something is typed
     list.ebCode->setText("e11");
     EXPECT_EQ(Listed(list), (QStringList{"E11.65", "E11.9"}));
@@ -122,15 +124,15 @@ TEST_F(ICD10Test, TheImportWritesNewCodesAndCountsWhatItSkipsAndRefuses)
     EXPECT_EQ(window.windowTitle(), "Import ICD10");
     Import(window, MANAGER_FIXTURES "/icd10_codes.txt");
     EXPECT_EQ(testsupport::ShownTexts(),
-              QStringList{"Import finished: 7 inserted, 3 skipped, 2 failed.\n\n"
-                          "Line 6: \"NOTACODE\" is not an ICD-10 code.\n"
-                          "Line 10: the code K2970 has no description."});
+              QStringList{"Import finished: 8 inserted, 3 skipped, 1 failed.\n\n"
+                          "Line 6: \"NOTACODE\" is not an ICD-10 code."});
     EXPECT_TRUE(window.lbProgress->isHidden());
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before + 7);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before + 8);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET WHERE CODETYPEPK = 9 AND TAXABLE = 'F' AND CLAIMCHARGE = 'F' AND "
-                    "CODEID IN ('A000', 'M3500', 'R69', 'S72001A', 'Z3A01', 'A0100', 'V0410XA')"),
-              7);
-    EXPECT_EQ(Count("SELECT COUNT(DISTINCT CODESETPK) FROM CODESET"), before + 7);
+                    "CODEID IN ('A000', 'M3500', 'R69', 'S72001A', 'Z3A01', 'A0100', 'V0410XA', 'K2970')"),
+              8);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT CODESETPK) FROM CODESET"), before + 8);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET WHERE CODEID = 'K2970' AND COALESCE(SHORTDESC, '') = ''"), 1);
     const auto text = [&](const char *AColumn, const char *ACode) {
         return Conn().ExecScalar(QString("SELECT %1 FROM CODESET WHERE CODEID = :C").arg(AColumn), {{"C", ACode}}).toString();
     };
@@ -143,8 +145,8 @@ TEST_F(ICD10Test, TheImportWritesNewCodesAndCountsWhatItSkipsAndRefuses)
     // The same file again: every code is stored already.
     testsupport::ClearShown();
     Import(window, MANAGER_FIXTURES "/icd10_codes.txt");
-    EXPECT_TRUE(testsupport::ShownTexts().value(0).startsWith("Import finished: 0 inserted, 10 skipped, 2 failed."));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before + 7);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).startsWith("Import finished: 0 inserted, 11 skipped, 1 failed."));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before + 8);
 }
 
 TEST_F(ICD10Test, AnUnusableFileOrACancelledImportWritesNothing)

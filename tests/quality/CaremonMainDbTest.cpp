@@ -70,6 +70,7 @@ TEST_F(TCaremonMainDbTest, AdmissionsOfTheRangeAreGroupedByTheirSurgeon)
     };
     EXPECT_TRUE(painted(500));
     EXPECT_FALSE(painted(502));
+    // "Date To" is part of the range, as in every range of the suite: a range of one day holds that day.
     SetRange(main, -10, -10);
     EXPECT_EQ(Admissions(*main.cdsAdmissions), QList<int>{502});
     EXPECT_EQ(main.cdsAdmissions->FieldByName("LogCount").AsInteger(), 1);

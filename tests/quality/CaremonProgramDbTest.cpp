@@ -133,7 +133,7 @@ TEST_F(TCaremonProgramDbTest, FollowUpSealedSurgeryLoggedAndReportPrintedOnTheDe
     EXPECT_TRUE(pages.contains("Physician Infection Report"));
     EXPECT_TRUE(pages.contains("Okafor, Daniel"));
     EXPECT_TRUE(pages.contains(QString("Brennan, Siobhan (%1)").arg(FormatShortDate(Date()))));
-    EXPECT_TRUE(pages.contains("0SRC0"));
+    EXPECT_TRUE(pages.contains("0SRC0J9"));   // the procedure code whole
     // The program still works on its own connection after the library let go of its own.
     main.btnGetRecords->click();
     EXPECT_EQ(main.cdsAdmissions->RecordCount(), 3);

@@ -172,6 +172,14 @@ TEST_F(TInfectionControlDbTest, SealingTestsOnlyTheReauthenticationRemovingAlsoT
     window.ppmiSignAndSeal->trigger();
     EXPECT_EQ(Seal(501).second, "MEDADMIN");
 
+    // A second seal of the same follow-up asks nobody and keeps the first signer and time.
+    const auto sealed = Seal(501);
+    ASSERT_TRUE(window.cdsICFollowUp->Locate("ICFOLLOWUPPK", TValue(501)));
+    testsupport::ClearShown();
+    window.ppmiSignAndSeal->trigger();
+    EXPECT_TRUE(testsupport::Shown().empty());
+    EXPECT_EQ(Seal(501), sealed);
+
     testsupport::ClearShown();
     window.btnDelete->click();   // CaremonIC 1: refused before anyone is asked
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});

@@ -55,6 +55,12 @@ TEST(SurgerySlots, ProcedureRules)
          {"P1/D1", "P3/D3", "P4/D4", "New/X"}},
         {"primary swaps descriptions, the performers stay", 5, [](TSurgerySlots &s) { s.MakePrimary(4); },
          {"P4/D1", "P2/D2", "P3/D3", "P1/D4", "P5/D5"}},
+        {"primary into an empty first slot takes its performer along", 4,
+         [](TSurgerySlots &s) {
+             s.DeleteProcedure(1);
+             s.MakePrimary(3);
+         },
+         {"P3/D3", "P2/D2", "-", "P4/D4"}},
         {"primary on the primary changes nothing", 2, [](TSurgerySlots &s) { s.MakePrimary(1); }, {"P1/D1", "P2/D2"}},
     };
     for (const TCase &c : cases) {

@@ -1,38 +1,52 @@
 // The report explorer's main road on a fresh demo installation: sign in, browse to a demo report, preview it,
 // then rename it, bin it and bring it back, all through the explorer's own commands.
 
+#include "DbError.h"
 #include "Demo.h"
+#include "Dialogs.h"
+#include "Guard.h"
+#include "KestaviewDemoTest.h"
 #include "KestaviewProgram.h"
 #include "KestaviewRoutines.h"
+#include "PasswordHash.h"
+#include "Preferences.h"
 #include "ReportDocument.h"
 #include "StandardReports.h"
-#include "TfmSelectMonth.h"
-#include "PasswordHash.h"
 #include "StartupTestHelpers.h"
 #include "TdmKestaview.h"
-#include "KestaviewDemoTest.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmReportsMain.h"
 #include "TfmScratchPad.h"
+#include "TfmSelectMonth.h"
 #include "TfmUserLogin.h"
 #include "TrbPrintPreview.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
-#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
 
 class KestaviewProgramDbTest : public TKestaviewDemoTest
 {
+protected:
+    // A user who views and prints nothing beyond level 1 but for the explorer's own level, signed in next.
+    void SignInAsViewer(int AUserID, const char *AName, int AReportAccess)
+    {
+        Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
+                       "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (:ID, :N, :P, :R, 1, 1, 1, 1)",
+                       {{"ID", AUserID}, {"N", AName}, {"P", HashPassword("pw", 1000)}, {"R", AReportAccess}});
+        AnswerLogin(QString(AName).toLower());
+    }
 };
 
 } // namespace
@@ -109,10 +123,7 @@ TEST_F(KestaviewProgramDbTest, ASignedInUserPreviewsRenamesBinsAndRestoresADemoR
 
 TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButtonAndCannotDesign)
 {
-    Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS, PRINTREPORTS, BILLINGREPORTS, "
-                   "LEDGERPRINTPRINT, DBMAINTAIN) VALUES (20, 'VIEWER', :P, 1, 1, 1, 1, 1)",
-                   {{"P", HashPassword("pw", 1000)}});
-    AnswerLogin("viewer");
+    SignInAsViewer(20, "VIEWER", 1);
     TKestaviewProgram program;
     ASSERT_TRUE(program.Start({}));
     program.MainWindow()->FormShow();
@@ -141,6 +152,29 @@ TEST_F(KestaviewProgramDbTest, AUserWithoutThePrintRightViewsWithoutThePrintButt
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
 }
 
+// Explorer rights of 2 but only view in the billing reports' folder: its reports keep their names and descriptions.
+TEST_F(KestaviewProgramDbTest, AReportOnlyViewedWhereItLiesIsNeitherRenamedNorRedescribed)
+{
+    SignInAsViewer(22, "LOOKER", 2);
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    program.MainWindow()->FormShow();
+    TfmKestaReportExplorerForm &explorer = *program.MainWindow()->Explorer();
+    explorer.SelectFolder(300);
+    ASSERT_TRUE(explorer.SelectReport(300));
+    const QVariant name = Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300");
+    explorer.SetFocusArea(TfmKestaReportExplorerForm::faList);
+    testsupport::ClearShown();
+    explorer.actRename->trigger();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+    explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->setText(0, "Renamed Anyway");   // an editor left open
+    EXPECT_EQ(Value("SELECT DESCRIPT FROM RPT_ITEM WHERE RPTITEMPK = 300"), name);
+    EXPECT_EQ(explorer.ListEntry(TfmKestaReportExplorerForm::ekReport, 300)->text(0), name.toString());
+    testsupport::ClearShown();
+    explorer.btnEdit->click();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Permission Denied. Insuficient Privileges."});
+}
+
 TEST_F(KestaviewProgramDbTest, WithoutTheReportRightTheProgramEndsAfterThreeRefusals)
 {
     Conn().ExecSQL("INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, Password, REPORTACCESS) VALUES (21, 'NOREPORTS', :P, 0)",
@@ -164,6 +198,14 @@ TEST_F(KestaviewProgramDbTest, TheScratchPadRunsTheUsersQueryAndShowsItsError)
     pad.SQLEdit->setPlainText("SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0");
     EXPECT_TRUE(pad.btnQueryClick());
     EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9);
+    // A query that starts with a comment is still a query, and shows its rows.
+    for (const char *query : {"-- the top folders\nSELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0",
+                              "/* top */ SELECT DESCRIPT FROM RPT_FOLDER WHERE PARENTPK = 0"}) {
+        pad.SQLEdit->setPlainText(query);
+        EXPECT_TRUE(pad.btnQueryClick()) << query;
+        EXPECT_EQ(pad.cdsAdHoc.RecordCount(), 9) << query;
+    }
+    EXPECT_TRUE(testsupport::Shown().empty());
     pad.SQLEdit->setPlainText("SELECT NOSUCHCOLUMN FROM RPT_FOLDER");
     EXPECT_FALSE(pad.btnQueryClick());
     EXPECT_EQ(testsupport::Shown().size(), 1u);
@@ -205,6 +247,70 @@ TEST_F(KestaviewProgramDbTest, StandardReportsOfTheBillingLibraryPrint)
     }
     KestaviewHooks().SelectBillingProvider = savedPick;
     EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
+}
+
+// Without the billing design right, a standard report whose template is gone is reported missing, not designed.
+TEST_F(KestaviewProgramDbTest, AStandardReportWithoutItsTemplateIsReportedMissingToAUserWhoCannotDesign)
+{
+    SignInAsViewer(23, "CLERK2", 2);
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    Conn().ExecSQL("DELETE FROM RPT_ITEM WHERE DESCRIPT = 'Patient Balances Report'");
+    const auto savedPick = KestaviewHooks().SelectBillingProvider;
+    KestaviewHooks().SelectBillingProvider = [] { return 1; };
+    testsupport::OnModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfmDataReportPicker &>(d);
+        picker.cbReports->setCurrentIndex(6);
+        picker.btnOKClick(false);
+        return picker.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &month = dynamic_cast<TfmSelectMonth &>(d);
+        month.btnOKClick();
+        return month.result();
+    });
+    testsupport::ClearShown();
+    program.MainWindow()->miStandardReports->trigger();
+    KestaviewHooks().SelectBillingProvider = savedPick;
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{ReportTemplateMissingText});
+}
+
+TEST_F(KestaviewProgramDbTest, AnErrorAUserMeetsIsLoggedAsWellAsShown)
+{
+    Conn().ExecSQL("DELETE FROM REPORTMODULECONFIG");
+    Conn().ExecSQL("INSERT INTO REPORTMODULECONFIG (REPORTMODULECONFIGPK, LOGGING, RESETLOG) VALUES (1, 'T', 'F')");
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(kestaview::dmMain->DebugLoggingOn());
+    RunGuarded([] { throw EDatabaseError("The folder was removed by another user."); });
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"The folder was removed by another user."});
+    QFile log(kestaview::ReportLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(": Exception occurred in Reporting Application: The folder was removed by another user."));
+}
+
+// A window in its normal state comes back where it was left, and the stored sort mode survives a session.
+TEST_F(KestaviewProgramDbTest, TheExplorersPositionAndSortModeAreKept)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    WriteSetting("Explorer Form Position", "WindowState", "0");
+    WriteSetting("Explorer Form Position", "Left", "40");
+    WriteSetting("Explorer Form Position", "Top", "30");
+    WriteSetting("Explorer Form State", "SortMode", "3");
+    {
+        TfmKestaReportExplorerForm explorer(program.MainWindow()->Store(), kestaview::dmMain->MySecurity, nullptr);
+        explorer.Initialize();
+        EXPECT_EQ(explorer.pos(), QPoint(40, 30));
+        explorer.move(60, 50);
+        explorer.close();   // closing stores the state
+    }
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Left"), "60");
+    EXPECT_EQ(ReadSetting("Explorer Form Position", "Top"), "50");
+    EXPECT_EQ(ReadSetting("Explorer Form State", "SortMode"), "3");
 }
 
 TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)

@@ -112,3 +112,24 @@ TEST_F(ReportStoreDbTest, ARefusedWriteIsReportedAndChangesNothing)
     EXPECT_ANY_THROW(store->SaveTemplate(report, "Kept", QByteArray("{}")));
     EXPECT_ANY_THROW(store->SetReportDescription(report, "text"));
 }
+
+TEST_F(ReportStoreDbTest, AReportWhoseTemplateCannotBeStoredIsNotAddedAtAll)
+{
+    auto store = Store("alice");
+    int billing = 0;
+    for (const TFolderRow &r : store->Folders())
+        if (r.Descript == "Billing Reports") billing = r.FolderPK;
+    if (Engine() == TEngine::SQLite) {
+        Conn().ExecSQL("CREATE TRIGGER REFUSE_TEMPLATE BEFORE UPDATE OF TEMPLATE ON RPT_ITEM BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        Conn().ExecSQL("CREATE FUNCTION refuse_template() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+        Conn().ExecSQL("CREATE TRIGGER REFUSE_TEMPLATE BEFORE UPDATE OF TEMPLATE ON RPT_ITEM FOR EACH ROW EXECUTE FUNCTION refuse_template()");
+    }
+    const int before = Count("SELECT COUNT(*) FROM RPT_ITEM");
+    EXPECT_ANY_THROW(store->AddReport(billing, "Half Made", QByteArray("{}")));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM RPT_ITEM"), before);
+    EXPECT_FALSE(store->ReportNameTaken(billing, "Half Made"));
+    // The store goes on working: an empty report needs no template.
+    EXPECT_GT(store->AddReport(billing, "Empty", QByteArray()), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM RPT_ITEM"), before + 1);
+}

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,10 +112,14 @@ TEST(TfmBaseWorkbook, SaveThenOpenReplacesTheBook)
 {
     TFilled w;
     w.AddSheet("Second");
+    // The save dialog proposes a file named after the window, then the file saved.
+    w.setWindowTitle("AR: Ordered/By Age");
+    EXPECT_EQ(QFileInfo(w.ProposedSaveFile()).fileName(), "AR Ordered By Age.xlsx");
     const QString file = testsupport::TempDir() + "/window.xlsx";
     w.AskSaveFile = [&] { return file; };
     w.btnSave->trigger();
     ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(w.ProposedSaveFile(), file);
     TFilled other;
     other.AskOpenFile = [&] { return file; };
     other.Book().RawSetText(0, 9, 9, "gone after open", 0);

@@ -24,6 +24,7 @@
 #include "TfmSpreadSheetPicker.h"
 #include "TfmUserLogin.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,42 @@ TEST_F(WorkbooksDbTest, EveryBillingWorkbookFillsOnTheDemoData)
     }
 }
 
+// Each workbook command checks the user's levels before any dialog opens: the billing picker needs both workbook
+// rights, the surgery log the general one.
+TEST_F(WorkbooksDbTest, TheWorkbookCommandsOpenOnlyWithTheirRights)
+{
+    auto &rights = kestaview::dmMain->MySecurity;
+    const struct
+    {
+        const char *Name;
+        QAction *TfmReportsMain::*Command;
+        int SpreadSheets, BillingSpreadSheets;
+        bool Opens;
+    } cases[] = {
+        {"billing, no billing right", &TfmReportsMain::Billing1, 2, 0, false},
+        {"billing, billing right to view", &TfmReportsMain::Billing1, 1, 1, true},
+        {"billing, no workbook right", &TfmReportsMain::Billing1, 0, 2, false},
+        {"billing, both to edit", &TfmReportsMain::Billing1, 2, 2, true},
+        {"surgery log, no workbook right", &TfmReportsMain::miSurgeryLog, 0, 2, false},
+        {"surgery log, workbook right to view", &TfmReportsMain::miSurgeryLog, 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        rights.SpreadSheets = c.SpreadSheets;
+        rights.BillingSpreadSheets = c.BillingSpreadSheets;
+        testsupport::ClearShown();
+        bool opened = false;
+        if (c.Opens)
+            OnModal([&](QDialog &) {
+                opened = true;
+                return int(mrCancel);
+            });
+        (FProgram.MainWindow()->*c.Command)->trigger();
+        EXPECT_EQ(opened, c.Opens) << c.Name;
+        EXPECT_EQ(testsupport::ShownTexts(), c.Opens ? QStringList() : QStringList{"Permission Denied. Insuficient Privileges."})
+            << c.Name;
+    }
+}
+
 TEST_F(WorkbooksDbTest, SavingNeedsTheRightAndIsLogged)
 {
     TfmOpenPatientBalances w(nullptr, 1, MonthStart(-1));
@@ -319,7 +356,13 @@ TEST_F(WorkbooksDbTest, SqlToSpreadsheetRunsTheScriptsStatementReadOnly)
     EXPECT_EQ(Cell(w, 0, 4, 1), "LNAME");
     TfmSqlToSpreadsheet rows(nullptr, "SELECT PATIENTID FROM PATIENT WHERE PATIENTPK IN (1, 2) ORDER BY PATIENTID", "", "");
     EXPECT_EQ(Column(rows, 0, 0).mid(5), QStringList({"P00001", "P00002"}));
-    EXPECT_ANY_THROW(TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", ""));
+    try {
+        TfmSqlToSpreadsheet(nullptr, "DELETE FROM PATIENT", "", "");
+        ADD_FAILURE() << "a writing statement was run";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "ExportToExcell: the statement was refused: it would change data, and a report may only read data.");
+    }
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENT WHERE PATIENTPK = 1").toInt(), 1);
 }
 

@@ -137,6 +137,13 @@ TEST_F(CaremonprintTest, ThePhysicianReportListsTheRangesAdmissionsWithTheirFind
     EXPECT_FALSE(report.cdsInfections->FieldByName("bPBAspiration").AsBoolean());
     report.cdsInfections->Next();
     EXPECT_EQ(report.cdsInfections->FieldByName("ProcCode").AsString(), "49505");
+    // An ICD-10-PCS procedure keeps all seven characters.
+    Conn().ExecSQL("UPDATE CODESET SET CODEID = '0SRC0J9' WHERE CODESETPK = :K", {{"K", Hernia}});
+    report.cdsInfections->Refresh();
+    report.cdsInfections->Last();
+    EXPECT_EQ(report.cdsInfections->FieldByName("ProcCode").AsString(), "0SRC0J9");
+    report.cdsInfections->First();
+    report.cdsInfections->Next();
     EXPECT_EQ(report.cdsInfections->FieldByName("ProcDesc").AsString(), "Repair inguinal hernia");
     EXPECT_FALSE(report.cdsInfections->FieldByName("bSiteInfection").AsBoolean());
 

@@ -2,9 +2,13 @@
 #include "TApplication.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <gtest/gtest.h>
 
-namespace testsupport { void Install(); }
+namespace testsupport {
+void Install();
+bool KeepSystemLocale = false;   // set by the programs of the locale tests (KeepSystemLocale.cpp)
+} // namespace testsupport
 
 int main(int argc, char **argv)
 {
@@ -12,6 +16,9 @@ int main(int argc, char **argv)
     qputenv("QV4_FORCE_INTERPRETER", "1");   // the script engine's JIT and the sanitizers do not mix
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);   // as the programs: an exception that escapes an event handler is shown
+    // Tests compare the text a US workstation shows; the locale tests take the machine's locale and type what
+    // its users type.
+    if (!testsupport::KeepSystemLocale) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setOrganizationName("Tolvar");
     testsupport::Install();
     return RUN_ALL_TESTS();

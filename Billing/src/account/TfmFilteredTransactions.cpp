@@ -1745,7 +1745,6 @@ void TfmFilteredTransactions::NewInvoiceEntry(int AKindLevel, const QString &ANo
                                               std::initializer_list<TClientDataSet *> ARefresh)
 {
     if (!CheckRights(true, AKindLevel)) return;
-    if (!HasInvoiceKey()) return;
     if (!InvoiceSelected()) {
         MessageDlg(ANoInvoiceText, mtError, mbOK, this);
         return;

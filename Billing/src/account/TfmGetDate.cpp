@@ -1,4 +1,5 @@
 #include "TfmGetDate.h"
+#include "DateEdits.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -23,7 +24,7 @@ TfmGetDate::TfmGetDate(QWidget *AOwner, const QString &AFormCaption, const QStri
     gbDate->setTitle(ABoxCaption);
     btnOK = frame.OK;
     btnCancel = frame.Cancel;
-    dtDate = new QDateEdit(QDate::currentDate(), gbDate);
+    dtDate = new TDateEdit(QDate::currentDate(), gbDate);
     dtDate->setObjectName("dtDate");
     dtDate->setCalendarPopup(!AReadOnlyDate);
     dtDate->setReadOnly(AReadOnlyDate);

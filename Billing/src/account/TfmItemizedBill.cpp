@@ -1,4 +1,5 @@
 #include "TfmItemizedBill.h"
+#include "DateText.h"
 
 #include "ClientDataSet.h"
 #include "Dialect.h"
@@ -189,7 +190,7 @@ TfmBaseItemizedBill::TfmBaseItemizedBill(QWidget *AOwner, bool AUseSecondary, in
                            ds.FieldByName("DISCOUNTAMOUNT").AsCurrency() + ds.FieldByName("TAX").AsCurrency());
         const TField &date = ds.FieldByName("SERVICEDATE");
         ds.FieldByName("strDate").SetAsString(
-            date.IsNull() ? QString() : QLocale::system().toString(ToQDate(date.AsDateTime()), QLocale::ShortFormat));
+            date.IsNull() ? QString() : DateText(date.AsDateTime()));
     };
 
     cdsInsurance->SetCommandText(

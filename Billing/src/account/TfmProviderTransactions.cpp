@@ -1,4 +1,6 @@
 #include "TfmProviderTransactions.h"
+#include "DateText.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -80,7 +82,7 @@ void SetUpInvoiceRows(TClientDataSet &ADataSet)
         const TField &admitted = ds.FieldByName("ADMITDATE");
         ds.FieldByName("SurgeryDate")
             .SetAsString(admitted.IsNull() ? QString()
-                                           : QLocale::system().toString(ToQDate(admitted.AsDateTime()), QLocale::ShortFormat));
+                                           : DateText(admitted.AsDateTime()));
     };
 }
 
@@ -114,10 +116,10 @@ TfmProviderTransactions::TfmProviderTransactions(QWidget *AOwner, int AProviderP
     gbFilters = new QGroupBox("Filters", this);
     beProvider = new TButtonEdit(gbFilters);
     beProvider->setObjectName("beProvider");
-    deFrom = new QDateEdit(gbFilters);
+    deFrom = new TDateEdit(gbFilters);
     deFrom->setObjectName("deFrom");
     deFrom->setCalendarPopup(true);
-    deTo = new QDateEdit(gbFilters);
+    deTo = new TDateEdit(gbFilters);
     deTo->setObjectName("deTo");
     deTo->setCalendarPopup(true);
     lcbBillingProvider = new QComboBox(gbFilters);

@@ -1,4 +1,5 @@
 #include "TfmRollover.h"
+#include "DateText.h"
 
 #include "CommonRoutines.h"
 #include "DbError.h"
@@ -39,7 +40,7 @@ TDateTime FirstOfMonth(TDateTime ADate)
     return EncodeDate(year, month, 1);
 }
 
-QString ShortDate(TDateTime ADate) { return QLocale::system().toString(ToQDate(ADate), QLocale::ShortFormat); }
+QString ShortDate(TDateTime ADate) { return DateText(ADate); }
 
 // The amount of a header row: TOTAL + TAX + DISCOUNTAMOUNT, each NULL read as 0.
 Currency RowAmount(const TDataSet &ARow)

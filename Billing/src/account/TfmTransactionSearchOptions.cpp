@@ -1,4 +1,5 @@
 #include "TfmTransactionSearchOptions.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
@@ -91,9 +92,9 @@ TfmTransactionSearchOptions::TfmTransactionSearchOptions(QWidget *AOwner, int AP
     btnFindPatient->setObjectName("btnFindPatient");
     btnFindPatient->setText("...");
     cbTransDate = new QCheckBox("Transaction Date", tsByPatient);
-    dtTransDate = new QDateEdit(tsByPatient);
+    dtTransDate = new TDateEdit(tsByPatient);
     cbDOS = new QCheckBox("Date Of Service", tsByPatient);
-    dtDOS = new QDateEdit(tsByPatient);
+    dtDOS = new TDateEdit(tsByPatient);
     for (QDateEdit *e : {dtTransDate, dtDOS}) {
         e->setCalendarPopup(true);
         e->setMinimumWidth(140);

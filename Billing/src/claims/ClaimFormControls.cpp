@@ -1,4 +1,5 @@
 #include "ClaimFormControls.h"
+#include "DateEdits.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -153,10 +154,9 @@ std::vector<TComboEntry> SpecialProgramCodes(const char *ANone)
 
 QDateEdit *PlainDateEdit(QWidget *AParent, const QString &AName)
 {
-    auto *edit = new QDateEdit(AParent);
+    auto *edit = new TDateEdit(AParent);
     edit->setObjectName(AName);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat("MM/dd/yyyy");
     edit->setMinimumDate(QDate(1899, 12, 30));
     edit->setSpecialValueText(" ");
     edit->setDate(edit->minimumDate());

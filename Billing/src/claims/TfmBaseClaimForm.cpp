@@ -1,4 +1,5 @@
 #include "TfmBaseClaimForm.h"
+#include "DateText.h"
 
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
@@ -196,7 +197,7 @@ TfmBaseClaimForm::TfmBaseClaimForm(QWidget *AOwner, int APClaimPK, const QString
         const QString pref = ds.FieldByName("INSURANCEPREFERENCE").AsString().trimmed();
         const QString kind = pref == "P" ? "Primary - " : pref == "S" ? "Secondary - " : pref == "T" ? "Tertiary - " : "Other - ";
         const auto shortDate = [&](const char *f) {
-            return QLocale().toString(ToQDate(ds.FieldByName(f).AsDateTime()), QLocale::ShortFormat);
+            return DateText(ToQDate(ds.FieldByName(f).AsDateTime()));
         };
         const TField &end = ds.FieldByName("ENDDATE");
         ds.FieldByName("PatInsDesc")

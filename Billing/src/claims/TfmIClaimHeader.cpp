@@ -1,4 +1,5 @@
 #include "TfmIClaimHeader.h"
+#include "DateText.h"
 
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
@@ -189,7 +190,7 @@ QTreeWidget *ReportList(QWidget *AParent, const char *AName, const QStringList &
 
 QString ShortDate(TDateTime ADate)
 {
-    return ADate > 2.0 ? QLocale().toString(ToQDate(ADate), QLocale::ShortFormat) : QString();
+    return ADate > 2.0 ? DateText(ADate) : QString();
 }
 
 // A cell's date as the row keeps it; -1 when the row has none.

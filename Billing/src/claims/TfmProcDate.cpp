@@ -1,4 +1,5 @@
 #include "TfmProcDate.h"
+#include "DateEdits.h"
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -45,7 +46,7 @@ TfmProcDate::TfmProcDate(QWidget *AOwner) : QDialog(AOwner, FixedDialogFlags)
     lbProcedure->setObjectName("lbProcedure");
     grid->addWidget(lbProcedure, 0, 0, 1, 2);
     grid->addWidget(new QLabel("Date", gbProcedureDate), 1, 0);
-    dtProcDate = new QDateEdit(gbProcedureDate);
+    dtProcDate = new TDateEdit(gbProcedureDate);
     dtProcDate->setObjectName("dtProcDate");
     dtProcDate->setCalendarPopup(true);
     dtProcDate->setMinimumDate(QDate(1900, 1, 1));

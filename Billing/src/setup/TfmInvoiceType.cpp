@@ -30,7 +30,8 @@ TfmInvoiceType::TfmInvoiceType(QWidget *AOwner, int AFormMode)
     ShowColumns(*cdsLookUp, {{"CODE", "Code"}, {"DESCRIPT", "Description"}, {"ACTIVE", "Active"}, {"IA", "Hospital"},
                              {"PA", "Office/Lab"}});
     gLookUp->SetDataSet(cdsLookUp);
-    gLookUp->SetCheckColumn(gLookUp->ColumnOf("ACTIVE"), "-1", "0");
+    // Older rows and the demo store 1 for active, the windows write -1: both read as ticked.
+    gLookUp->SetCheckColumn(gLookUp->ColumnOf("ACTIVE"), "-1;1", "0");
     gLookUp->SetCheckColumn(gLookUp->ColumnOf("IA"), "T", "F");
     gLookUp->SetCheckColumn(gLookUp->ColumnOf("PA"), "T", "F");
     connect(btnOK, &QPushButton::clicked, this, &TfmInvoiceType::btnOKClick);
@@ -79,7 +80,7 @@ TfmInvoiceTypeDetail::TfmInvoiceTypeDetail(QWidget *AOwner, int ARecordPK, bool 
     auto *form = new QFormLayout(gbDetail);
     AddDBEdit(form, "Code", cdsRecord, "CODE", true);
     AddDBEdit(form, "Description", cdsRecord, "DESCRIPT");
-    AddDBCheck(form, "Active", cdsRecord, "ACTIVE", "-1", "0");
+    AddDBCheck(form, "Active", cdsRecord, "ACTIVE", "-1;1", "0");
     AddDBCheck(form, "Hospital Admissions", cdsRecord, "IA");
     AddDBCheck(form, "Office/Lab Visits", cdsRecord, "PA");
     cdsRecord->SetCommandText("SELECT INVOICETYPEPK, CODE, DESCRIPT, ACTIVE, IA, PA FROM INVOICETYPE WHERE INVOICETYPEPK=:PK");

@@ -1,4 +1,5 @@
 #include "TfmTransmissionDetail.h"
+#include "DateEdits.h"
 
 
 #include "ClientDataSet.h"
@@ -370,8 +371,8 @@ void TfmTransmissionDetail::BuildClaimOptionsTab(QWidget *APage)
     connect(cbFilter, &QComboBox::activated, this, &TfmTransmissionDetail::UpdateDateRangeControls);
     lbFrom = new QLabel("From", APage);
     lbTo = new QLabel("To", APage);
-    dtFrom = new QDateEdit(APage);
-    dtTo = new QDateEdit(APage);
+    dtFrom = new TDateEdit(APage);
+    dtTo = new TDateEdit(APage);
     for (QDateEdit *d : {dtFrom, dtTo}) d->setCalendarPopup(true);
     btnSelect = DialogButton("Select", APage);
     connect(btnSelect, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSelectClick(); }); });

@@ -1,4 +1,5 @@
 #include "TfmTransmissions.h"
+#include "DateEdits.h"
 
 #include "ClientDataSet.h"
 #include "DatasetRoutines.h"
@@ -95,9 +96,9 @@ TfmTransmissions::TfmTransmissions(QWidget *AOwner, int ABillingModule, int ABil
     cbFilter->addItems({"Last 7 Days", "Last 14 Days", "Last 30 Days", "Last 90 Days", "Last Year", "Date Range"});
     top->addWidget(cbFilter);
     lbFrom = new QLabel("From", this);
-    dtFrom = new QDateEdit(this);
+    dtFrom = new TDateEdit(this);
     lbTo = new QLabel("To", this);
-    dtTo = new QDateEdit(this);
+    dtTo = new TDateEdit(this);
     for (QDateEdit *d : {dtFrom, dtTo}) d->setCalendarPopup(true);
     btnSelect = DialogButton("Select", this);
     for (QWidget *w : std::initializer_list<QWidget *>{lbFrom, dtFrom, lbTo, dtTo, btnSelect}) top->addWidget(w);

@@ -479,13 +479,13 @@ TEST_F(TfmBillingMainDbTest, StatusBarShowsTheUserAndThePeriodStartReadEachTime)
     Form().SetStatusBar();
     EXPECT_EQ(Form().sbUser->text(), "User: CLERK");
     EXPECT_EQ(Form().sbPeriodStart->text(),
-              "Period Start Date: " + QLocale::system().toString(QDate(2024, 3, 1), QLocale::ShortFormat));
+              "Period Start Date: 3/1/2024");
 
     // No period start stored: the day before the base date.
     Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = NULL");
     Form().SetStatusBar();
     EXPECT_EQ(Form().sbPeriodStart->text(),
-              "Period Start Date: " + QLocale::system().toString(QDate(1899, 12, 29), QLocale::ShortFormat));
+              "Period Start Date: 12/29/1899");
 }
 
 TEST_F(TfmBillingMainDbTest, ShowingStartsTheWorkspaceViewAndHidesWhatIsNotThere)
@@ -900,5 +900,5 @@ TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshes
     });
     Form().Rollover1->trigger();
     EXPECT_EQ(Form().sbPeriodStart->text(),
-              "Period Start Date: " + QLocale::system().toString(QDate(2020, 2, 1), QLocale::ShortFormat));
+              "Period Start Date: 2/1/2020");
 }

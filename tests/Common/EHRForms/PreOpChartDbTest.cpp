@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
     // Boxes, texts and a date; the flags as shown.
     form->CheckBox("Cardiologist")->click();
     form->TextEdit("CardiologistNamePhone")->setText("Dr. Okafor");
-    const QString day = ShortDateText(EncodeDate(2026, 2, 14));
+    const QString day = DateText(EncodeDate(2026, 2, 14));
     form->TextEdit("CardiologistLastVisit")->setText(day);
     form->CheckBox("TobaccoNo")->click();
     form->findChild<QPlainTextEdit *>("memSpecialists")->setPlainText("Endocrinology\nCardiology");
@@ -364,4 +365,36 @@ TEST_F(PreOpChartDbTest, TheMedicationListIsCheckedSavedWithItsKeysAndVerified)
     EXPECT_EQ(ChartRows("MedReconcile"), 2);
     EXPECT_EQ(Scalar("SELECT MIN(VerifiedBy) FROM MedReconcile").toString(), "NURSE");
     EXPECT_TRUE(IsNull("SELECT OtherText FROM MedReconcile WHERE DrugName = 'Aspirin'"));
+}
+
+TEST_F(PreOpChartDbTest, TheCellStillBeingTypedIsSavedAndALastDoseThatDoesNotReadStopsTheSave)
+{
+    auto form = Open<TfmMediciationReconciliation>();
+    form->show();
+    TMedSource &grid = form->Source();
+    for (const auto &[column, value] : std::vector<std::pair<int, QString>>{
+             {mcTradename, "Lisinopril"}, {mcDose, "10 mg"}, {mcRoute, "PO"}, {mcFrequency, "Daily"}})
+        grid.setData(grid.index(0, column), value);
+    const auto type = [&](int column, const QString &text) {
+        form->gMedReconcile->setCurrentIndex(form->gMedReconcile->model()->index(0, column));
+        form->gMedReconcile->edit(form->gMedReconcile->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(form->focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+    // A two-digit year typed and not yet confirmed when Save is pressed: stored as this century's day.
+    type(mcLastDoseDate, "11/9/26");
+    form->btnSaveClick();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Records Saved");
+    EXPECT_EQ(ToQDate(UtcToLocal(Scalar("SELECT LastDose FROM MedReconcile").toDouble())), QDate(2026, 11, 9));
+    // Saved again as shown, three times: the same day.
+    for (int i = 0; i < 3; ++i) form->btnSaveClick();
+    EXPECT_EQ(ToQDate(UtcToLocal(Scalar("SELECT LastDose FROM MedReconcile").toDouble())), QDate(2026, 11, 9));
+
+    testsupport::ClearShown();
+    type(mcLastDoseDate, "11/9");
+    form->btnSaveClick();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"'11/9' is not a valid date"});
+    EXPECT_EQ(ToQDate(UtcToLocal(Scalar("SELECT LastDose FROM MedReconcile").toDouble())), QDate(2026, 11, 9));
 }

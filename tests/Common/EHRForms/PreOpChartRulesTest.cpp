@@ -346,15 +346,21 @@ TEST(MedReconcileRulesTest, CellsShowAndStoreTheRecord)
     EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 11, 1, 4, 0, 0, 0)));
     StoreMedCell(m, mcLastDoseTime, "8:15:00 AM", NewYork);
     EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 11, 1, 13, 15, 0, 0)));
-    EXPECT_EQ(MedCell(m, mcLastDoseDate, NewYork).toString(), "11/1/26");
-    StoreMedCell(m, mcLastDoseDate, "7/4/2026", NewYork);   // the shown time is kept
+    // What the cell shows reads back to the same day, again and again.
+    EXPECT_EQ(MedCell(m, mcLastDoseDate, NewYork).toString(), "11/1/2026");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(StoreMedCell(m, mcLastDoseDate, MedCell(m, mcLastDoseDate, NewYork), NewYork));
+    EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 11, 1, 13, 15, 0, 0)));
+    StoreMedCell(m, mcLastDoseDate, "7/4/26", NewYork);   // a two-digit year; the shown time is kept
     EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 7, 4, 12, 15, 0, 0)));
-    StoreMedCell(m, mcLastDoseTime, "not a time", NewYork);
-    EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 7, 4, 4, 0, 0, 0)));
+    StoreMedCell(m, mcLastDoseTime, "0800", NewYork);
+    EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 7, 4, 12, 0, 0, 0)));
+    // Text that does not read is refused and changes nothing, never midnight or another century.
+    EXPECT_FALSE(StoreMedCell(m, mcLastDoseTime, "not a time", NewYork));
+    EXPECT_FALSE(StoreMedCell(m, mcLastDoseDate, "7/4", NewYork));
+    EXPECT_EQ(DateTimeToMSecs(m.LastDose()), DateTimeToMSecs(EncodeDateTime(2026, 7, 4, 12, 0, 0, 0)));
     StoreMedCell(m, mcLastDoseDate, "", NewYork);
     EXPECT_LT(m.LastDose(), 1);
     EXPECT_TRUE(MedCell(m, mcLastDoseTime, NewYork).isNull());
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST(MedReconcileRulesTest, SummaryComesFromTheStoredRows)

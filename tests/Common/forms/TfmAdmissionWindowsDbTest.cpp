@@ -221,6 +221,9 @@ TEST_F(TAdmissionWindowsDbTest, InvoiceTypesOfferTheFlaggedActiveOnesAndTheOneIn
     TfmOfficeAdmission fresh(nullptr, -1, 1);
     EXPECT_EQ(Entries(fresh.lcbInvoiceType), QStringList({"ANY", "OFF"}));
     TfmInstitutionalAdmission hospital(nullptr, -1, 1);
+    QStringList captions;
+    for (const QLabel *label : hospital.findChildren<QLabel *>()) captions << label->text();
+    EXPECT_TRUE(captions.contains("Admit Time") && captions.contains("DischargeTime")) << captions.join('|').toStdString();
     EXPECT_EQ(Entries(hospital.lcbInvoiceType), QStringList({"ANY", "HOSP"}));
     AddAdmission(700, 1, 0, EncodeDate(2024, 3, 5), 100, 20, Visit);
     Conn().ExecSQL("UPDATE ADMISSION SET InvoiceTypePK = 3");

@@ -6,7 +6,9 @@
 #include "TfmDBParams.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -184,6 +186,9 @@ TEST_F(StartupTest, TheTlsModeOfTheMachineSettingsAndOfTheLoginDialogReachTheCon
 TEST_F(StartupTest, TheStartupLogNamesTheSettingsButNeverThePassword)
 {
     const QString ini = testsupport::TempDir() + "/site.ini";
+    // A new account has no documents folder: the log makes it.
+    ASSERT_TRUE(QFileInfo(StartupLogFileName()).absolutePath().startsWith(qEnvironmentVariable("HOME")));
+    QDir(QFileInfo(StartupLogFileName()).absolutePath()).removeRecursively();
     ExpectLoginDialog(nullptr, false);
     TdmMain dm(nullptr, {"-i", ini, "-u", "clerk", "-p", "Sup3r-Secret", "-d", Missing(), "-h", "db1"});
     EXPECT_EQ(SettingsFileName, ini);

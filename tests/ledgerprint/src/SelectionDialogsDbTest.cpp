@@ -9,6 +9,7 @@
 #include "TfmSelectMonth.h"
 #include "TfmSelectPeriod.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -119,6 +120,57 @@ TEST_F(SelectionDialogsTest, ProviderListNeedsARowAndNamesOrganisationsWithoutCo
     list.ebID->setText("a");
     list.rgSearchClick();
     EXPECT_EQ(list.cdsData->FieldByName("FULLNAME").AsString(), "Smith, John");
+}
+
+TEST_F(SelectionDialogsTest, TheReportPeriodDialogRemembersItsChoicesOnlyAfterOK)
+{
+    {
+        TfmInvoiceByPayerReportPeriod dlg;
+        EXPECT_EQ(dlg.windowTitle(), "Select Report Period");
+        EXPECT_EQ(dlg.ckbYear->text(), "Whole Year");
+        EXPECT_EQ(dlg.ckbPeriodReceipts->text(), "Include Only Receipts For Selected Period");
+        EXPECT_FALSE(dlg.ckbYear->isChecked());
+        dlg.ckbYear->setChecked(true);
+        dlg.cbMonth->setCurrentIndex(2);
+        dlg.speYear->setValue(2026);
+        dlg.btnOKClick();
+        EXPECT_TRUE(dlg.WholeYear());
+        EXPECT_FALSE(dlg.ReceiptsForPeriod());
+        EXPECT_EQ(dlg.EndDate(), EncodeDate(2026, 3, 31));
+    }
+    EXPECT_EQ(ReadSetting("MonthSelect", "WholeYear"), "T");
+    EXPECT_EQ(ReadSetting("MonthSelect", "PeriodReceipts"), "F");
+    EXPECT_EQ(ReadSetting("MonthSelect", "Month"), "3");
+    {
+        TfmInvoiceByPayerReportPeriod cancelled;
+        EXPECT_TRUE(cancelled.ckbYear->isChecked());
+        cancelled.ckbYear->setChecked(false);
+        cancelled.ckbPeriodReceipts->setChecked(true);
+        cancelled.btnCancel->click();
+    }
+    EXPECT_EQ(ReadSetting("MonthSelect", "WholeYear"), "T");
+    EXPECT_EQ(ReadSetting("MonthSelect", "PeriodReceipts"), "F");
+
+    // The picker's first entry asks for its period with it.
+    AddProvider("VDSC", "Velmora Demo Surgical Center");
+    QString asked;
+    testsupport::OnModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfmReportPicker &>(d);
+        picker.cbReports->setCurrentIndex(0);
+        picker.btnOKClick();
+        return int(mrOk);
+    });
+    testsupport::OnModal([](QDialog &d) {
+        dynamic_cast<TfmBillingProviderLookUp &>(d).cdsData->First();
+        dynamic_cast<TfmBillingProviderLookUp &>(d).btnOK->click();
+        return d.result();
+    });
+    testsupport::OnModal([&](QDialog &d) {
+        asked = d.windowTitle();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(RunSelectedReport(nullptr), 0);
+    EXPECT_EQ(asked, "Select Report Period");
 }
 
 TEST_F(SelectionDialogsTest, ProviderListRemembersItsOrder)

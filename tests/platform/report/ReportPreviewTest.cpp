@@ -87,7 +87,7 @@ TEST(ReportPreview, TurnsPagesZoomsAndFindsText)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(ReportPreview, AViewOnlyPreviewKeepsEverythingButPrinting)
+TEST(ReportPreview, AViewOnlyPreviewKeepsEverythingButPrintingAndPdf)
 {
     TReportPreviewForm form;
     form.Init(ThreePages().Generate(), TZoomSetting::WholePage);
@@ -95,6 +95,10 @@ TEST(ReportPreview, AViewOnlyPreviewKeepsEverythingButPrinting)
     EXPECT_FALSE(form.CanPrint());
     EXPECT_FALSE(form.Preview()->Action(TReportPreview::paPrint)->isVisible());
     EXPECT_FALSE(form.Preview()->Print());   // no print dialog comes up
+    // Nor a PDF, which is a printout too.
+    EXPECT_FALSE(form.Preview()->Action(TReportPreview::paExportPdf)->isVisible());
+    EXPECT_FALSE(form.Preview()->ExportPdf());
+    EXPECT_FALSE(form.Preview()->Printed());
     EXPECT_TRUE(form.Preview()->Action(TReportPreview::paNext)->isEnabled());
     Key(form, Qt::Key_PageDown);
     EXPECT_EQ(form.Preview()->CurrentPage(), 2);

@@ -1,4 +1,5 @@
 #include "Demo.h"
+#include "Dialogs.h"
 #include "PasswordHash.h"
 #include "ReportPreview.h"
 #include "ScheduleTestHelpers.h"
@@ -9,6 +10,7 @@
 #include "TfmPatientEventPrint.h"
 #include "TfmScheduleReportFilter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -153,6 +155,24 @@ TEST_F(TSchedulePrintoutTest, ThePATWorksheetsOfTheDayPrintFromTheDemoTemplate)
     for (const char *shown : {"Pre-Admission Testing Worksheet", "Quintero, Lucia", "106-LUC-100", "Latex, Penicillin",
                               "Lisinopril, Aspirin", "Brandt", "Bring the list of home medications."})
         EXPECT_TRUE(texts.contains(shown)) << shown << "\n" << texts.join(" | ").toStdString();
+}
+
+TEST_F(TSchedulePrintoutTest, ANewPATTemplateNeedsTheDesignRightBeforeAnythingIsStored)
+{
+    FMain->MySecurity.EditWristbandTemplate = 2;
+    FMain->MySecurity.ReportAccess = 1;
+    const QVariant before = Value("SELECT COUNT(*) FROM RPT_ITEM");
+    TfmPATWorksheetPrint chooser(nullptr);
+    ASSERT_TRUE(chooser.pnOptions->isVisibleTo(&chooser));
+    for (QCheckBox *option : {chooser.ckbCreateNew, chooser.ckbEdit}) {
+        option->click();
+        testsupport::ClearShown();
+        chooser.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{QString("Cannot Edit Report: ") + PermissionDeniedText});
+        EXPECT_NE(chooser.result(), int(mrOk));
+        option->click();
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM RPT_ITEM"), before);
 }
 
 TEST_F(TSchedulePrintoutTest, EncountersAreListedNewestFirstAndFilteredByPhysician)

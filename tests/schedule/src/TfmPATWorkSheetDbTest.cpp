@@ -186,8 +186,8 @@ TEST_F(TfmPATWorkSheetTest, TheReportComputesItsListsAndANewTemplateStartsFromTh
     TfmPATWorksheetPrint empty(nullptr);
     empty.btnOK->click();
     EXPECT_EQ(testsupport::ShownTexts().last(), "You must select a report template.");
-    // With the right: a new template from the selected one, which must exist.
-    Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET EDITWRISTBANDTEMPLATE = 2 WHERE UserID = 10");
+    // With the rights to make templates and to design them: a new template from the selected one, which must exist.
+    Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET EDITWRISTBANDTEMPLATE = 2, REPORTACCESS = 2 WHERE UserID = 10");
     SignIn("Clerk");
     TfmPATWorksheetPrint designer(nullptr);
     EXPECT_TRUE(designer.pnOptions->isVisibleTo(&designer));

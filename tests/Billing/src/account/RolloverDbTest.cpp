@@ -153,8 +153,7 @@ TEST_F(TRolloverDbTest, MonthAgesEveryBalanceLinksPrepaymentsAndAdvancesThePerio
     EXPECT_EQ(again.windowTitle(), "Rollover Patient: Aging, Pat");
     testsupport::Answer(mrOk);
     again.btnStartClick();
-    EXPECT_EQ(testsupport::ShownTexts().last(), "Rollover from " + QLocale::system().toString(QDate(2024, 3, 1), QLocale::ShortFormat)
-                                                   + " to " + QLocale::system().toString(QDate(2024, 3, 31), QLocale::ShortFormat) + "?");
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Rollover from 3/1/2024 to 3/31/2024?");
     EXPECT_EQ(again.result(), mrOk);
     EXPECT_EQ(Balance(aging, March()), QStringList({"BALCURRENT=276", "BAL30=70", "BAL360=8"}));
     EXPECT_EQ(BalanceRows(), 5);
@@ -218,7 +217,7 @@ TEST_F(TRolloverDbTest, AResetRunsFromTheFirstTransactionUpToAMonthBeforeThePeri
     testsupport::Answer(mrCancel);
     rollover.btnStartClick();
     EXPECT_TRUE(testsupport::ShownTexts().last().startsWith(
-        "Rollover from " + QLocale::system().toString(QDate(2024, 1, 1), QLocale::ShortFormat)));
+        "Rollover from 1/1/2024"));
     EXPECT_NE(rollover.result(), mrOk);
     EXPECT_EQ(BalanceRows(), 0);
 

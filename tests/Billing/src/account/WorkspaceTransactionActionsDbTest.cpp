@@ -176,13 +176,14 @@ TEST_F(TActionsDbTest, NewEntriesNeedTheRightsAndAnInvoice)
     form->miPaymentClick();
     EXPECT_TRUE(Calls.empty());
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"You must select an Invoice", "You must select an Invoice."}));
-    // No rows: nothing at all.
+    // An account without an invoice: nothing opens, and the clerk is told why.
     Conn().ExecSQL("DELETE FROM TX");
     form->ShowAdmission(form->CurrentAdmissionPK());
     testsupport::ClearShown();
     form->miReceiptClick();
+    form->miWriteOffClick();
     EXPECT_TRUE(Calls.empty());
-    EXPECT_TRUE(testsupport::Shown().empty());
+    EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"You must select an Invoice", "You must select an Invoice"}));
 }
 
 TEST_F(TActionsDbTest, AClaimInvoiceIsForTheFocusedVisitAndItsPayer)

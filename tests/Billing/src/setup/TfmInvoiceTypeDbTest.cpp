@@ -3,9 +3,11 @@
 #include "ClientDataSet.h"
 #include "Preferences.h"
 #include "RegistrationTestHelpers.h"
+#include "TDBGrid.h"
 #include "TRadioGroup.h"
 #include "TfmInvoiceType.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
@@ -85,4 +87,29 @@ TEST_F(TInvoiceTypeDbTest, PickNeedsARowAndTheOrderIsKeptUnderItsOwnSection)
     }
     EXPECT_EQ(ReadSetting("InvoiceType", "OrderBy"), "1");
     EXPECT_TRUE(ReadSetting("Specialty", "OrderBy").isEmpty());
+}
+
+TEST_F(TInvoiceTypeDbTest, ActiveShowsTickedForEveryStoredFormOfTrue)
+{
+    const int one = Insert("INVOICETYPE", "INVOICETYPEPK", {{"CODE", "ONE"}, {"DESCRIPT", "One"}, {"ACTIVE", 1}});
+    Insert("INVOICETYPE", "INVOICETYPEPK", {{"CODE", "MINUS"}, {"DESCRIPT", "Minus one"}, {"ACTIVE", -1}});
+    Insert("INVOICETYPE", "INVOICETYPEPK", {{"CODE", "OFF"}, {"DESCRIPT", "Off"}, {"ACTIVE", 0}});
+    TfmInvoiceType list(nullptr, 1);
+    QAbstractItemModel *m = list.gLookUp->model();
+    const int active = list.gLookUp->ColumnOf("ACTIVE");
+    QMap<QString, int> states;
+    for (int row = 0; row < m->rowCount(); ++row)
+        states[m->index(row, list.gLookUp->ColumnOf("CODE")).data().toString()] =
+            m->index(row, active).data(Qt::CheckStateRole).toInt();
+    EXPECT_EQ(states, (QMap<QString, int>{{"ONE", Qt::Checked}, {"MINUS", Qt::Checked}, {"OFF", Qt::Unchecked}}));
+
+    OnModalOf<TfmInvoiceTypeDetail>([](TfmInvoiceTypeDetail &d) {
+        QCheckBox *box = nullptr;
+        for (QCheckBox *b : d.findChildren<QCheckBox *>())
+            if (b->text() == "Active") box = b;
+        EXPECT_TRUE(box && box->isChecked());
+        return QDialog::Rejected;
+    });
+    ASSERT_TRUE(list.cdsLookUp->Locate("INVOICETYPEPK", TValue(one)));
+    list.btnEdit->click();
 }
