@@ -48,10 +48,13 @@ QList<int> RelationshipRows(TSQLConnection &conn)
     return Keys(conn, "SELECT RelationshipPK FROM RELATIONSHIP WHERE RelationshipID = '" + Marker + "' ORDER BY RelationshipPK");
 }
 
+// The soak's rows, counters at 0: rows left by an earlier run are reset and reused.
 void Seed(TSQLConnection &conn, int rows)
 {
     TDBTransaction tx(conn);
-    for (int i = 0; i < rows; ++i) {
+    conn.ExecSQL("UPDATE ADMISSION SET Copay = 0 WHERE RecordNumber = :M", {{"M", Marker}});
+    conn.ExecSQL("UPDATE RELATIONSHIP SET Descript = '0' WHERE RelationshipID = :M", {{"M", Marker}});
+    for (int i = int(AccountRows(conn).size()); i < rows; ++i) {
         conn.ExecSQL("INSERT INTO ADMISSION (RecordNumber, Copay) VALUES (:M, 0)", {{"M", Marker}});
         conn.ExecSQL("INSERT INTO RELATIONSHIP (RelationshipID, EDIID, Descript) VALUES (:M, '99', '0')", {{"M", Marker}});
     }
