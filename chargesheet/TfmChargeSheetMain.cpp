@@ -8,9 +8,11 @@
 #include "Format.h"
 #include "FormRoutines.h"
 #include "GridColumns.h"
+#include "Gs1Label.h"
 #include "Preferences.h"
 #include "RegistrationServices.h"
 #include "ScannerObjects.h"
+#include "SQLQuery.h"
 #include "StoredProc.h"
 #include "TBillingConfig.h"
 #include "TCodeSetFunctions.h"
@@ -38,7 +40,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +55,28 @@ struct THourglass
     THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+const std::vector<TGridColumn> &AdmissionColumns()
+{
+    static const std::vector<TGridColumn> columns = {{"PatientName", "Patient", ftString, 102},
+                                                     {"DateofService", "DOS", ftString, 12, true},
+                                                     {"Physician", "Physician", ftString, 101},
+                                                     {"ProcedureCode", "Procedure", ftString, 77},
+                                                     {"MRN", "Acc #", ftString, 25, true}};
+    return columns;
+}
+
+const std::vector<TGridColumn> &ChargeColumns()
+{
+    static const std::vector<TGridColumn> columns = {
+        {"SERVICEDATE", "Date", ftDateTime},        {"CODEDISPLAY", "Code", ftString, 20, true},
+        {"SHORTDESC", "Description", ftString, 60}, {"UNITS", "Quantity", ftInteger},
+        {"TIMEADDED", "Added", ftDateTime},         {"ADDEDBY", "Added By", ftString, 25},
+        {"PulledFrom", "Pulled From", ftString, 50}, {"DeletedItem", "Deleted Item", ftInteger, 0, true},
+        {"LOTNUMBER", "Lot", ftString, 20},         {"EXPIRYDATE", "Expiry", ftDateTime},
+        {"SERIALNUMBER", "Serial No", ftString, 20}};
+    return columns;
+}
 
 TDateTime DateFromSettings(const char *AYear, const char *AMonth, const char *ADay, TDateTime ADefault)
 {
@@ -124,8 +150,8 @@ void TfmChargeSheetMain::BuildWindow()
     for (QDateEdit *edit : {deFrom, deTo}) edit->setCalendarPopup(true);
     btnSelect = new QPushButton("Select", gbAdmissions);
     cdsAdmissions = new TClientDataSet(MainConnection, this);
-    cdsAdmissions->AddCalcField("DateofService", ftString, 12).DisplayLabel = "DOS";
-    cdsAdmissions->AddCalcField("MRN", ftString, 25).DisplayLabel = "Acc #";
+    // Declared first, so the list shows them in this order whatever the query's.
+    DeclareColumns(*cdsAdmissions, AdmissionColumns());
     cdsAdmissions->OnCalcFields = [](TClientDataSet &ds) {
         const TField &admit = ds.FieldByName("ADMITDATE");
         ds.FieldByName("DateofService")
@@ -154,13 +180,14 @@ void TfmChargeSheetMain::BuildWindow()
     auto *chargesPage = new QWidget(pcCharges);
     pcCharges->addTab(chargesPage, "Charges");
     cdsServiceEvents = new TClientDataSet(MainConnection, this);
-    const std::vector<TGridColumn> columns = {
-        {"SERVICEDATE", "Date", ftDateTime},        {"CODEDISPLAY", "Code", ftString, 20, true},
-        {"SHORTDESC", "Description", ftString, 60}, {"UNITS", "Quantity", ftInteger},
-        {"TIMEADDED", "Added", ftDateTime},         {"ADDEDBY", "Added By", ftString, 25},
-        {"PulledFrom", "Pulled From", ftString, 50}, {"DeletedItem", "Deleted Item", ftInteger, 0, true}};
-    DeclareColumns(*cdsServiceEvents, columns);
+    DeclareColumns(*cdsServiceEvents, ChargeColumns());
     cdsServiceEvents->FieldByName("SERVICEDATE").DisplayFormat = "ddddd";
+    cdsServiceEvents->FieldByName("EXPIRYDATE").DisplayFormat = "ddddd";
+    // A charge row the database refuses: the database's reason, for each row.
+    cdsServiceEvents->AfterApplyUpdates = [this](TClientDataSet &ds, int errors) {
+        if (errors == 0) return;
+        for (const TApplyError &e : ds.ApplyErrors()) MessageDlg("Error in Update: " + e.Message, mtError, mbOK, this);
+    };
     cdsServiceEvents->OnCalcFields = [](TClientDataSet &ds) {
         ds.FieldByName("CODEDISPLAY").SetAsString(ChargeCodeDisplay(ds));
         const int codeType = ds.FieldByName("CODETYPEPK").AsInteger();
@@ -172,7 +199,8 @@ void TfmChargeSheetMain::BuildWindow()
         + " SERVICEDATE, SERVICEEVENT.CODESETPK, SERVICEEVENT.LINEITEMTYPE, SERVICEEVENT.TIMEADDED, SERVICEEVENT.ADDEDBY, "
           "SERVICEEVENT.UNITS, SERVICEEVENT.RELATEDTOPRIMARYDIAG, SERVICEEVENT.EXCLUDEFROMCLAIM, SERVICEEVENT.COSTPERUNIT, "
           "SERVICEEVENT.AWP, CODESET.CODEID, CODESET.SHORTDESC, CODESET.MOD1, CODESET.MOD2, CODESET.MOD3, CODESET.MOD4, "
-          "CODETYPE.MODSEPARATOR, CODESET.CODETYPEPK, SERVICEEVENT.STOCKROOMPK, "
+          "CODETYPE.MODSEPARATOR, CODESET.CODETYPEPK, SERVICEEVENT.STOCKROOMPK, SERVICEEVENT.LOTNUMBER, "
+          "SERVICEEVENT.EXPIRYDATE, SERVICEEVENT.SERIALNUMBER, "
           "(SELECT STOCKROOM.DESCRIPT FROM STOCKROOM WHERE STOCKROOM.STOCKROOMPK=SERVICEEVENT.STOCKROOMPK) PulledFrom "
           "FROM SERVICEEVENT, CODESET, CODETYPE WHERE SERVICEEVENT.CODESETPK=CODESET.CODESETPK "
           "AND CODESET.CODETYPEPK=CODETYPE.CODETYPEPK AND SERVICEEVENT.ADMISSIONPK=:PK "
@@ -201,8 +229,17 @@ void TfmChargeSheetMain::BuildWindow()
     charges->addLayout(chargeButtons);
 
     auto *layout = new QHBoxLayout(central);
-    layout->addWidget(gbAdmissions, 2);
+    layout->addWidget(gbAdmissions, 4);
     layout->addWidget(pcCharges, 5);
+
+    lblScanner = new QLabel(this);
+    lblScanner->setObjectName("lblScanner");
+    lblScansWaiting = new QLabel(this);
+    lblScansWaiting->setObjectName("lblScansWaiting");
+    statusBar()->addWidget(lblScanner, 1);
+    statusBar()->addPermanentWidget(lblScansWaiting);
+    lblScanner->hide();
+    lblScansWaiting->hide();
 
     const auto guarded = [this](QAction *a, void (TfmChargeSheetMain::*handler)()) {
         connect(a, &QAction::triggered, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
@@ -309,11 +346,11 @@ void TfmChargeSheetMain::LoadAdmissionList()
         THourglass hourglass;
         cdsAdmissions->Open();
     }
-    ShowColumns(*cdsAdmissions, {{"PatientName", "Patient"},
-                                 {"DateofService", "DOS"},
-                                 {"Physician", "Physician"},
-                                 {"ProcedureCode", "Procedure"},
-                                 {"MRN", "Acc #"}});
+    ShowColumns(*cdsAdmissions, AdmissionColumns());
+    // Narrow enough that the five columns fit the panel (the last takes the rest).
+    for (const auto &[field, width] : {std::pair{"PatientName", 13}, {"DateofService", 9}, {"Physician", 11},
+                                       {"ProcedureCode", 12}, {"MRN", 10}})
+        cdsAdmissions->FieldByName(field).DisplayWidth = width;
     cvAdmissions->SetDataSet(cdsAdmissions);   // the columns just chosen
     LoadCharges(CurrentAdmissionPK());
 }
@@ -332,14 +369,7 @@ void TfmChargeSheetMain::LoadCharges(int AAdmissionPK)
     for (const char *joined : {"SERVICEDATE", "CODEID", "SHORTDESC", "MOD1", "MOD2", "MOD3", "MOD4", "MODSEPARATOR",
                                "CODETYPEPK", "PulledFrom"})
         cdsServiceEvents->FieldByName(joined).InUpdate = false;
-    ShowColumns(*cdsServiceEvents, {{"SERVICEDATE", "Date"},
-                                    {"CODEDISPLAY", "Code"},
-                                    {"SHORTDESC", "Description"},
-                                    {"UNITS", "Quantity"},
-                                    {"TIMEADDED", "Added"},
-                                    {"ADDEDBY", "Added By"},
-                                    {"PulledFrom", "Pulled From"},
-                                    {"DeletedItem", "Deleted Item"}});
+    ShowColumns(*cdsServiceEvents, ChargeColumns());
     tvCharges->SetDataSet(cdsServiceEvents);   // the columns just chosen
     tvCharges->SetCheckColumn(tvCharges->ColumnOf("DeletedItem"), "1", "0");
 }
@@ -396,13 +426,44 @@ int TfmChargeSheetMain::SelectCardOrGroup()
     return ShowModal(groups) == mrOk ? groups.ItemGroupPK() : -1;
 }
 
+QStringList TfmChargeSheetMain::ChargedItemsOf(int APickedPK, int AAdmissionPK)
+{
+    const bool card = LPreferenceCardType == 1;
+    const QString lines = card ? "SELECT CodesetPK, Qty FROM PreferenceCardDetail WHERE PreferenceCardPK = :K"
+                               : "SELECT CODESETPK CodesetPK, QUANTITY Qty FROM GROUPITEMS WHERE ITEMGROUPPK = :K";
+    TSQLQuery q(*cdsServiceEvents->Connection());
+    q.SetSQL("SELECT DISTINCT CODESET.CODEID, CODESET.SHORTDESC FROM (" + lines
+             + ") L, CODESET WHERE CODESET.CODESETPK = L.CodesetPK AND L.Qty > 0 AND EXISTS (SELECT 1 FROM SERVICEEVENT "
+               "WHERE SERVICEEVENT.ADMISSIONPK = :A AND SERVICEEVENT.CODESETPK = L.CodesetPK) "
+               "ORDER BY CODESET.SHORTDESC, CODESET.CODEID");
+    q.ParamByName("K").SetAsInteger(APickedPK);
+    q.ParamByName("A").SetAsInteger(AAdmissionPK);
+    q.Open();
+    QStringList items;
+    for (; !q.Eof(); q.Next()) items << q.FieldByName("CODEID").AsString().trimmed() + "  " + q.FieldByName("SHORTDESC").AsString();
+    return items;
+}
+
 void TfmChargeSheetMain::AddCardOrGroup(int APickedPK, int AAdmissionPK)
 {
     const bool card = LPreferenceCardType == 1;
+    // Items charged before are named, and added again only when the user says so.
+    bool skipCharged = false;
+    const QStringList charged = ChargedItemsOf(APickedPK, AAdmissionPK);
+    if (!charged.isEmpty()) {
+        const int answer = MessageDlg(QString("These items of the %1 are already charged to this admission:\n\n%2\n\n"
+                                              "Add them again? Yes adds them again, No adds only the other items, "
+                                              "Cancel adds nothing.")
+                                          .arg(card ? "preference card" : "item group", charged.join('\n')),
+                                      mtConfirmation, mbYesNoCancel, this);
+        if (answer != mrYes && answer != mrNo) return;
+        skipCharged = answer == mrNo;
+    }
     TSQLStoredProc proc(*cdsServiceEvents->Connection(), card ? "Add_PreferenceCard" : "Add_ItemGroup");
     proc.Params().Add(card ? "@PreferenceCardPK" : "@ItemGroupPK", ftInteger).SetAsInteger(APickedPK);
     proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(AAdmissionPK);
     proc.Params().Add("@UserName", ftString).SetAsString(CurrentUserName);
+    if (skipCharged) proc.Params().Add("@SkipCharged", ftInteger).SetAsInteger(1);
     proc.ExecProc();
     LoadCharges(CurrentAdmissionPK());
     MessageDlg("Prefrence Card was sucsefully added.", mtInformation, mbOK, this);
@@ -468,6 +529,8 @@ void TfmChargeSheetMain::StartScanner()
         FIntf = std::make_unique<TScannerInterface>();
         FIntf->Connect();
         FIntf->BarcodeEvent = [this](QObject *s, qint16 type, const QString &data) { BarcodeScanned(s, type, data); };
+        if (TScannerServer *server = FIntf->ScannerServer())
+            connect(server, &TScannerServer::DeviceStatusChanged, this, &TfmChargeSheetMain::ScannerStatusChanged);
     } catch (const EScannerError &e) {
         // The charge sheet works without its scanner.
         FIntf.reset();
@@ -479,7 +542,27 @@ void TfmChargeSheetMain::StartScanner()
 
 int TfmChargeSheetMain::SelectItemForBarcode(const QString &ABarcode)
 {
-    TfmSelectFromBarcode select(nullptr, false, 1, ABarcode);
+    TGs1Label gs1;
+    return SelectItemForBarcode(ABarcode, gs1);
+}
+
+int TfmChargeSheetMain::SelectItemForBarcode(const QString &ABarcode, TGs1Label &AGs1)
+{
+    QStringList codes{ABarcode};
+    const TGs1Reading reading = ReadGs1Label(ABarcode);
+    if (reading.Kind == TGs1Reading::Unreadable) {
+        MessageDlg("The barcode label does not read: " + reading.Error + ".", mtError, mbOK, this);
+        return 0;
+    }
+    if (reading.Kind == TGs1Reading::Read) {
+        if (reading.Label.Gtin.isEmpty()) {
+            MessageDlg("The barcode label has no item number (01) to find its item by.", mtError, mbOK, this);
+            return 0;
+        }
+        AGs1 = reading.Label;
+        codes << GtinLookupCodes(reading.Label.Gtin);
+    }
+    TfmSelectFromBarcode select(nullptr, false, 1, ABarcode, codes);
     if (select.ItemCount() == 0) {
         MessageDlg("Barcode not found.", mtError, mbOK, this);
         return 0;
@@ -490,8 +573,52 @@ int TfmChargeSheetMain::SelectItemForBarcode(const QString &ABarcode)
 
 void TfmChargeSheetMain::BarcodeScanned(QObject *, qint16, const QString &pscanData)
 {
-    // One scan at a time: a scan while the last one's dialog is open waits for nobody.
-    if (FScanning) return;
+    FWaitingScans.push_back(pscanData);
+    HandleWaitingScans();
+}
+
+void TfmChargeSheetMain::HandleWaitingScans()
+{
+    while (!FWaitingScans.empty()) {
+        // A scan never answers a dialog that is open: it waits until the last one closes.
+        const bool dialogs = OpenModalDialogs() > 0;
+        if (FScanning || dialogs || QApplication::activeModalWidget()) {
+            if (!FDrainPending) {
+                FDrainPending = true;
+                const auto again = [this] {
+                    FDrainPending = false;
+                    HandleWaitingScans();
+                };
+                if (dialogs) WhenNoModalDialog(this, again);
+                else QTimer::singleShot(100, this, again);
+            }
+            break;
+        }
+        const QString scan = FWaitingScans.front();
+        FWaitingScans.pop_front();
+        ShowWaitingScans();
+        HandleScan(scan);
+    }
+    ShowWaitingScans();
+}
+
+void TfmChargeSheetMain::ShowWaitingScans()
+{
+    const int n = WaitingScans();
+    lblScansWaiting->setText(n == 1 ? QString("1 scan waiting") : QString("%1 scans waiting").arg(n));
+    lblScansWaiting->setVisible(n > 0);
+}
+
+void TfmChargeSheetMain::ScannerStatusChanged(bool AWorking, const QString &AText)
+{
+    WriteStartupLog(AText);
+    lblScanner->setText(AText);
+    lblScanner->setVisible(!AWorking);
+    if (AWorking) statusBar()->showMessage(AText, 10000);
+}
+
+void TfmChargeSheetMain::HandleScan(const QString &pscanData)
+{
     FScanning = true;
     RunGuarded([&] {
         struct TDone
@@ -514,13 +641,25 @@ void TfmChargeSheetMain::BarcodeScanned(QObject *, qint16, const QString &pscanD
             ShowPermissionDenied(this);
             return;
         }
-        if (CurrentAdmissionPK() <= 0) {
+        const int admission = CurrentAdmissionPK();
+        if (admission <= 0) {
             MessageDlg("You must select an Admission.", mtError, mbOK, this);
             return;
         }
-        const int code = SelectItemForBarcode(label);
+        TGs1Label gs1;
+        const int code = SelectItemForBarcode(label, gs1);
         if (code <= 0) return;
         int line = -1;
-        if (EditHospitalItem(line, CurrentAdmissionPK(), code)) ShowSavedLine(line);
+        if (!EditHospitalItem(line, admission, code)) return;
+        if (line > 0 && (!gs1.Lot.isEmpty() || gs1.Expiry.isValid() || !gs1.Serial.isEmpty())) {
+            const auto text = [](const QString &v) { return v.isEmpty() ? NullValue() : TValue(v); };
+            cdsServiceEvents->Connection()->ExecSQL(
+                "UPDATE SERVICEEVENT SET LOTNUMBER = :L, EXPIRYDATE = :E, SERIALNUMBER = :S WHERE SERVICEEVENTPK = :PK",
+                {{"L", text(gs1.Lot)},
+                 {"E", gs1.Expiry.isValid() ? DateTimeValue(FromQDate(gs1.Expiry)) : NullValue()},
+                 {"S", text(gs1.Serial)},
+                 {"PK", line}});
+        }
+        ShowSavedLine(line);
     });
 }

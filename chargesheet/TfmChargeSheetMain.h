@@ -13,6 +13,7 @@
 #include "ClientDataSet.h"
 
 #include <QMainWindow>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -74,11 +75,22 @@ public:
     void miDBDetailsClick();
     // The picked card (or group) key; -1 when none was picked.
     int SelectCardOrGroup();
+    // Asks first when some of its items are charged to the admission already (again, only the others, or none).
     void AddCardOrGroup(int APickedPK, int AAdmissionPK);
-    // The item of the barcode: 0 when none (after "Barcode not found.") or the list was cancelled.
+    // The picked card's (or group's) items already charged to the admission: "code  description" each.
+    QStringList ChargedItemsOf(int APickedPK, int AAdmissionPK);
+    // The item of the barcode: 0 when none (after "Barcode not found.") or the list was cancelled. A GS1 label
+    // is looked up by its GTIN; what else it carries (lot, expiry, serial) comes back in AGs1.
     int SelectItemForBarcode(const QString &ABarcode);
-    // The scanner's barcode event: the label becomes a charge line of the current admission.
+    int SelectItemForBarcode(const QString &ABarcode, struct TGs1Label &AGs1);
+    // The scanner's barcode event: the label becomes a charge line of the current admission. A scan that comes
+    // while a dialog is open (its own or any other) waits and is handled, in order, once none is open.
     void BarcodeScanned(QObject *ASender, qint16 AEventType, const QString &pscanData);
+    int WaitingScans() const { return int(FWaitingScans.size()); }
+    // The scanner's device stopped or works again (a serial port unplugged and back): status bar and log.
+    void ScannerStatusChanged(bool AWorking, const QString &AText);
+    QLabel *lblScansWaiting;   // status bar: "2 scans waiting"
+    QLabel *lblScanner;        // status bar: a stopped scanner
 
     // The code as the grid shows it, by line type: a procedure with its modifiers, an item, a drug in 5-4-2 form.
     static QString ChargeCodeDisplay(const TClientDataSet &ADataSet);
@@ -94,7 +106,13 @@ private:
     void ShowSavedLine(int AServiceEventPK);
     int Level() const;
 
+    void HandleScan(const QString &pscanData);
+    void HandleWaitingScans();
+    void ShowWaitingScans();
+
     std::unique_ptr<TScannerInterface> FIntf;
     int LPreferenceCardType = 0;
     bool FScanning = false;
+    bool FDrainPending = false;
+    std::deque<QString> FWaitingScans;
 };

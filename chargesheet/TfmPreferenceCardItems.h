@@ -22,6 +22,7 @@ class TfmPreferenceCardItems : public QDialog
 public:
     TfmPreferenceCardItems(QWidget *AOwner, int APreferenceCardPK);
     ~TfmPreferenceCardItems() override;   // keeps the page
+    int PreferenceCardPK() const { return FPreferenceCardPK; }
 
     // One page: its caption, its detail type and the message when Edit or Delete finds no line.
     struct TPage

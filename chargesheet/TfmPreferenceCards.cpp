@@ -96,6 +96,13 @@ void TfmPreferenceCards::OpenCardDetail(int ACardPK)
     if (ShowModal(detail) != mrOk) return;
     RunSearch(ebSearch->text());
     cdsGrid->Locate("PreferenceCardPK", TValue(detail.NewRecordPK()));
+    // A new card is nothing without its items: their pages open for it at once.
+    if (ACardPK < 0 && detail.NewRecordPK() > 0) {
+        TfmPreferenceCardItems items(nullptr, detail.NewRecordPK());
+        ShowModal(items);
+        RunSearch(ebSearch->text());   // the item count
+        cdsGrid->Locate("PreferenceCardPK", TValue(detail.NewRecordPK()));
+    }
 }
 
 void TfmPreferenceCards::btnNewClick() { OpenCardDetail(-1); }

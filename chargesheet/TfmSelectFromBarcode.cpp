@@ -8,14 +8,24 @@
 #include <QGroupBox>
 
 TfmSelectFromBarcode::TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int ASecurity, const QString &ABarCode)
+    : TfmSelectFromBarcode(AOwner, AEditing, ASecurity, ABarCode, QStringList{ABarCode})
+{
+}
+
+TfmSelectFromBarcode::TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int ASecurity, const QString &ABarCode,
+                                           const QStringList &ACodes)
     : TfmSingleRecordSelect(AOwner, AEditing, ASecurity)
 {
     setWindowTitle("Select From Barcode");
+    // Each code is looked up as the barcode and as the box code; the first pair keeps its historic names.
+    QString where = "AND ((BARCODE=:BARCODE) OR (BOXCODE=:BOXCODE)";
+    for (int i = 1; i < ACodes.size(); ++i) where += QString(" OR (BARCODE=:BARCODE%1) OR (BOXCODE=:BOXCODE%1)").arg(i);
+    where += ")";
     cdsRecords->SetCommandText("SELECT CODESETPK, CODEID, SHORTDESC, UNITOFMEASURE, ITEMSPERUNIT,\n"
                                "BARCODE, BOXCODE\n"
                                "FROM CODESET\n"
                                "WHERE CODETYPEPK=5\n"
-                               "AND ((BARCODE=:BARCODE) OR (BOXCODE=:BOXCODE))");
+                               + where);
     const std::vector<TGridColumn> columns = {{"CODEID", "Code", ftString, 15},
                                               {"SHORTDESC", "Description", ftString, 60},
                                               {"BARCODE", "Bar Code", ftString, 256},
@@ -25,8 +35,11 @@ TfmSelectFromBarcode::TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int A
     DeclareColumns(*cdsRecords, columns);
     cdsRecords->AddField("CODESETPK", ftInteger);
     cdsRecords->Close();
-    cdsRecords->ParamByName("BARCODE").SetAsString(ABarCode);
-    cdsRecords->ParamByName("BOXCODE").SetAsString(ABarCode);
+    for (int i = 0; i < ACodes.size(); ++i) {
+        const QString suffix = i == 0 ? QString() : QString::number(i);
+        cdsRecords->ParamByName("BARCODE" + suffix).SetAsString(ACodes[i]);
+        cdsRecords->ParamByName("BOXCODE" + suffix).SetAsString(ACodes[i]);
+    }
     cdsRecords->Open();
     ShowColumns(*cdsRecords, columns);
     gRecords->SetDataSet(cdsRecords);   // the columns just chosen

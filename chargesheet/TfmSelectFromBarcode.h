@@ -8,11 +8,16 @@
 
 #include "TfmSingleRecordSelect.h"
 
+#include <QStringList>
+
 class TfmSelectFromBarcode : public TfmSingleRecordSelect
 {
     Q_OBJECT
 public:
     TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int ASecurity, const QString &ABarCode);
+    // The items whose barcode or box code is any of the codes (a GS1 label's GTIN in each length an item may
+    // be stored under); the label is what the list's caption names.
+    TfmSelectFromBarcode(QWidget *AOwner, bool AEditing, int ASecurity, const QString &ABarCode, const QStringList &ACodes);
 
     int ItemCount() const { return FItemCount; }
     // The chosen item's CODESETPK; -1 until one is chosen (at once when exactly one matched).

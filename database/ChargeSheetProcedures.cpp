@@ -108,7 +108,7 @@ void AddChargeLine(TProcContext &ctx, const TAdmissionPayer &APayer, int AAdmiss
 }
 
 // The lines of a card or group (CODESETPK, QTY in the order they were entered) onto the admission; lines without a
-// quantity add nothing.
+// quantity add nothing. With "@SkipCharged" 1, items the admission was charged before are left out.
 void AddLines(TProcContext &ctx, const QString &AKeyParam, const QString &AExistsSql, const QString &ALinesSql)
 {
     const int key = ctx.Integer(AKeyParam);
@@ -125,6 +125,12 @@ void AddLines(TProcContext &ctx, const QString &AKeyParam, const QString &AExist
         if (!lines->FieldByName("CODESETPK").IsNull() && lines->FieldByName("QTY").AsInteger() > 0)
             items.emplace_back(lines->FieldByName("CODESETPK").AsInteger(), lines->FieldByName("QTY").AsInteger());
     lines.reset();
+    if (ctx.Integer("@SkipCharged") == 1) {
+        std::erase_if(items, [&](const std::pair<int, int> &item) {
+            return ctx.Scalar("SELECT 1 FROM SERVICEEVENT WHERE ADMISSIONPK = :A AND CODESETPK = :C", {{"A", admission}, {"C", item.first}})
+                .isValid();
+        });
+    }
     for (const auto &[codeSet, quantity] : items) AddChargeLine(ctx, payer, admission, codeSet, quantity, user, added);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Dialect.h"
+#include "LedgerSql.h"
 #include "SQLConnection.h"
 #include "TDateTime.h"
 
@@ -10,25 +11,30 @@
 
 namespace {
 
-QString Amount(const QString &T)
+// The first (MIN) or latest (MAX) date over the invoice's header rows of its billing provider dated before :END that
+// meet ACond (a condition on the row alias LB).
+QString DateOver(const QString &AAggregate, const QString &ACond)
 {
-    return QString("(COALESCE(%1.TOTAL, 0.00) + COALESCE(%1.DISCOUNTAMOUNT, 0.00) + COALESCE(%1.TAX, 0.00))").arg(T);
+    return QString("(SELECT %1(LB.TRANSACTIONDATE) FROM TX LB WHERE LB.INVOICENO = I.INVOICENO AND LB.LINETYPE = 0 "
+                   "AND LB.BILLINGPROVIDERPK = I.BILLINGPROVIDERPK AND LB.TRANSACTIONDATE < :END%2)")
+        .arg(AAggregate, ACond.isEmpty() ? QString() : " AND " + ACond);
 }
-
-// A sum (or latest date) over the invoice's header rows of its billing provider dated before :END that meet ACond.
-QString Over(const QString &AWhat, const QString &ACond)
+QString LastDate(const QString &ACond) { return DateOver("MAX", ACond); }
+// The sum of the amounts of the invoice's rows dated before :END that meet ACond, exact in ten-thousandths (a
+// prepayment not yet applied at :END is a credit of its own), and to the cent.
+QString SumOverRaw(const QString &ACond) { return ledgersql::BalanceRaw("I", ":END", ACond); }
+QString SumOver(const QString &ACond) { return ledgersql::Cents(SumOverRaw(ACond)); }
+QString Physician(const TDialect &d)
 {
-    return QString("(SELECT %1 FROM TX R WHERE R.INVOICENO = I.INVOICENO AND R.LINETYPE = 0 "
-                   "AND R.BILLINGPROVIDERPK = I.BILLINGPROVIDERPK AND R.TRANSACTIONDATE < :END%2)")
-        .arg(AWhat, ACond.isEmpty() ? QString() : " AND " + ACond);
+    return "CASE WHEN P.PROVIDERPK IS NULL THEN 'No Physician' ELSE " +
+           d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " END";
 }
-QString SumOver(const QString &ACond) { return "ROUND(CAST(COALESCE(" + Over("SUM(" + Amount("R") + ")", ACond) + ", 0.00) AS NUMERIC), 2)"; }
-QString LastDate(const QString &ACond) { return Over("MAX(R.TRANSACTIONDATE)", ACond); }
+const QString OpenThreshold = ledgersql::RawLiteral(Currency::FromRaw(90));
 
-const char *const PatientReceipt = "R.TRANSACTIONTYPE = 2 AND R.RECEIPTTYPE = 'P'";
-const char *const PayerReceipt = "R.TRANSACTIONTYPE = 2 AND R.RECEIPTTYPE = 'I'";
-const char *const OtherReceipt = "R.TRANSACTIONTYPE = 2 AND (R.RECEIPTTYPE IS NULL OR R.RECEIPTTYPE NOT IN ('P', 'I'))";
-const char *const Adjustment = "R.TRANSACTIONTYPE IN (1, 3, 4, 5, 6, 7)";
+const char *const PatientReceipt = "LB.TRANSACTIONTYPE = 2 AND LB.RECEIPTTYPE = 'P'";
+const char *const PayerReceipt = "LB.TRANSACTIONTYPE = 2 AND LB.RECEIPTTYPE = 'I'";
+const char *const OtherReceipt = "LB.TRANSACTIONTYPE = 2 AND (LB.RECEIPTTYPE IS NULL OR LB.RECEIPTTYPE NOT IN ('P', 'I'))";
+const char *const Adjustment = "LB.TRANSACTIONTYPE IN (1, 3, 4, 5, 6, 7)";
 
 // "Current" to "120+ Days" by the month boundaries from the invoice date to :END.
 QString AgeBucket(const TDialect &d)
@@ -43,29 +49,30 @@ QString AgeBucket(const TDialect &d)
 // others, adjusted, and what is still owed as of :END. The columns every activity procedure chooses from.
 QString InvoiceActivity(const TDialect &d, const QString &AWhere)
 {
-    const QString payerFirst = Over("MIN(R.TRANSACTIONDATE)", PayerReceipt);
+    const QString payerFirst = DateOver("MIN", PayerReceipt);
     const QStringList c{
-        d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " AS Physician",
+        Physician(d) + " AS Physician",
         "I.TRANSACTIONDATE AS TransactionDate",
         d.TextToInt("I.INVOICENO") + " AS InvoiceNo",
         d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS Patient",
         "C.CODEID AS ProcedureCode",
         "C.SHORTDESC AS ProcedureDesc",
         "A.ADMITDATE AS ProcedureDate",
-        "ROUND(CAST(" + Amount("I") + " AS NUMERIC), 2) AS InvoicedAmount",
+        ledgersql::Cents(ledgersql::AmountRaw("I")) + " AS InvoicedAmount",
         SumOver(PatientReceipt) + " AS PatientPayment",
         LastDate(PatientReceipt) + " AS PatientPaymentDate",
         SumOver(OtherReceipt) + " AS OtherPayment",
         LastDate(OtherReceipt) + " AS OtherPaymentDate",
-        "INSURANCE.DESCRIPT AS Payer",
+        ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer",
         SumOver(PayerReceipt) + " AS PayerPayment",
         payerFirst + " AS PayerPaymentDate",
         d.DaysBetween("I.TRANSACTIONDATE", payerFirst) + " AS PayerPaymentDays",
         d.MonthsBetween("I.TRANSACTIONDATE", payerFirst) + " AS Months",
-        SumOver("R.TRANSACTIONTYPE = 2") + " AS TotalReceipted",
+        SumOver("LB.TRANSACTIONTYPE = 2") + " AS TotalReceipted",
         SumOver(Adjustment) + " AS Adjustments",
         LastDate(Adjustment) + " AS AdjustmentDate",
         SumOver("") + " AS TotalOutstanding",
+        SumOverRaw("") + " AS OutstandingRaw",
         AgeBucket(d) + " AS Age",
         "I.PROVIDERPK AS InvoiceProviderPK",
         "A.PROVIDERPK AS PhysicianPK"};
@@ -92,17 +99,20 @@ TReportStatement AccountsReceivable(const TDialect &d, const std::vector<TValue>
     if (asOf <= 0) asOf = Date() + 1;
     const int days = a[2].Data.toInt();
     const QString end = ":END";
+    // A receipt or prepayment not applied at :END: a credit of its patient, with its own amount.
+    const QString credit = ledgersql::UnappliedCredit("I", ":END");
     const QStringList c{
-        "I.TRANSACTIONDATE AS InvoiceDate", "ROUND(CAST(" + Amount("I") + " AS NUMERIC), 2) AS InvoiceTotal",
-        SumOver("R.TRANSACTIONTYPE = 1") + " AS Credits", SumOver(PatientReceipt) + " AS PatientReceipts",
+        "I.TRANSACTIONDATE AS InvoiceDate", ledgersql::Cents(ledgersql::AmountRaw("I")) + " AS InvoiceTotal",
+        SumOver("LB.TRANSACTIONTYPE = 1") + " AS Credits", SumOver(PatientReceipt) + " AS PatientReceipts",
         SumOver(PayerReceipt) + " AS PayerReceipts", SumOver(OtherReceipt) + " AS OtherReceipts",
-        SumOver("R.TRANSACTIONTYPE = 5") + " AS WriteOffs", SumOver("R.TRANSACTIONTYPE IN (4, 6, 7)") + " AS Adjustments",
-        SumOver("R.TRANSACTIONTYPE = 3") + " AS Payments", SumOver("") + " AS Outstanding",
+        SumOver("LB.TRANSACTIONTYPE = 5") + " AS WriteOffs", SumOver("LB.TRANSACTIONTYPE IN (4, 6, 7)") + " AS Adjustments",
+        SumOver("LB.TRANSACTIONTYPE = 3") + " AS Payments",
+        "CASE WHEN " + credit + " THEN " + ledgersql::Cents(ledgersql::AmountRaw("I")) + " ELSE " + SumOver("") + " END AS Outstanding",
         "PATIENT.PATIENTID AS PatientID", "PATIENT.LNAME AS PatientLast", "PATIENT.FNAME AS PatientFirst",
         "PATIENT.SSN AS SocialSecurity", "PATIENT.PHONEHM AS HomePhone", "PATIENT.PHONEWK AS WorkPhone",
         "PATIENT.PHONEMBL AS MobilePhone", d.DateText101("PATIENT.DOB") + " AS DOB", "PATIENT.EMPLOYER AS EmployerName",
         "PATIENT.EMPLOYERADD AS EmployerAddress", "PATIENT.EMPLOYERCITY AS EmployerCity", "PATIENT.EMPLOYERSTATE AS EmployerState",
-        "PATIENT.EMPLOYERZIP AS EmployerZip", "INSURANCE.DESCRIPT AS Payer", "INSURANCE.BILLINGCITY AS PayerCity",
+        "PATIENT.EMPLOYERZIP AS EmployerZip", ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer", "INSURANCE.BILLINGCITY AS PayerCity",
         "INSURANCE.BILLINGSTATE AS PayerState",
         "CASE WHEN A.ADMISSIONPK IS NULL THEN '' ELSE " + d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) +
             " END AS Provider",
@@ -120,8 +130,8 @@ TReportStatement AccountsReceivable(const TDialect &d, const std::vector<TValue>
                         "LEFT JOIN LOCATION L ON L.LOCATIONPK = A.LOCATIONPK "
                         "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = I.INVOICETYPEPK "
                         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = I.INSURANCEPK "
-                        "WHERE I.LINETYPE = 0 AND I.TRANSACTIONTYPE = 0 AND I.BILLINGPROVIDERPK = :BP "
-                        "AND I.TRANSACTIONDATE < :CUTOFF AND ABS(" + SumOver("") + ") > 0.009 "
+                        "WHERE I.LINETYPE = 0 AND I.BILLINGPROVIDERPK = :BP AND I.TRANSACTIONDATE < :CUTOFF "
+                        "AND ((I.TRANSACTIONTYPE = 0 AND ABS(" + SumOverRaw("") + ") > " + OpenThreshold + ") OR " + credit + ") "
                         "ORDER BY PATIENT.LNAME, PATIENT.FNAME, I.TRANSACTIONDATE";
     return {sql, {{"BP", a[1]}, {"END", DateTimeValue(DateOf(asOf))}, {"CUTOFF", DateTimeValue(DateOf(asOf) - days)}}};
 }
@@ -134,7 +144,7 @@ TReportStatement OutstandingClaims(const TDialect &d, const std::vector<TValue> 
     TParamValues p{{"BP", a[1]}, {"PAYER", a[2]}, {"INVTYPE", a[4]}, {"END", DateTimeValue(Date() + 1)}};
     QString where = "I.LINETYPE = 0 AND I.TRANSACTIONTYPE = 0 AND I.BILLINGPROVIDERPK = :BP AND COALESCE(PCLAIM.VOIDED, 'F') <> 'T' "
                     "AND PCLAIM.SUBMITDATE IS NOT NULL AND (:PAYER <= 0 OR INSURANCE.INSURANCEPK = :PAYER) "
-                    "AND (:INVTYPE <= 0 OR I.INVOICETYPEPK = :INVTYPE) AND ABS(" + SumOver("") + ") > 0.009";
+                    "AND (:INVTYPE <= 0 OR I.INVOICETYPEPK = :INVTYPE) AND ABS(" + SumOverRaw("") + ") > " + OpenThreshold;
     if (!a[5].IsNull()) {
         where += " AND PCLAIM.SUBMITDATE < :PSTART";
         p.push_back({"PSTART", a[5]});
@@ -147,7 +157,7 @@ TReportStatement OutstandingClaims(const TDialect &d, const std::vector<TValue> 
         "PATIENT.DOB AS PatientDOB", "CAST(NULL AS VARCHAR(9)) AS PatientSSN", "PATIENT.ADD1 AS PatientADD1",
         "PATIENT.ADD2 AS PatientADD2", "PATIENT.CITY AS PatientCity", "PATIENT.STATE AS PatientState",
         "PATIENT.POSTCODE AS PatientZip", "C.CODEID AS ProcedureCode", "C.SHORTDESC AS ProcedureDesc",
-        d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"}) + " AS Physician",
+        Physician(d) + " AS Physician",
         "P.BSNUMBER AS PhysicianBSNo", "P.NPI AS PhysicianNPI", "I.TRANSNOTE AS LastNote", "I.LASTUPDATEDBY AS LastNoteBy",
         "INVOICETYPE.CODE AS InvoiceType"};
     const QString sql = "SELECT " + c.join(", ") +
@@ -201,13 +211,14 @@ TReportStatement ReimbursementTime(const TDialect &d, const std::vector<TValue> 
 // per physician and principal procedure.
 TReportStatement TotalCasesByProcedure(const TDialect &d, const std::vector<TValue> &a)
 {
-    const QString physician = d.Concat({"COALESCE(P.LASTORGNAME, '')", "', '", "COALESCE(P.FNAME, '')"});
-    const QString sql = "SELECT " + physician + " AS Physician, C.CODEID AS CPTCode, C.SHORTDESC AS ProcedureDescription, "
-                        "COUNT(*) AS TotalCases FROM ADMISSION A JOIN PROVIDER P ON P.PROVIDERPK = A.PROVIDERPK "
-                        "JOIN CODESET C ON C.CODESETPK = A.PRINCIPALPROCEDUREPK "
+    // Admissions without a physician or a principal procedure are counted in groups of their own.
+    const QString physician = Physician(d), code = "COALESCE(C.CODEID, 'No Procedure')";
+    const QString sql = "SELECT " + physician + " AS Physician, " + code + " AS CPTCode, C.SHORTDESC AS ProcedureDescription, "
+                        "COUNT(*) AS TotalCases FROM ADMISSION A LEFT JOIN PROVIDER P ON P.PROVIDERPK = A.PROVIDERPK "
+                        "LEFT JOIN CODESET C ON C.CODESETPK = A.PRINCIPALPROCEDUREPK "
                         "WHERE A.ADMITDATE >= :FROM AND A.ADMITDATE < :END AND COALESCE(A.ADMITTYPE, 0) <> 2 "
                         "AND A.CANCELLED = 0 "
-                        "GROUP BY " + physician + ", C.CODEID, C.SHORTDESC ORDER BY 1, 2";
+                        "GROUP BY " + physician + ", " + code + ", C.SHORTDESC ORDER BY 1, 2";
     return {sql, {{"FROM", a[0]}, {"END", a[1]}}};
 }
 
@@ -223,7 +234,7 @@ TReportStatement ARByGroup(const TDialect &d, const std::vector<TValue> &a)
                            "AND (:GROUPPK <= 0 OR I.PHYSICIANGROUPPK = :GROUPPK)")
             .replace("AS PhysicianPK", "AS PhysicianPK, I.PHYSICIANGROUPPK AS GroupPK") +
         ") X LEFT JOIN PHYSICIANGROUP G ON G.PHYSICIANGROUPPK = X.GroupPK "
-        "WHERE ABS(TotalOutstanding) > 0.009 ORDER BY 1, Physician, TransactionDate, InvoiceNo";
+        "WHERE ABS(OutstandingRaw) > " + OpenThreshold + " ORDER BY 1, Physician, TransactionDate, InvoiceNo";
     return {sql, {{"BP", a[3]}, {"FROM", a[0]}, {"RANGEEND", a[1]}, {"END", a[2]}, {"GROUPPK", a[4]}}};
 }
 

@@ -163,13 +163,23 @@ QStringList RowVersionTriggers(TDatabaseKind kind, TEngine engine, QStringList *
     return out;
 }
 
-// Version 3: the RowVersion column of every table that has one in the schema, and its trigger.
-QStringList UpgradeToVersion3RowVersions(TDatabaseKind kind, TEngine engine)
+// Version 3: the RowVersion column of every table that has one in the schema, and its trigger; a table that
+// has them already keeps them.
+QStringList UpgradeToVersion3RowVersions(TSQLConnection &connection, TDatabaseKind kind)
 {
+    const TEngine engine = connection.Engine();
     QStringList tables;
-    const QStringList triggers = RowVersionTriggers(kind, engine, &tables);
+    QStringList triggers = RowVersionTriggers(kind, engine, &tables);
     QStringList out;
-    for (const QString &table : tables) out << QString("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1").arg(table);
+    for (const QString &table : tables) {
+        if (connection.TableInfo(table).Column("RowVersion")) continue;
+        out << QString("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1").arg(table);
+    }
+    for (QString &trigger : triggers) {
+        if (!trigger.startsWith("CREATE TRIGGER ")) continue;
+        if (engine == TEngine::SQLite) trigger.replace(0, 15, "CREATE TRIGGER IF NOT EXISTS ");
+        else out << QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger.section(' ', 2, 2), trigger.section(' ', 6, 6));
+    }
     return out + triggers;
 }
 
@@ -229,6 +239,15 @@ QStringList UpgradeToVersion2(TDatabaseKind kind, TEngine engine)
     return out;
 }
 
+// ---- version 3: the lot, expiry and serial number a scanned label gives a charge line
+QStringList UpgradeToVersion3ChargeLineLabels(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"ALTER TABLE SERVICEEVENT ADD COLUMN LOTNUMBER VARCHAR(20)", "ALTER TABLE SERVICEEVENT ADD COLUMN EXPIRYDATE TIMESTAMP",
+            "ALTER TABLE SERVICEEVENT ADD COLUMN SERIALNUMBER VARCHAR(20)"};
+}
+// ---- end of version 3: charge line labels
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -244,10 +263,14 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
                                  .arg(CurrentSchemaVersion));
     if (stored == CurrentSchemaVersion) return stored;
     TDBTransaction tx(connection);
-    QStringList steps;
-    if (stored < 2) steps << UpgradeToVersion2(kind, connection.Engine());
-    if (stored < 3) steps << UpgradeToVersion3RowVersions(kind, connection.Engine());
-    for (const QString &statement : steps) {
+    QStringList statements;
+    if (stored < 2) statements << UpgradeToVersion2(kind, connection.Engine());
+    if (stored < 3) {
+        for (const QString &statement : UpgradeToVersion3ChargeLineLabels(kind))
+            statements << MapSchemaTypes(statement, connection.Engine());
+        statements << UpgradeToVersion3RowVersions(connection, kind);
+    }
+    for (const QString &statement : statements) {
         try {
             connection.ExecSQL(statement);
         } catch (const EDatabaseError &e) {

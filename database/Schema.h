@@ -11,8 +11,7 @@
 enum class TDatabaseKind { Main, PatientData };
 
 // The version a freshly created database records in SCHEMAVERSION. Version 2 added the patient look-up's search
-// keys and the pieces of large transmissions (TRANSMISSIONCONTENT). Version 3 added the row versions (RowVersion and
-// its update trigger) of the rows that saves check for another user's change.
+// keys and the pieces of large transmissions (TRANSMISSIONCONTENT). Version 3: see UpgradeSchema's steps.
 constexpr int CurrentSchemaVersion = 3;
 
 // The statements of a SQL file: each ends with ";" at the end of a line; comment lines are dropped.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
@@ -282,8 +283,23 @@ QStringList TfmUserDetail::ZeroDefaultColumns(bool ANewRecord)
     return columns;
 }
 
+namespace {
+
+// The order of a right's stored values: "T" above "F", numbers as numbers, nothing as 0.
+double RightRank(const QVariant &AValue)
+{
+    const QString text = AValue.toString().trimmed();
+    if (text.compare("T", Qt::CaseInsensitive) == 0) return 1;
+    if (text.compare("F", Qt::CaseInsensitive) == 0) return 0;
+    return text.toDouble();
+}
+
+} // namespace
+
 TfmUserDetail::TfmUserDetail(QWidget *AOwner, int AUserPK, bool AIsRole)
-    : TfmSingleRecordEdit(AOwner, AUserPK, UserControlLevel() != 2), FUserPK(AUserPK), FIsRole(AIsRole)
+    // The system administrator's record is the system administrator's alone.
+    : TfmSingleRecordEdit(AOwner, AUserPK, UserControlLevel() != 2 || (AUserPK == 1 && SignedInUserID() != 1)),
+      FUserPK(AUserPK), FIsRole(AIsRole)
 {
     setWindowTitle("User Detail");
     cdsDepartments = new TClientDataSet(MainConnection, this);
@@ -296,7 +312,70 @@ TfmUserDetail::TfmUserDetail(QWidget *AOwner, int AUserPK, bool AIsRole)
     const bool user1 = SignedInUserID() == 1;
     cbViewAccessLog->setVisible(user1);
     cbReRoll->setVisible(user1);
+    ReadOwnRights();
     LoadRecord();
+    LimitRights();
+}
+
+void TfmUserDetail::ReadOwnRights()
+{
+    QStringList columns;
+    for (const TRightControl &c : RightControls())
+        if (!columns.contains(c.Column)) columns << c.Column;
+    TClientDataSet own(cdsRecord->Connection());
+    own.SetCommandText("SELECT " + columns.join(", ") + " FROM TBL_SYSTEMUSERS WHERE UserID = :ID");
+    own.ParamByName("ID").SetAsInteger(SignedInUserID());
+    own.Open();
+    for (const QString &column : columns) FOwnRights[column.toUpper()] = own.IsEmpty() ? QVariant() : own.FieldByName(column).Value();
+}
+
+bool TfmUserDetail::OwnRecord() const { return FUserPK > 0 && FUserPK == SignedInUserID(); }
+
+bool TfmUserDetail::AboveOwnLevel(const QString &AColumn, const QVariant &AValue) const
+{
+    if (SignedInUserID() == 1) return false;   // the system administrator grants any right
+    return RightRank(AValue) > RightRank(FOwnRights.value(AColumn.toUpper()));
+}
+
+void TfmUserDetail::LimitRights()
+{
+    if (FReadOnly || !cdsRecord->Active()) return;
+    FLoadedRights.clear();
+    for (const auto &[column, control] : FColumnControls) {
+        const QVariant loaded = cdsRecord->FieldByName(column).Value();
+        FLoadedRights[column.toUpper()] = loaded;
+        // One's own rights are changed by another user administrator only.
+        if (OwnRecord()) {
+            control->setEnabled(false);
+            continue;
+        }
+        if (auto *check = qobject_cast<TDBCheckBox *>(control)) {
+            if (AboveOwnLevel(column, check->ValueChecked()) && !check->isChecked()) check->setEnabled(false);
+        } else if (auto *list = qobject_cast<TDBRadioGroup *>(control)) {
+            for (int i = 0; i < list->Items().size(); ++i)
+                if (AboveOwnLevel(column, list->Values().value(i)) && list->Values().value(i) != loaded.toString())
+                    list->Button(i)->setEnabled(false);
+        }
+    }
+}
+
+bool TfmUserDetail::RightsChangesAllowed()
+{
+    for (const TRightControl &c : RightControls()) {
+        const QVariant loaded = FLoadedRights.value(QString(c.Column).toUpper());
+        const QVariant now = cdsRecord->FieldByName(c.Column).Value();
+        if (RightRank(now) == RightRank(loaded) && now.isNull() == loaded.isNull()) continue;
+        if (OwnRecord()) {
+            MessageDlg("You cannot change your own rights.", mtError, mbOK, this);
+            return false;
+        }
+        if (AboveOwnLevel(c.Column, now) && RightRank(now) > RightRank(loaded)) {
+            MessageDlg(QString("You cannot grant a right above your own level (%1).").arg(c.Caption ? c.Caption : c.Group),
+                       mtError, mbOK, this);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfmUserDetail::BuildPages()
@@ -625,7 +704,7 @@ int TfmUserDetail::SaveRecord()
         MessageDlg("You select a Department.", mtError, mbOK, this);
         return 0;
     }
-    if (!ValidatePassword() || !ValidatePIN()) return 0;
+    if (!RightsChangesAllowed() || !ValidatePassword() || !ValidatePIN()) return 0;
     QStringList allowed;
     for (int i = 0; i < lbBillingStatuses->count(); ++i)
         if (lbBillingStatuses->item(i)->checkState() == Qt::Checked) allowed << QString::number(i);

@@ -8,10 +8,14 @@
 // Editing needs the signed-in user's UserControl 2; any other level shows the row read-only ("&Close", no OK).
 // Password and PIN are never shown: the boxes show stars, and only what is typed over them is stored, as a salted
 // hash (the PIN also as a keyed hash, which keeps PINs unique). An emptied PIN box removes the PIN.
+// Nobody changes the rights of their own record, only user 1 edits user 1, and a user administrator grants no
+// right above their own level (those choices are disabled, and the save refuses them).
 
 #include "TfmSingleRecordEdit.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 class QLabel;
@@ -70,6 +74,12 @@ private:
     void SetDefaults(bool ANewRecord);
     bool ValidatePassword();
     bool ValidatePIN();
+    // Nobody changes their own rights; nobody but the system administrator grants a right above their own.
+    void ReadOwnRights();
+    void LimitRights();
+    bool RightsChangesAllowed();
+    bool OwnRecord() const;
+    bool AboveOwnLevel(const QString &AColumn, const QVariant &AValue) const;
 
     int FUserPK;
     bool FIsRole;
@@ -77,6 +87,8 @@ private:
     bool FUpdatePIN = false;
     bool FStatusesChanged = false;
     std::vector<std::pair<QString, QWidget *>> FColumnControls;
+    QHash<QString, QVariant> FOwnRights;      // the signed-in user's, by upper-case column
+    QHash<QString, QVariant> FLoadedRights;   // the row's as it was opened (defaults set)
 };
 
 // Texts of the save's checks.

@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "TdmKestaview.h"
 #include "WorkbookRoutines.h"
 
@@ -9,17 +10,18 @@ using namespace workbooks;
 
 namespace {
 
-// The sum of the amounts of the invoice's header rows of the billing provider dated before the as-of instant,
-// of one transaction type (all when ATypes is empty), from the period start on when AInPeriod.
+// The sum of the amounts of the header rows posted to the invoice dated before the as-of instant, of one
+// transaction type (all when ATypes is empty), from the period start on when AInPeriod; exact, as money.
 QString InvoiceSum(const QString &ATypes, bool AInPeriod = false)
 {
-    return "(SELECT SUM(" + Amount("T") + ") FROM TX T WHERE T.INVOICENO = INVOICE.INVOICENO AND T.LINETYPE = 0 "
-           "AND T.BILLINGPROVIDERPK = :BP AND T.TRANSACTIONDATE < :ASOF" +
-           (ATypes.isEmpty() ? QString() : " AND T.TRANSACTIONTYPE = " + ATypes) +
-           (AInPeriod ? " AND T.TRANSACTIONDATE >= :PSTART" : "") + ")";
+    QString cond = ATypes.isEmpty() ? QString() : "LB.TRANSACTIONTYPE = " + ATypes;
+    if (AInPeriod) cond += QString(cond.isEmpty() ? "" : " AND ") + "LB.TRANSACTIONDATE >= :PSTART";
+    return ledgersql::Money(ledgersql::BalanceRaw("INVOICE", ":ASOF", cond));
 }
 
-const char *const NotInvoicedYet = "INVOICE.PREPAY = 'T' AND (INVOICE.INVOICED IS NULL OR INVOICE.INVOICED >= :ASOF)";
+// A receipt or prepayment not applied to an invoice at the as-of instant: a credit of its patient, listed with its
+// own amount.
+QString UnappliedAtAsOf() { return ledgersql::UnappliedCredit("INVOICE", ":ASOF"); }
 
 // One select of the receivables: AWithClosed adds the invoice number, the patient id and the period's sums;
 // AClosed selects the invoices closed by activity in the period instead of the open ones.
@@ -28,11 +30,11 @@ QString ARSelect(const TDialect &d, bool AWithClosed, bool AClosed)
     QStringList c;
     if (AWithClosed) c << d.TextToInt("INVOICE.INVOICENO") + " AS InvoiceNo";
     c << "INVOICE.TRANSACTIONDATE AS InvoiceDate" << "ADMISSION.ADMITDATE AS SurgeryDate"
-      << Amount("INVOICE") + " AS InvoiceTotal" << InvoiceSum("1") + " AS TotalCredits" << InvoiceSum("2") + " AS TotalReceipts"
+      << ledgersql::Amount("INVOICE") + " AS InvoiceTotal" << InvoiceSum("1") + " AS TotalCredits" << InvoiceSum("2") + " AS TotalReceipts"
       << InvoiceSum("5") + " AS TotalWriteOffs" << InvoiceSum("4") + " AS TotalAdjustments" << InvoiceSum("3") + " AS TotalPayments"
-      << QString("CASE WHEN %1 THEN %2 ELSE %3 END AS Outstanding").arg(NotInvoicedYet, Amount("INVOICE"), InvoiceSum(""));
+      << QString("CASE WHEN %1 THEN %2 ELSE %3 END AS Outstanding").arg(UnappliedAtAsOf(), ledgersql::Amount("INVOICE"), InvoiceSum(""));
     if (AWithClosed) c << "PATIENT.PATIENTID AS PatientID";
-    c << d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS PatientName" << "INSURANCE.DESCRIPT AS Payer"
+    c << d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS PatientName" << ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer"
       << "INSURANCE.BILLINGCITY AS City" << "INSURANCE.BILLINGSTATE AS State"
       << "COALESCE(INVOICETYPE.DESCRIPT, '') AS InvoiceType" << "COALESCE(PHYSICIANGROUP.DESCRIPT, 'Unknown') AS PhysicianGroup"
       << "CASE WHEN ADMISSION.ADMISSIONPK IS NULL THEN '' ELSE " +
@@ -52,22 +54,24 @@ QString ARSelect(const TDialect &d, bool AWithClosed, bool AClosed)
                                          {"AdjustmentsThisPeriod", "4"}, {"PaymentsThisPeriod", "3"}})
             c << InvoiceSum(type, true) + " AS " + name;
 
+    // A self-pay invoice has no payer: it is listed under "Patient".
     QString sql = "SELECT " + c.join(", ") +
                   " FROM TX INVOICE JOIN PATIENT ON PATIENT.PATIENTPK = INVOICE.PATIENTPK "
-                  "JOIN INSURANCE ON INSURANCE.INSURANCEPK = INVOICE.INSURANCEPK "
+                  "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INVOICE.INSURANCEPK "
                   "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INVOICE.ADMISSIONPK "
                   "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
                   "LEFT JOIN LOCATION ON LOCATION.LOCATIONPK = ADMISSION.LOCATIONPK "
                   "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = INVOICE.INVOICETYPEPK "
                   "LEFT JOIN PHYSICIANGROUP ON PHYSICIANGROUP.PHYSICIANGROUPPK = INVOICE.PHYSICIANGROUPPK "
                   "WHERE INVOICE.LINETYPE = 0 AND INVOICE.BILLINGPROVIDERPK = :BP AND INVOICE.TRANSACTIONDATE < :ASOF AND ";
+    const QString balance = ledgersql::BalanceRaw("INVOICE", ":ASOF"), cent = ledgersql::RawLiteral(Currency::FromRaw(90));
     if (!AClosed)
-        sql += QString("((INVOICE.TRANSACTIONTYPE = 0 AND ABS(COALESCE(%1, 0.00)) > 0.009) OR (%2))").arg(InvoiceSum(""), NotInvoicedYet);
+        sql += QString("((INVOICE.TRANSACTIONTYPE = 0 AND ABS(%1) > %2) OR %3)").arg(balance, cent, UnappliedAtAsOf());
     else
-        sql += QString("INVOICE.TRANSACTIONTYPE = 0 AND ABS(COALESCE(%1, 0.00)) <= 0.009 AND EXISTS (SELECT 1 FROM TX A "
+        sql += QString("INVOICE.TRANSACTIONTYPE = 0 AND ABS(%1) <= %2 AND EXISTS (SELECT 1 FROM TX A "
                        "WHERE A.INVOICENO = INVOICE.INVOICENO AND A.LINETYPE = 0 AND A.TRANSACTIONTYPE <> 0 "
                        "AND A.TRANSACTIONDATE >= :PSTART AND A.TRANSACTIONDATE < :ASOF)")
-                   .arg(InvoiceSum(""));
+                   .arg(balance, cent);
     return sql;
 }
 
@@ -87,7 +91,7 @@ TfmAccountsReceivable::TfmAccountsReceivable(QWidget *AOwner, int ABillingProvid
     setWindowTitle("Accounts Receivable Workbook");
     const TDialect d(*kestaview::dmMain->dbADO());
     const QString sql = ARSelect(d, false, false) +
-                        " ORDER BY INSURANCE.DESCRIPT, INSURANCE.BILLINGSTATE, PATIENT.LNAME, PATIENT.FNAME";
+                        " ORDER BY " + ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + ", INSURANCE.BILLINGSTATE, PATIENT.LNAME, PATIENT.FNAME";
     OpenQuery(cdsAR, sql, ARParams(FBillingProviderPK, FPeriodStart, FPeriodEnd, false), true);
     FillARSheets(*this, cdsAR, 7, 8);
 }

@@ -419,9 +419,29 @@ void TfmBaseWorkbook::WriteFieldNames(int APage, int ARow, const TDataSet &AData
     WorkBook->Refresh();
 }
 
+void TfmBaseWorkbook::WriteCellNumber(int APage, int ACol, int ARow, double AValue)
+{
+    const TSheetCell *a1 = FBook->Cell(APage, 0, 0);
+    FBook->RawSetNumber(APage, ARow, ACol, AValue, a1 ? a1->Style : 0);
+}
+
+void TfmBaseWorkbook::WriteCellMoney(int APage, int ACol, int ARow, Currency AValue)
+{
+    WriteCellNumber(APage, ACol, ARow, AValue.ToDouble());
+}
+
+// Money and counts go in as numbers, so the book's sums and a saved file compute with them; a NULL stays empty.
 void TfmBaseWorkbook::WriteFieldValues(int APage, int ARow, const TDataSet &ADataSet)
 {
-    for (int i = 0; i < ADataSet.FieldCount(); ++i) WriteCellText(APage, i, ARow, ADataSet.Fields(i).AsString());
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+        const TField &f = ADataSet.Fields(i);
+        switch (f.IsNull() ? ftUnknown : f.DataType()) {
+        case ftCurrency: WriteCellMoney(APage, i, ARow, f.AsCurrency()); break;
+        case ftInteger: WriteCellNumber(APage, i, ARow, f.AsInteger()); break;
+        case ftFloat: WriteCellNumber(APage, i, ARow, f.AsFloat()); break;
+        default: WriteCellText(APage, i, ARow, f.AsString()); break;
+        }
+    }
 }
 
 void TfmBaseWorkbook::WriteRowText(int APage, int ARow, const QString &AText) { WriteCellText(APage, 0, ARow, AText); }

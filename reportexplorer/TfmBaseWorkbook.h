@@ -8,6 +8,7 @@
 //   TfmMyWorkbook wb(nullptr, ...);
 //   ShowModal(wb);
 
+#include "Currency.h"
 #include "SheetView.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ public:
     void WriteFieldValues(int APage, int ARow, const TDataSet &ADataSet);
     void WriteRowText(int APage, int ARow, const QString &AText);
     void WriteCellText(int APage, int ACol, int ARow, const QString &AText);
+    void WriteCellNumber(int APage, int ACol, int ARow, double AValue);
+    void WriteCellMoney(int APage, int ACol, int ARow, Currency AValue);
     // Adds a sheet of the caption; its page number.
     int AddSheet(const QString &ACaption);
     void SetSheetCaption(int APage, const QString &ACaption);

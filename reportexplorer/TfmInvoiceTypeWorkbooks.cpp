@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "TdmKestaview.h"
 #include "WorkbookRoutines.h"
 
@@ -36,8 +37,7 @@ TfmARAuditSpreadSheet::TfmARAuditSpreadSheet(QWidget *AOwner, int ABillingProvid
         d.TextToInt("TX.INVOICENO") + " AS InvoiceNo, " + PatientName(d) + " AS PatientName, INSURANCE.DESCRIPT AS Payer, "
         "INSURANCE.BILLINGCITY AS City, INSURANCE.BILLINGSTATE AS State, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, " +
         txType + " AS TxType, " + Amount("OTHER") + " AS TransactionTotal, "
-        "CASE WHEN OTHER.TRANSACTIONTYPE = 0 THEN (SELECT SUM(" + Amount("T") + ") FROM TX T WHERE T.INVOICENO = TX.INVOICENO "
-        "AND T.LINETYPE = 0 AND T.BILLINGPROVIDERPK = :BP AND T.TRANSACTIONDATE < :PERIODEND) END AS Outstanding "
+        "CASE WHEN OTHER.TRANSACTIONTYPE = 0 THEN " + ledgersql::Money(ledgersql::BalanceRaw("TX", ":PERIODEND")) + " END AS Outstanding "
         "FROM TX JOIN TX OTHER ON OTHER.INVOICENO = TX.INVOICENO AND OTHER.LINETYPE = 0 AND OTHER.TRANSACTIONDATE < :PERIODEND "
         "JOIN PATIENT ON PATIENT.PATIENTPK = TX.PATIENTPK "
         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = TX.INSURANCEPK "
@@ -67,14 +67,15 @@ TfmRcptByInvType::TfmRcptByInvType(QWidget *AOwner, const QString &AInvoiceTypes
     const QString inner =
         "SELECT " + PatientName(d) + " AS PatName, " + d.TextToInt("INV.INVOICENO") + " AS InvoiceNo, " + Amount("INV") + " AS InvoiceAmount, "
         "RCPT.RECEIPTNO AS ReceiptNo, RCPT.TOTAL AS ReceiptTotal, BILLINGPROVIDER.BILLINGPROVIDERID AS BillingProv, "
-        "RCPT.TRANSACTIONDATE AS ReceiptDate, INVOICETYPE.DESCRIPT AS InvType, "
+        "RCPT.TRANSACTIONDATE AS ReceiptDate, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvType, "
         "CASE WHEN COALESCE(INV.ADMISSIONPK, 0) = 0 THEN NULL ELSE ADMISSION.ADMITDATE END AS AdmitDate, INSURANCE.DESCRIPT AS InsCo, "
         "CASE WHEN ADMISSION.ADMISSIONPK IS NULL THEN NULL ELSE " +
         d.Concat({"COALESCE(PROVIDER.LASTORGNAME, '')", "', '", "COALESCE(PROVIDER.FNAME, '')"}) + " END AS ProvName, "
         "RCPT.INVOICENO AS RcptInvoiceNo "
         "FROM TX RCPT JOIN TX INV ON INV.TRANSACTIONNO = RCPT.INVOICENO AND INV.LINETYPE = 0 AND INV.TRANSACTIONTYPE = 0 "
         "JOIN PATIENT ON PATIENT.PATIENTPK = INV.PATIENTPK "
-        "JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = INV.INVOICETYPEPK "
+        // an invoice without a type counts when all types are asked for
+        "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = INV.INVOICETYPEPK "
         "JOIN BILLINGPROVIDER ON BILLINGPROVIDER.BILLINGPROVIDERPK = RCPT.BILLINGPROVIDERPK "
         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INV.INSURANCEPK "
         "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK "
@@ -149,15 +150,14 @@ TfmARInvoiceTypeAll::TfmARInvoiceTypeAll(QWidget *AOwner, TDateTime AFromDate, T
     const TDialect d = MainDialect();
     TParamValues params{{"FROMDATE", DateTimeValue(DateOf(FFromDate))}, {"ENDDATE", DateTimeValue(NextDay(FToDate))}};
     const QString types = InvoiceTypeCondition("INVOICE.INVOICETYPEPK", FInvoiceTypes, params);
-    const QString notInvoiced = "INVOICE.PREPAY = 'T' AND (INVOICE.INVOICED IS NULL OR INVOICE.INVOICED >= :ENDDATE)";
-    const QString balance = "(SELECT SUM(" + Amount("T") + ") FROM TX T WHERE T.INVOICENO = INVOICE.INVOICENO AND T.LINETYPE = 0 "
-                            "AND T.TRANSACTIONDATE < :ENDDATE)";
+    const QString notInvoiced = ledgersql::UnappliedCredit("INVOICE", ":ENDDATE");
+    const QString balance = ledgersql::Money(ledgersql::BalanceRaw("INVOICE", ":ENDDATE"));
     const QString sql =
         "SELECT BILLINGPROVIDER.BILLINGPROVIDERID AS BillProv, INVOICE.TRANSACTIONDATE AS InvoiceDate, ADMISSION.ADMITDATE AS SurgeryDate, " +
         Amount("INVOICE") + " AS InvoiceTotal, CASE WHEN " + notInvoiced + " THEN " + Amount("INVOICE") + " ELSE " + balance +
         " END AS Outstanding, PATIENT.PATIENTID AS PatientID, PROVIDER.FNAME AS ProviderFirst, PROVIDER.LASTORGNAME AS ProviderLast, " +
         Physician(d) + " AS Physician, " + d.TextToInt("INVOICE.INVOICENO") + " AS InvoiceNo, " + PatientName(d) + " AS PatientName, "
-        "INSURANCE.DESCRIPT AS Payer, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, INSURANCE.BILLINGCITY AS City, "
+        + ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer, COALESCE(INVOICETYPE.DESCRIPT, 'None') AS InvoiceType, INSURANCE.BILLINGCITY AS City, "
         "INSURANCE.BILLINGSTATE AS State "
         "FROM TX INVOICE JOIN PATIENT ON PATIENT.PATIENTPK = INVOICE.PATIENTPK "
         "JOIN BILLINGPROVIDER ON BILLINGPROVIDER.BILLINGPROVIDERPK = INVOICE.BILLINGPROVIDERPK "
@@ -166,7 +166,8 @@ TfmARInvoiceTypeAll::TfmARInvoiceTypeAll(QWidget *AOwner, TDateTime AFromDate, T
         "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
         "LEFT JOIN INVOICETYPE ON INVOICETYPE.INVOICETYPEPK = INVOICE.INVOICETYPEPK "
         "WHERE INVOICE.LINETYPE = 0 AND INVOICE.TRANSACTIONTYPE = 0 AND INVOICE.TRANSACTIONDATE >= :FROMDATE "
-        "AND INVOICE.TRANSACTIONDATE < :ENDDATE" + types + " AND (ABS(COALESCE(" + balance + ", 0.00)) > 0.009 OR (" + notInvoiced + ")) "
+        "AND INVOICE.TRANSACTIONDATE < :ENDDATE" + types + " AND (ABS(" + ledgersql::BalanceRaw("INVOICE", ":ENDDATE") + ") > " + ledgersql::RawLiteral(Currency::FromRaw(90)) + " OR " +
+        notInvoiced + ") "
         "ORDER BY BillProv, InvoiceType, ProviderLast, ProviderFirst";
     OpenQuery(cdsAR, sql, params, true);
     FillSheetPerBillingProvider(*this, cdsAR);

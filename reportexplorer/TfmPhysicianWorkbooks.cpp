@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "TdmKestaview.h"
 #include "WorkbookRoutines.h"
 
@@ -55,10 +56,11 @@ TfmPhysicianIncomeReport::TfmPhysicianIncomeReport(QWidget *AOwner, TDateTime AD
               "SELECT " + d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS PatientName, ADMISSION.ADMITDATE AS DateOfSurgery, "
               "INVCOICES.TRANSACTIONDATE AS InvoiceDate, INVCOICES.INVOICENO AS InvoiceNo, " + Amount("INVCOICES") + " AS Amount, "
               "CAST(NULL AS NUMERIC) AS PaidAmount, CAST(NULL AS NUMERIC) AS OutstandingAmount "
-              "FROM TX INVCOICES JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INVCOICES.ADMISSIONPK "
-              "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
+              "FROM TX INVCOICES JOIN PATIENT ON PATIENT.PATIENTPK = INVCOICES.PATIENTPK "
+              "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INVCOICES.ADMISSIONPK "
+              "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
               "WHERE INVCOICES.TRANSACTIONTYPE = 0 AND INVCOICES.LINETYPE = 0 AND INVCOICES.BILLINGPROVIDERPK = :BP" + physician +
-              " AND (SELECT SUM(TX.TOTAL) FROM TX WHERE TX.INVOICENO = INVCOICES.INVOICENO AND TX.LINETYPE = 0) <> 0.00 "
+              " AND " + ledgersql::BalanceRaw("INVCOICES", QString()) + " <> 0 "
               "AND NOT EXISTS (SELECT 1 FROM TX O WHERE O.INVOICENO = INVCOICES.INVOICENO AND O.LINETYPE = 0 "
               "AND O.TRANSACTIONTYPE <> 2 AND O.TRANSACTIONDATE >= :FROMDATE AND O.TRANSACTIONDATE < :TODATE) "
               "ORDER BY INVCOICES.TRANSACTIONDATE",
@@ -90,8 +92,8 @@ TfmPhysicianIncomeReport::TfmPhysicianIncomeReport(QWidget *AOwner, TDateTime AD
               Amount("RCPT") + " AS RecieptAmount, " + Amount("INV") + " AS InvoiceAmount, "
               "CAST(NULL AS NUMERIC) AS AmountPaid, CAST(NULL AS NUMERIC) AS AmountOutstanding "
               "FROM TX RCPT JOIN TX INV ON INV.INVOICENO = RCPT.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0 "
-              "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK "
-              "JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
+              "JOIN PATIENT ON PATIENT.PATIENTPK = INV.PATIENTPK LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK "
+              "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
               "WHERE RCPT.TRANSACTIONTYPE = 2 AND RCPT.LINETYPE = 0 AND RCPT.TRANSACTIONDATE >= :FROMDATE "
               "AND RCPT.TRANSACTIONDATE < :TODATE AND INV.BILLINGPROVIDERPK = :BP" + physician + " ORDER BY RCPT.TRANSACTIONDATE",
               params, true);
@@ -125,15 +127,14 @@ TfmProfessionalFees::TfmProfessionalFees(QWidget *AOwner, int ABillingProviderPK
     setWindowTitle("Professional Fees");
     const TDialect d = MainDialect();
     const TDateTime end = NextDay(FPeriodEnd);
-    const QString notInvoiced = "INVOICE.PREPAY = 'T' AND (INVOICE.INVOICED IS NULL OR INVOICE.INVOICED >= :ENDDATE)";
-    const QString balance = "(SELECT SUM(" + Amount("T") + ") FROM TX T WHERE T.INVOICENO = INVOICE.INVOICENO AND T.LINETYPE = 0 "
-                            "AND T.BILLINGPROVIDERPK = :BP AND T.TRANSACTIONDATE < :ENDDATE)";
+    const QString notInvoiced = ledgersql::UnappliedCredit("INVOICE", ":ENDDATE");
+    const QString balance = ledgersql::Money(ledgersql::BalanceRaw("INVOICE", ":ENDDATE"));
     const QString months = QString("((:ENDY - %1) * 12 + :ENDM - %2)").arg(d.Year("INVOICE.TRANSACTIONDATE"), d.Month("INVOICE.TRANSACTIONDATE"));
     const QString sql =
         "SELECT INVOICE.TRANSACTIONDATE AS InvoiceDate, ADMISSION.ADMITDATE AS SurgeryDate, " +
         Name(d, "PROVIDER.LASTORGNAME", "PROVIDER.FNAME") + " AS Physician, " + Amount("INVOICE") + " AS InvoiceTotal, "
         "CASE WHEN " + notInvoiced + " THEN " + Amount("INVOICE") + " ELSE " + balance + " END AS Outstanding, " +
-        d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS PatientName, INSURANCE.DESCRIPT AS Payer, "
+        d.Concat({"PATIENT.LNAME", "', '", "PATIENT.FNAME"}) + " AS PatientName, " + ledgersql::PayerOrPatient("INSURANCE.DESCRIPT") + " AS Payer, "
         "INSURANCE.BILLINGCITY AS City, INSURANCE.BILLINGSTATE AS State, "
         "CASE LOCATION.FACILITYCODE WHEN '21' THEN 'SurgicalFee' WHEN '11' THEN 'OfficeVisitFee' ELSE 'Unknown' END AS CaseType, "
         "CASE " + months + " WHEN 1 THEN 'Current' WHEN 2 THEN '30 Days' WHEN 3 THEN '60 Days' WHEN 4 THEN '90 Days' "
@@ -145,7 +146,8 @@ TfmProfessionalFees::TfmProfessionalFees(QWidget *AOwner, int ABillingProviderPK
         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INVOICE.INSURANCEPK "
         "WHERE INVOICE.LINETYPE = 0 AND INVOICE.BILLINGPROVIDERPK = :BP AND INVOICE.TRANSACTIONDATE < :ENDDATE "
         "AND ADMISSION.ADMITTYPE = 0 AND LOCATION.FACILITYCODE IN ('21', '11') "
-        "AND ((INVOICE.TRANSACTIONTYPE = 0 AND ABS(COALESCE(" + balance + ", 0.00)) > 0.009) OR (" + notInvoiced + ")) "
+        "AND ((INVOICE.TRANSACTIONTYPE = 0 AND ABS(" + ledgersql::BalanceRaw("INVOICE", ":ENDDATE") + ") > " +
+        ledgersql::RawLiteral(Currency::FromRaw(90)) + ") OR " + notInvoiced + ") "
         "ORDER BY INSURANCE.DESCRIPT, PATIENT.LNAME, PATIENT.FNAME";
     OpenQuery(cdsFees, sql,
               {{"BP", FBillingProviderPK}, {"ENDDATE", DateTimeValue(end)}, {"ENDY", YearOf(end)}, {"ENDM", MonthOf(end)}}, true);
@@ -206,20 +208,21 @@ TfmReceiptsByProcedure::TfmReceiptsByProcedure(QWidget *AOwner, int ABillingProv
 {
     setWindowTitle("Receipts By Procedure");
     const QString sql =
-        "SELECT CODESET.CODEID AS ProcedureID, CODESET.SHORTDESC AS ProcedureDesc, INV.TOTAL AS InvoiceTotal, INV.TAX AS InvoiceTax, "
+        "SELECT COALESCE(CODESET.CODEID, 'No Procedure') AS ProcedureID, CODESET.SHORTDESC AS ProcedureDesc, INV.TOTAL AS InvoiceTotal, INV.TAX AS InvoiceTax, "
         "INV.DISCOUNTAMOUNT AS InvoiceDiscount, RCPT.TOTAL AS ReceiptTotal, RCPT.TRANSACTIONDATE AS ReceiptDate, "
         "ADMISSION.ADMITDATE AS AdmitDate, ADMISSION.DISCHARGEDATE AS DischargeDate, PATIENT.LNAME AS PatientLastName, "
-        "PATIENT.FNAME AS PatientFirstName, PROVIDER.LASTORGNAME AS ProviderName, PROVIDER.FNAME AS ProviderFirstName, "
+        "PATIENT.FNAME AS PatientFirstName, CASE WHEN PROVIDER.PROVIDERPK IS NULL THEN 'No Physician' ELSE PROVIDER.LASTORGNAME END AS ProviderName, PROVIDER.FNAME AS ProviderFirstName, "
         "PCLAIM.CLAIMAMOUNT AS ClaimAmount, PCLAIM.REMITTED AS RemittedAmount, PCLAIM.WRITEOFF AS ClaimWriteOff, "
         "INSURANCE.DESCRIPT AS Payer "
         "FROM TX RCPT JOIN TX INV ON INV.INVOICENO = RCPT.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0 "
-        "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK "
-        "JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK "
-        "LEFT JOIN PCLAIM ON PCLAIM.TRANSACTIONPK = INV.TRANSACTIONPK "
+        // every receipt of an invoice counts, whatever its visit, physician or procedure, with the invoice's one current claim
+        "JOIN PATIENT ON PATIENT.PATIENTPK = INV.PATIENTPK LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK "
+        "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
+        "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK " + ledgersql::CurrentClaimJoin("INV") + " "
         "LEFT JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = PCLAIM.INSURANCEPLANPK "
         "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK "
         "WHERE RCPT.TRANSACTIONTYPE = 2 AND RCPT.TRANSACTIONDATE >= :FROMDATE AND RCPT.TRANSACTIONDATE < :TODATE "
-        "AND INV.BILLINGPROVIDERPK = :BP ORDER BY CODESET.CODEID, RCPT.TRANSACTIONDATE";
+        "AND INV.BILLINGPROVIDERPK = :BP ORDER BY ProcedureID, RCPT.TRANSACTIONDATE";
     OpenQuery(cdsReceipts, sql,
               {{"BP", FBillingProviderPK}, {"FROMDATE", DateTimeValue(DateOf(FDateFrom))}, {"TODATE", DateTimeValue(NextDay(FDateTo))}}, true);
     TWaitCursor wait;

@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "Format.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "ReadOnlySql.h"
 #include "SQLConnection.h"
 #include "TdmKestaview.h"
@@ -35,16 +36,18 @@ TfmInvoicesReceiptsWriteoffs::TfmInvoicesReceiptsWriteoffs(QWidget *AOwner, int 
         "PCLAIM.SUBMITDATE AS DateSubmitted, " + Amount("TX") + " AS InvoiceTotal, RCPT.TRANSACTIONDATE AS AdjustmentDate, "
         "RCPT.TOTAL AS AdjustmentTotal, CASE RCPT.TRANSACTIONTYPE WHEN 2 THEN 'Receipt' WHEN 5 THEN 'WriteOff' END AS AdjustmentType, "
         "CASE RCPT.RECEIPTTYPE WHEN 'I' THEN 'Insurance' WHEN 'P' THEN 'Patient' ELSE '' END AS PayementSource "
-        "FROM TX JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK AND ADMISSION.ADMITTYPE <> 2 "
+        // a claimed invoice without a visit is listed all the same; pending visits are not
+        "FROM TX LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK "
         "JOIN PATIENT ON PATIENT.PATIENTPK = TX.PATIENTPK "
         "JOIN PCLAIM ON PCLAIM.TRANSACTIONPK = TX.TRANSACTIONPK "
         "JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = PCLAIM.INSURANCEPLANPK "
         "JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK "
         "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK "
         "LEFT JOIN TX RCPT ON RCPT.INVOICENO = TX.INVOICENO AND RCPT.TRANSACTIONTYPE IN (2, 5) "
-        "WHERE TX.LINETYPE = 0 AND TX.BILLINGPROVIDERPK = :BILLINGPROVIDERPK AND COALESCE(PCLAIM.VOIDED, 'F') <> 'T' "
+        "WHERE TX.LINETYPE = 0 AND TX.BILLINGPROVIDERPK = :BILLINGPROVIDERPK AND COALESCE(ADMISSION.ADMITTYPE, 0) <> 2 "
+        "AND COALESCE(PCLAIM.VOIDED, 'F') <> 'T' "
         "AND PCLAIM.SUBMITDATE IS NOT NULL AND PCLAIM.SUBMITDATE >= :FROMDATE AND PCLAIM.SUBMITDATE < :TODATE "
-        "ORDER BY ADMISSION.ADMITTYPE, PATIENT.LNAME, ADMISSION.ADMITDATE, TX.INVOICENO, RCPT.TRANSACTIONDATE";
+        "ORDER BY COALESCE(ADMISSION.ADMITTYPE, -1), PATIENT.LNAME, ADMISSION.ADMITDATE, TX.INVOICENO, RCPT.TRANSACTIONDATE";
     OpenQuery(cdsInsuranceActivity, sql,
               {{"BILLINGPROVIDERPK", FBillingProviderPK}, {"FROMDATE", DateTimeValue(DateOf(FDateFrom))},
                {"TODATE", DateTimeValue(NextDay(FDateTo))}},
@@ -71,7 +74,9 @@ TfmOpenPatientBalances::TfmOpenPatientBalances(QWidget *AOwner, int ABillingProv
                         "COALESCE(PATIENTBALANCE.BALCURRENT, 0.00) AS BalanceCurrent, " + total + " AS BalanceTotal "
                         "FROM PATIENT JOIN PATIENTBALANCE ON PATIENTBALANCE.PATIENTPK = PATIENT.PATIENTPK "
                         "WHERE PATIENTBALANCE.BILLINGPROVIDERPK = :BILLINGPROVIDERPK "
-                        "AND PATIENTBALANCE.PERIODSTARTDATE = :PERIODSTART AND " + total + " <> 0.00 "
+                        "AND PATIENTBALANCE.PERIODSTARTDATE = :PERIODSTART AND (" + ledgersql::Raw("PATIENTBALANCE.BAL120") + " + " +
+                        ledgersql::Raw("PATIENTBALANCE.BAL90") + " + " + ledgersql::Raw("PATIENTBALANCE.BAL60") + " + " +
+                        ledgersql::Raw("PATIENTBALANCE.BAL30") + " + " + ledgersql::Raw("PATIENTBALANCE.BALCURRENT") + ") <> 0 "
                         "ORDER BY PATIENT.LNAME";
     OpenQuery(cdsOpenBalances, sql, {{"BILLINGPROVIDERPK", FBillingProviderPK}, {"PERIODSTART", DateTimeValue(FPeriodStart)}}, false);
     FillRows(*this, 0, 0, cdsOpenBalances);

@@ -10,6 +10,7 @@
 #include "TdmKestaview.h"
 #include "TfmCharts.h"
 #include "TfmDataDictionary.h"
+#include "TfmExplorer.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmScratchPad.h"
 #include "WindowPlacement.h"
@@ -42,8 +43,10 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
     tbMain = addToolBar("Main");
-    tbMain->addAction("Reports");
-    tbMain->addAction("Spreadsheets");
+    btnReports = tbMain->addAction("Reports");
+    btnSpreadsheets = tbMain->addAction("Spreadsheets");
+    connect(btnReports, &QAction::triggered, this, Guarded([this] { btnReportsClick(); }));
+    connect(btnSpreadsheets, &QAction::triggered, this, Guarded([this] { btnSpreadsheetsClick(); }));
     menuBar()->addMenu("&File");
     BuildMenu();
     AskLogFile = [this](const QString &folder) { return QFileDialog::getOpenFileName(this, "Open", folder, ReportLogFilter); };
@@ -130,6 +133,20 @@ void TfmReportsMain::FormShow()
         close();
     });
 }
+
+void TfmReportsMain::ShowView(QWidget *AView)
+{
+    const QList<QMdiSubWindow *> children = MdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (*it != FExplorerWindow) delete *it;
+    QMdiSubWindow *window = MdiArea->addSubWindow(AView, Qt::SubWindow | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+}
+
+void TfmReportsMain::btnReportsClick() { ShowView(new TfmExplorer(*FStore)); }
+
+void TfmReportsMain::btnSpreadsheetsClick() { ShowView(new TfmSpreadSheetReports); }
 
 void TfmReportsMain::HandleAppException(const std::exception &AError)
 {

@@ -26,6 +26,10 @@ public:
     // Shows the explorer as the maximized child (what showing the window does).
     void FormShow();
     void HandleAppException(const std::exception &AError);
+    // The tool bar's views: every other child window closes and the folder browser ("Reports") or the empty
+    // spreadsheets window ("Spreadsheets") opens. The explorer stays, since closing it ends the program.
+    void btnReportsClick();
+    void btnSpreadsheetsClick();
 
     // ---- the Options menu
     void miDataDictionaryClick();
@@ -52,6 +56,7 @@ public:
 
     QMdiArea *MdiArea;
     QToolBar *tbMain;
+    QAction *btnReports, *btnSpreadsheets;
     QMenu *miDatabase;   // "Options"
     QAction *miDataDictionary, *miLogView, *miStandardReports, *Billing1, *Patient1, *miSurgeryLog,
         *miCollectionsExport, *miScratchPad, *miReimbursementTimes, *miReceiptsByPhysician,
@@ -63,6 +68,7 @@ protected:
 private:
     void BuildMenu();
     void OpenLearningFile(const QString &AFile);
+    void ShowView(QWidget *AView);
     std::unique_ptr<TReportStore> FStore;
     TfmKestaReportExplorerForm *FExplorer = nullptr;
     QMdiSubWindow *FExplorerWindow = nullptr;

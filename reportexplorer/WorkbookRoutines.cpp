@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "KestaviewRoutines.h"
+#include "LedgerSql.h"
 #include "TdmKestaview.h"
 #include "TfmBaseWorkbook.h"
 
@@ -37,18 +38,9 @@ void OpenQuery(TClientDataSet &ADataSet, const QString &ASQL, const TParamValues
     ADataSet.Open();
 }
 
-QString Amount(const QString &ATable)
-{
-    return QString("(COALESCE(%1.TOTAL, 0.00) + COALESCE(%1.DISCOUNTAMOUNT, 0.00) + COALESCE(%1.TAX, 0.00))").arg(ATable);
-}
+QString Amount(const QString &ATable) { return ledgersql::Amount(ATable); }
 
 TDateTime NextDay(TDateTime ADate) { return DateOf(ADate) + 1.0; }
-
-QString DollarText(Currency AValue)
-{
-    const QString digits = FormatCurr("0.00", AValue < Currency() ? -AValue : AValue, LocaleFormatSettings());
-    return (AValue < Currency() ? "-$" : "$") + digits;
-}
 
 QString InvoiceTypeCondition(const QString &AColumn, const QString &AList, TParamValues &AParams)
 {
@@ -97,7 +89,7 @@ void FillARSheets(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet, int ALab
         AWorkbook.WriteFieldValues(0, row++, ADataSet);
         total += ADataSet.FieldByName(outstanding).AsCurrency();
     }
-    AWorkbook.WriteCellText(0, ASumCol, row, DollarText(total));
+    AWorkbook.WriteCellMoney(0, ASumCol, row, total);
 
     const struct { const char *Caption, *Key; } sheets[] = {
         {"Ordered By Age", "Age"}, {"Ordered By Invoice Type", "InvoiceType"}, {"Ordered By Physician Group", "PhysicianGroup"}};
@@ -114,7 +106,7 @@ void FillARSheets(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet, int ALab
             const QString value = ADataSet.FieldByName(s.Key).AsString();
             if (value != group) {
                 AWorkbook.WriteCellText(page, ALabelCol, r, "Total For " + group);
-                AWorkbook.WriteCellText(page, ASumCol, r, DollarText(groupSum));
+                AWorkbook.WriteCellMoney(page, ASumCol, r, groupSum);
                 AWorkbook.WriteCellText(page, 0, r + 2, "AR For " + value);
                 r += 3;
                 group = value;
@@ -126,9 +118,9 @@ void FillARSheets(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet, int ALab
             grand += amount;
         }
         AWorkbook.WriteCellText(page, ALabelCol, r, "Total For " + group);
-        AWorkbook.WriteCellText(page, ASumCol, r, DollarText(groupSum));
+        AWorkbook.WriteCellMoney(page, ASumCol, r, groupSum);
         AWorkbook.WriteCellText(page, ALabelCol, r + 2, "Total");
-        AWorkbook.WriteCellText(page, ASumCol, r + 2, DollarText(grand));
+        AWorkbook.WriteCellMoney(page, ASumCol, r + 2, grand);
     }
     ADataSet.SetIndexFieldNames(QString());
     AWorkbook.WorkBook->SetActiveSheet(0);

@@ -1,6 +1,6 @@
 #pragma once
 // What the spreadsheet workbooks share: their query on the program's connection (logged, under the hour-glass),
-// the money expression of a transaction row, the "$#0.00" totals, the grouped receivables layout and the
+// the exact money expression of a transaction row, the grouped receivables layout and the
 // one-sheet-per-billing-provider layout, and the checks of the rights that guard writing a file.
 
 #include "ClientDataSet.h"
@@ -20,12 +20,10 @@ void OpenQuery(TClientDataSet &ADataSet, const QString &ASQL, const TParamValues
 // The statement and its values as one text for the report log.
 QString LoggedStatement(const QString &ASQL, const TParamValues &AParams);
 
-// TOTAL + DISCOUNTAMOUNT + TAX of a TX row, each NULL counted as 0.00.
+// TOTAL + DISCOUNTAMOUNT + TAX of a TX row, each NULL counted as 0.00, exact on both engines.
 QString Amount(const QString &ATable);
 // Midnight of the day after.
 TDateTime NextDay(TDateTime ADate);
-// "$#0.00": a dollar sign, two decimals, no thousands separator, a minus sign in front of negative values.
-QString DollarText(Currency AValue);
 
 // The invoice-type list of the invoice-type dialog: "0" adds nothing; otherwise " AND <column> IN (:IT0, ...)" with
 // one bound key per listed type (keys that are no number make the list refuse).

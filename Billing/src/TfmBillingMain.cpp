@@ -155,7 +155,8 @@ void TfmBillingMain::CreateMenus()
     miTestMode = item(file, "miTestMode", "Run In Test Mode");
     file->addSeparator();
     // The key is the window's (see AddWindowKey); the menu only names it.
-    miExit = item(file, "miExit", "Exit\tCtrl+X");
+    miExit = item(file, "miExit", "Exit");
+    miExit->setShortcut(QKeySequence::Quit);   // Ctrl+X belongs to the text fields and grids, never to Exit
     // Two items the program keeps in its menu without a command: shown disabled, so a click never goes unanswered.
     for (QAction *a : {miPatientAccountInquiry, miStartTraceLog}) a->setEnabled(false);
 
@@ -306,7 +307,6 @@ void TfmBillingMain::ConnectCommands()
     OnCommand(miTestMode, [this] { miTestModeClick(); });
     OnCommand(miExit, [this] { ApplicationTerminate(); });
     AddWindowKey(QKeySequence(Qt::CTRL | Qt::Key_A), miAlias);
-    AddWindowKey(QKeySequence(Qt::CTRL | Qt::Key_X), miExit);
 
     // Database: the code windows that exist open here; the others test their right and stop.
     OnCommand(miCodes, [this] { miCodesClick(); });

@@ -1,5 +1,7 @@
 #include "DetailControls.h"
 
+#include "CommonRoutines.h"
+
 #include "DBControls.h"
 #include "Dialogs.h"
 
@@ -87,6 +89,14 @@ bool CheckBillingIDCode(TClientDataSet &ARecord, QWidget *AParent)
     const QString qualifier = ARecord.FieldByName("IDCODEQUALIFIER").AsString().trimmed();
     if (ARecord.FieldByName("IDCODE").AsString().trimmed().isEmpty() != qualifier.isEmpty()) {
         MessageDlg("You must enter Both a Billing ID Code and a Billing ID Code Qualifier.", mtError, mbOK, AParent);
+        return false;
+    }
+    // An NPI typed with a wrong check digit would only come back as a payer's rejection.
+    const QString npi = qualifier == "XX" ? ARecord.FieldByName("IDCODE").AsString().trimmed()
+                                          : ARecord.FieldByName("NPI").AsString().trimmed();
+    if (!npi.isEmpty() && !IsValidNPI(npi)) {
+        MessageDlg(QString("The National Provider ID %1 is not valid: it must be ten digits with a matching check digit.").arg(npi),
+                   mtError, mbOK, AParent);
         return false;
     }
     if (qualifier == "XX") ARecord.FieldByName("NPI").Clear();

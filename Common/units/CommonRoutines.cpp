@@ -164,6 +164,22 @@ QString FormatSSN(const QString &AValue)
     return s.size() == 9 ? s.left(3) + '-' + s.mid(3, 2) + '-' + s.mid(5) : s;
 }
 
+bool IsValidNPI(const QString &AValue)
+{
+    if (AValue.size() != 10) return false;
+    for (const QChar c : AValue)
+        if (c < '0' || c > '9') return false;
+    const QString payload = "80840" + AValue.left(9);
+    int sum = 0;
+    // From the right of the payload every other digit is doubled, starting with the last, as the check digit
+    // that follows it will stand in the undoubled place.
+    for (int i = payload.size() - 1, doubled = 1; i >= 0; --i, doubled ^= 1) {
+        int d = payload[i].digitValue() * (doubled ? 2 : 1);
+        sum += d > 9 ? d - 9 : d;
+    }
+    return (10 - sum % 10) % 10 == AValue[9].digitValue();
+}
+
 bool ValidateSSN(const QString &AValue, QString &AMessage)
 {
     if (AValue.size() != 9) {

@@ -62,6 +62,9 @@ int IfThenInt(bool AFlag, int ATrue, int AFalse);
 QString FormatSSN(const QString &AValue);   // "123-45-6789" for nine characters, else the trimmed text
 // Exactly nine ASCII digits; else false with "Is Not 9 Characters." or "Invalid Characters." in AMessage.
 bool ValidateSSN(const QString &AValue, QString &AMessage);
+// A National Provider Identifier: ten digits whose last is the Luhn check digit of the first nine behind the
+// prefix 80840 (the health industry number of the card issuer standard).
+bool IsValidNPI(const QString &AValue);
 
 // The stored form of a value (an SSN): empty for a blank value, else the AES text of the value as given.
 // Throws ECryptoError when the installation's pass phrase is not available, so nothing is stored in its place.

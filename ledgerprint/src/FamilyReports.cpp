@@ -1,6 +1,7 @@
 #include "FamilyReports.h"
 
 #include "ClientDataSet.h"
+#include "LedgerSql.h"
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "ReportLayout.h"
@@ -15,27 +16,29 @@
 
 namespace {
 
-// A receipt joins the one current (not voided) claim of its invoice, so no receipt is listed twice.
-const char *const ReceiptsSql =
-    "SELECT INV.TOTAL AS INVOICETOTAL, INV.TAX AS INVOICETAX, INV.DISCOUNTAMOUNT AS INVOICEDISCOUNT,\n"
+// A receipt joins the one current (not voided) claim of its invoice, so no receipt is listed twice. Every receipt
+// of an invoice counts, whatever its visit, physician or procedure: those are joined as optional.
+QString ReceiptsSql()
+{
+    return "SELECT INV.TOTAL AS INVOICETOTAL, INV.TAX AS INVOICETAX, INV.DISCOUNTAMOUNT AS INVOICEDISCOUNT,\n"
     "RCPT.TOTAL AS RECEIPTTOTAL, RCPT.TRANSACTIONDATE AS RECEIPTDATE, ADMISSION.ADMITDATE, ADMISSION.DISCHARGEDATE,\n"
     "CODESET.CODEID, CODESET.SHORTDESC, PATIENT.LNAME, PATIENT.FNAME, PROVIDER.LASTORGNAME AS PROVLNAME,\n"
     "PROVIDER.FNAME AS PROVFNAME, PCLAIM.CLAIMAMOUNT, PCLAIM.REMITTED, PCLAIM.WRITEOFF, INSURANCEPLAN.INSURANCEPK,\n"
     "INSURANCE.DESCRIPT AS INSURANCECO, BILLINGPROVIDER.LASTORGNAME AS BPLNAME, BILLINGPROVIDER.FNAME AS BPFNAME\n"
     "FROM TX RCPT\n"
-    "JOIN TX INV ON INV.INVOICENO = RCPT.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0\n"
-    "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK\n"
-    "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
-    "JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK\n"
-    "JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK\n"
-    "JOIN BILLINGPROVIDER ON BILLINGPROVIDER.BILLINGPROVIDERPK = INV.BILLINGPROVIDERPK\n"
-    "LEFT JOIN PCLAIM ON PCLAIM.PCLAIMPK = (SELECT MAX(C.PCLAIMPK) FROM PCLAIM C\n"
-    "  WHERE C.TRANSACTIONPK = INV.TRANSACTIONPK AND COALESCE(C.VOIDED, 'F') <> 'T')\n"
+    // a receipt not applied to an invoice counts for its own provider and visit
+    "LEFT JOIN TX INV ON INV.INVOICENO = RCPT.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0\n"
+    "JOIN PATIENT ON PATIENT.PATIENTPK = RCPT.PATIENTPK\n"
+    "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = COALESCE(INV.ADMISSIONPK, RCPT.ADMISSIONPK)\n"
+    "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK\n"
+    "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK\n"
+    "JOIN BILLINGPROVIDER ON BILLINGPROVIDER.BILLINGPROVIDERPK = COALESCE(INV.BILLINGPROVIDERPK, RCPT.BILLINGPROVIDERPK)\n"
+    + ledgersql::CurrentClaimJoin("INV") + "\n"
     "LEFT JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = PCLAIM.INSURANCEPLANPK\n"
     "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK\n"
-    "WHERE RCPT.TRANSACTIONTYPE = 2 AND INV.BILLINGPROVIDERPK = :BILLINGPROVIDERPK\n"
-    "AND RCPT.TRANSACTIONDATE >= :FROMDATE AND RCPT.TRANSACTIONDATE < :TODATE\n";
-
+    "WHERE RCPT.TRANSACTIONTYPE = 2 AND RCPT.LINETYPE = 0 AND COALESCE(INV.BILLINGPROVIDERPK, RCPT.BILLINGPROVIDERPK) = :BILLINGPROVIDERPK\n"
+           "AND RCPT.TRANSACTIONDATE >= :FROMDATE AND RCPT.TRANSACTIONDATE < :TODATE\n";
+}
 
 } // namespace
 
@@ -53,14 +56,15 @@ TfmReceiptsByPhysician::TfmReceiptsByPhysician(QWidget *AOwner, TDateTime ADateF
       FBillingProviderPK(ABillingProviderPK)
 {
     const bool byProcedure = !AReportName.contains("Physician");
-    cdsReceipts = NewDataSet(QString(ReceiptsSql) + (byProcedure ? ProcedureCondition : "") + "ORDER BY PROVIDER.LASTORGNAME");
+    cdsReceipts = NewDataSet(ReceiptsSql() + (byProcedure ? ProcedureCondition : "") + "ORDER BY PROVIDER.LASTORGNAME");
     for (const char *f : {"ProviderName", "PatientName", "BillingProvider"}) cdsReceipts->AddCalcField(f, ftString, 100);
     cdsReceipts->AddCalcField("TotalBilled", ftCurrency);
     for (const char *f : {"ProcedureDate", "DateFrom", "DateTo"}) cdsReceipts->AddCalcField(f, ftString, 15);
     const QString from = ShortDateText(ADateFrom), to = ShortDateText(ADateTo);
     cdsReceipts->OnCalcFields = [from, to](TClientDataSet &ds) {
         auto text = [&](const char *f) { return ds.FieldByName(f).AsString(); };
-        ds.FieldByName("ProviderName").SetAsString(PersonName(text("PROVLNAME"), text("PROVFNAME")));
+        const bool physician = !ds.FieldByName("PROVLNAME").IsNull() || !ds.FieldByName("PROVFNAME").IsNull();
+        ds.FieldByName("ProviderName").SetAsString(physician ? PersonName(text("PROVLNAME"), text("PROVFNAME")) : QString("No Physician"));
         ds.FieldByName("PatientName").SetAsString(PersonName(text("LNAME"), text("FNAME")));
         ds.FieldByName("BillingProvider").SetAsString(PersonName(text("BPLNAME"), text("BPFNAME")));
         ds.FieldByName("TotalBilled").SetAsCurrency(ds.FieldByName("INVOICETOTAL").AsCurrency() + ds.FieldByName("INVOICETAX").AsCurrency()

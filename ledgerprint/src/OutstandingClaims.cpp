@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "LedgerSql.h"
 #include "Preferences.h"
 #include "TDataServices.h"
 #include "TDataSetPipeline.h"
@@ -14,8 +15,11 @@
 
 namespace {
 
-const char *const ClaimsSql =
-    "SELECT INSURANCE.DESCRIPT AS INSURANCECO, PCLAIM.CLAIMID, PCLAIM.CLAIMDATE, PCLAIM.CLAIMAMOUNT, PCLAIM.REMITTED,\n"
+// An open claim: what is claimed and not yet remitted or written off is above 0.009, counted exactly.
+QString ClaimsSql()
+{
+    using ledgersql::Raw;
+    return "SELECT INSURANCE.DESCRIPT AS INSURANCECO, PCLAIM.CLAIMID, PCLAIM.CLAIMDATE, PCLAIM.CLAIMAMOUNT, PCLAIM.REMITTED,\n"
     "PCLAIM.WRITEOFF, TX.TRANSACTIONDATE AS TRNASACTIONDATE, TX.ADMISSIONPK AS ADMISISONPK, ADMISSION.ADMITDATE,\n"
     "ADMISSION.INSURANCEHISTORYPK, INSURANCEHISTORY.INSURANCEPLANPK, INSURANCEHISTORY.PATIENTNO,\n"
     "INSURANCEHISTORY.CUSTSRVPH, INSURANCEPLAN.DESCRIPT AS INSPLAN, INSURANCEPLAN.INSURANCEPK, PATIENT.SSN,\n"
@@ -29,9 +33,11 @@ const char *const ClaimsSql =
     "JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK\n"
     "LEFT JOIN CODESET ON ADMISSION.PRINCIPALPROCEDUREPK = CODESET.CODESETPK\n"
     "WHERE TX.BILLINGPROVIDERPK = :BILLINGPROVIDERPK\n"
-    "AND ((PCLAIM.CLAIMAMOUNT + COALESCE(PCLAIM.REMITTED, 0) + COALESCE(PCLAIM.WRITEOFF, 0)) > 0.009)\n"
+    "AND (" + Raw("PCLAIM.CLAIMAMOUNT") + " + " + Raw("PCLAIM.REMITTED") + " + " + Raw("PCLAIM.WRITEOFF") + ") > "
+    + ledgersql::RawLiteral(Currency::FromRaw(90)) + "\n"
     "AND PCLAIM.VOIDED <> 'T'\n"
     "ORDER BY INSURANCE.DESCRIPT, PCLAIM.CLAIMDATE";
+}
 
 } // namespace
 
@@ -90,7 +96,7 @@ TfmClaimsReport::TfmClaimsReport(QWidget *AOwner, int ABillingProviderPK, int AA
     OpenTemplateItem(GetOneOffFolder(), FReportName);
 
     cdsClaims = std::make_unique<TClientDataSet>(MainConnection);
-    cdsClaims->SetCommandText(ClaimsSql);
+    cdsClaims->SetCommandText(ClaimsSql());
     // The age fields are kept in the rows, so the rows can be filtered on them.
     cdsClaims->AddCalcField("PATNAME", ftString, 100);
     cdsClaims->AddCalcField("Days", ftInteger);

@@ -1,6 +1,7 @@
 #include "PeriodReports.h"
 
 #include "ClientDataSet.h"
+#include "LedgerSql.h"
 #include "ReportLayout.h"
 #include "ReportPeriods.h"
 
@@ -18,13 +19,10 @@ TfmInvoiceByPayerMonth::TfmInvoiceByPayerMonth(QWidget *AOwner, int ABillingProv
         "PCLAIM.CLAIMDATE, PCLAIM.SUBMITDATE, PCLAIM.CLAIMAMOUNT, PCLAIM.REMITTED, PCLAIM.WRITEOFF,\n"
         "INSURANCE.INSURANCEID AS COVERAGEPAYERID, INSURANCE.DESCRIPT AS COVERAGEPAYERNAME\n"
         "FROM TX\n"
-        "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK\n"
-        "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
-        "LEFT JOIN PCLAIM ON PCLAIM.PCLAIMPK = (SELECT MAX(C.PCLAIMPK) FROM PCLAIM C\n"
-        "  WHERE C.TRANSACTIONPK = TX.TRANSACTIONPK AND COALESCE(C.VOIDED, 'F') <> 'T')\n"
-        "LEFT JOIN INSURANCEHISTORY ON INSURANCEHISTORY.INSURANCEHISTORYPK = ADMISSION.INSURANCEHISTORYPK\n"
-        "LEFT JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK\n"
-        "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK\n"
+        // a self-pay invoice without a visit is listed under "Patient"
+        "JOIN PATIENT ON PATIENT.PATIENTPK = TX.PATIENTPK\n"
+        "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK\n"
+        + ledgersql::CurrentClaimJoin("TX") + "\n" + ledgersql::CoveragePayerJoins("ADMISSION") + "\n"
         "WHERE TX.TRANSACTIONTYPE = 0 AND TX.LINETYPE = 0 AND TX.BILLINGPROVIDERPK = :PK\n"
         "AND TX.TRANSACTIONDATE >= :DATEFROM AND TX.TRANSACTIONDATE < :DATETO");
     cdsInvoices->AddCalcField("PAYERID", ftString, 10);
@@ -61,6 +59,11 @@ TfmOverdueReport::TfmOverdueReport(QWidget *AOwner, int ABillingProviderPK, int 
     : TfmTemplateReport(AOwner, "Balance Progress", "Overdue Report"), FBillingProviderPK(ABillingProviderPK),
       FStatementDate(MonthLastDay(MonthStart(AStatementYear, AStatementMonth)))
 {
+    // One row per visit with a balance, and one per patient whose rows without a visit leave a balance.
+    const QString visitBalance = "(SELECT COALESCE(SUM(" + ledgersql::AmountRaw("B") + "), 0) FROM TX B WHERE B.ADMISSIONPK = ADMISSION.ADMISSIONPK\n"
+                                 "  AND B.LINETYPE = 0 AND B.BILLINGPROVIDERPK = :BALANCEPK)";
+    const QString noVisitBalance = "(SELECT COALESCE(SUM(" + ledgersql::AmountRaw("B") + "), 0) FROM TX B WHERE B.PATIENTPK = PATIENT.PATIENTPK\n"
+                                   "  AND B.ADMISSIONPK IS NULL AND B.LINETYPE = 0 AND B.BILLINGPROVIDERPK = :NOVISITPK)";
     cdsPatients = NewDataSet(
         "SELECT PATIENT.LNAME, PATIENT.FNAME, PATIENT.PATIENTID,\n"
         "(SELECT MIN(I.TRANSACTIONDATE) FROM TX I WHERE I.ADMISSIONPK = ADMISSION.ADMISSIONPK AND I.TRANSACTIONTYPE = 0\n"
@@ -68,11 +71,17 @@ TfmOverdueReport::TfmOverdueReport(QWidget *AOwner, int ABillingProviderPK, int 
         "PATIENT.PATIENTPK, PATIENT.ADD1, PATIENT.ADD2, PATIENT.CITY, PATIENT.STATE, PATIENT.POSTCODE, PATIENT.COUNTRY,\n"
         "ADMISSION.ADMITDATE, PATIENT.BILLINGMESSAGE\n"
         "FROM ADMISSION JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
-        // Money sums of the embedded engine are floating: "not 0" at the stored four decimals.
-        "WHERE ABS((SELECT SUM(B.TOTAL) FROM TX B WHERE B.ADMISSIONPK = ADMISSION.ADMISSIONPK AND B.LINETYPE = 0\n"
-        "  AND B.TOTAL IS NOT NULL AND B.BILLINGPROVIDERPK = :BALANCEPK)) >= 0.00005\n"
-        "ORDER BY PATIENT.LNAME");
+        "WHERE " + visitBalance + " <> 0\n"
+        "UNION ALL\n"
+        "SELECT PATIENT.LNAME, PATIENT.FNAME, PATIENT.PATIENTID,\n"
+        "(SELECT MIN(I.TRANSACTIONDATE) FROM TX I WHERE I.PATIENTPK = PATIENT.PATIENTPK AND I.ADMISSIONPK IS NULL\n"
+        "  AND I.TRANSACTIONTYPE = 0 AND I.LINETYPE = 0 AND I.BILLINGPROVIDERPK = :NOVISITMINPK) AS MINDATE,\n"
+        "PATIENT.PATIENTPK, PATIENT.ADD1, PATIENT.ADD2, PATIENT.CITY, PATIENT.STATE, PATIENT.POSTCODE, PATIENT.COUNTRY,\n"
+        "NULL AS ADMITDATE, PATIENT.BILLINGMESSAGE\n"
+        "FROM PATIENT WHERE " + noVisitBalance + " <> 0\n"
+        "ORDER BY 1");
     cdsPatients->AddField("MINDATE", ftDateTime);
+    cdsPatients->AddField("ADMITDATE", ftDateTime);
     cdsPatients->AddCalcField("PATNAME", ftString, 100);
     cdsPatients->AddCalcField("ADDRESSLINE1", ftString, 100);
     cdsPatients->AddCalcField("AGE", ftInteger);
@@ -92,5 +101,7 @@ void TfmOverdueReport::OpenPatients(int ABillingProviderPK)
     cdsPatients->Close();
     cdsPatients->ParamByName("PK").SetAsInteger(ABillingProviderPK);
     cdsPatients->ParamByName("BALANCEPK").SetAsInteger(ABillingProviderPK);
+    cdsPatients->ParamByName("NOVISITPK").SetAsInteger(ABillingProviderPK);
+    cdsPatients->ParamByName("NOVISITMINPK").SetAsInteger(ABillingProviderPK);
     cdsPatients->Open();
 }

@@ -5,6 +5,7 @@
 #include "Currency.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "LedgerSql.h"
 #include "ReportLayout.h"
 #include "ReportParameterRoutines.h"
 #include "ReportPeriods.h"
@@ -114,13 +115,13 @@ void TfmBaseARReport::AddPatientRows(int ABillingProviderPK, int APatientPK, TDa
     invoices.SetCommandText(
         "SELECT INV.TRANSACTIONPK, INV.TRANSACTIONDATE, ADMISSION.ADMITDATE AS SURGERYDATE, PATIENT.PATIENTID, PATIENT.LNAME,\n"
         "PATIENT.FNAME, INV.TOTAL, INV.TAX, INV.DISCOUNTAMOUNT,\n"
-        "(SELECT SUM(COALESCE(R.TOTAL, 0) + COALESCE(R.TAX, 0) + COALESCE(R.DISCOUNTAMOUNT, 0)) FROM TX R\n"
-        "  WHERE R.INVOICENO = INV.INVOICENO AND R.TRANSACTIONTYPE <> 0 AND R.TRANSACTIONDATE < :RBOUNDARY) AS RCPTTOTAL\n"
+        + ledgersql::Money(ledgersql::BalanceRaw("INV", ":RBOUNDARY", "LB.TRANSACTIONTYPE <> 0")) + " AS RCPTTOTAL\n"
         "FROM TX INV\n"
-        "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK\n"
-        "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
+        "JOIN PATIENT ON PATIENT.PATIENTPK = INV.PATIENTPK\n"
+        // an invoice without a visit is owed all the same
+        "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = INV.ADMISSIONPK\n"
         "WHERE INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0 AND INV.BILLINGPROVIDERPK = :PK\n"
-        "AND ADMISSION.PATIENTPK = :PATIENTPK AND INV.TRANSACTIONDATE < :BOUNDARY");
+        "AND INV.PATIENTPK = :PATIENTPK AND INV.TRANSACTIONDATE < :BOUNDARY");
     invoices.AddField("RCPTTOTAL", ftCurrency);
     invoices.ParamByName("RBOUNDARY").SetAsDateTime(boundary);
     invoices.ParamByName("PK").SetAsInteger(ABillingProviderPK);
@@ -139,7 +140,7 @@ void TfmBaseARReport::AddPatientRows(int ABillingProviderPK, int APatientPK, TDa
                             "TX.TRANSACTIONDATE AS SURGERYDATE\n"
                             "FROM TX JOIN PATIENT ON PATIENT.PATIENTPK = TX.PATIENTPK\n"
                             "WHERE TX.PATIENTPK = :PATIENTPK AND TX.BILLINGPROVIDERPK = :PK AND TX.TRANSACTIONTYPE = 2\n"
-                            "AND TX.LINETYPE = 0 AND (TX.INVOICENO IS NULL OR TX.INVOICENO = '') AND TX.TRANSACTIONDATE < :BOUNDARY");
+                            "AND " + ledgersql::UnappliedCredit("TX", ":BOUNDARY") + " AND TX.TRANSACTIONDATE < :BOUNDARY");
     receipts.ParamByName("PATIENTPK").SetAsInteger(APatientPK);
     receipts.ParamByName("PK").SetAsInteger(ABillingProviderPK);
     receipts.ParamByName("BOUNDARY").SetAsDateTime(boundary);

@@ -1,6 +1,7 @@
 #include "TfmAccountsReceivable.h"
 
 #include "ClientDataSet.h"
+#include "LedgerSql.h"
 #include "ReportLayout.h"
 #include "TDataServices.h"
 #include "TDataSetPipeline.h"
@@ -48,12 +49,11 @@ TfmAccountsReceivable::TfmAccountsReceivable(QWidget *AOwner)
     : TfmProviderPeriodReport(AOwner, "Accounts Receivable")
 {
     // One row per invoice (by its key), so two invoices with equal values are never merged.
-    const QString amount = "COALESCE(%1.TOTAL, 0) + COALESCE(%1.TAX, 0) + COALESCE(%1.DISCOUNTAMOUNT, 0)";
     cdsInvoices->SetCommandText(
         "SELECT TXCURR.TRANSACTIONPK, TXCURR.TRANSACTIONDATE, ADMISSION.ADMITDATE AS SURGERYDATE, PATIENT.LNAME, "
         "PATIENT.FNAME, "
-        + amount.arg("TXCURR") + " AS INVTOTAL, (SELECT COALESCE(SUM(" + amount.arg("RCPT")
-        + "), 0) FROM TX RCPT WHERE RCPT.INVOICENO = TXCURR.INVOICENO AND RCPT.TRANSACTIONTYPE <> 0) AS RCPTTOTAL "
+        + ledgersql::Amount("TXCURR") + " AS INVTOTAL, "
+        + ledgersql::Money(ledgersql::BalanceRaw("TXCURR", QString(), "LB.TRANSACTIONTYPE <> 0")) + " AS RCPTTOTAL "
           "FROM TX TXCURR "
           "JOIN PATIENT ON PATIENT.PATIENTPK = TXCURR.PATIENTPK "
           // an invoice without a visit is owed all the same

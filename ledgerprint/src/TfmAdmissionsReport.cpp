@@ -31,14 +31,15 @@ const char *const AdmissionsSql =
     "PROVIDER.APRINS, PROVIDER.APRCASH, INSURANCEPLAN.INSURANCEPK, INSURANCE.DESCRIPT AS INSURANCECO\n"
     "FROM ADMISSION\n"
     "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
-    "JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK\n"
-    "JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.%1\n"
+    // a visit without principal procedure or without the provider of the role is listed all the same
+    "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK\n"
+    "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.%1\n"
     "LEFT JOIN INSURANCEHISTORY ON INSURANCEHISTORY.INSURANCEHISTORYPK = ADMISSION.INSURANCEHISTORYPK\n"
     "LEFT JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK\n"
     "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK\n"
     "WHERE ADMISSION.ADMITTYPE = 1 AND ADMISSION.ADMITDATE >= :FROMDATE AND ADMISSION.ADMITDATE < :TODATE\n"
     "%2"
-    "ORDER BY PROVIDER.LASTORGNAME, ADMISSION.ADMITDATE";
+    "ORDER BY COALESCE(PROVIDER.LASTORGNAME, ''), ADMISSION.ADMITDATE";
 
 
 } // namespace
@@ -71,8 +72,10 @@ TfmAdmissionsReport::TfmAdmissionsReport(QWidget *AOwner, const QString &AReport
         const TField &discharge = ds.FieldByName("DISCHARGEDATE");
         if (discharge.IsNull()) ds.FieldByName("Nights").Clear();
         else ds.FieldByName("Nights").SetAsInteger(DaysBetween(discharge.AsDateTime(), admit));
-        ds.FieldByName("Procedure").SetAsString(text("CODEID").trimmed() + ": " + text("SHORTDESC").trimmed());
-        ds.FieldByName("Provider").SetAsString(PersonName(text("PROVLNAME"), text("PROVFNAME")));
+        ds.FieldByName("Procedure").SetAsString(ds.FieldByName("CODEID").IsNull() ? QString("No Procedure")
+                                                                                  : text("CODEID").trimmed() + ": " + text("SHORTDESC").trimmed());
+        const bool provider = !ds.FieldByName("PROVLNAME").IsNull() || !ds.FieldByName("PROVFNAME").IsNull();
+        ds.FieldByName("Provider").SetAsString(provider ? PersonName(text("PROVLNAME"), text("PROVFNAME")) : QString("No Physician"));
     };
     cdsSummary = std::make_unique<TReportRows>(QList<TPipelineField>{{"Male", TReportFieldType::Integer},
                                                                      {"Female", TReportFieldType::Integer},

@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "TfmDateRangeSelect.h"
 #include "Currency.h"
+#include "LedgerSql.h"
 #include "ReportLayout.h"
 #include "ReportParameterRoutines.h"
 #include "ReportPeriods.h"
@@ -22,8 +23,9 @@ const char *const ActivitySql =
     "ADMISSION.ADMITDATE AS DateOfService, ADMISSION.INSURANCEHISTORYPK AS InsuranceHistoryPK, PATIENT.LNAME AS LName,\n"
     "PATIENT.FNAME AS FName%3\n"
     "FROM TX\n"
-    "JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK\n"
-    "JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK\n"
+    // every row of the ledger counts, with or without a visit
+    "JOIN PATIENT ON PATIENT.PATIENTPK = TX.PATIENTPK\n"
+    "LEFT JOIN ADMISSION ON ADMISSION.ADMISSIONPK = TX.ADMISSIONPK\n"
     "%2"
     "WHERE %1 AND TX.TRANSACTIONDATE >= :DATEFROM AND TX.TRANSACTIONDATE < :DATETO";
 
@@ -34,12 +36,7 @@ const char *const ClaimColumns =
 // The invoice's one current claim, so that no row is listed twice.
 QString ClaimJoins(const QString &AInvoice)
 {
-    return QString("LEFT JOIN PCLAIM ON PCLAIM.PCLAIMPK = (SELECT MAX(C.PCLAIMPK) FROM PCLAIM C\n"
-                   "  WHERE C.TRANSACTIONPK = %1.TRANSACTIONPK AND COALESCE(C.VOIDED, 'F') <> 'T')\n"
-                   "LEFT JOIN INSURANCEHISTORY ON INSURANCEHISTORY.INSURANCEHISTORYPK = ADMISSION.INSURANCEHISTORYPK\n"
-                   "LEFT JOIN INSURANCEPLAN ON INSURANCEPLAN.INSURANCEPLANPK = INSURANCEHISTORY.INSURANCEPLANPK\n"
-                   "LEFT JOIN INSURANCE ON INSURANCE.INSURANCEPK = INSURANCEPLAN.INSURANCEPK\n")
-        .arg(AInvoice);
+    return ledgersql::CurrentClaimJoin(AInvoice) + "\n" + ledgersql::CoveragePayerJoins("ADMISSION") + "\n";
 }
 
 Currency Sum(TClientDataSet &ADataSet, const QString &AField)
@@ -90,11 +87,15 @@ TfmBillingActivityForPeriod::TfmBillingActivityForPeriod(QWidget *AOwner, int AB
         QString(ActivitySql).arg("TX.TRANSACTIONTYPE = 4 AND TX.LINETYPE = 0 AND TX.BILLINGPROVIDERPK = :PK", QString(), QString()),
         false);
     for (auto [name, type] : {std::pair<const char *, int>{"Receipts", 2}, {"WriteOffs", 5}}) {
-        const QString joins = "JOIN TX INV ON INV.INVOICENO = TX.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0\n"
-                              "  AND INV.BILLINGPROVIDERPK = :PK\n"
+        // A receipt or write-off counts for its invoice's provider; one never applied to an invoice for its own.
+        const QString joins = "LEFT JOIN TX INV ON INV.INVOICENO = TX.INVOICENO AND INV.TRANSACTIONTYPE = 0 AND INV.LINETYPE = 0\n"
                               + ClaimJoins("INV");
         TClientDataSet *ds = NewActivity(
-            name, QString(ActivitySql).arg(QString("TX.TRANSACTIONTYPE = %1 AND TX.LINETYPE = 0").arg(type), joins, ClaimColumns),
+            name,
+            QString(ActivitySql)
+                .arg(QString("TX.TRANSACTIONTYPE = %1 AND TX.LINETYPE = 0 AND COALESCE(INV.BILLINGPROVIDERPK, TX.BILLINGPROVIDERPK) = :PK")
+                         .arg(type),
+                     joins, ClaimColumns),
             true);
         (type == 2 ? cdsReceipts : cdsWriteOffs) = ds;
     }

@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "Currency.h"
+#include "LedgerSql.h"
 #include "ReportLayout.h"
 #include "ReportPeriods.h"
 #include "TDataServices.h"
@@ -51,10 +52,11 @@ TdmPatientBalances::~TdmPatientBalances() = default;
 
 QList<int> TdmPatientBalances::SelectPatients(QString &ASql)
 {
+    using ledgersql::Raw;
     ASql = "SELECT DISTINCT PATIENTBALANCE.PATIENTPK FROM PATIENTBALANCE\n"
            "WHERE PATIENTBALANCE.PERIODSTARTDATE = :PERIODSTART AND PATIENTBALANCE.BILLINGPROVIDERPK = :BILLINGPROVIDERPK\n"
-           "AND (ABS(COALESCE(PATIENTBALANCE.BAL120, 0) + COALESCE(PATIENTBALANCE.BAL90, 0) + COALESCE(PATIENTBALANCE.BAL60, 0)\n"
-           "  + COALESCE(PATIENTBALANCE.BAL30, 0) + COALESCE(PATIENTBALANCE.BALCURRENT, 0)) >= 0.00005\n"
+           "AND ((" + Raw("PATIENTBALANCE.BAL120") + " + " + Raw("PATIENTBALANCE.BAL90") + " + " + Raw("PATIENTBALANCE.BAL60") + "\n"
+           "  + " + Raw("PATIENTBALANCE.BAL30") + " + " + Raw("PATIENTBALANCE.BALCURRENT") + ") <> 0\n"
            "  OR EXISTS (SELECT 1 FROM TX WHERE TX.PATIENTPK = PATIENTBALANCE.PATIENTPK AND TX.LINETYPE = 0\n"
            "    AND TX.BILLINGPROVIDERPK = :TXPROVIDERPK AND TX.TRANSACTIONDATE >= :FROMDATE AND TX.TRANSACTIONDATE < :TODATE))";
     TClientDataSet q(MainConnection);

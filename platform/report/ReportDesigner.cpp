@@ -79,11 +79,7 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
     const TFieldProvider provider = [this](const QString &name) { return PipelineFields(name); };
     DesignView = new TReportDesignView(FModel, this);
     Inspector = new TReportInspector(FModel, this);
-    Inspector->SetFieldLister([this](const QString &pipeline) {
-        QStringList names;
-        for (const auto &f : PipelineFields(pipeline).Fields) names << f.Name;
-        return names;
-    });
+    Inspector->SetFieldLister([this](const QString &pipeline) { return FieldNames(pipeline); });
     Inspector->SetPipelineLister([this] { return AllPipelines(); });
     DataTree = new TFieldTree(this);
     DataPage = new TDataPage(FModel, provider, report.DataPipelineNames(), this);
@@ -174,8 +170,11 @@ TReportDesigner::TReportDesigner(TReport &report, QWidget *parent) : QDialog(par
         const bool expression = c.Kind == TComponentKind::Expression;
         const QString prop = expression ? "Expression" : "Text";
         QString text = FModel.ComponentProperty(ref, prop).toString();
+        const QStringList insertables =
+            expression ? ExpressionInsertables(AllPipelines(), [this](const QString &pipeline) { return FieldNames(pipeline); })
+                       : QStringList();
         if (EditLongText(this, QString("%1.%2").arg(c.Name, prop), text,
-                         expression ? ExpressionSyntaxError : std::function<QString(const QString &)>()) &&
+                         expression ? ExpressionSyntaxError : std::function<QString(const QString &)>(), insertables) &&
             !FModel.SetComponentProperty(ref, prop, text))
             MessageDlg(FModel.LastError(), mtError, mbOK, this);
     });
@@ -507,6 +506,13 @@ void TReportDesigner::FillDataTree()
 {
     DataTree->Fill(AllPipelines(), [this](const QString &name) { return PipelineFields(name); }, true);
     DataPage->RefreshFields();
+}
+
+QStringList TReportDesigner::FieldNames(const QString &pipeline)
+{
+    QStringList names;
+    for (const auto &f : PipelineFields(pipeline).Fields) names << f.Name;
+    return names;
 }
 
 TFieldList TReportDesigner::PipelineFields(const QString &pipeline)

@@ -46,6 +46,7 @@ public:
     // The fields of a pipeline: the program's row set, or the columns of an SQL pipeline's query, prepared on a
     // read-only connection and never run (remembered until the pipeline's SQL changes or the fields are refreshed).
     TFieldList PipelineFields(const QString &pipeline);
+    QStringList FieldNames(const QString &pipeline);
     // What Add Group offers: the fields of the body's data pipeline, or, while it has none, every pipeline's
     // fields as "Pipeline.FIELD".
     QStringList GroupFieldChoices();

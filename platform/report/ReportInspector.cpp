@@ -1,5 +1,7 @@
 #include "ReportInspector.h"
 
+#include "ReportFunctions.h"
+
 #include "Dialogs.h"
 #include "ReportScript.h"
 
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -51,7 +54,8 @@ bool SameValue(const QVariant &a, const QVariant &b, TPropType type) { return As
 
 } // namespace
 
-bool EditLongText(QWidget *parent, const QString &caption, QString &text, const std::function<QString(const QString &)> &check)
+bool EditLongText(QWidget *parent, const QString &caption, QString &text, const std::function<QString(const QString &)> &check,
+                  const QStringList &insertables)
 {
     QDialog dlg(parent);
     dlg.setWindowTitle(caption);
@@ -62,7 +66,24 @@ bool EditLongText(QWidget *parent, const QString &caption, QString &text, const 
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] { dlg.done(mrOk); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, [&] { dlg.done(mrCancel); });
     auto *layout = new QVBoxLayout(&dlg);
-    layout->addWidget(edit);
+    if (insertables.isEmpty()) {
+        layout->addWidget(edit);
+    } else {
+        auto *row = new QHBoxLayout;
+        auto *list = new QListWidget(&dlg);
+        list->setObjectName("Insertables");
+        list->addItems(insertables);
+        const auto insert = [edit](QListWidgetItem *AItem) {
+            if (!AItem) return;
+            edit->insertPlainText(AItem->text());
+            edit->setFocus();
+        };
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, insert);
+        QObject::connect(list, &QListWidget::itemActivated, &dlg, insert);
+        row->addWidget(edit, 2);
+        row->addWidget(list, 1);
+        layout->addLayout(row);
+    }
     layout->addWidget(buttons);
     dlg.resize(480, 320);
     while (ShowModal(dlg) == mrOk) {
@@ -81,6 +102,20 @@ bool EditLongText(QWidget *parent, const QString &caption, QString &text, const 
 }
 
 QString ExpressionSyntaxError(const QString &expression) { return ScriptSyntaxError(expression, true); }
+
+QStringList ExpressionInsertables(const QStringList &pipelines, const std::function<QStringList(const QString &)> &fields)
+{
+    QStringList out;
+    for (const QString &pipeline : pipelines)
+        if (fields)
+            for (const QString &field : fields(pipeline)) out << pipeline + "." + field;
+    QStringList calls;
+    for (const auto *list : {&BuiltInReportFunctions(), &TraFunctionRegistry::Instance().Functions()})
+        for (const TraRegisteredFunction &f : *list) calls << ScriptCall(f.Signature);
+    calls.removeDuplicates();
+    calls.sort(Qt::CaseInsensitive);
+    return out + calls;
+}
 
 TReportInspector::TReportInspector(TReportDesignModel &model, QWidget *parent) : QWidget(parent), FModel(model)
 {
@@ -321,7 +356,11 @@ QWidget *TReportInspector::MakeEditor(int row)
             return withButton(edit, "...", [this, name] {
                 QString text = Value(name).toString();
                 const bool expression = name == "Expression";
-                if (EditLongText(this, name, text, expression ? ExpressionSyntaxError : std::function<QString(const QString &)>()))
+                const QStringList insertables =
+                    expression ? ExpressionInsertables(FPipelineLister ? FPipelineLister() : FModel.PipelineNames(), FFieldLister)
+                               : QStringList();
+                if (EditLongText(this, name, text, expression ? ExpressionSyntaxError : std::function<QString(const QString &)>(),
+                                 insertables))
                     Commit(name, text);
             });
         return withButton(edit, "...", [this, name] {

@@ -58,9 +58,13 @@ private:
 };
 
 // A modal editor for text of several lines (memo text, expressions); false when cancelled. With a check, OK
-// takes only text the check finds no fault in (its message is shown and the editor stays open).
+// takes only text the check finds no fault in (its message is shown and the editor stays open). Insertables
+// are listed beside the text; a double-click (or Enter) on one inserts it at the cursor.
 bool EditLongText(QWidget *parent, const QString &caption, QString &text,
-                  const std::function<QString(const QString &)> &check = {});
+                  const std::function<QString(const QString &)> &check = {}, const QStringList &insertables = {});
+// What an expression can use: every pipeline's fields as "Pipeline.FIELD", then the calls of the engine's and
+// the program's script functions.
+QStringList ExpressionInsertables(const QStringList &pipelines, const std::function<QStringList(const QString &)> &fields);
 // The check of an expression: its first syntax error with its line, empty when it compiles.
 QString ExpressionSyntaxError(const QString &expression);
 

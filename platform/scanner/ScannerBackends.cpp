@@ -1,9 +1,11 @@
 #include "ScannerBackends.h"
 
+#include "KeyDispatch.h"
 #include "TRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +15,10 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+QString SerialPortPath(const QString &APort);
+}
 
 const char *const ScannerSettingsKey = "SOFTWARE\\Tolvar\\Velmora\\Scanner";
 
@@ -60,7 +66,10 @@ std::unique_ptr<TScannerServer> CreateConfiguredScanner(const TScannerSettings &
     }
     if (backend.compare("Simulated", Qt::CaseInsensitive) == 0) return std::make_unique<TSimulatedScannerServer>(ASettings);
     if (backend.compare("Serial", Qt::CaseInsensitive) == 0) {
-        if (ASettings.Port.isEmpty() || QSerialPortInfo(ASettings.Port).isNull()) {
+        // A listed port, or any device path (a pseudo terminal or a port the system does not list).
+        const bool present = !ASettings.Port.isEmpty()
+                             && (!QSerialPortInfo(ASettings.Port).isNull() || QFileInfo::exists(SerialPortPath(ASettings.Port)));
+        if (!present) {
             AWhy = QString("The serial port \"%1\" of the barcode scanner is not present.").arg(ASettings.Port);
             return nullptr;
         }
@@ -161,6 +170,9 @@ QSerialPort::Parity ParityOf(const QString &AText)
     return QSerialPort::NoParity;
 }
 
+// A port name without a folder is a device of /dev (as the serial port takes it).
+QString SerialPortPath(const QString &APort) { return APort.contains('/') ? APort : "/dev/" + APort; }
+
 QSerialPort::StopBits StopBitsOf(const QString &AText)
 {
     if (AText == "2") return QSerialPort::TwoStop;
@@ -176,21 +188,39 @@ TSerialScannerServer::TSerialScannerServer(const TScannerSettings &ASettings)
 {
     const QSerialPortInfo info(ASettings.Port);
     FIdentity.ScannerID = 1;
-    FIdentity.SerialNumber = info.serialNumber().isEmpty() ? info.portName() : info.serialNumber();
-    FIdentity.GUID = QUuid::createUuidV5(QUuid(), info.systemLocation()).toString(QUuid::Id128).toUpper();
+    FIdentity.SerialNumber = !info.serialNumber().isEmpty() ? info.serialNumber() : !info.portName().isEmpty() ? info.portName() : ASettings.Port;
+    FIdentity.GUID = QUuid::createUuidV5(QUuid(), info.isNull() ? SerialPortPath(ASettings.Port) : info.systemLocation())
+                         .toString(QUuid::Id128)
+                         .toUpper();
     FIdentity.VID = info.hasVendorIdentifier() ? info.vendorIdentifier() : 0;
     FIdentity.PID = info.hasProductIdentifier() ? info.productIdentifier() : 0;
     FIdentity.ModelNumber = info.description();
+    FReopenTimer = new QTimer(this);
+    FReopenTimer->setInterval(ReopenInterval);
+    connect(FReopenTimer, &QTimer::timeout, this, &TSerialScannerServer::TryReopen);
     connect(&FPort, &QSerialPort::readyRead, this, &TSerialScannerServer::ReadyRead);
+    connect(&FPort, &QSerialPort::errorOccurred, this, &TSerialScannerServer::PortFailed);
 }
 
-TSerialScannerServer::~TSerialScannerServer() { FPort.close(); }
+TSerialScannerServer::~TSerialScannerServer()
+{
+    FWanted = false;
+    FPort.close();
+}
 
 bool TSerialScannerServer::OpenDevice(QString &AError)
+{
+    if (!OpenPort(AError)) return false;
+    FWanted = true;
+    return true;
+}
+
+bool TSerialScannerServer::OpenPort(QString &AError)
 {
     FPort.setPortName(FSettings.Port);
     if (!FPort.open(QIODevice::ReadOnly)) {
         AError = QString("The serial port \"%1\" could not be opened: %2").arg(FSettings.Port, FPort.errorString());
+        FPort.clearError();
         return false;
     }
     // A pseudo terminal takes no line settings; a real port that refuses them is reported.
@@ -199,13 +229,50 @@ bool TSerialScannerServer::OpenDevice(QString &AError)
     if (!set && FPort.error() != QSerialPort::UnsupportedOperationError) {
         AError = QString("The serial port \"%1\" refused its settings: %2").arg(FSettings.Port, FPort.errorString());
         FPort.close();
+        FPort.clearError();
         return false;
     }
     FPort.clearError();
     return true;
 }
 
-void TSerialScannerServer::CloseDevice() { FPort.close(); }
+void TSerialScannerServer::CloseDevice()
+{
+    FWanted = false;
+    FReopenTimer->stop();
+    FPort.close();
+}
+
+void TSerialScannerServer::PortFailed(QSerialPort::SerialPortError AError)
+{
+    // Errors of a call that reports them itself (opening, the line settings) are handled there.
+    if (!FWanted || AError == QSerialPort::NoError || AError == QSerialPort::TimeoutError
+        || AError == QSerialPort::UnsupportedOperationError || FReopenTimer->isActive())
+        return;
+    const QString why = FPort.errorString();
+    // Closed from the event loop: the port is in the middle of its own notification here.
+    QTimer::singleShot(0, this, [this] {
+        FPort.close();
+        FPort.clearError();
+    });
+    FReader = TSerialLineReader(UnescapeScannerText(FSettings.Prefix), UnescapeScannerText(FSettings.Suffix));
+    FReopenTimer->start();
+    emit DeviceStatusChanged(false, QString("The barcode scanner on \"%1\" stopped (%2); it is used again as soon as it is back.")
+                                        .arg(FSettings.Port, why));
+}
+
+void TSerialScannerServer::TryReopen()
+{
+    if (!FWanted) {
+        FReopenTimer->stop();
+        return;
+    }
+    if (FPort.isOpen()) FPort.close();
+    QString why;
+    if (!OpenPort(why)) return;   // still away: the timer tries again
+    FReopenTimer->stop();
+    emit DeviceStatusChanged(true, QString("The barcode scanner on \"%1\" is back.").arg(FSettings.Port));
+}
 
 void TSerialScannerServer::ReadyRead()
 {
@@ -238,20 +305,18 @@ TWedgeScannerServer::TWedgeScannerServer(const TScannerSettings &ASettings)
     connect(FFlushTimer, &QTimer::timeout, this, &TWedgeScannerServer::Flush);
 }
 
-TWedgeScannerServer::~TWedgeScannerServer()
-{
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
-}
+TWedgeScannerServer::~TWedgeScannerServer() { TKeyDispatcher::Remove(this); }
 
 bool TWedgeScannerServer::OpenDevice(QString &)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    // Ahead of every window's keys, so a scan's Enter presses no button and its digits reach no field.
+    TKeyDispatcher::Add(this, TKeyDispatcher::ksScanner);
     return true;
 }
 
 void TWedgeScannerServer::CloseDevice()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
+    TKeyDispatcher::Remove(this);
     FFlushTimer->stop();
     Release(FDecoder.Flush());
 }

@@ -2,7 +2,8 @@
 // The devices behind the scanner service, chosen by the machine's settings: the key
 // "SOFTWARE\Tolvar\Velmora\Scanner" of the machine settings (TRegistry.h), value "Backend":
 //
-//   Serial      a scanner on a serial (or USB serial) port: "Port" (ttyUSB0, /dev/ttyACM0, COM3), "BaudRate"
+//   Serial      a scanner on a serial (or USB serial) port: "Port" (ttyUSB0, /dev/ttyACM0, COM3, or any device
+//               path, a pseudo terminal included), "BaudRate"
 //               (9600), "DataBits" (8), "Parity" (None, Even, Odd, Space, Mark), "StopBits" (1, 1.5, 2); a barcode
 //               ends at CR or LF unless "Suffix" is set; "Prefix" is dropped from its start.
 //   Wedge       a scanner that types like a keyboard: "Prefix" and "Suffix" it sends around each barcode (default
@@ -102,11 +103,20 @@ protected:
     void CloseDevice() override;
     QList<TScannerIdentity> Scanners() const override { return {FIdentity}; }
 
+public:
+    // How long an unplugged or failing port waits before each attempt to open it again.
+    static constexpr int ReopenInterval = 1000;   // ms
+
 private:
     void ReadyRead();
+    bool OpenPort(QString &AError);
+    void PortFailed(QSerialPort::SerialPortError AError);
+    void TryReopen();
 
     TScannerSettings FSettings;
     QSerialPort FPort;
+    class QTimer *FReopenTimer;
+    bool FWanted = false;   // open was asked and not closed since
     TSerialLineReader FReader;
     TScannerIdentity FIdentity;
 };

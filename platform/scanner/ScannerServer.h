@@ -129,6 +129,10 @@ public:
     QString LastErrorText() const { return FLastError; }
     bool Registered(TScanEventKind AKind) const { return (FEventKinds & AKind) != 0; }
 
+signals:
+    // The device stopped (a serial port unplugged or failing) or works again, in words for the user.
+    void DeviceStatusChanged(bool AWorking, const QString &AText);
+
 protected:
     explicit TScannerServer(QObject *AParent = nullptr);
     // The device: opening it may fail (the reason in AError).

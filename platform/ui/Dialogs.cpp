@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
+#include <vector>
 
 const char *const PermissionDeniedText = "Permission Denied. Insuficient Privileges.";
 
@@ -20,6 +24,31 @@ TModalHandler &ModalHandler()
     static TModalHandler h;
     return h;
 }
+
+// ---- open dialogs: what waits for them to close
+int &OpenDialogs()
+{
+    static int n = 0;
+    return n;
+}
+
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &WaitingForDialogs()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> w;
+    return w;
+}
+
+struct TOpenDialog
+{
+    TOpenDialog() { ++OpenDialogs(); }
+    ~TOpenDialog()
+    {
+        if (--OpenDialogs() > 0) return;
+        // Posted: the code that showed the dialog finishes first (it may show the next one).
+        for (auto &[context, action] : std::exchange(WaitingForDialogs(), {}))
+            if (context) QTimer::singleShot(0, context.data(), std::move(action));
+    }
+};
 
 int RealMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget *parent)
 {
@@ -57,6 +86,7 @@ void SetModalHandler(TModalHandler handler) { ModalHandler() = std::move(handler
 
 int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget *parent)
 {
+    const TOpenDialog open;
     if (MessageHandler()) return MessageHandler()({text, type, buttons});
     return RealMessageBox(text, type, buttons, parent);
 }
@@ -68,7 +98,20 @@ void ShowPermissionDenied(QWidget *parent) { MessageDlg(PermissionDeniedText, mt
 int ShowModal(QDialog &dialog)
 {
     FitToWorkArea(&dialog);
+    const TOpenDialog open;
     if (ModalHandler()) return ModalHandler()(dialog);
     const int r = dialog.exec();
     return r == QDialog::Rejected ? int(mrCancel) : r;
+}
+
+int OpenModalDialogs() { return OpenDialogs(); }
+
+void WhenNoModalDialog(QObject *context, std::function<void()> action)
+{
+    if (!context) return;
+    if (OpenDialogs() == 0) {
+        QTimer::singleShot(0, context, std::move(action));
+        return;
+    }
+    WaitingForDialogs().emplace_back(context, std::move(action));
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -29,6 +30,12 @@ int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, QW
 void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // Runs the dialog modally and returns its result code.
 int ShowModal(QDialog &dialog);
+
+// How many of these modal dialogs and message boxes are open now (nested ones counted).
+int OpenModalDialogs();
+// Runs the action from the event loop once none is open (at once, posted, when none is); nothing when the
+// context object is gone by then.
+void WhenNoModalDialog(QObject *context, std::function<void()> action);
 
 // The fixed refusal every rights check shows.
 extern const char *const PermissionDeniedText;   // "Permission Denied. Insuficient Privileges."

@@ -1,5 +1,7 @@
 #include "TFormKeys.h"
 
+#include "KeyDispatch.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -53,8 +55,9 @@ bool MultiLine(const QWidget *w)
 
 TFormKeys::TFormKeys(QWidget *form) : QObject(form), FForm(form)
 {
-    // The application sees a key before the focused control does; only keys for this form are looked at.
-    qApp->installEventFilter(this);
+    // Keys are seen before the focused control does, after the barcode scanner's; only keys for this form are
+    // looked at.
+    TKeyDispatcher::Add(this, TKeyDispatcher::ksWindow);
 }
 
 void TFormKeys::Bind(int key, QAbstractButton *button, TCondition when)

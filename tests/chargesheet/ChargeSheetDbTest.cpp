@@ -50,6 +50,10 @@ TEST_F(TChargeSheetDbTest, AdmissionFiltersListHospitalAdmissionsInTheirRange)
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), (QList<int>{400, 401}));   // newest first, not discharged
     EXPECT_FALSE(main.deFrom->isEnabled());
     EXPECT_EQ(main.cdsAdmissions->FieldByName("MRN").AsString(), "2-LUI-400");
+    QStringList captions;
+    for (int c = 0; c < main.cvAdmissions->ColumnCount(); ++c)
+        if (!main.cvAdmissions->isColumnHidden(c)) captions << main.cvAdmissions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Patient", "DOS", "Physician", "Procedure", "Acc #"}));
     main.cbFilter->setCurrentIndex(1);
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), QList<int>{402});
     main.cbFilter->setCurrentIndex(3);
@@ -133,6 +137,15 @@ TEST_F(TChargeSheetDbTest, ViewersMayNotAddEditOrDeleteLines)
     testsupport::Answer(mrYes);
     main.btnDeleteCharge->click();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SERVICEEVENT WHERE ADMISSIONPK = 402"), 2);
+
+    // A line another workstation deleted meanwhile: the database's refusal is shown as the update error.
+    Conn().ExecSQL("DELETE FROM SERVICEEVENT WHERE SERVICEEVENTPK = :K", {{"K", main.cdsServiceEvents->FieldByName("SERVICEEVENTPK").AsInteger()}});
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    main.btnDeleteCharge->click();
+    ASSERT_EQ(testsupport::ShownTexts().size(), 3) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_TRUE(testsupport::ShownTexts()[1].startsWith("Error in Update: ")) << testsupport::ShownTexts()[1].toStdString();
+    EXPECT_GT(testsupport::ShownTexts()[1].size(), QString("Error in Update: ").size());
 }
 
 TEST_F(TChargeSheetDbTest, CardsAndGroupsBecomePricedLinesOfTheAdmission)
@@ -290,6 +303,36 @@ TEST_F(TChargeSheetDbTest, TheCardPrintsItsLinesByDetailType)
     EXPECT_EQ(print.cdsCard->FieldByName("Location").AsString(), "OR storage, bay 2");
     ASSERT_TRUE(print.LoadReportFromTemplate(print.ReportName()));
     EXPECT_GT(print.rptReport.Generate()->PageCount(), 0);
-    TfmPreferenceCardPrint empty(nullptr, 401 + 1000, 2);
-    EXPECT_TRUE(empty.cdsCard->IsEmpty());
+    TfmPreferenceCardPrint none(nullptr, 401 + 1000, 2);
+    EXPECT_TRUE(none.cdsCard->IsEmpty());
+
+    // A card without lines still prints its description and note.
+    Conn().ExecSQL("INSERT INTO PreferenceCard (PreferenceCardPK, Code, Descript, Note) VALUES (402, 'HIP', 'Hip, Dr Harlow', 'Cell saver')");
+    TfmPreferenceCardPrint bare(nullptr, 402, 2);
+    ASSERT_EQ(bare.cdsCard->RecordCount(), 1);
+    EXPECT_EQ(bare.cdsCard->FieldByName("Descript").AsString(), "Hip, Dr Harlow");
+    EXPECT_EQ(bare.cdsCard->FieldByName("Note").AsString(), "Cell saver");
+    EXPECT_TRUE(bare.cdsCard->FieldByName("ItemCode").IsNull());
+}
+
+TEST_F(TChargeSheetDbTest, ANewCardTakesItsItemsAtOnce)
+{
+    SignIn("ADMIN");
+    TfmPreferenceCards cards(nullptr, 1, false);
+    testsupport::OnModal([](QDialog &d) {
+        auto &card = dynamic_cast<TfmPreferenceCardDetail &>(d);
+        card.cdsRecord->FieldByName("Code").SetAsString("KNEE");
+        card.cdsRecord->FieldByName("Descript").SetAsString("Knee arthroscopy");
+        testsupport::Answer(mrYes);
+        card.btnOK->click();
+        return card.result();
+    });
+    int itemsOf = 0;
+    testsupport::OnModal([&](QDialog &d) {
+        itemsOf = dynamic_cast<TfmPreferenceCardItems &>(d).PreferenceCardPK();
+        return int(mrCancel);
+    });
+    cards.btnNew->click();
+    EXPECT_GT(itemsOf, 401);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PreferenceCard WHERE Code = 'KNEE' AND PreferenceCardPK = :K", {{"K", itemsOf}}), 1);
 }

@@ -118,3 +118,15 @@ TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
         EXPECT_EQ(conn->ExecScalar("SELECT RowVersion FROM " + table).toInt(), 3);
     }
 }
+
+TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
+{
+    for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
+        Conn().ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
+    Conn().ExecSQL("UPDATE SCHEMAVERSION SET VERSION = 2");
+    EXPECT_EQ(UpgradeSchema(Conn(), TDatabaseKind::Main), 2);
+    EXPECT_EQ(StoredSchemaVersion(Conn()), CurrentSchemaVersion);
+    Conn().ExecSQL("INSERT INTO SERVICEEVENT (ADMISSIONPK, LOTNUMBER, EXPIRYDATE, SERIALNUMBER) VALUES (1, 'L1', :D, 'S1')",
+                   {{"D", DateTimeValue(EncodeDate(2030, 12, 31))}});
+    EXPECT_EQ(Conn().ExecScalar("SELECT LOTNUMBER FROM SERVICEEVENT WHERE SERIALNUMBER = 'S1'").toString(), "L1");
+}

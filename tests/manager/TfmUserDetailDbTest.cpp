@@ -206,3 +206,45 @@ TEST_F(UserDetailTest, BothBillingReportListsSetTheBillingReportsColumn)
     EXPECT_EQ(caseManager->Items(), (QStringList{"No Access", "Wiew", "Edit"}));
     EXPECT_EQ(caseManager->ItemIndex(), 0);
 }
+
+TEST_F(UserDetailTest, NobodyRaisesTheirOwnRightsOrGrantsAboveTheirOwnLevel)
+{
+    AddUser(1, "SysAdmin", {{"USERCONTROL", 2}});
+    AddUser(11, "Bob");
+    Conn().ExecSQL("UPDATE TBL_SYSTEMUSERS SET DEPARTMENTPK = 3 WHERE UserID IN (10, 11)");
+
+    // Alice's own record: her rights and flags are frozen, and a change made anyway is refused.
+    {
+        TfmUserDetail own(nullptr, 10, false);
+        ASSERT_TRUE(own.btnOK->isVisibleTo(&own));
+        for (const char *column : {"MEDICALADMIN", "USERCONTROL", "DBMAINTAIN", "RequiresCountersign"})
+            for (QWidget *control : own.ControlsOf(column)) EXPECT_FALSE(control->isEnabled()) << column;
+        own.cdsRecord->FieldByName("MEDICALADMIN").SetAsString("T");
+        testsupport::ClearShown();
+        own.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{"You cannot change your own rights."});
+        EXPECT_EQ(Column(10, "MEDICALADMIN").toString(), "");
+    }
+    // Another user: nothing above Alice's own level (no database maintenance, no medical admin of her own).
+    {
+        TfmUserDetail other(nullptr, 11, false);
+        auto *maintain = dynamic_cast<TDBRadioGroup *>(other.ControlsOf("DBMAINTAIN").front());
+        EXPECT_FALSE(maintain->Button(1)->isEnabled());
+        EXPECT_TRUE(maintain->Button(0)->isEnabled());
+        EXPECT_FALSE(other.ControlsOf("MEDICALADMIN").front()->isEnabled());
+        EXPECT_TRUE(other.ControlsOf("USERCONTROL").front()->isEnabled());
+        other.cdsRecord->FieldByName("DBMAINTAIN").SetAsInteger(2);
+        testsupport::ClearShown();
+        other.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{"You cannot grant a right above your own level (Maintain Database)."});
+        other.cdsRecord->FieldByName("DBMAINTAIN").SetAsInteger(0);
+        other.cdsRecord->FieldByName("USERCONTROL").SetAsInteger(2);   // her own level: allowed
+        testsupport::Answer(mrYes);
+        other.btnOK->click();
+        EXPECT_EQ(other.result(), int(mrOk)) << testsupport::ShownTexts().join("|").toStdString();
+        EXPECT_EQ(Column(11, "USERCONTROL").toInt(), 2);
+    }
+    // The system administrator's record is shown, not edited.
+    TfmUserDetail admin(nullptr, 1, false);
+    EXPECT_FALSE(admin.btnOK->isVisibleTo(&admin));
+}

@@ -16,6 +16,7 @@
 #include "TdmKestaview.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "TfmExplorer.h"
 #include "TfmKestaReportExplorerForm.h"
 #include "TfmReportsMain.h"
 #include "TfmScratchPad.h"
@@ -24,14 +25,17 @@
 #include "TrbPrintPreview.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,4 +325,37 @@ TEST_F(KestaviewProgramDbTest, EveryCommandOfTheMainWindowAnswers)
     TfmReportsMain &main = *program.MainWindow();
     main.show();
     testsupport::ExpectEveryActionAnswers(testsupport::TriggerEveryAction(main));
+}
+
+// The tool bar's older views: the folder browser lists the report folders and a folder's contents; either view
+// replaces the other, and the explorer stays open so the program goes on.
+TEST_F(KestaviewProgramDbTest, TheReportsAndSpreadsheetsViewsReplaceEachOtherBesideTheExplorer)
+{
+    AnswerLogin("admin");
+    TKestaviewProgram program;
+    ASSERT_TRUE(program.Start({}));
+    TfmReportsMain &main = *program.MainWindow();
+    main.FormShow();
+    main.btnReports->trigger();
+    TfmExplorer *browser = main.findChild<TfmExplorer *>();
+    ASSERT_NE(browser, nullptr);
+    QTreeWidgetItem *root = browser->tvFolders->topLevelItem(0);
+    ASSERT_EQ(root->text(0), "All Folders");
+    QStringList top;
+    for (int i = 0; i < root->childCount(); ++i) top << root->child(i)->text(0);
+    EXPECT_TRUE(top.contains("Billing Reports")) << top.join('|').toStdString();
+    EXPECT_EQ(browser->pnListTitle->text(), "Contents of All Folders");
+    browser->ShowFolder(300);
+    EXPECT_EQ(browser->pnListTitle->text(), "Contents of Billing Reports");
+    QStringList kinds;
+    for (int i = 0; i < browser->lvItems->topLevelItemCount(); ++i) kinds << browser->lvItems->topLevelItem(i)->text(1);
+    EXPECT_TRUE(kinds.contains("Report")) << kinds.join('|').toStdString();
+
+    main.btnSpreadsheets->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.findChild<TfmExplorer *>(), nullptr);
+    ASSERT_NE(main.findChild<TfmSpreadSheetReports *>(), nullptr);
+    EXPECT_EQ(main.findChild<TfmSpreadSheetReports *>()->windowTitle(), "fmSpreadSheetReports");
+    EXPECT_NE(main.Explorer(), nullptr);
+    EXPECT_TRUE(testsupport::Shown().empty());
 }

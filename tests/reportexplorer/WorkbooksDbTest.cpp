@@ -48,6 +48,13 @@ protected:
         return FromQDate(QDate(t.year(), t.month(), 1).addMonths(n));
     }
     static QString Cell(TfmBaseWorkbook &w, int page, int row, int col) { return w.Book().DisplayText(page, row, col); }
+    // A money or count cell: a number the book computes with.
+    static double Number(TfmBaseWorkbook &w, int page, int row, int col)
+    {
+        const TSheetCell *c = w.Book().Cell(page, row, col);
+        EXPECT_TRUE(c && c->Kind == ckNumber) << "row " << row << ", column " << col << ": " << Cell(w, page, row, col).toStdString();
+        return c ? c->Number : 0;
+    }
     static QStringList Column(TfmBaseWorkbook &w, int page, int col)
     {
         QStringList out;
@@ -101,29 +108,33 @@ TEST_F(WorkbooksDbTest, TheARReportRunsFromTheMenuThroughThePickerAndGroupsLastM
     TfmAccountsReceivable ar(nullptr, 1, MonthStart(-1), MonthStart(0) - 1);
     EXPECT_EQ(ar.windowTitle(), "Accounts Receivable Workbook");
     EXPECT_EQ(SheetNames(ar), QStringList({"Ordered By Payer", "Ordered By Age", "Ordered By Invoice Type", "Ordered By Physician Group"}));
-    // Two open invoices at the end of last month: Lakeside's 850.00 and Prairie's 1200.00 less 700.00 received.
+    // Three open invoices at the end of last month: Lakeside's 850.00, Prairie's 1200.00 less 700.00 received, and
+    // the self-pay 180.00 less 100.00 under "Patient".
     EXPECT_EQ(Cell(ar, 0, 0, 8), "Outstanding");
     EXPECT_EQ(Cell(ar, 0, 1, 10), "Lakeside Health Plan");
-    EXPECT_EQ(Cell(ar, 0, 2, 10), "Prairie Mutual Insurance");
-    EXPECT_EQ(Cell(ar, 0, 3, 8), "$1350.00");
+    EXPECT_EQ(Cell(ar, 0, 2, 10), "Patient");
+    EXPECT_EQ(Cell(ar, 0, 3, 10), "Prairie Mutual Insurance");
+    EXPECT_EQ(Number(ar, 0, 2, 8), 80.0);
+    EXPECT_EQ(Number(ar, 0, 2, 2), 180.0);
+    EXPECT_EQ(Number(ar, 0, 4, 8), 1430.0);
     EXPECT_EQ(Cell(ar, 0, 1, 18), "01 Month");
     // By physician group: two groups, each with its total, then the grand total.
     EXPECT_EQ(Column(ar, 3, 0).mid(0, 2), QStringList({"InvoiceDate", "AR For Clinic Physicians"}));
-    EXPECT_EQ(Cell(ar, 3, 3, 7), "Total For Clinic Physicians");
-    EXPECT_EQ(Cell(ar, 3, 3, 8), "$850.00");
-    EXPECT_EQ(Cell(ar, 3, 5, 0), "AR For Surgical Staff");
-    EXPECT_EQ(Cell(ar, 3, 7, 8), "$500.00");
-    EXPECT_EQ(Cell(ar, 3, 9, 7), "Total");
-    EXPECT_EQ(Cell(ar, 3, 9, 8), "$1350.00");
+    EXPECT_EQ(Cell(ar, 3, 4, 7), "Total For Clinic Physicians");
+    EXPECT_EQ(Number(ar, 3, 4, 8), 930.0);
+    EXPECT_EQ(Cell(ar, 3, 6, 0), "AR For Surgical Staff");
+    EXPECT_EQ(Number(ar, 3, 8, 8), 500.0);
+    EXPECT_EQ(Cell(ar, 3, 10, 7), "Total");
+    EXPECT_EQ(Number(ar, 3, 10, 8), 1430.0);
     EXPECT_TRUE(ar.Book().UndoList().isEmpty());   // filling is not an action
 
     // The period before: the receipt had not come, and nothing was closed in it.
     TfmARAndClosed closed(nullptr, 1, MonthStart(-2), MonthStart(-1) - 1);
     EXPECT_EQ(Cell(closed, 0, 0, 9), "Outstanding");
-    EXPECT_EQ(Cell(closed, 0, 3, 9), "$2050.00");
+    EXPECT_EQ(Number(closed, 0, 3, 9), 2050.0);
     // An empty period still gives the four sheets with their zero totals.
     TfmAccountsReceivable none(nullptr, 1, MonthStart(-24), MonthStart(-23) - 1);
-    EXPECT_EQ(Cell(none, 0, 1, 8), "$0.00");
+    EXPECT_EQ(Number(none, 0, 1, 8), 0.0);
     EXPECT_EQ(Cell(none, 1, 1, 0), "AR For ");
     EXPECT_EQ(Cell(none, 1, 4, 7), "Total");
 }

@@ -150,6 +150,17 @@ std::vector<TComboEntry> SpecialProgramCodes(const char *ANone)
             {"Second opinion Or Surgery", "09"}};
 }
 
+void KeepChoices(TDBLookupComboBox *ABox, const QStringList &AValues)
+{
+    std::vector<std::pair<QString, QVariant>> kept;
+    for (int i = 0; i < ABox->count(); ++i) {
+        const QString value = ABox->itemData(i).toString();
+        if (value.isEmpty() || AValues.contains(value)) kept.emplace_back(ABox->itemText(i), ABox->itemData(i));
+    }
+    ABox->ClearItems();
+    for (const auto &[text, value] : kept) ABox->AddItem(text, value);
+}
+
 #include <QDateEdit>
 
 QDateEdit *PlainDateEdit(QWidget *AParent, const QString &AName)

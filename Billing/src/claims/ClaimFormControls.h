@@ -60,6 +60,9 @@ TClaimAuthorisationControls AddAuthorisationControls(QWidget *AParent, QFormLayo
 const std::vector<TComboEntry> &ClaimNoteTypes();
 // The special program codes (CLM12) behind their captions, after a first entry that stores nothing.
 std::vector<TComboEntry> SpecialProgramCodes(const char *ANone);
+// Keeps only the choices whose value is empty or one of AValues (the codes a version's guide knows); the stored
+// value stays on the row and is shown when it is still offered.
+void KeepChoices(TDBLookupComboBox *ABox, const QStringList &AValues);
 
 class QDateEdit;
 // A date edit that can be empty (an unset date shows blank).

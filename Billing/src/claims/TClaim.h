@@ -251,6 +251,11 @@ private:
     TClaimLines FClaimLines;
 };
 
+// The key of a claim's own coverage row, as SQL over PCLAIM and ADMISSION: the patient's coverage of the plan
+// stored on the claim, the admission's primary or secondary one first; the admission's primary coverage for a
+// claim without a plan. The claim list and the 837 build read a claim's payer, subscriber and receiver so.
+QString ClaimCoverageKeyText();
+
 class TClaims : public TObjectList<TClaim>
 {
 public:

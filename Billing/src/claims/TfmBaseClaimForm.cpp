@@ -737,9 +737,18 @@ void TfmBaseClaimForm::WriteProviderColumns(TRole ARole)
     WriteSegmentColumn(prefix + "NPI", NPI(ARole));
 }
 
+int TfmBaseClaimForm::InsurancePK() const
+{
+    const TField &plan = cdsPClaim->FieldByName("INSURANCEPLANPK");
+    if (!cdsPClaim->Active() || plan.IsNull()) return FInsurancePK;
+    const QVariant payer = Connection().ExecScalar("SELECT INSURANCEPK FROM INSURANCEPLAN WHERE INSURANCEPLANPK = :PLAN",
+                                                   {{"PLAN", plan.AsInteger()}});
+    return payer.isNull() ? FInsurancePK : payer.toInt();
+}
+
 void TfmBaseClaimForm::PickProvider(TRole ARole, int AProviderPK)
 {
-    if (AProviderPK > 0 && LoadProvider(ARole, AProviderPK, FInsurancePK)) WriteProviderColumns(ARole);
+    if (AProviderPK > 0 && LoadProvider(ARole, AProviderPK, InsurancePK())) WriteProviderColumns(ARole);
 }
 
 void TfmBaseClaimForm::btnSelectRenderingProviderClick()

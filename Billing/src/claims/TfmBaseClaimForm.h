@@ -92,7 +92,8 @@ public:
     TClientDataSet *cdsPatientInsurance;
     int PClaimPK() const { return FPClaimPK; }
     QString InvoiceNo() const { return FInvoiceNo; }
-    int InsurancePK() const { return FInsurancePK; }
+    // The payer the claim is billed to: its own plan's (as the 837 sends it), else the invoice's coverage's.
+    int InsurancePK() const;
     bool ICD10() const { return FICD10; }
     TClaimLinesDataSource *ClaimLinesSource() const { return FClaimLinesSource.get(); }
 

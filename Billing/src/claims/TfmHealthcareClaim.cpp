@@ -274,6 +274,11 @@ void TfmHealthcareClaimBase::Initialise(int AHealthcareClaimPK, int AX12Type)
     LoadClaimFrequencies();
     AdditionalToControls();
     HeaderToControls();
+    // A claim opened again shows the providers it was saved with.
+    ShowRenderingProvider();
+    ShowReferringProvider();
+    ShowServiceFacility();
+    ShowSupervisingProvider();
     FClaim->SetX12Type(AX12Type);
     FShownState = ControlsState();
 }
@@ -292,6 +297,7 @@ void TfmHealthcareClaimBase::ClaimFromAdmission()
 {
     THealthcareClaim &c = *FClaim;
     c.SetClaimDate(Date());
+    c.SetClaimTotal(0);
     c.SetAdmitDate(FAdmission->AdmissionDate());
     c.SetTransactionPK(FTransaction->TransactionPK());
     c.SetInsurancePK(FInsuranceHistory->InsurancePK());
@@ -357,6 +363,8 @@ void TfmHealthcareClaimBase::HeaderToControls()
     lbSubmitted->setText(c.DateSubmitted() > 2.0 ? FormatShortDate(c.DateSubmitted()) : QString());
     if (c.InsurancePK() > 0) SelectValue(cbPayer, QString::number(c.InsurancePK()));
     neClaimAmount->setValue(c.ClaimTotal());
+    SelectValue(cbServiceLocation, c.FacilityCode().trimmed());
+    SelectValue(cbClaimFrequency, c.ClaimFrequency().trimmed());
     if (!c.ClaimType().trimmed().isEmpty()) SelectValue(cbClaimType, c.ClaimType());
     ShowDate(dtAdmitDate, c.AdmitDate());
     ShowDate(dtDischargeDate, c.DischargeDate() > c.AdmitDate() ? c.DischargeDate() : UnsetDate);
@@ -369,6 +377,12 @@ void TfmHealthcareClaimBase::HeaderFromControls()
     if (EditDate(dtClaimDate, d)) c.SetClaimDate(d);
     if (cbPayer->currentIndex() >= 0) c.SetInsurancePK(SelectedValue(cbPayer).toInt());
     c.SetClaimTotal(neClaimAmount->value());
+    if (cbServiceLocation->currentIndex() >= 0) {
+        c.SetFacilityCode(SelectedValue(cbServiceLocation));
+        // CLM05-2: a bill type on an institutional claim, a place of service on a professional one.
+        if (c.FacilityCodeQualifier().trimmed().isEmpty()) c.SetFacilityCodeQualifier(c.X12Type() == 1 ? "B" : "A");
+    }
+    if (cbClaimFrequency->currentIndex() >= 0) c.SetClaimFrequency(SelectedValue(cbClaimFrequency));
     if (cbClaimType->currentIndex() >= 0) c.SetClaimType(SelectedValue(cbClaimType));
     if (!Blank(dtAdmitDate) && EditDate(dtAdmitDate, d)) c.SetAdmitDate(d);
     c.SetDischargeDate(!Blank(dtDischargeDate) && EditDate(dtDischargeDate, d) ? d : UnsetDate);

@@ -17,6 +17,7 @@
 #include "TfmLookUpICD9.h"
 #include "TfmProClaimLine.h"
 #include "UiKit.h"
+#include "X12ClaimSegments.h"
 #include "X12CompositeElements.h"
 
 #include <QApplication>
@@ -317,6 +318,11 @@ void TfmPClaimHeader::LoadClaim(int APClaimPK)
     c.Open();
     if (!c.IsEmpty()) StoredClaim();
     else NewClaim();
+    // An ICD-10 claim can go only into a 5010 file: only that guide's codes are offered.
+    if (FICD10) {
+        KeepChoices(cbdbSignatureSource, PatientSignatureSources5010);
+        KeepChoices(cbdbSpecialProgramme, SpecialProgramCodes5010);
+    }
 }
 
 void TfmPClaimHeader::StoredClaim()

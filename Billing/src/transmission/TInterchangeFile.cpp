@@ -162,10 +162,37 @@ QByteArray TInterchangeFile::Contents(bool ALineBreaks) const
     return out;
 }
 
+QString TInterchangeFile::Refusal() const
+{
+    // No payer accepts an interchange without its parties or control number, or one without a claim.
+    QStringList missing;
+    const struct { const char *Column, *What; } required[] = {
+        {"SENDERIDQUALIFIER", "sender id qualifier (ISA05)"}, {"SENDERID", "sender id (ISA06)"},
+        {"RECEIVERIDQUALIFIER", "receiver id qualifier (ISA07)"}, {"RECEIVERID", "receiver id (ISA08)"},
+        {"TRANSCONTROLNO", "control number (ISA13)"}};
+    for (const auto &r : required)
+        if (FRow.Text(r.Column).trimmed().isEmpty()) missing << r.What;
+    if (!missing.isEmpty())
+        return QString("The interchange cannot be written: its %1 %2 empty. Enter %3 in the transmission's detail.")
+            .arg(missing.join(", "), missing.size() == 1 ? "is" : "are", missing.size() == 1 ? "it" : "them");
+    const bool noClaims =
+        FRow.Int("SEGMENTCOUNT") <= 0 || FRow.Bytes("TRANSCONTENT").isEmpty()
+        || (FConnection
+            && FConnection->ExecScalar("SELECT COUNT(*) FROM PCLAIMTRANSMISSION WHERE TRANSMISSIONPK = :TRANSMISSIONPK",
+                                       {{"TRANSMISSIONPK", FRow.Int("TRANSMISSIONPK")}})
+                       .toInt()
+                   == 0);
+    if (noClaims)
+        return "The interchange cannot be written: the transmission holds no claims. Build it with its claims "
+               "first.";
+    return QString();
+}
+
 bool TInterchangeFile::Write(const QString &AFileName, bool ALineBreaks)
 {
     FBytesWritten = 0;
-    FError.clear();
+    FError = Refusal();
+    if (!FError.isEmpty()) return false;
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly)) {
         FError = CreateFileErrorText;

@@ -32,7 +32,11 @@ public:
 
     // The whole file; throws ETransmissionError as GetISASegment.
     QByteArray Contents(bool ALineBreaks) const;
-    // Replaces the file (written whole, then moved into place). False with Error() set when it cannot be written.
+    // Why no payer would accept the interchange (an empty ISA05 to ISA08 or control number, no claim); empty when
+    // it can be written.
+    QString Refusal() const;
+    // Replaces the file (written whole, then moved into place). False with Error() set when it cannot be written
+    // or is refused; nothing is written then.
     bool Write(const QString &AFileName, bool ALineBreaks);
     qint64 BytesWritten() const { return FBytesWritten; }
     QString Error() const { return FError; }

@@ -1,5 +1,7 @@
 #include "TTransmissionBuilder.h"
 
+#include "TClaim.h"
+
 #include "CommonRoutines.h"
 #include "DbError.h"
 #include "SQLQuery.h"
@@ -352,7 +354,7 @@ const char *const ClaimColumns[][2] = {
     {"PCLAIM.ExportHCPCS", "ExportHCPCS"}, {"PCLAIM.PayerControlNumber", "PayerControlNumber"},
     {"PCLAIM.ICD10", "ICD10"},
     {"TX.ADMISSIONPK", "ADMISSIONPK"}, {"TX.BILLINGPROVIDERPK", "BILLINGPROVIDERPK"},
-    {"TX.PAYTOPROVIDERPK", "PAYTOPROVIDERPK"}, {"BILLINGPROVIDER.BILLINGPROVIDERID", "BILLINGPROVIDERID"},
+    {"TX.PAYTOPROVIDERPK", "PAYTOPROVIDERPK"}, {"PCLAIM.POA", "POA"}, {"BILLINGPROVIDER.BILLINGPROVIDERID", "BILLINGPROVIDERID"},
     {"BILLINGPROVIDER.LASTORGNAME", "BPLASTORGNAME"}, {"BILLINGPROVIDER.FNAME", "BPFNAME"},
     {"BILLINGPROVIDER.MNAME", "BPPROVMNAME"}, {"BILLINGPROVIDER.ENTITYTYPEQUALIFIER", "BPENTITYTYPEQUALIFIER"},
     {"BILLINGPROVIDER.ENTITYIDCODE", "BPENTITYIDCODE"}, {"BILLINGPROVIDER.IDCODE", "BPIDCODE"},
@@ -362,7 +364,7 @@ const char *const ClaimColumns[][2] = {
     {"BILLINGPROVIDER.MEDICARENUMBER", "MEDICARENUMBER"}, {"BILLINGPROVIDER.MEDICAIDNUMBER", "MEDICAIDNUMBER"},
     {"BILLINGPROVIDER.BSNUMBER", "BSNUMBER"}, {"BILLINGPROVIDER.BCNUMBER", "BCNUMBER"},
     {"BILLINGPROVIDER.UPIN", "UPIN"}, {"BILLINGPROVIDER.CHAMPUSNUMBER", "CHAMPUSNUMBER"},
-    {"BILLINGPROVIDER.NPI", "BILLPROVNPI"}, {"ADMISSION.INSURANCEHISTORYPK", "INSURANCEHISTORYPK"},
+    {"BILLINGPROVIDER.NPI", "BILLPROVNPI"}, {"INSURANCEHISTORY.INSURANCEHISTORYPK", "INSURANCEHISTORYPK"},
     {"ADMISSION.PREGNENT", "PREGNENT"}, {"ADMISSION.WEIGHT", "WEIGHT"}, {"ADMISSION.InPatient", "InPatient"},
     {"INSURANCEHISTORY.PATIENTPK", "PATIENTPK"}, {"INSURANCEHISTORY.GROUPNO", "GROUPNO"},
     {"INSURANCEHISTORY.GROUPNAME", "GROUPNAME"}, {"INSURANCEHISTORY.INSURANCESEQUENCE", "INSURANCESEQUENCE"},
@@ -401,7 +403,7 @@ const char *const ClaimColumns[][2] = {
     {"SECHIST.PRIMARYADD1", "SEC_ADD1"}, {"SECHIST.PRIMARYADD2", "SEC_ADD2"}, {"SECHIST.PRIMARYCITY", "SEC_CITY"},
     {"SECHIST.PRIMARYSTATE", "SEC_STATE"}, {"SECHIST.PRIMARYZIP", "SEC_ZIP"},
     {"SECHIST.PRIMARYCOUNTRY", "SEC_COUNTRY"}, {"SECHIST.ASSIGNBENEFITS", "SEC_ASSIGNBENEFITS"},
-    {"SECHIST.INFORELEASECODE", "SEC_INFORELEASE"}, {"SECREL.EDIID", "SEC_RELATIONSHIPID"},
+    {"SECHIST.INFORELEASECODE", "SEC_INFORELEASE"}, {"SECHIST.INSURANCETYPE", "SEC_INSURANCETYPE"}, {"SECREL.EDIID", "SEC_RELATIONSHIPID"},
     {"SECPLAN.DESCRIPT", "SEC_PAYERNAME"}, {"SECPLAN.IDCODEQUALIFIER", "SEC_PAYERIDQUALIFIER"},
     {"SECPLAN.IDCODE", "SEC_PAYERID"}, {"SECPLAN.FILINGCODE", "SEC_PLANFILINGCODE"},
     // the claim filing indicator of the plan and of the payer, for a coverage that does not name its own
@@ -478,13 +480,16 @@ void BindAll(TSQLQuery &query, const TParamValues &values)
 
 } // namespace
 
+
 QStringList TTransmissionBuilder::ClaimSourceText(const TClaimFilter &AFilter, TParamValues &AParams)
 {
     QStringList sql = {
         "FROM PCLAIM",
         "Inner Join TX On PCLAIM.TRANSACTIONPK=TX.TRANSACTIONPK ",
         "Inner Join ADMISSION On TX.ADMISSIONPK=ADMISSION.ADMISSIONPK",
-        "Inner Join INSURANCEHISTORY On ADMISSION.INSURANCEHISTORYPK=INSURANCEHISTORY.INSURANCEHISTORYPK",
+        // The claim's own coverage: the patient's coverage row of the plan stored on the claim (the admission's
+        // primary or secondary one first); a claim without a plan is the admission's primary coverage's.
+        "Inner Join INSURANCEHISTORY On INSURANCEHISTORY.INSURANCEHISTORYPK=" + ClaimCoverageKeyText(),
         "Inner Join PATIENT On INSURANCEHISTORY.PATIENTPK=PATIENT.PATIENTPK",
         "Inner Join RELATIONSHIP On INSURANCEHISTORY.RELATIONSHIPPK=RELATIONSHIP.RELATIONSHIPPK ",
         "Inner Join INSURANCEPLAN On INSURANCEHISTORY.INSURANCEPLANPK=INSURANCEPLAN.INSURANCEPLANPK",
@@ -494,8 +499,10 @@ QStringList TTransmissionBuilder::ClaimSourceText(const TClaimFilter &AFilter, T
         "Inner Join BILLINGPROVIDER On TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK",
         "Left Join INSURANCEBILLINGREF BILLINGREF On BILLINGREF.BILLINGPROVIDERPK=TX.BILLINGPROVIDERPK "
         "And BILLINGREF.INSURANCEPK=INSURANCE.INSURANCEPK",
-        "Left Join INSURANCEHISTORY SECHIST On SECHIST.INSURANCEHISTORYPK=ADMISSION.SECINSURANCEPK "
-        "And SECHIST.INSURANCEHISTORYPK<>ADMISSION.INSURANCEHISTORYPK",
+        // the admission's other coverage: its secondary for a claim to its primary, else its primary
+        "Left Join INSURANCEHISTORY SECHIST On SECHIST.INSURANCEHISTORYPK=CASE WHEN "
+        "INSURANCEHISTORY.INSURANCEHISTORYPK=ADMISSION.INSURANCEHISTORYPK THEN ADMISSION.SECINSURANCEPK ELSE "
+        "ADMISSION.INSURANCEHISTORYPK END And SECHIST.INSURANCEHISTORYPK<>INSURANCEHISTORY.INSURANCEHISTORYPK",
         "Left Join RELATIONSHIP SECREL On SECREL.RELATIONSHIPPK=SECHIST.RELATIONSHIPPK",
         "Left Join INSURANCEPLAN SECPLAN On SECPLAN.INSURANCEPLANPK=SECHIST.INSURANCEPLANPK",
         "Where BILLINGPROVIDER.BILLINGPROVIDERPK=:BILLINGPROVIDERPK",
@@ -827,7 +834,9 @@ int TTransmissionBuilder::Walk(int AClaimKind)
     const TSetOption setOption = Options.SetOption;
     int S = 1, BP = 0, SUB = 0;
     QString T, I;
-    int B = 0, P = 0, IH = 0, PT = 0, K = 0;
+    int B = 0, P = 0, IH = 0, PT = 0, K = 0, PAY = 0;
+    // The pay-to provider belongs to the billing provider level: a new one starts a new level.
+    const auto payTo = [](const TBatchClaim &c) { return c.Row.IsNull("PAYTOPROVIDERPK") ? 0 : c.Row.Int("PAYTOPROVIDERPK"); };
 
     // HL "22" under the billing provider, and HL "23" with the patient when the patient is not the subscriber.
     const auto subscriberLevels = [&](const TBatchClaim &c) {
@@ -841,6 +850,7 @@ int TTransmissionBuilder::Walk(int AClaimKind)
     const auto openSet = [&](const TBatchClaim &c) {
         T = c.Row.Text("CLAIMTYPE");
         B = c.Row.Int("BILLINGPROVIDERPK");
+        PAY = payTo(c);
         P = c.Row.Int("INSURANCEPK");
         I = c.InsProviderID;
         IH = c.Row.Int("INSURANCEHISTORYPK");
@@ -871,8 +881,9 @@ int TTransmissionBuilder::Walk(int AClaimKind)
             WriteSetTrailer(S);
             ++S;
             openSet(c);
-        } else if (c.InsProviderID != I || c.Row.Int("BILLINGPROVIDERPK") != B) {
+        } else if (c.InsProviderID != I || c.Row.Int("BILLINGPROVIDERPK") != B || payTo(c) != PAY) {
             B = c.Row.Int("BILLINGPROVIDERPK");
+            PAY = payTo(c);
             I = c.InsProviderID;
             IH = c.Row.Int("INSURANCEHISTORYPK");
             PT = c.Row.Int("PATIENTPK");
@@ -1095,6 +1106,29 @@ QString Trimmed(const TDataRow &row, const char *column) { return row.Text(colum
 
 } // namespace
 
+bool IsMedicareFiling(const QString &AFilingCode)
+{
+    const QString code = AFilingCode.trimmed();
+    return code == "MA" || code == "MB";
+}
+
+QString ElevenDigitNDC(const QString &ACode)
+{
+    const QString code = ACode.trimmed();
+    if (!code.contains('-')) return code.size() == 11 && x12::IsDigits(code) ? code : QString();
+    const QStringList parts = code.split('-');
+    if (parts.size() != 3) return QString();
+    for (const QString &part : parts)
+        if (!x12::IsDigits(part)) return QString();
+    // The labeler, product and package segments as 5-4-2; the one a digit short gets its leading zero.
+    const int a = int(parts[0].size()), b = int(parts[1].size()), c = int(parts[2].size());
+    if (a == 5 && b == 4 && c == 2) return parts.join(QString());
+    if (a == 4 && b == 4 && c == 2) return "0" + parts[0] + parts[1] + parts[2];
+    if (a == 5 && b == 3 && c == 2) return parts[0] + "0" + parts[1] + parts[2];
+    if (a == 5 && b == 4 && c == 1) return parts[0] + parts[1] + "0" + parts[2];
+    return QString();
+}
+
 QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
 {
     for (const char *column : AColumns)
@@ -1257,8 +1291,9 @@ void TTransmissionBuilder::WriteBillingProviderLoop(const TBatchClaim &AClaim)
     // Named by its NPI, the billing provider carries its tax identification number.
     if (withNPI) WriteTaxId(AClaim, c.Text("BPIDCODEQUALIFIER"), c.Text("BPIDCODE"), "the billing provider");
 
-    // The pay-to provider goes with each claim only when every claim has a set of its own.
-    if (c.IsNull("PAYTOPROVIDERPK") || Options.SetOption != soSetPerClaim) return;
+    // The pay-to provider, in every set mode (a new one starts a billing provider level of its own), when payments
+    // go elsewhere than to the billing provider.
+    if (c.IsNull("PAYTOPROVIDERPK") || c.Int("PAYTOPROVIDERPK") == c.Int("BILLINGPROVIDERPK")) return;
     const TDataRow *payTo = PayToProvider(c.Int("PAYTOPROVIDERPK"));
     if (!payTo) return;
     TX12Provider payee(E, T, D);
@@ -1307,6 +1342,13 @@ bool TTransmissionBuilder::WriteSubscriberLoop(const TBatchClaim &AClaim, int AP
     // 5010 names the group only when it has no group number.
     if (!F5010 || Trimmed(c, "GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("GROUPNAME").trimmed());
     sbr.SetClaimFileIndicatorCode(filing);
+    // Why Medicare is not the primary payer: the professional guides want it of a payer that is not primary.
+    if (!FInstitutional && Trimmed(c, "INSURANCESEQUENCE") != "P") {
+        sbr.SetInsuranceTypeCode(Trimmed(c, "INSURANCETYPE"));
+        if (sbr.InsuranceTypeCode().isEmpty() && IsMedicareFiling(filing))
+            Refuse(AClaim, "its coverage is Medicare after another payer but has no insurance type (why Medicare is "
+                           "not the primary payer)");
+    }
     ASubscriberID = WriteHL(AParentID, "22", !patientIsSubscriber);
     Emit(sbr);
 

@@ -343,6 +343,8 @@ private:
     void WriteProviderSecondaryID(const TDataRow &AData, int APayerKey, int AProviderKey);
     QString BillingReference(int AProviderPK, int APayerKey);
     [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
+    // A day count stored as a number (or a QTY text); 0 for none; refuses anything else.
+    double StoredDays(const TBatchClaim &AClaim, const QString &AText, const QString &AWhat) const;
     void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn, const QString &AWhat) const;
 
     TSQLConnection &FConnection;
@@ -372,6 +374,18 @@ private:
 QStringList ReceiverUnitQueryText();
 // One unit so read; empty when there is none.
 TDataRow ReadReceiverUnit(TSQLConnection &AConnection, int AReceiverUnitPK);
+
+// A stored patient signature source (CLM10, OI04) or special program code (CLM12) as the version sends it: empty
+// when its guide does not know it (the lists are in X12ClaimSegments.h).
+QString PatientSignatureSourceFor(const QString &AStored, bool A5010);
+QString SpecialProgramCodeFor(const QString &AStored, bool A5010);
+
+// A national drug code as the 837 sends it: eleven digits (5-4-2). A ten-digit code is padded by the form its
+// hyphens show (4-4-2, 5-3-2 or 5-4-1); empty for any other text (ten digits without hyphens among them).
+QString ElevenDigitNDC(const QString &ACode);
+
+// Medicare Part A or B, by a claim filing indicator.
+bool IsMedicareFiling(const QString &AFilingCode);
 
 // The first claim filing indicator the columns of the row name (a coverage's own, else its plan's or payer's).
 QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns);

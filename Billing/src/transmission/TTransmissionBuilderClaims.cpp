@@ -77,6 +77,7 @@ void StripPoints(THI &hi)
 // The secondary identifiers each provider loop allows.
 const QStringList Person4010 = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "EI", "G2", "LU", "N5", "SY", "X5"};
 const QStringList Facility4010 = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "G2", "LU", "N5", "TJ", "X4", "X5"};
+const QStringList Facility4010I = {"0B", "1A", "1B", "1C", "1D", "1G", "1H", "EI", "G2", "LU", "N5", "X4", "X5"};
 const QStringList Person5010 = {"0B", "1G", "G2", "LU"};
 const QStringList Referring5010 = {"0B", "1G", "G2"};
 const QStringList Facility5010 = {"0B", "G2", "LU"};
@@ -102,7 +103,7 @@ const TRule Institutional4010[] = {
     {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person4010, false},
     {"RENP_", "the operating provider", false, false, true, nullptr, nullptr, &Person4010, false},
     {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Person4010, false},
-    {"SFL_", "the service facility", false, true, true, "FA", "TJ", &Facility4010, false},
+    {"SFL_", "the service facility", false, true, true, "FA", "EI", &Facility4010I, false},
 };
 const TRule Institutional5010[] = {
     {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person5010, true},
@@ -115,7 +116,9 @@ const TRule Institutional5010[] = {
 QString SecondaryQualifier(const QString &AQualifier, const QStringList &AAllowed, bool A5010)
 {
     static const QStringList PayerNumbers = {"1A", "1B", "1C", "1D", "1H"};
-    const QString q = A5010 && PayerNumbers.contains(AQualifier) ? QString("G2") : AQualifier;
+    QString q = A5010 && PayerNumbers.contains(AQualifier) ? QString("G2") : AQualifier;
+    // A tax id stored as "TJ" is sent as "EI" where the loop knows only that one.
+    if (q == "TJ" && !AAllowed.contains(q) && AAllowed.contains("EI")) q = "EI";
     return AAllowed.contains(q) ? q : QString();
 }
 
@@ -132,7 +135,55 @@ const struct
     {"DATEASSUMEDCARE", "090", true}, {"DATERELINQCARE", "091", true},
 };
 
+// The stored codes of the other version that a guide does not know are left out.
+QString VersionCode(const QString &AStored, const QStringList &AAllowed)
+{
+    const QString code = AStored.trimmed();
+    return AAllowed.contains(code) ? code : QString();
+}
+
+// The indicators of a stored present-on-admission text (K3 "POA", one letter a diagnosis, "Z" at the end) as the
+// 5010 composites carry them: "1" (exempt) and anything unknown go out empty.
+QStringList PresentOnAdmission(const QString &AStored)
+{
+    TK3 k3(StoredSeparator, StoredTerminator, StoredDelimiter);
+    if (Filled(AStored)) k3.SetDataSegment(AStored.trimmed());
+    QString letters = k3.Data().trimmed();
+    if (!letters.startsWith("POA")) return {};
+    letters = letters.mid(3);
+    if (letters.endsWith('Z')) letters.chop(1);
+    QStringList indicators;
+    for (QChar l : letters) indicators << (QStringLiteral("NUWY").contains(l) ? QString(l) : QString());
+    return indicators;
+}
+
 } // namespace
+
+QString PatientSignatureSourceFor(const QString &AStored, bool A5010)
+{
+    return VersionCode(AStored, A5010 ? PatientSignatureSources5010 : PatientSignatureSources4010);
+}
+
+QString SpecialProgramCodeFor(const QString &AStored, bool A5010)
+{
+    return VersionCode(AStored, A5010 ? SpecialProgramCodes5010 : SpecialProgramCodes4010);
+}
+
+double TTransmissionBuilder::StoredDays(const TBatchClaim &AClaim, const QString &AText, const QString &AWhat) const
+{
+    const QString text = AText.trimmed();
+    if (text.isEmpty()) return 0;
+    double count = -1;
+    if (text.startsWith("QTY")) {
+        TQTY quantity(StoredSeparator, StoredTerminator, StoredDelimiter);
+        quantity.SetDataSegment(text);
+        if (quantity.SegmentDecoded()) count = quantity.Quantity();
+    } else if (!x12::ReadNumber(text, count)) {
+        count = -1;
+    }
+    if (count < 0 || count != std::trunc(count)) Refuse(AClaim, QString("its %1 (%2) are not a number of days").arg(AWhat, text));
+    return count;
+}
 
 void TTransmissionBuilder::LoadStoredNM1(TNM1 &ANM1, const QString &AText)
 {
@@ -152,7 +203,17 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
     // The 4010 guides know ICD-9 codes only.
     if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
     ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
-    ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
+    // CLM02 is the sum of the charges of the lines sent (SV102, SV203).
+    // Compared in cents, as the file writes the amounts.
+    const auto cents = [](Currency AValue) { return std::llround(AValue.ToDouble() * 100); };
+    qint64 lines = 0;
+    for (const TDataRow &line : AClaim.Lines)
+        if (AInstitutional || CodedLine(line)) lines += cents(line.Money("AMTCLAIMED"));
+    const Currency total = c.Money("CLAIMAMOUNT");
+    if (cents(total) != lines)
+        Refuse(AClaim, QString("its total %1 differs from the sum of its lines %2")
+                           .arg(x12::FormatAmount(double(cents(total)) / 100), x12::FormatAmount(double(lines) / 100)));
+    ACLM.SetMonetaryAmount(total.ToDouble());
     ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
     const QString facility = ACLM.ServiceLocation.FacilityCode().trimmed();
     const QString frequency = ACLM.ServiceLocation.ClaimFrequencyType().trimmed();
@@ -170,7 +231,7 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
         void (TCLM::*Set)(const QString &);
         bool Institutional;
     } required[] = {
-        {"PROVIDERSIGNATURE", "provider signature indicator", &TCLM::SetProviderSignanture, false},
+        {"PROVIDERSIGNATURE", "provider signature indicator", &TCLM::SetProviderSignanture, !F5010},
         {"PROVIDERACCEPTCODE", "assignment code", &TCLM::SetProviderAcceptCode, true},
         {"BENIFITSASSIGNMENT", "benefits assignment indicator", &TCLM::SetBenefitsAssigned, true},
         {"INFORELEASECODE", "release of information code", &TCLM::SetReleaseOfInfoCode, true},
@@ -182,11 +243,11 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
         (ACLM.*r.Set)(value);
     }
     if (!AInstitutional) {
-        ACLM.SetPatientSignatureSource(c.Text("PATSIGNATURESOURCE"));
+        ACLM.SetPatientSignatureSource(PatientSignatureSourceFor(c.Text("PATSIGNATURESOURCE"), F5010));
         // CLM11 is the whole stored composite; setting its first code again writes it to the element.
         ACLM.RelatedCauses.SetCompundElement(c.Text("RELATEDCAUSES"));
         ACLM.SetRelatedCausesCode01(ACLM.RelatedCauses.RealatedCauses01());
-        ACLM.SetSpecialProgramCode(c.Text("SPECIALPROGRAMCODE"));
+        ACLM.SetSpecialProgramCode(SpecialProgramCodeFor(c.Text("SPECIALPROGRAMCODE"), F5010));
         if (!F5010) ACLM.SetProviderAgreementCode(c.Text("PARTICIPATIONAGREE"));
     } else if (!F5010) {
         ACLM.SetEOBRequested("Y");
@@ -236,6 +297,7 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, THI &diagno
         THI single(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
         single.Code1.SetCodeListQulifier(diagnoses.Code(k).CodeListQulifier());
         single.Code1.SetCode(diagnoses.Code(k).Code());
+        if (!diagnoses.Code(k).POA().isEmpty()) single.Code1.SetPOA(diagnoses.Code(k).POA());
         EmitIfData(single);
     }
     Q_UNUSED(AClaim);
@@ -524,29 +586,86 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
     record.SetReferenceID(QString::number(c.Int("ADMISSIONPK")));
     Emit(record);
 
-    WriteDiagnoses(AClaim, c.Text("DIAGCODES"), F5010);
-    WriteDiagnoses(AClaim, c.Text("OTHERDIAGS"), false);
-    // The 4010 institutional sets carry no procedure codes of their own.
+    // 5010 carries each diagnosis's present-on-admission indicator in its composite: the stored text holds the
+    // principal diagnosis's first, then one per additional diagnosis.
+    const QStringList poa = PresentOnAdmission(c.Text("POA"));
+    THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
+    THI others(StoredSeparator, StoredTerminator, StoredDelimiter);
+    if (Filled(c.Text("DIAGCODES"))) diagnoses.SetDataSegment(c.Text("DIAGCODES").trimmed());
+    if (Filled(c.Text("OTHERDIAGS"))) others.SetDataSegment(c.Text("OTHERDIAGS").trimmed());
     if (F5010) {
-        // A principal procedure is sent only with its code.
-        if (!AClaim.OutPatient && c.Int("X12TYPE") == 1 && Filled(GetFirstHICode(c.Text("PRINCIPALPROC")))) {
-            THI procedure(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(procedure, c.Text("PRINCIPALPROC")));
+        for (int k = 1; k <= 12; ++k) {
+            THealthCareCodeInfo &code = diagnoses.Code(k);
+            if (code.CodeListQulifier() == "ABK" || code.CodeListQulifier() == "BK") code.SetPOA(poa.value(0));
         }
-        THI procedures(StoredSeparator, StoredTerminator, StoredDelimiter);
-        EmitIfData(loaded(procedures, c.Text("OTHERPROC")));
+        for (int k = 1; k <= 12; ++k)
+            if (others.Code(k).ContainsData()) others.Code(k).SetPOA(poa.value(k));
+    }
+    WriteDiagnoses(AClaim, diagnoses, F5010);
+    WriteDiagnoses(AClaim, others, false);
+
+    // The principal procedure (with its code) and the other procedures, each composite with its date.
+    const auto procedures = [&](const QString &text, const QString &what, const QStringList &qualifiers) {
+        THI hi(StoredSeparator, StoredTerminator, StoredDelimiter);
+        loaded(hi, text);
+        for (int k = 1; k <= 12; ++k) {
+            const THealthCareCodeInfo &code = hi.Code(k);
+            if (!Filled(code.Code())) continue;
+            if (!qualifiers.contains(code.CodeListQulifier().trimmed()))
+                Refuse(AClaim, QString("%1 %2 is of the code list %3, which a %4 file cannot carry")
+                                   .arg(what, code.Code().trimmed(), code.CodeListQulifier().trimmed(),
+                                        F5010 ? "5010" : "4010"));
+            if (!code.DateFormat().contains(u"D8") || !code.DateFromSet())
+                Refuse(AClaim, QString("%1 %2 has no date").arg(what, code.Code().trimmed()));
+        }
+        EmitIfData(hi);
+    };
+    if (!AClaim.OutPatient && c.Int("X12TYPE") == 1 && Filled(GetFirstHICode(c.Text("PRINCIPALPROC"))))
+        procedures(c.Text("PRINCIPALPROC"), "its principal procedure",
+                   F5010 ? QStringList{"BBR", "BR", "CAH"} : QStringList{"BR", "BP"});
+    procedures(c.Text("OTHERPROC"), "its procedure", F5010 ? QStringList{"BBQ", "BQ"} : QStringList{"BQ", "BO"});
+
+    // Covered, non-covered, co-insured and lifetime reserve days: 5010 value codes 80 to 83, 4010 QTY.
+    const struct
+    {
+        const char *Column, *ValueCode, *What;
+    } days[] = {{"CA", "80", "covered days"},
+                {"NA", "81", "non-covered days"},
+                {"CD", "82", "co-insured days"},
+                {"LA", "83", "lifetime reserve days"}};
+    QStringList dayCodes;
+    for (const auto &d : days) {
+        const double count = StoredDays(AClaim, c.Text(d.Column), d.What);
+        if (count <= 0) continue;
+        if (F5010) {
+            dayCodes << QString("BE%1%2%1%1%1%3").arg(D, d.ValueCode, x12::FormatQuantity(count));
+            continue;
+        }
+        TQTY quantity(E, T, D);
+        quantity.SetQuantityQualifier(d.Column);
+        quantity.SetQuantity(count);
+        dayCodes << quantity.DataSegment();
     }
     for (const char *column : {"OCCURRENCESPAN", "OCCURRENCEDATE", "VALUECODES", "CONDITIONCODES", "TREATMENTCODES"}) {
         THI codes(StoredSeparator, StoredTerminator, StoredDelimiter);
-        EmitIfData(loaded(codes, c.Text(column)));
-    }
-    // 5010 reports these quantities as value codes.
-    if (!F5010) {
-        for (const char *column : {"CA", "CD", "LA", "NA"}) {
-            TQTY quantity(StoredSeparator, StoredTerminator, StoredDelimiter);
-            EmitIfData(loaded(quantity, c.Text(column)));
+        loaded(codes, c.Text(column));
+        if (F5010 && QLatin1String(column) == QLatin1String("VALUECODES")) {
+            // The days join the stored value codes, twelve to a segment.
+            for (const QString &day : dayCodes) {
+                int free = 1;
+                while (free <= 12 && codes.Code(free).ContainsData()) ++free;
+                if (free > 12) {
+                    Emit(codes);
+                    codes.Reset();
+                    free = 1;
+                }
+                codes.Code(free).SetCompundElement(day);
+            }
         }
+        EmitIfData(codes);
     }
+    if (!F5010)
+        for (const QString &quantity : dayCodes) WriteSegment(quantity);
 
     for (const TProviderRule &rule : F5010 ? std::span<const TProviderRule>(Institutional5010)
                                            : std::span<const TProviderRule>(Institutional4010))
@@ -628,10 +747,13 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
         }
         // A drug line names its NDC (digits only) with the quantity and unit given.
         if (!line.IsNull("LINEITEMTYPE") && line.Int("LINEITEMTYPE") == 2) {
-            QString ndc;
-            for (QChar ch : line.Text("CODEID"))
-                if (ch >= '0' && ch <= '9') ndc += ch;
-            if (ndc.isEmpty()) Refuse(AClaim, which + " is a drug without its national drug code");
+            const QString stored = line.Text("CODEID").trimmed();
+            if (stored.isEmpty()) Refuse(AClaim, which + " is a drug without its national drug code");
+            const QString ndc = ElevenDigitNDC(stored);
+            if (ndc.isEmpty())
+                Refuse(AClaim, QString("%1 has the national drug code %2, which is not an eleven-digit code and does "
+                                       "not show its 4-4-2, 5-3-2 or 5-4-1 form")
+                                   .arg(which, stored));
             TLIN lin(E, T, D);
             lin.SetDrugQualifier("N4");
             lin.SetDrugCode(ndc);
@@ -692,6 +814,7 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     sbr.SetReferenceIdentifier(c.Text("SEC_GROUPNO"));
     if (!F5010 || Trimmed(c, "SEC_GROUPNO").isEmpty()) sbr.SetGroupName(c.Text("SEC_GROUPNAME").trimmed());
     sbr.SetClaimFileIndicatorCode(filing);
+    if (!AInstitutional && sequence != "P") sbr.SetInsuranceTypeCode(Trimmed(c, "SEC_INSURANCETYPE"));
     Emit(sbr);
     // What the patient signed for the other payer, as the coverage records it or else as the claim does.
     const auto either = [&](const char *coverage, const char *claim, const QStringList &codes) {
@@ -700,7 +823,7 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     };
     TOI oi(E, T, D);
     oi.SetBenefitsAssigned(either("SEC_ASSIGNBENEFITS", "BENIFITSASSIGNMENT", {"N", "W", "Y"}));
-    if (!AInstitutional) oi.SetPatientSignatureSource(c.Text("PATSIGNATURESOURCE"));
+    if (!AInstitutional) oi.SetPatientSignatureSource(PatientSignatureSourceFor(c.Text("PATSIGNATURESOURCE"), F5010));
     oi.SetReleaseOfInfoCode(either("SEC_INFORELEASE", "INFORELEASECODE", {"I", "Y"}));
     Emit(oi);
 

@@ -238,15 +238,12 @@ int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIn
 
 QString TX12DataSegment::GetDataSegment()
 {
-    // Trailing empty elements are left out, but required ones stay, empty or not: the segment id and
-    // FMinElements - 1 data elements, so the text parses back (a parse counts the elements against the minimum). A
-    // segment without any data is never written; it keeps its bare form, the id and the terminator. With a blank
-    // separator nothing is left out.
+    // Trailing empty elements are left out, required or not: X12 text may not end an element list with separators,
+    // and a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
+    // terminator. With a blank separator nothing is left out.
     std::size_t end = FElements.size();
-    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter)) {
-        const std::size_t keep = std::max<std::size_t>(1, TX12DataSegment::GetContainsData() ? FMinElements : 1);
-        while (end > keep && FElements[end - 1].isEmpty()) --end;
-    }
+    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter))
+        while (end > 1 && FElements[end - 1].isEmpty()) --end;
     qsizetype size = FSegmentTerminator.size();
     for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
     QString s(size, Qt::Uninitialized);
@@ -277,8 +274,8 @@ bool TX12DataSegment::CheckElementCount(const QString &Value)
     if (!FElementSeparator.isEmpty())
         for (QChar c : text.first(terminated ? end : text.size())) FNumElements += c == sep;
     ++FNumElements;
-    if (FNumElements < FMinElements) FMessageDecodeError = TooFewElementsText;
-    else if (FNumElements > FMaxElements) FMessageDecodeError = TooManyElementsText;
+    // A text that stops before its last required elements is whole: they are empty (it was rendered so).
+    if (FNumElements > FMaxElements) FMessageDecodeError = TooManyElementsText;
     else if (!terminated) FMessageDecodeError = BadFormatText;
     else return true;
     return false;
@@ -293,25 +290,27 @@ void TX12DataSegment::SplitElements(const QString &Value)
         const QStringView text(Value);
         const QChar sep = FElementSeparator.at(0);
         qsizetype from = 0, p = IndexOf(text, sep, 0);
-        do {
+        while (p >= 0) {
             FElements[i] = p < 0 ? QString() : ElementText(text.sliced(from, p - from));
             if (p >= 0) from = p + 1;
             ++i;
             if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
             p = IndexOf(text, sep, from);
-        } while (p >= 0);
+        }
+        if (i == 0) return;   // the bare segment: its id alone
         const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : IndexOf(text, FSegmentTerminator.at(0), from);
         FElements[i] = t < 0 ? QString() : ElementText(text.sliced(from, t - from));
         return;
     }
     QStringView rest(Value);
-    do {
-        const qsizetype p = FElementSeparator.isEmpty() ? -1 : rest.indexOf(FElementSeparator);
-        FElements[i] = p < 0 ? QString() : rest.left(p).toString();
-        if (p >= 0) rest = rest.mid(p + FElementSeparator.size());
+    while (!FElementSeparator.isEmpty() && rest.contains(FElementSeparator)) {
+        const qsizetype p = rest.indexOf(FElementSeparator);
+        FElements[i] = rest.left(p).toString();
+        rest = rest.mid(p + FElementSeparator.size());
         ++i;
         if (i >= FNumElements || i >= limit) throw EX12Error(ArraySizeExceededText);
-    } while (!FElementSeparator.isEmpty() && rest.contains(FElementSeparator));
+    }
+    if (i == 0) return;
     const qsizetype t = FSegmentTerminator.isEmpty() ? -1 : rest.indexOf(FSegmentTerminator);
     FElements[i] = t < 0 ? QString() : rest.left(t).toString();
 }
@@ -330,6 +329,8 @@ void TX12DataSegment::SetDataSegment(const QString &Value)
         FMessageDecodeError = e.Message();
         return;
     }
+    // Required elements the text stopped before are empty.
+    for (int k = std::max(FNumElements, 1); k < FMinElements && k < int(FElements.size()); ++k) FElements[k].clear();
     FMessageDecoded = true;
 }
 
@@ -418,9 +419,26 @@ bool TX12CompoundElement::GetContainsData() const
     return false;
 }
 
+namespace {
+// A component without its trailing blanks: X12 suppresses them, so a second read would not see them.
+qsizetype TrimmedEnd(const QString &AComponent)
+{
+    qsizetype e = AComponent.size();
+    while (e > 0 && IsBlank(AComponent[e - 1])) --e;
+    return e;
+}
+} // namespace
+
 QString TX12CompoundElement::GetCompundElement() const
 {
-    return JoinComponents(FSubElements.data(), FSubElements.data() + FSubElements.size(), FDelimiter);
+    bool trimmed = true;
+    for (const QString &c : FSubElements)
+        if (TrimmedEnd(c) != c.size()) trimmed = false;
+    if (trimmed) return JoinComponents(FSubElements.data(), FSubElements.data() + FSubElements.size(), FDelimiter);
+    std::vector<QString> components;
+    components.reserve(FSubElements.size());
+    for (const QString &c : FSubElements) components.push_back(c.left(TrimmedEnd(c)));
+    return JoinComponents(components.data(), components.data() + components.size(), FDelimiter);
 }
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
@@ -441,7 +459,8 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     qsizetype from = 0;
     while (true) {
         const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
-        const qsizetype end = to < 0 ? text.size() : to;
+        qsizetype end = to < 0 ? text.size() : to;
+        while (end > from && IsBlank(text[end - 1])) --end;
         if (end > from) FSubElements[k] = ElementText(text.sliced(from, end - from));
         if (to < 0) break;
         from = to + 1;

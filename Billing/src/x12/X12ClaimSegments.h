@@ -4,6 +4,15 @@
 #include "TX12DataSegment.h"
 #include "X12CompositeElements.h"
 
+#include <QStringList>
+
+// The codes of the professional claim's patient signature source (CLM10, OI04) and special program (CLM12) that
+// each version's guide knows; the windows that write a claim for one version offer only its codes.
+inline const QStringList PatientSignatureSources4010 = {"B", "C", "M", "P", "S"};
+inline const QStringList PatientSignatureSources5010 = {"P"};
+inline const QStringList SpecialProgramCodes4010 = {"01", "02", "03", "05", "07", "08", "09"};
+inline const QStringList SpecialProgramCodes5010 = {"02", "03", "05", "09"};
+
 // CLM: claim information (loop 2300).
 class TCLM : public TX12DataSegment
 {
@@ -53,7 +62,7 @@ public:
     QString EOBRequested() const { return FEOBRequested; }
     void SetEOBRequested(const QString &Value) { SetTextElement(18, FEOBRequested, Value, 1); }
     QString DelayReasonCode() const { return FDelayReasonCode; }
-    void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 1); }
+    void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 2); }
 
     void SetDelimiter(const QString &Value) override;
     void SetDataSegment(const QString &Value) override;

@@ -41,7 +41,7 @@ void TRelatedCauses::SetCompundElement(const QString &Value)
 
 THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(2, 7, 0);
+    InitComposite(2, 9, 0);
 }
 
 void THealthCareCodeInfo::SetCodeListQulifier(const QString &Value)
@@ -132,6 +132,7 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
     if (!x12::ReadNumber(Component(4), FAmount)) FAmount = 0;
     FQuantity = StrToIntDef(Component(5), 0);
     FVersionID = x12::TrimControls(Component(6));
+    FPOA = x12::TrimControls(Component(8));
 }
 
 // ---------------------------------------------------------------- TDiagCodePointer

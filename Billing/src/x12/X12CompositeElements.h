@@ -84,6 +84,9 @@ public:
     bool AmountSet() const;
     QString VersionID() const { return FVersionID; }
     void SetVersionID(const QString &Value);
+    // Component 9, the present-on-admission indicator of a diagnosis (5010).
+    QString POA() const { return FPOA; }
+    void SetPOA(const QString &Value) { SetComponent(8, FPOA, x12::TrimControls(Value)); }
 
     void SetCompundElement(const QString &Value) override;
 
@@ -99,6 +102,7 @@ private:
     bool FDateToSet = false;
     bool FDateFromSet = false;
     QString FDateFormat;
+    QString FPOA;
     double FAmount = 0;
     int FQuantity = 0;
     QString FVersionID;

@@ -1,6 +1,7 @@
 -- The charge sheet: patients in the house today to charge, stock items with barcodes and box codes to scan
 -- (two items share one barcode, so the scan asks which), item groups, surgeons' preference cards and the card's
--- printout. Barcodes are made up.
+-- printout. Barcodes are made up; the implant's GS1 label, "(01)00812345014051(17)301231(10)LOT4711(21)SN0001",
+-- carries the lot and expiry its charge line keeps.
 
 -- The charge nurse keeps the preference cards.
 UPDATE TBL_SYSTEMUSERS SET PREFERENCECARDS = 2 WHERE UserID = 4;
@@ -15,7 +16,8 @@ INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable
     (405, 5, 'SUP1406', 'Sterile drape, small, fenestrated', 'Sterile drape, small, 18 x 26 in, fenestrated', 'F', 'UN', 'F', 'T', 3, 1.35, 'F', 150, 50, '0812345014049', '1081234501405', 'EA', 1, 'Demo Medical Supply', 'Core, shelf C1', 0, 0, 0, 0),
     (406, 10, 'EQ3401', 'Lateral positioner', 'Lateral decubitus positioner with arm board', 'F', NULL, 'F', 'F', NULL, NULL, 'T', NULL, NULL, '0812345034014', NULL, 'EA', 1, 'Demo Orthopaedics', 'OR storage, bay 2', 0, 0, 0, 0),
     (407, 10, 'EQ3402', 'Colonoscopy instrument set', 'Colonoscopy instrument set: biopsy forceps, snare, injection needle', 'F', NULL, 'F', 'F', NULL, NULL, 'T', NULL, NULL, '0812345034021', NULL, 'SET', 1, 'Demo Endoscopy', 'Sterile core, rack 4', 0, 0, 0, -1),
-    (408, 10, 'EQ3403', 'Video colonoscope', 'Video colonoscope with processor and light source', 'F', NULL, 'F', 'F', NULL, NULL, 'T', NULL, NULL, '0812345034038', NULL, 'EA', 1, 'Demo Endoscopy', 'Endoscopy room 1', 0, 0, 0, 0);
+    (408, 10, 'EQ3403', 'Video colonoscope', 'Video colonoscope with processor and light source', 'F', NULL, 'F', 'F', NULL, NULL, 'T', NULL, NULL, '0812345034038', NULL, 'EA', 1, 'Demo Endoscopy', 'Endoscopy room 1', 0, 0, 0, 0),
+    (409, 5, 'IMP1407', 'Hip stem, cemented, size 3', 'Femoral hip stem, cemented, size 3 (implant: lot and expiry from its label)', 'F', 'UN', 'F', 'T', 2, 950.00, 'F', 6, 2, '0812345014051', '1081234501406', 'EA', 1, 'Demo Orthopaedics', 'Implant cabinet, drawer 1', 0, 0, 0, 0);
 
 INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHARGE, INSURANCEFEE, INSURANCEMINUTECHARGE) VALUES
     (400, 400, 1, 1, 6.5, 0, 6.5, 0),
@@ -23,7 +25,8 @@ INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHAR
     (402, 402, 1, 1, 14.0, 0, 14.0, 0),
     (403, 403, 1, 1, 38.0, 0, 38.0, 0),
     (404, 404, 1, 1, 7.0, 0, 7.0, 0),
-    (405, 405, 1, 1, 8.5, 0, 8.5, 0);
+    (405, 405, 1, 1, 8.5, 0, 8.5, 0),
+    (409, 409, 1, 1, 2400.0, 0, 2400.0, 0);
 
 INSERT INTO StockRoomLevel (StockRoomPK, CodesetPK, Quantity) VALUES
     (1, 400, 300), (2, 400, 100),
@@ -31,7 +34,8 @@ INSERT INTO StockRoomLevel (StockRoomPK, CodesetPK, Quantity) VALUES
     (1, 402, 96), (2, 402, 48),
     (1, 403, 28), (2, 403, 12),
     (1, 404, 150), (2, 404, 50),
-    (1, 405, 100), (2, 405, 50);
+    (1, 405, 100), (2, 405, 50),
+    (1, 409, 4), (2, 409, 2);
 
 -- Hospital admissions (admission type 1): two in the house today, two discharged lately.
 INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcedurePK, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK) VALUES

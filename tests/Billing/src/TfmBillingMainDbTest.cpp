@@ -462,7 +462,7 @@ TEST_F(TfmBillingMainDbTest, MenusCarryTheirCaptionsAndTheHiddenItemsStayHidden)
     EXPECT_FALSE(Form().menFunctions->menuAction()->isVisible());
     EXPECT_FALSE(Form().miAlias->isVisible());
     EXPECT_FALSE(Form().miAccReceivable->isVisible());
-    EXPECT_EQ(Form().miExit->text(), "Exit\tCtrl+X");
+    EXPECT_EQ(Form().miExit->text(), "Exit");
     EXPECT_EQ(Form().miHospitalAdmisisonsReport->text(), "Hospital Admisisons Report");
     EXPECT_EQ(Form().BtnView->menu(), Form().ppmView);
     EXPECT_EQ(Form().btnReports->menu(), Form().ppmReports);
@@ -709,7 +709,7 @@ TEST_F(TfmBillingMainDbTest, WindowKeysStayOutOfTextFields)
     EXPECT_EQ(Children().size(), 1);
     EXPECT_TRUE(Form().isVisible());
 
-    // Anywhere else Ctrl+A asks for the saved connection values and Ctrl+X ends the program.
+    // Anywhere else Ctrl+A asks for the saved connection values; Ctrl+X never ends the program, in a grid neither.
     Form().MDIArea->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form().MDIArea->hasFocus(); }, 2000));
     testsupport::OnModal([](QDialog &d) {
@@ -718,6 +718,15 @@ TEST_F(TfmBillingMainDbTest, WindowKeysStayOutOfTextFields)
     });
     QTest::keyClick(Form().MDIArea, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Form().MDIArea, Qt::Key_X, Qt::ControlModifier);
+    if (auto *grid = payer->findChild<QAbstractItemView *>()) {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Children().size(), 1);
+    EXPECT_TRUE(Form().isVisible());
+    // Exit is the menu's, and the platform's quit key.
+    EXPECT_EQ(Form().miExit->shortcut(), QKeySequence(QKeySequence::Quit));
+    Form().miExit->trigger();
     EXPECT_TRUE(Children().isEmpty());
     EXPECT_FALSE(Form().isVisible());
 }

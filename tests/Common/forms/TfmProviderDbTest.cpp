@@ -220,6 +220,7 @@ TEST_F(TProviderDbTest, DetailChecksInOrderAndKeepsWhatEarlierStepsSet)
 
     testsupport::ClearShown();
     r.FieldByName("IDCODEQUALIFIER").SetAsString("XX");
+    r.FieldByName("IDCODE").SetAsString("1234567893");   // an NPI, with its check digit
     r.FieldByName("NPI").SetAsString("999");
     d.ebCLIA->setText(" 12D3456789 ");
     testsupport::Answer(mrYes);

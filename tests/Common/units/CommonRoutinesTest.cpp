@@ -110,3 +110,12 @@ TEST(SocialSecurityNumbers, NoPassPhraseNoStoredForm)
     ASSERT_TRUE(QDir().mkpath(file));   // the secrets store can be neither read nor created
     EXPECT_THROW(EncryptValue("123456789"), ECryptoError);
 }
+
+TEST(CommonRoutinesTest, AnNpiNeedsTenDigitsAndItsCheckDigit)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"1234567893", true},  {"1234567890", false}, {"1245319599", true}, {"1245319598", false},
+        {"123456789", false},  {"12345678931", false}, {"123456789A", false}, {"", false},
+    };
+    for (const auto &[npi, ok] : cases) EXPECT_EQ(IsValidNPI(npi), ok) << npi;
+}

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -525,6 +526,27 @@ TEST_F(ReportDesigner, BandsCannotHideTheirComponentsAndBadValuesSayWhy)
     EXPECT_FALSE(D->Inspector->Edit("Field", "NOPE"));
     EXPECT_EQ(testsupport::ShownTexts().last(), "The pipeline has no field NOPE. Its fields are: GRP, NAME, AMOUNT.");
     EXPECT_TRUE(D->Inspector->Edit("Field", "amount"));
+}
+
+TEST_F(ReportDesigner, TheExpressionEditorOffersThePipelinesFieldsAndTheScriptFunctions)
+{
+    Open();
+    const TCompRef ref = M().AddComponent(TComponentKind::Expression, M().DetailBand(), {0, 0});
+    QStringList offered;
+    testsupport::OnModal([&](QDialog &dlg) {
+        auto *list = dlg.findChild<QListWidget *>("Insertables");
+        if (!list) return int(mrCancel);
+        for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+        // A double-click puts the entry where the cursor is.
+        const QList<QListWidgetItem *> amount = list->findItems("MainReportData.AMOUNT", Qt::MatchExactly);
+        if (amount.isEmpty()) return int(mrCancel);
+        emit list->itemDoubleClicked(amount.front());
+        return int(mrOk);
+    });
+    emit View()->EditText(ref);
+    EXPECT_TRUE(offered.contains("MainReportData.NAME")) << offered.join('|').toStdString();
+    EXPECT_FALSE(offered.filter("FormatFloat(").isEmpty()) << offered.join('|').toStdString();
+    EXPECT_EQ(M().Component(ref).Expression, "MainReportData.AMOUNT");
 }
 
 TEST_F(ReportDesigner, TheExpressionEditorReportsSyntaxErrorsAtTheirLine)

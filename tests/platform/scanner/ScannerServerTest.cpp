@@ -2,12 +2,19 @@
 // events only for what was registered; the simulated and keyboard-wedge devices behind it.
 
 #include "ScannerBackends.h"
+#include "TFormKeys.h"
 #include "TRegistry.h"
 #include "TestSupport.h"
 
 #include <QTest>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -154,5 +161,100 @@ TEST(TWedgeScannerServerTest, AScannersKeysBecomeABarcodeAndAPersonsReachTheFiel
     server.Flush();
     EXPECT_EQ(field.text(), "hi");
     EXPECT_EQ(sink.Events.size(), 1u);
+
+    // A window opened after the scanner, whose Enter presses its OK: the scan still goes to the scanner alone.
+    QDialog dialog;
+    auto *quantity = new QLineEdit(&dialog);
+    auto *ok = new QPushButton("OK", &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    TFormKeys keys(&dialog);
+    keys.Bind(Qt::Key_Return, ok);
+    dialog.show();
+    dialog.activateWindow();
+    quantity->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog) || QApplication::focusWidget() == quantity);
+    for (const QChar c : QString("0812345014001\r")) type(QString(c), t += 4);
+    EXPECT_EQ(sink.Events.size(), 2u);
+    EXPECT_EQ(quantity->text(), "");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    type("\r", t += 500);   // a person's Enter is the window's
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     server.Close(0, status);
+}
+
+namespace {
+
+// A serial line made of two pseudo terminals joined by socat: the scanner's end and the device's end.
+class TSerialLine
+{
+public:
+    explicit TSerialLine(const QString &AFolder) : FScanner(AFolder + "/scanner"), FDevice(AFolder + "/device") {}
+    ~TSerialLine() { Unplug(); }
+    bool Plug()
+    {
+        FSocat.start("socat", {"pty,raw,echo=0,link=" + FScanner, "pty,raw,echo=0,link=" + FDevice});
+        return FSocat.waitForStarted() && QTest::qWaitFor([&] { return QFile::exists(FScanner) && QFile::exists(FDevice); }, 5000);
+    }
+    void Unplug()
+    {
+        if (FSocat.state() == QProcess::NotRunning) return;
+        FSocat.kill();
+        FSocat.waitForFinished();
+    }
+    void Send(const QByteArray &ABytes)
+    {
+        QFile device(FDevice);
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        device.write(ABytes);
+    }
+    QString ScannerPath() const { return FScanner; }
+
+private:
+    QString FScanner, FDevice;
+    QProcess FSocat;
+};
+
+} // namespace
+
+TEST(TSerialScannerServerTest, APseudoTerminalDeliversLabelsAndAnUnpluggedPortIsReportedAndReopened)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty()) GTEST_SKIP() << "socat is not installed";
+    QTemporaryDir folder;
+    TSerialLine line(folder.path());
+    ASSERT_TRUE(line.Plug());
+    TScannerSettings settings;
+    settings.Backend = "Serial";
+    settings.Port = line.ScannerPath();   // a path the system lists no port for
+    QString why;
+    std::unique_ptr<TScannerServer> server = CreateConfiguredScanner(settings, why);
+    ASSERT_NE(server, nullptr) << why.toStdString();
+    std::vector<std::pair<bool, QString>> statuses;
+    QObject::connect(server.get(), &TScannerServer::DeviceStatusChanged,
+                     [&](bool working, const QString &text) { statuses.emplace_back(working, text); });
+    TRecordingSink sink;
+    quint32 cookie = 0;
+    server->Advise(ScannerEventsID, &sink, cookie);
+    qint32 status = 0;
+    ASSERT_EQ(server->Open(0, {1, 0, 0, 0, 0, 0, 0, 0}, 1, status), ScanOK) << server->LastErrorText().toStdString();
+    QString in = RegisterText("1"), out;
+    server->ExecCommand(RegisterForEventsOpcode, in, out, status);
+
+    const QString label = "0100812345014051" + QString(QChar(0x1D)) + "10LOT4711";
+    line.Send(label.toLatin1() + "\r\n0812345014001\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Events.size() == 2; }, 5000));
+    EXPECT_TRUE(sink.Events[0].second.value(0).toString().contains(EncodeScanLabel(label)));
+    EXPECT_TRUE(sink.Events[1].second.value(0).toString().contains(EncodeScanLabel("0812345014001")));
+
+    line.Unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !statuses.empty(); }, 5000));
+    EXPECT_FALSE(statuses[0].first);
+    EXPECT_TRUE(statuses[0].second.contains(line.ScannerPath())) << statuses[0].second.toStdString();
+
+    ASSERT_TRUE(line.Plug());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.size() == 2; }, 5000));
+    EXPECT_TRUE(statuses[1].first);
+    line.Send("0812345014018\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Events.size() == 3; }, 5000));
+    EXPECT_TRUE(sink.Events[2].second.value(0).toString().contains(EncodeScanLabel("0812345014018")));
+    server->Close(0, status);
 }

@@ -144,6 +144,22 @@ TEST_F(TClaimDbTest, ReceiverGetsTheBillableClaimsOfItsPayers)
     EXPECT_EQ(Keys(byDate), (std::vector<int>{lakeside, prairie, sent, icd10Null}));
 }
 
+// A claim for the admission's other coverage is listed with that payer, as the 837 bills it.
+TEST_F(TClaimDbTest, AClaimIsListedWithThePayerOfItsOwnPlan)
+{
+    const int secondary = AddClaim({.Insurance = 2});
+    Exec("UPDATE ADMISSION SET InsuranceHistoryPK = 1, SecInsurancePK = 2 WHERE AdmissionPK = :K", {{"K", secondary}});
+    const int primary = AddClaim({});
+    Exec("UPDATE ADMISSION SET SecInsurancePK = 2 WHERE AdmissionPK = :K", {{"K", primary}});
+    EXPECT_EQ(Keys(Unsent(2)), (std::vector<int>{secondary}));
+    EXPECT_EQ(Keys(Unsent(1, false, 1)), (std::vector<int>{primary}));
+    auto claims = Unsent(1, false, 2);
+    ASSERT_NE(claims, nullptr);
+    EXPECT_EQ(Keys(claims), (std::vector<int>{secondary}));
+    EXPECT_EQ(claims->Get(0)->InsurancePK(), 2);
+    EXPECT_EQ(claims->Get(0)->InsuranceHistoryPK(), 2);
+}
+
 TEST_F(TClaimDbTest, DateRangeRunsToTheEndOfItsLastDay)
 {
     AddClaim({.AdmitDate = EncodeDateTime(2025, 2, 28, 23, 59, 0, 0)});

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,10 @@ TEST_F(THealthcareClaimDbTest, ANewProfessionalClaimIsBuiltFromTheAdmissionStore
     EXPECT_EQ(editor.cbPayer->currentText(), "Lakeside Health");
     EXPECT_EQ(editor.cbServiceLocation->count(), 28);
     EXPECT_EQ(editor.cbClaimFrequency->count(), 4);
+    EXPECT_EQ(editor.neClaimAmount->value(), 0.0);   // a new claim's amount starts at 0.00
+
+    editor.cbServiceLocation->setCurrentIndex(editor.cbServiceLocation->findData("11"));
+    editor.cbClaimFrequency->setCurrentIndex(editor.cbClaimFrequency->findData("7"));
 
     editor.cbClaimType->setCurrentIndex(editor.cbClaimType->findData("CH"));
     editor.ebClaimNote->setText("  Seen twice  ");
@@ -115,11 +120,21 @@ TEST_F(THealthcareClaimDbTest, ANewProfessionalClaimIsBuiltFromTheAdmissionStore
     EXPECT_EQ(Claims(), 1);
     EXPECT_EQ(c.ClaimNote(), "Seen twice");
     EXPECT_EQ(c.RelatedCauses(), "AA:::NY:");
+    EXPECT_EQ(c.FacilityCode(), "11");
+    EXPECT_EQ(c.FacilityCodeQualifier(), "B");
+    EXPECT_EQ(c.ClaimFrequency(), "7");
+    // the providers a claim was saved with (as picked in another session)
+    Exec("UPDATE HealthcareClaim SET RenderingLast = 'Okafor', RenderingNPI = '1234567893', SupervisingLast = 'Moss'");
 
     TfmHealthcareClaimProfessional reopened(nullptr, c.HealthcareClaimPK(), 80);
     EXPECT_EQ(Values(reopened.Claim()), Values(c));
     EXPECT_EQ(reopened.cbCode1->currentData().toString(), "AA");
     EXPECT_EQ(reopened.ebState->text(), "NY");
+    EXPECT_EQ(reopened.cbServiceLocation->currentData().toString(), "11");
+    EXPECT_EQ(reopened.cbClaimFrequency->currentData().toString(), "7");
+    EXPECT_EQ(reopened.lbRenPLastorgName->text(), "Okafor");
+    EXPECT_EQ(reopened.lbRenPNPI->text(), "1234567893");
+    EXPECT_EQ(reopened.lbSupPLastorgName->text(), "Moss");
     EXPECT_FALSE(reopened.Modified());
 }
 

@@ -175,6 +175,15 @@ TEST_F(TClaimFormDbTest, InpatientFacilityCopiesTheAdmissionDatesAndIcd10UsesIts
     EXPECT_EQ(w->cdsPClaim->FieldByName("ADMITDATE").AsDateTime(), EncodeDate(2025, 3, 10));
     EXPECT_EQ(w->cdsPClaim->FieldByName("ICD10").AsInteger(), -1);
     EXPECT_TRUE(w->DiagCodes().DataSegment().startsWith("HI*ABK:25000*ABF:25001"));
+    // An ICD-10 claim goes only into a 5010 file: only that guide's signature source and special programs.
+    const auto values = [](const QComboBox *box) {
+        QStringList v;
+        for (int i = 0; i < box->count(); ++i) v << box->itemData(i).toString();
+        return v;
+    };
+    EXPECT_EQ(values(w->cbdbSignatureSource), QStringList({"P"}));
+    EXPECT_EQ(values(w->cbdbSpecialProgramme), QStringList({"", "02", "03", "05", "09"}));
+    EXPECT_EQ(values(Open()->cbdbSignatureSource), QStringList({"C", "B", "M", "S", "P"}));
 }
 
 TEST_F(TClaimFormDbTest, OkSavesTheClaimAndItsLinesAndTheClaimReadsBack)

@@ -84,10 +84,14 @@ TEST_F(TBillingProvidersDbTest, DetailChecksInOrderAndATopLevelProviderHasNoPare
         d.btnOK->click();
         r.FieldByName(field).SetValue(value);
     }
+    d.btnOK->click();   // an NPI whose check digit does not match
+    r.FieldByName("IDCODE").SetAsString("1234567893");
     EXPECT_EQ(testsupport::ShownTexts(),
               QStringList({"You must enter a Provider ID.", "You must enter a Last/Organisation Name.",
                            "You must select a Claim Type.",
-                           "You must enter Both a Billing ID Code and a Billing ID Code Qualifier."}));
+                           "You must enter Both a Billing ID Code and a Billing ID Code Qualifier.",
+                           "The National Provider ID 1234567890 is not valid: it must be ten digits with a matching "
+                           "check digit."}));
     d.ebCLIA->setText(" 12D3456789 ");
     Q_EMIT d.ebCLIA->textEdited(d.ebCLIA->text());
     testsupport::Answer(mrYes);

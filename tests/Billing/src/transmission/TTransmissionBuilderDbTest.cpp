@@ -102,9 +102,12 @@ protected:
                       .Revenue = "0250", .LineItemType = 2, .CodeID = "00409490234"});
     }
 
-    // The batch of the golden files: three patients, two payers (one of them also the first patient's other
-    // coverage), secondary diagnoses, an anesthesia line in minutes, a drug line, a replacement claim of each kind,
-    // providers named by their NPI (one stored without any other identifier), ICD-10 codes for 5010, ICD-9 for 4010.
+    // The batch of the golden files: three patients, three payers (one of them also the first patient's other
+    // coverage, one Medicare after the third patient's primary payer), a claim to the first patient's secondary
+    // payer, secondary diagnoses, an anesthesia line in minutes, a drug line with a ten-digit NDC, a replacement
+    // claim of each kind, a late claim (delay reason 11), an inpatient claim with procedures, present-on-admission
+    // indicators and covered days, a pay-to provider in the one set, providers named by their NPI (one stored
+    // without any other identifier), ICD-10 codes for 5010, ICD-9 for 4010.
     void ExpectGoldenFiles(bool A5010);
     void GoldenClaims(bool icd10)
     {
@@ -112,6 +115,15 @@ protected:
         Fix->AddCoverage(3, 3, PrairiePK, SelfRelationship, "Lund", "Erik", "L789");
         Fix->AddCoverage(4, 1, PrairiePK, SelfRelationship, "Whitfield", "Margaret", "WP77");
         Conn().ExecSQL("UPDATE INSURANCEHISTORY SET INSURANCESEQUENCE='S', GROUPNO='G200' WHERE INSURANCEHISTORYPK=4");
+        Fix->Exec("INSERT INTO INSURANCE (InsurancePK, Descript, BillingAdd1, BillingCity, BillingState, BillingZip, "
+                  "InvoicePayer, SelfPay, ProviderIDType) VALUES (3, 'Medicare', 'PO Box 3', 'Chicago', 'IL', '60603', "
+                  "'F', 'F', '1C')");
+        Fix->Exec("INSERT INTO INSURANCEPLAN (InsurancePlanPK, InsurancePK, Descript, IDCode, IDCodeQualifier, "
+                  "EntityTypeQualifier, FilingCode) VALUES (3, 3, 'Medicare Part B', 'MCRB1', 'PI', '2', 'MB')");
+        Fix->Exec("INSERT INTO INSURANCERECEIVER (RECEIVERPK, INSURANCEPK) VALUES (1, 3)");
+        Fix->AddCoverage(5, 3, 3, SelfRelationship, "Lund", "Erik", "1EG4TE5MK72");
+        Conn().ExecSQL("UPDATE INSURANCEHISTORY SET INSURANCESEQUENCE='S', FILINGCODE='MB', INSURANCETYPE='12', "
+                       "GROUPNO=NULL WHERE INSURANCEHISTORYPK=5");
         const auto dx = [icd10](const char *ten, const char *nine) { return QString(icd10 ? ten : nine); };
         const QString carter = "NM1*82*1*Carter*Anne****34*987654321~", carterNPI = "REF*XX*1098765435~";
         const QString moss = "NM1*DQ*1*Moss*Ellen****34*555443333~", mossNPI = "REF*XX*1801234562~";
@@ -140,16 +152,28 @@ protected:
                        .RenderingNM1 = carter, .RenderingNPI = carterNPI, .SupervisingNM1 = moss,
                        .SupervisingNPI = mossNPI, .ReferringNM1 = "NM1*DN*1*Short*Neil~",
                        .ReferringPRV = "PRV*RF*ZZ*208D00000X~", .ReferringNPI = "REF*XX*1295847366~",
-                       .RenderingREF = "REF*1C*R-5521~"},
+                       .RenderingREF = "REF*1C*R-5521~", .DelayReason = "11"},
                       3);
         Fix->AddLine({.Key = 804, .Claim = 83, .ServiceDate = EncodeDate(2025, 3, 12), .ProcedureID = "HC:99214",
                       .Amount = 150, .Facility = "11", .LineItemType = 1, .CodeID = "99214"});
+        // the first patient's visit billed to her secondary payer, the primary one in 2320
+        Fix->AddClaim({.Key = 84, .Coverage = 1, .Amount = 60, .DiagCodes = dx("HI*ABK:M5416~", "HI*BK:7242~"),
+                       .RenderingNM1 = carter, .RenderingNPI = carterNPI, .SecondaryCoverage = 4, .Plan = PrairiePK},
+                      1);
+        Fix->AddLine({.Key = 805, .Claim = 84, .ServiceDate = EncodeDate(2025, 3, 13), .ProcedureID = "HC:97110",
+                      .Amount = 60, .Facility = "11", .LineItemType = 1, .CodeID = "97110"});
+        // the third patient's visit billed to Medicare after his primary payer
+        Fix->AddClaim({.Key = 85, .Coverage = 3, .Amount = 95, .DiagCodes = dx("HI*ABK:R51~", "HI*BK:7840~"),
+                       .RenderingNM1 = carter, .RenderingNPI = carterNPI, .SecondaryCoverage = 5, .Plan = 3},
+                      3);
+        Fix->AddLine({.Key = 806, .Claim = 85, .ServiceDate = EncodeDate(2025, 3, 13), .ProcedureID = "HC:99213",
+                      .Amount = 95, .Facility = "11", .LineItemType = 1, .CodeID = "99213"});
 
         Fix->AddClaim({.Key = 91, .Coverage = 1, .X12Type = 1, .Amount = 1512.50, .ServiceLocation = "11:A:1",
                        .DiagCodes = dx("HI*ABK:K8010*ABJ:R1011*ABN:V0001XA~", "HI*BK:57410*BJ:7890*BN:E8859~"),
                        .OtherDiags = dx("HI*ABF:E119*ABF:I10~", "HI*BF:25000*BF:4019~"),
-                       .PrincipalProc = icd10 ? "HI*BBR:0FT44ZZ:D8:20250204~" : "",
-                       .OtherProc = icd10 ? "HI*BBQ:0DJ08ZZ:D8:20250204~" : "",
+                       .PrincipalProc = dx("HI*BBR:0FT44ZZ:D8:20250204~", "HI*BR:5123:D8:20250204~"),
+                       .OtherProc = dx("HI*BBQ:0DJ08ZZ:D8:20250204~", "HI*BQ:4443:D8:20250204~"),
                        .OccurrenceDate = "HI*BH:11:D8:20250203~",
                        .RenderingNM1 = "NM1*72*1*Carter*Anne****34*987654321~", .RenderingNPI = carterNPI,
                        .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = mossNPI,
@@ -163,7 +187,8 @@ protected:
                       .ProcedureID = "HC:47562:LT", .Amount = 600, .Revenue = "0360", .LineItemType = 0,
                       .CodeID = "47562"});
         Fix->AddLine({.Key = 903, .Claim = 91, .LineNo = 3, .ServiceDate = EncodeDate(2025, 2, 4), .Amount = 12.50,
-                      .Quantity = 2, .Unit = "ML", .Revenue = "0250", .LineItemType = 2, .CodeID = "00409-4902-34"});
+                      .Quantity = 2, .Unit = "ML", .Revenue = "0250", .LineItemType = 2, .CodeID = "0409-4902-34"});
+        Conn().ExecSQL("UPDATE PCLAIM SET POA='K3*POAYNUZ~', CA='3', NA='1' WHERE PCLAIMPK=91");
         Fix->AddClaim({.Key = 92, .Coverage = 3, .X12Type = 1, .Amount = 410, .ServiceLocation = "13:A:7",
                        .DiagCodes = dx("HI*ABK:Z1211~", "HI*BK:V7651~"), .ClaimCodes = "CL1*3*1*01~",
                        .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = mossNPI,
@@ -183,15 +208,6 @@ protected:
 void ExpectSegments(const QStringList &actual, const QStringList &expected)
 {
     EXPECT_EQ(actual.join('\n').toStdString(), expected.join('\n').toStdString());
-}
-
-guidecheck::TGuide GuideOf(const QString &version)
-{
-    using guidecheck::TGuide;
-    if (version.startsWith("004010X098")) return TGuide::Professional4010;
-    if (version.startsWith("005010X222")) return TGuide::Professional5010;
-    if (version.startsWith("004010X096")) return TGuide::Institutional4010;
-    return TGuide::Institutional5010;
 }
 
 // The sets follow the loop and segment tables of the builder's guide.
@@ -221,6 +237,12 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "N4*Springfield*IL*627011234~",
         "REF*1C*MC555~",
         "REF*EI*123456789~",   // named by its NPI, the billing provider carries its tax id
+        // the pay-to provider, in the one set too
+        "NM1*87*2*Demo Holdings*****XX*1999999984~",
+        "N3*PO Box 9~",
+        "N4*Springfield*IL*62702~",
+        "REF*1C*MC999~",
+        "REF*EI*987000111~",
         "HL*2*1*22*0~",
         "SBR*P*18*G100*City Employees*****CI~",
         "NM1*IL*1*Whitfield*Margaret****MI*W123~",
@@ -267,7 +289,7 @@ TEST_F(TBuilderDbTest, GoldenProfessional4010Set)
         "REF*6R*102~",
         "AMT*T*1.25~",
         "NTE*ADD*Rapid strep~",
-        "SE*59*0001~",
+        "SE*64*0001~",
     };
     ExpectSegments(segments, expected);
     ExpectConforms(segments, *b);
@@ -296,6 +318,9 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "N3*100 Main St~",
         "N4*Springfield*IL*627011234~",
         "REF*EI*123456789~",            // always, in 5010
+        "NM1*87*2~",                    // 5010's pay-to: the address payments go to
+        "N3*PO Box 9~",
+        "N4*Springfield*IL*62702~",
         "HL*2*1*22*0~",
         "SBR*P*18*G100******CI~",       // a group number and no group name, in 5010
         "NM1*IL*1*Whitfield*Margaret****MI*W123~",
@@ -329,7 +354,7 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
         "SV2*0250**12.50*UN*1~",
         "LIN**N4*00409490234~",
         "CTP****1*UN~",                 // the drug's quantity and unit
-        "SE*44*0001~",
+        "SE*47*0001~",
     };
     ExpectSegments(segments, expected);
     ExpectConforms(segments, *b);
@@ -364,14 +389,21 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
 }
 
 // The golden interchange files, one per guide, of the same batch (ICD-9 for 4010): every claim in one set, NPIs
-// used and "Add SSN/EIN Loop" on. VELMORA_UPDATE_GOLDEN=1 writes them anew (and fails the test, for a look).
+// used and "Add SSN/EIN Loop" on. The later 5010 addenda (X222A2, X223A3) build the same file but for the version
+// they name. VELMORA_UPDATE_GOLDEN=1 writes them anew (and fails the test, for a look).
 void TBuilderDbTest::ExpectGoldenFiles(bool A5010)
 {
-    const struct { int Unit; bool V5010; const char *File; } guides[] = {
+    constexpr int Professional5010A2UnitPK = 5, Institutional5010A3UnitPK = 6;
+    Conn().ExecSQL("INSERT INTO RECEIVERUNIT (RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE, RECEIVERUNITCODE, "
+                   "RESPONSIBLEAGENCY, VERSIONCODE) VALUES (5, 1, 'HC', 'DEMOSC', 'CH01P5', 'X', '005010X222A2'), "
+                   "(6, 1, 'HC', 'DEMOSC', 'CH01I', 'X', '005010X223A3')");
+    const struct { int Unit; bool V5010; const char *File; const char *Addendum = nullptr; } guides[] = {
         {ProfessionalUnitPK, false, "professional-4010"},
         {Professional5010UnitPK, true, "professional-5010"},
+        {Professional5010A2UnitPK, true, "professional-5010", "005010X222A2"},
         {Institutional4010UnitPK, false, "institutional-4010"},
         {InstitutionalUnitPK, true, "institutional-5010"},
+        {Institutional5010A3UnitPK, true, "institutional-5010", "005010X223A3"},
     };
     GoldenClaims(A5010);
     int key = 100;
@@ -384,10 +416,22 @@ void TBuilderDbTest::ExpectGoldenFiles(bool A5010)
         ExpectConsistentCounts(segments);
         ExpectConforms(segments, *b);
         const QByteArray file =
-            KeepFile(QString("golden-%1").arg(g.File),
-                     StoreTransmission(Conn(), *b, ++key, g.Unit, A5010 ? "00501" : "00401", b->UnitVersionCode(),
-                                       StampTime()));
+            KeepFile(QString("golden-%1").arg(g.Addendum ? g.Addendum : g.File),
+                     StoreTransmission(Conn(), *b, g.Addendum ? 200 + g.Unit : ++key, g.Unit, A5010 ? "00501" : "00401",
+                                       b->UnitVersionCode(), StampTime()));
         const QString path = QString(VELMORA_837_GOLDEN_DIR "/%1.x12").arg(g.File);
+        if (g.Addendum) {
+            QFile base(path);
+            ASSERT_TRUE(base.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString earlier = QString(g.Addendum).replace(QRegularExpression("A\\d$"), g.Unit == Professional5010A2UnitPK ? "A1" : "A2");
+            ExpectSegments(QString::fromLatin1(file).split("\r\n", Qt::SkipEmptyParts),
+                           QString::fromLatin1(base.readAll())
+                               .replace(earlier, g.Addendum)
+                               .replace(QRegularExpression("\\*00000010\\d([*~])"),
+                                        QString("*%1\\1").arg(200 + g.Unit, 9, 10, QChar('0')))
+                               .split('\n', Qt::SkipEmptyParts));
+            continue;
+        }
         if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -434,10 +478,11 @@ TEST_F(TBuilderDbTest, SetsSplitByClaimTypeByPayerAndPerClaim)
         std::vector<std::vector<int>> linked(c.Sets.size());
         for (const TClaimLink &l : b->Links()) linked[l.SetNumber - 1].push_back(l.PClaimPK);
         EXPECT_EQ(linked, c.Sets);
-        // Each set's BHT06 is its own claims' type; the pay-to provider goes only with one set per claim.
+        // Each set's BHT06 is its own claims' type; the pay-to provider goes with every billing provider level.
         EXPECT_TRUE(sets.back()[1].endsWith("*RP~"));
         EXPECT_TRUE(sets.front()[1].endsWith("*CH~"));
-        EXPECT_EQ(segments.filter("NM1*87*").size(), c.Option == soSetPerClaim ? 5 : 0);
+        EXPECT_EQ(segments.filter("NM1*87*").size(), segments.filter(QRegularExpression("^HL\\*\\d+\\*\\*20\\*")).size());
+        EXPECT_EQ(segments.filter("NM1*87*").size(), c.Option == soSetPerClaim ? 5 : 3);
         KeepFile(QString("professional-split-%1").arg(int(c.Option)),
                  StoreTransmission(Conn(), *b, 50 + int(c.Option), ProfessionalUnitPK, "00401", "004010X098A1", StampTime()));
     }
@@ -489,6 +534,8 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     ProfessionalClaims();
     Fix->AddClaim({.Key = 13, .Coverage = 1, .Voided = true}, 1);
     Fix->AddClaim({.Key = 14, .Coverage = 1, .SubmitDate = EncodeDate(2025, 3, 1)}, 1);
+    Fix->AddLine({.Key = 141, .Claim = 14, .ServiceDate = EncodeDate(2025, 2, 20), .ProcedureID = "HC:99212",
+                  .Amount = 100, .LineItemType = 1, .CodeID = "99212"});
     // A payer linked to the receiver twice (which the schema no longer allows) still sends each claim once.
     Conn().ExecSQL("DROP INDEX UX_INSURANCERECEIVER_PAYER");
     Conn().ExecSQL("INSERT INTO INSURANCERECEIVER (RECEIVERPK, INSURANCEPK) VALUES (1, 1)");
@@ -594,7 +641,8 @@ TEST_F(TBuilderDbTest, ClaimsMissingARequiredDateStopTheBuild)
 TEST_F(TBuilderDbTest, OutpatientProcedureLinesAndLineCodes)
 {
     TClaimRow c{.Key = 71, .Coverage = 1, .X12Type = 1, .Amount = 200, .ServiceLocation = "13:A:1",
-                .PrincipalProc = "HI*BBR::D8:20250204~", .OtherProc = "HI*BBQ:0DJ08ZZ*BBQ:47562~",
+                .PrincipalProc = "HI*BBR::D8:20250204~",
+                .OtherProc = "HI*BBQ:0DJ08ZZ:D8:20250204*BBQ:47562:D8:20250204~",
                 .SupervisingNM1 = "NM1*71*1*Moss*Ellen****34*555443333~", .SupervisingNPI = "REF*XX*1801234562~",
                 .StatementFrom = EncodeDate(2025, 2, 4), .StatementTo = EncodeDate(2025, 2, 4),
                 .OutpatientProcedureAsLineItem = 1, .ExportHCPCS = 1};
@@ -612,7 +660,7 @@ TEST_F(TBuilderDbTest, OutpatientProcedureLinesAndLineCodes)
     ASSERT_GT(lines, 0);
     // The principal procedure has no code: neither its HI nor a procedure line is sent.
     EXPECT_EQ(segments.filter("HI*BBR").size(), 0);
-    EXPECT_TRUE(segments.contains("HI*BBQ:0DJ08ZZ*BBQ:47562~"));
+    EXPECT_TRUE(segments.contains("HI*BBQ:0DJ08ZZ:D8:20250204*BBQ:47562:D8:20250204~"));
     // An outpatient line with a date carries it; 5010 has no room rate.
     ExpectSegments(segments.mid(lines), {"LX*1~", "SV2*0510*HC:99213:25*100.00*UN*1~", "DTP*472*D8*20250204~",
                                          "LX*2~", "SV2*0120**100.00*DA*2~", "LX*3~", "SV2*0360*HC:0DJ08ZZ*.00*UN*1~",
@@ -620,16 +668,17 @@ TEST_F(TBuilderDbTest, OutpatientProcedureLinesAndLineCodes)
                                          QString("SE*%1*0001~").arg(segments.size())});
     EXPECT_EQ(segments.filter("DTP*434").size(), 1);   // outpatient: the statement period, no admission
 
-    // HCPCS texts are sent only when the claim asks; a 4010 unit sends no procedure HI, DIAGCODES whole and the
-    // room rate.
-    Conn().ExecSQL("UPDATE PCLAIM SET ExportHCPCS=0, DIAGCODES='HI*BK:5409*BJ:7890~'");
+    // HCPCS texts are sent only when the claim asks; a 4010 unit sends its procedures with the 4010 code lists,
+    // DIAGCODES whole and the room rate.
+    Conn().ExecSQL("UPDATE PCLAIM SET ExportHCPCS=0, OutpatientProcedureAsLineItem=0, DIAGCODES='HI*BK:5409*BJ:7890~', "
+                   "OTHERPROC='HI*BQ:4443:D8:20250204*BO:47562:D8:20250204~'");
     b = Builder(Institutional4010UnitPK);
     segments = Build(*b);
     ExpectConforms(segments, *b);
     EXPECT_TRUE(segments.contains("SV2*0510**100.00*UN*1~"));
     EXPECT_TRUE(segments.contains("SV2*0120**100.00*DA*2*50.00~"));
     EXPECT_TRUE(segments.contains("HI*BK:5409*BJ:7890~"));
-    EXPECT_EQ(segments.filter("HI*BBQ").size(), 0);
+    EXPECT_TRUE(segments.contains("HI*BQ:4443:D8:20250204*BO:47562:D8:20250204~"));
     KeepFile("institutional-4010-outpatient",
              StoreTransmission(Conn(), *b, 70, Institutional4010UnitPK, "00401", "004010X096A1", StampTime()));
 }
@@ -736,6 +785,28 @@ TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
         {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
          "carry."},
+        {Professional5010UnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its total 90.00 differs from the sum of its lines 80.00."},
+        {InstitutionalUnitPK, "UPDATE SERVICEPCLAIM SET AMTCLAIMED=13 WHERE SERVICEPCLAIMPK=203",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its total 1512.50 differs from the sum of its lines "
+         "1513.00."},
+        // Medicare after another payer needs the reason it pays second.
+        {ProfessionalUnitPK, "UPDATE INSURANCEHISTORY SET INSURANCESEQUENCE='S', FILINGCODE='MB' WHERE "
+                             "INSURANCEHISTORYPK=2",
+         "Claim 12 (Baker, Tommy) cannot be transmitted: its coverage is Medicare after another payer but has no "
+         "insurance type (why Medicare is not the primary payer)."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET OTHERPROC='HI*BBQ:0DJ08ZZ*BBQ:0DTJ4ZZ:D8:20250204~' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its procedure 0DJ08ZZ has no date."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET PRINCIPALPROC='HI*BBR:0FT44ZZ:D8~' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its principal procedure 0FT44ZZ has no date."},
+        {Institutional4010UnitPK, "UPDATE PCLAIM SET DIAGCODES='HI*BK:5409~', OTHERDIAGS=NULL WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its principal procedure 0FT44ZZ is of the code list "
+         "BBR, which a 4010 file cannot carry."},
+        {InstitutionalUnitPK, "UPDATE PCLAIM SET CA='three' WHERE PCLAIMPK=21",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: its covered days (three) are not a number of days."},
+        {InstitutionalUnitPK, "UPDATE CODESET SET CODEID='4094902341' WHERE CODESETPK=1203",
+         "Claim 21 (Whitfield, Margaret) cannot be transmitted: service line 3 has the national drug code "
+         "4094902341, which is not an eleven-digit code and does not show its 4-4-2, 5-3-2 or 5-4-1 form."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Change);

@@ -62,6 +62,18 @@ TEST(TTransmissionBuilder, ClaimKindsOfTheSixVersions)
     EXPECT_EQ(TTransmissionBuilder::ClaimKindOf("004010X091A1"), -1);
 }
 
+TEST(TTransmissionBuilder, NationalDrugCodesGoOutWithElevenDigits)
+{
+    const struct { const char *Stored, *Sent; } cases[] = {
+        {"00409-4902-34", "00409490234"}, {"00409490234", "00409490234"},   // 5-4-2 as it stands
+        {"0409-4902-34", "00409490234"},                                    // 4-4-2
+        {"12345-678-90", "12345067890"},                                    // 5-3-2
+        {"12345-6789-0", "12345678900"},                                    // 5-4-1
+        {"4094902341", ""}, {"040-94902-341", ""}, {"0409-4902-3A", ""}, {"123", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ElevenDigitNDC(c.Stored), c.Sent) << c.Stored;
+}
+
 TEST(TTransmissionBuilder, ClaimQueryBindsEveryValue)
 {
     TParamValues params;
@@ -112,7 +124,25 @@ TEST(X12GuideCheck, FindsWhatTheGuideRefuses)
         {"F8 before the dates", [](QStringList &s) { s.move(22, 21); }, "(DTP*431*D8*20250301~): not expected here"},
         {"LIN without CTP", [](QStringList &s) { s.removeAt(30); }, "loop 2410 lacks its CTP"},
         {"PRV without its NM1", [](QStringList &s) { s.removeAt(24); }, "(PRV*PE*PXC*207X00000X~): not expected"},
-        {"ISA11-era standards id in ST03", [](QStringList &s) { s[0] = "ST*837*0001~"; }, "3=005010X222A1: missing"},
+        {"ISA11-era standards id in ST03", [](QStringList &s) { s[0] = "ST*837*0001~"; },
+         "3=005010X222A1,005010X222A2: missing"},
+        {"CLM02 not the sum of the lines", [](QStringList &s) { s[20] = "CLM*12*90.00***11:B:7*Y*A*Y*Y~"; },
+         "CLM02 90.00 is not the sum of its lines 80.00"},
+        {"a 4010 signature source", [](QStringList &s) { s[20] = "CLM*12*80.00***11:B:7*Y*A*Y*Y*C~"; },
+         "10?=P: C not allowed"},
+        {"a 4010 special program", [](QStringList &s) { s[20] = "CLM*12*80.00***11:B:7*Y*A*Y*Y***01~"; },
+         "12?=02,03,05,09: 01 not allowed"},
+        {"SBR05 with the primary payer", [](QStringList &s) { s[11] = "SBR*P**G100**12****CI~"; },
+         "SBR05 sent for a primary payer"},
+        {"Medicare secondary without SBR05", [](QStringList &s) { s[11] = "SBR*S**G100******MB~"; },
+         "SBR05 missing for Medicare after another payer"},
+        {"pay-to at the billing address",
+         [](QStringList &s) {
+             s.insert(10, "N4*Springfield*IL*627011234~");
+             s.insert(10, "N3*100 Main St~");
+             s.insert(10, "NM1*87*2~");
+         },
+         "a pay-to address that is the billing provider's"},
     };
     for (const auto &f : faults) {
         QStringList faulty = set;

@@ -399,29 +399,41 @@ TEST_F(TTransmissionWindowsDbTest, ListRightsDeleteAndPickMode)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
 }
 
-TEST_F(TTransmissionWindowsDbTest, CreateFileWritesTheSameBytesEachTime)
+TEST_F(TTransmissionWindowsDbTest, CreateFileWritesTheSameBytesEachTimeAndRefusesWhatNoPayerAccepts)
 {
-    AddTransmission(42, Date() + 0.25);
+    // The two claims built as the detail window builds them, stored with the receiver's ids.
+    TTransmissionBuilder builder(Conn(), ReadReceiverUnit(Conn(), ProfessionalUnitPK));
+    builder.Options.IntGroupTime = Date() + 0.25;
+    builder.Options.Usage = "P";
+    builder.OpenClaims({.ReceiverPK = ReceiverPK, .X12Type = 0, .BillingProviderPK = BillingProviderPK,
+                        .AllUnsent = true});
+    builder.Build();
+    transmissiontest::StoreTransmission(Conn(), builder, 42, ProfessionalUnitPK, "00401", "004010X098A1",
+                                        Date() + 0.25);
+    SaveClaimLinks(Conn(), 42, builder.Links());
     TfmTransmissions list(nullptr, 2, 1);
     const QString dir = transmissiontest::OutputDir();
-    for (int round = 0; round < 2; ++round) {
+    const auto createFile = [&](const QString &name) {
         OnModal([&](QDialog &d) {
             auto &options = static_cast<TfmFileOptions &>(d);
             options.ebFileDir->setText(dir);
-            options.ebFileName->setText("list-create-file.txt");
+            options.ebFileName->setText(name);
             options.ckbLineBreaks->setChecked(true);
             options.btnOK->click();
             return mrOk;
         });
         list.miCreateFileClick();
-    }
+    };
+    for (int round = 0; round < 2; ++round) createFile("list-create-file.txt");
     const QString path = dir + "/list-create-file.txt";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(ShownTexts(), QStringList(2, QString("%1 bytes written to %2").arg(bytes.size()).arg(path)));
-    EXPECT_TRUE(bytes.startsWith("ISA*"));
-    EXPECT_TRUE(bytes.contains("~\r\nST*837*0001~\r\nSE*2*0001~\r\nGE*1*1~\r\nIEA*1*000000042~\r\n"));
+    EXPECT_TRUE(bytes.startsWith("ISA*00*"));
+    EXPECT_TRUE(bytes.contains("*ZZ*DEMOSC         *ZZ*CH01           *"));
+    EXPECT_TRUE(bytes.contains("~\r\nCLM*11*100.00*"));
+    EXPECT_TRUE(bytes.endsWith("~\r\nGE*1*1~\r\nIEA*1*000000042~\r\n"));
     EXPECT_EQ(list.ViewFolder(), QFileInfo(path).absolutePath());
     // A second write of the same transmission gives the same bytes.
     qint64 count = 0;
@@ -430,4 +442,31 @@ TEST_F(TTransmissionWindowsDbTest, CreateFileWritesTheSameBytesEachTime)
     QFile rewritten(again);
     rewritten.open(QIODevice::ReadOnly);
     EXPECT_EQ(rewritten.readAll(), bytes);
+
+    // An interchange without its parties' ids or control number, or without a claim, is refused and not written.
+    const struct
+    {
+        const char *Change, *Message;
+    } refusals[] = {
+        {"UPDATE TRANSMISSION SET SENDERID=NULL, RECEIVERIDQUALIFIER=' '",
+         "The interchange cannot be written: its sender id (ISA06), receiver id qualifier (ISA07) are empty. Enter "
+         "them in the transmission's detail."},
+        {"UPDATE TRANSMISSION SET TRANSCONTROLNO=''",
+         "The interchange cannot be written: its control number (ISA13) is empty. Enter it in the transmission's "
+         "detail."},
+        {"DELETE FROM PCLAIMTRANSMISSION",
+         "The interchange cannot be written: the transmission holds no claims. Build it with its claims first."},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.Change);
+        Conn().StartTransaction();
+        Conn().ExecSQL(r.Change);
+        TfmTransmissions refused(nullptr, 2, 1);
+        const QString name = testsupport::TempDir() + "/refused.txt";
+        QFile::remove(name);
+        EXPECT_FALSE(refused.WriteTransmissionFile(name, true, count));
+        EXPECT_EQ(ShownTexts().last(), r.Message);
+        EXPECT_FALSE(QFile::exists(name));
+        Conn().Rollback();
+    }
 }

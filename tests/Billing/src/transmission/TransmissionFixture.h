@@ -47,6 +47,9 @@ struct TClaimRow
     bool Voided = false;
     bool InPatient = false;
     int SecondaryCoverage = 0;           // ADMISSION.SECINSURANCEPK: the admission's other coverage
+    int Plan = 0;                        // PCLAIM.INSURANCEPLANPK; 0: the plan of Coverage
+    QString DelayReason{}, SpecialProgram{};
+    int PayTo = 2;                       // TX.PAYTOPROVIDERPK; 0: none
 };
 
 struct TLineRow
@@ -147,19 +150,21 @@ public:
              {{"K", c.Key}, {"H", c.Coverage}, {"S", c.SecondaryCoverage > 0 ? TValue(c.SecondaryCoverage) : NullValue(ftInteger)},
               {"P", patient}, {"D", date(c.AdmitDate)}, {"I", c.InPatient ? 1 : 0}});
         Exec("INSERT INTO TX (TransactionPK, AdmissionPK, PatientPK, BillingProviderPK, PayToProviderPK) VALUES "
-             "(:K, :K, :P, 1, 2)",
-             {{"K", c.Key}, {"P", patient}});
+             "(:K, :K, :P, 1, :Y)",
+             {{"K", c.Key}, {"P", patient}, {"Y", c.PayTo > 0 ? TValue(c.PayTo) : NullValue(ftInteger)}});
         Exec("INSERT INTO PCLAIM (PCLAIMPK, TRANSACTIONPK, INSURANCEPLANPK, CLAIMID, CLAIMTYPE, CLAIMAMOUNT, X12TYPE, "
              "SERVICELOCATION, PROVIDERSIGNATURE, PROVIDERACCEPTCODE, BENIFITSASSIGNMENT, INFORELEASECODE, "
              "PATSIGNATURESOURCE, DIAGCODES, OTHERDIAGS, PRINCIPALPROC, OTHERPROC, CLAIMCODES, VALUECODES, "
              "OCCURRENCEDATE, RENP_NM1, RENP_PRV, RENP_NPI, SUPP_NM1, SUPP_NPI, SFL_NM1, SFL_N3, SFL_N4, SFL_NPI, "
              "PANUM, PATYPE, CLAIMNOTEREFCODE, CLAIMNOTE, PayerControlNumber, RELATEDCAUSES, ADMITDATE, "
              "DISCHARGEDATE, STATEMENTFROM, STATEMENTTO, DATEONSET, SUBMITDATE, PATIENTPAID, "
-             "OutpatientProcedureAsLineItem, ExportHCPCS, VOIDED, REFP_NM1, REFP_PRV, REFP_NPI, RENP_REF) VALUES "
-             "(:K, :K, 1, :K, :CT, :A, :X, :SL, :S1, "
+             "OutpatientProcedureAsLineItem, ExportHCPCS, VOIDED, REFP_NM1, REFP_PRV, REFP_NPI, RENP_REF, DELAYREASON, "
+             "SPECIALPROGRAMCODE) VALUES "
+             "(:K, :K, Coalesce(:PL, (SELECT INSURANCEPLANPK FROM INSURANCEHISTORY WHERE INSURANCEHISTORYPK=:H)), :K, :CT, :A, :X, :SL, :S1, "
              ":S2, :S3, :S4, :S5, :DG, :OD, :PP, :OP, :CC, :VC, :OC, :RN, :RP, :RI, :SN, :SI, :FN, :F3, :F4, :FI, "
-             ":PA, :PT, :NC, :NT, :PC, :RC, :AD, :DD, :SF, :ST, :ON, :SB, :PD, :OL, :EH, :V, :FN1, :FP, :FNI, :RR)",
-             {{"K", c.Key}, {"CT", c.ClaimType}, {"A", Currency::FromDouble(c.Amount)}, {"X", c.X12Type},
+             ":PA, :PT, :NC, :NT, :PC, :RC, :AD, :DD, :SF, :ST, :ON, :SB, :PD, :OL, :EH, :V, :FN1, :FP, :FNI, :RR, :DR, :SP)",
+             {{"K", c.Key}, {"PL", c.Plan > 0 ? TValue(c.Plan) : NullValue(ftInteger)}, {"H", c.Coverage},
+              {"DR", text(c.DelayReason)}, {"SP", text(c.SpecialProgram)}, {"CT", c.ClaimType}, {"A", Currency::FromDouble(c.Amount)}, {"X", c.X12Type},
               {"SL", text(c.ServiceLocation)}, {"S1", text(c.Signature)}, {"S2", text(c.AcceptCode)},
               {"S3", text(c.Benefits)}, {"S4", text(c.Release)}, {"S5", text(c.SignatureSource)},
               {"DG", text(c.DiagCodes)}, {"OD", text(c.OtherDiags)}, {"PP", text(c.PrincipalProc)},

@@ -6,6 +6,7 @@
 #include "TTransmissionBuilder.h"
 
 #include "TestSupport.h"
+#include "X12GuideCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,14 +49,32 @@ inline TDataRow StoreTransmission(TSQLConnection &conn, const TTransmissionBuild
     return ReadTransmission(conn, key);
 }
 
-// Writes the interchange file of a stored transmission to the output folder, with line breaks.
+// The guide of an 837 version code.
+inline guidecheck::TGuide GuideOf(const QString &version)
+{
+    using guidecheck::TGuide;
+    if (version.startsWith("004010X098")) return TGuide::Professional4010;
+    if (version.startsWith("005010X222")) return TGuide::Professional5010;
+    if (version.startsWith("004010X096")) return TGuide::Institutional4010;
+    return TGuide::Institutional5010;
+}
+
+// Writes the interchange file of a stored transmission to the output folder, with line breaks; every file kept
+// there follows the guide of its version.
 inline QByteArray KeepFile(const QString &caseName, const TDataRow &transmission)
 {
     TInterchangeFile file(transmission);
     EXPECT_TRUE(file.Write(OutputFile(caseName), true)) << file.Error().toStdString();
     QFile written(OutputFile(caseName));
     written.open(QIODevice::ReadOnly);
-    return written.readAll();
+    const QByteArray bytes = written.readAll();
+    const QString terminator = transmission.Text("SEGMENTTERMINATOR");
+    QStringList segments = QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList errors = guidecheck::Check(segments, GuideOf(transmission.Text("VERSIONCODE")),
+                                                 transmission.Text("ELEMENTSEPARATOR"), transmission.Text("DELIMITER"));
+    EXPECT_TRUE(errors.isEmpty()) << caseName.toStdString() << " (" << terminator.toStdString() << ")\n"
+                                  << errors.join('\n').toStdString();
+    return bytes;
 }
 
 // The counts of stored sets, checked from the text alone: SE01 counts ST to SE, SE02 repeats ST02, HL ids run

@@ -68,6 +68,24 @@ inline QString TaxIdWithNPI(const std::vector<QStringList> &ASegments)
     return npi && !taxId ? QString("a provider named by its NPI without its tax id") : QString();
 }
 
+// CLM20, two characters.
+inline const QString DelayReasons = "20?=1,2,3,4,5,6,7,8,9,10,11,15";
+
+// SBR05 of the professional subscriber: only for a payer that is not primary, and then required for Medicare.
+inline QString InsuranceType(const std::vector<QStringList> &ASegments)
+{
+    static const QStringList Types = {"12", "13", "14", "15", "16", "41", "42", "43", "47"};
+    for (const QStringList &e : ASegments) {
+        if (e[0] != "SBR") continue;
+        const QString type = e.value(5);
+        if (e.value(1) == "P" && !type.isEmpty()) return "SBR05 sent for a primary payer";
+        if (e.value(1) != "P" && QStringList({"MA", "MB"}).contains(e.value(9)) && type.isEmpty())
+            return "SBR05 missing for Medicare after another payer";
+        if (!type.isEmpty() && !Types.contains(type)) return "SBR05 " + type + " not allowed";
+    }
+    return QString();
+}
+
 inline std::vector<TLoopRule> Loops(TGuide AGuide)
 {
     const bool v5010 = AGuide == TGuide::Professional5010 || AGuide == TGuide::Institutional5010;
@@ -76,7 +94,9 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
                           : AGuide == TGuide::Professional5010 ? "005010X222A1"
                           : AGuide == TGuide::Institutional4010 ? "004010X096A1"
                                                                 : "005010X223A2";
-    const QString st = v5010 ? QString("1=837 2! 3=%1").arg(version) : QString("1=837 2! 3-");
+    // A 5010 set names its guide or the guide's later addendum (X222A2, X223A3).
+    const char *addendum = AGuide == TGuide::Professional5010 ? "005010X222A2" : "005010X223A3";
+    const QString st = v5010 ? QString("1=837 2! 3=%1,%2").arg(version, addendum) : QString("1=837 2! 3-");
     const QString ref87 = QString("2=%1,%2").arg(version, QString(version).insert(10, "D"));   // production, test
     std::vector<TLoopRule> loops;
     const auto add = [&](TLoopRule ALoop) { loops.push_back(std::move(ALoop)); };
@@ -117,8 +137,11 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
 
     // ---- subscriber, payer, patient
     TLoopRule subscriber{"2000B", "2000A", 100, Seg("HL", "22", "1! 2! 4=0,1", false, false, 3),
-                         {Seg("SBR", "P,S,T,A,B,C,D,E,F,G,H,U", "2?=18 9!", true)}};
-    if (!institutional) subscriber.Body.push_back(Seg("PAT", "", "1- 5?=D8"));
+                         {Seg("SBR", "P,S,T,A,B,C,D,E,F,G,H,U", institutional ? "2?=18 5- 9!" : "2?=18 9!", true)}};
+    if (!institutional) {
+        subscriber.Body.push_back(Seg("PAT", "", "1- 5?=D8"));
+        subscriber.Across = InsuranceType;
+    }
     add(subscriber);
     add(Name("2010BA", "2000B", 10, "IL", v5010 ? "2=1,2 3! 8=MI,II 9!" : "2=1,2 3! 8=MI,ZZ,34 9!",
              {Seg("N3", "", "1!"), Seg("N4", "", "1! 2!"), Seg("DMG", "D8", "2! 3=M,F,U"),
@@ -139,8 +162,10 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
     for (const char *parent : {"2000B", "2000C"}) {
         TLoopRule claim{"2300", parent, 130, {}, {}};
         if (!institutional) {
-            claim.Start = Seg("CLM", "", v5010 ? "1! 2! 5.1! 5.2=B 5.3! 6=Y,N 7=A,B,C 8=N,W,Y 9=I,Y 16- 18-"
-                                               : "1! 2! 5.1! 5.2- 5.3! 6=Y,N 7=A,B,C 8=N,Y 9=A,I,M,N,O,Y 18-");
+            claim.Start = Seg("CLM", "", v5010 ? "1! 2! 5.1! 5.2=B 5.3! 6=Y,N 7=A,B,C 8=N,W,Y 9=I,Y 10?=P "
+                                                 "12?=02,03,05,09 16- 18- " + DelayReasons
+                                               : "1! 2! 5.1! 5.2- 5.3! 6=Y,N 7=A,B,C 8=N,Y 9=A,I,M,N,O,Y 10?=B,C,M,P,S "
+                                                 "12?=01,02,03,05,07,08,09 18- " + DelayReasons);
             claim.Body = {Seg("DTP", v5010 ? "431,454,304,453,439,484,455,471,314,360,361,297,296,435,096,090,091,444,050"
                                            : "431,454,304,453,438,439,484,455,471,314,360,361,297,296,435,096,090,091,444,050",
                               "2=D8,RD8 3!", false, true),
@@ -149,18 +174,33 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
                           Seg("NTE", v5010 ? "ADD,CER,DCP,DGN,TPO" : "ADD,CER,DCP,DGN,PMT,TPO", "2!"),
                           Seg("HI", v5010 ? "ABK,BK" : "BK", "1!", true)};
         } else {
-            claim.Start = Seg("CLM", "", v5010 ? "1! 2! 5.1! 5.2=A 5.3! 6- 7=A,B,C 8=N,W,Y 9=I,Y 10- 11- 12- 16- 18-"
-                                               : "1! 2! 5.1! 5.2=A 5.3! 6- 7=A,B,C 8=N,Y 9=A,I,M,N,O,Y 18=Y,N");
+            claim.Start = Seg("CLM", "", v5010 ? "1! 2! 5.1! 5.2=A 5.3! 6- 7=A,B,C 8=N,W,Y 9=I,Y 10- 11- 12- 16- 18- "
+                                                 + DelayReasons
+                                               : "1! 2! 5.1! 5.2=A 5.3! 6=Y,N 7=A,B,C 8=N,Y 9=A,I,M,N,O,Y 18=Y,N "
+                                                 + DelayReasons);
             claim.Body = {Seg("DTP", "096,434,435,050", "2=TM,RD8,DT,D8 3!", true, true),
                           Seg("CL1", "", "3!", true),
                           Seg("REF", "4N,F8,9A,9C,LX,D9,EA,P4,G1,9F,G4,1S,F5,EW", "2!", false, true)};
             if (v5010) {
+                // The present-on-admission indicator goes with the principal, other and external-cause diagnoses.
                 for (const char *q : {"ABK,BK", "ABJ,BJ", "APR,PR", "ABN,BN", "DR", "ABF,BF", "BBR,BR,CAH", "BBQ,BQ",
-                                      "BI", "BH", "BE", "BG", "TC"})
-                    claim.Body.push_back(Seg("HI", q, "1!", QLatin1String(q) == QLatin1String("ABK,BK"), true));
+                                      "BI", "BH", "BE", "BG", "TC"}) {
+                    const bool poa = QStringList({"ABK,BK", "ABN,BN", "ABF,BF"}).contains(q);
+                    const bool procedure = QString(q).startsWith("BB");
+                    QString rules = procedure ? "1! 1.3=D8 1.4!" : "1!";
+                    for (int e = 1; e <= 12; ++e) {
+                        rules += QString(poa ? " %1.9?=N,U,W,Y" : " %1.9-").arg(e);
+                        if (procedure && e > 1) rules += QString(" %1.3?=D8").arg(e);
+                    }
+                    claim.Body.push_back(Seg("HI", q, rules, QLatin1String(q) == QLatin1String("ABK,BK"), true));
+                }
             } else {
                 for (const char *q : {"BK", "DR", "BF", "BR,BP", "BQ,BO", "BI", "BH", "BE", "BG", "TC"})
-                    claim.Body.push_back(Seg("HI", q, "1!", QLatin1String(q) == QLatin1String("BK"), true));
+                    claim.Body.push_back(Seg("HI", q,
+                                             QString(q).startsWith("BR") || QString(q).startsWith("BQ")
+                                                 ? "1! 1.3=D8 1.4! 1.8- 1.9-"
+                                                 : "1! 1.8- 1.9-",
+                                             QLatin1String(q) == QLatin1String("BK"), true));
                 claim.Body.push_back(Seg("QTY", "CA,CD,LA,NA", "2!", false, true));
             }
         }
@@ -169,7 +209,10 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
 
     // ---- the claim's providers
     const char *person = v5010 ? "0B,1G,G2,LU" : "0B,1A,1B,1C,1D,1G,1H,EI,G2,LU,N5,SY,X5";
-    const char *facility = v5010 ? "0B,G2,LU" : "0B,1A,1B,1C,1D,1G,1H,G2,LU,N5,TJ,X4,X5";
+    // The 4010 institutional service facility carries its tax id as EI, the professional one as TJ.
+    const char *facility = v5010           ? "0B,G2,LU"
+                           : institutional ? "0B,1A,1B,1C,1D,1G,1H,EI,G2,LU,N5,X4,X5"
+                                           : "0B,1A,1B,1C,1D,1G,1H,G2,LU,N5,TJ,X4,X5";
     const char *id = v5010 ? "8=XX 9!" : "8?=XX,24,34";
     const auto provider = [&](const char *loop, const char *entities, const char *prv, const char *refs) {
         std::vector<TSegmentRule> body;
@@ -199,7 +242,8 @@ inline std::vector<TLoopRule> Loops(TGuide AGuide)
     // ---- other coverage
     add({"2320", "2300", 290, Seg("SBR", "P,S,T,A,B,C,D,E,F,G,H,U", v5010 ? "2! 9!" : "2!"),
          {Seg("CAS", "", "1!", false, true), Seg("AMT", "D,A8,EAF", "2!", false, true),
-          Seg("OI", "", institutional ? "3=N,W,Y 4- 6=I,Y" : "3=N,W,Y 4?=P 6=I,Y", true)}});
+          Seg("OI", "", institutional ? "3=N,W,Y 4- 6=I,Y" : v5010 ? "3=N,W,Y 4?=P 6=I,Y" : "3=N,W,Y 4?=B,C,M,P,S 6=I,Y",
+              true)}});
     add(Name("2330A", "2320", 325, "IL", v5010 ? "2=1,2 3! 8=MI,II 9!" : "2=1,2 3! 8=MI,ZZ,34 9!",
              {Seg("N3", "", "1!"), Seg("N4", "", "1! 2!")}));
     add(Name("2330B", "2320", 325, "PR", "2=2 3! 8=PI,XV 9!", {Seg("N3", "", "1!"), Seg("N4", "", "1! 2!")}));
@@ -280,6 +324,49 @@ inline QStringList CloseLoop(const TOpenLoop &ALoop)
     return errors;
 }
 
+// The rules across loops of one set: CLM02 is the sum of the line charges (SV102, SV203) of its claim, and a 5010
+// pay-to address (2010AB) is written only where it differs from the billing provider's.
+inline QStringList AcrossLoops(const std::vector<QStringList> &ASet, bool AInstitutional, bool A5010)
+{
+    QStringList errors;
+    const auto cents = [](const QString &amount) { return qRound64(amount.toDouble() * 100); };
+    qint64 claim = -1, lines = 0;
+    QString claimId;
+    const auto closeClaim = [&] {
+        if (claim >= 0 && claim != lines)
+            errors << QString("claim %1: CLM02 %2 is not the sum of its lines %3")
+                          .arg(claimId)
+                          .arg(double(claim) / 100, 0, 'f', 2)
+                          .arg(double(lines) / 100, 0, 'f', 2);
+        claim = -1;
+        lines = 0;
+    };
+    QString billingAddress, payToAddress, *address = nullptr;
+    for (const QStringList &e : ASet) {
+        if (e[0] == "CLM") {
+            closeClaim();
+            claim = cents(e.value(2));
+            claimId = e.value(1);
+        } else if (e[0] == "HL" || e[0] == "SE") {
+            closeClaim();
+        } else if (e[0] == (AInstitutional ? "SV2" : "SV1")) {
+            lines += cents(e.value(AInstitutional ? 3 : 2));
+        }
+        if (e[0] == "NM1") {
+            address = e.value(1) == "85" ? &billingAddress : e.value(1) == "87" ? &payToAddress : nullptr;
+            if (address) address->clear();
+        } else if (address && (e[0] == "N3" || e[0] == "N4")) {
+            *address += e.join('*') + '~';
+        } else {
+            if (A5010 && address == &payToAddress && payToAddress == billingAddress)
+                errors << "a pay-to address that is the billing provider's";
+            address = nullptr;
+        }
+    }
+    closeClaim();
+    return errors;
+}
+
 } // namespace detail
 
 // Every transaction set of the segments (ST to SE, each with its terminator) against the guide; the errors, each
@@ -291,13 +378,18 @@ inline QStringList Check(const QStringList &ASegments, TGuide AGuide, const QStr
     const std::vector<TLoopRule> loops = Loops(AGuide);
     QStringList errors;
     std::vector<TOpenLoop> open;
+    std::vector<QStringList> set;
+    const bool institutional = AGuide == TGuide::Institutional4010 || AGuide == TGuide::Institutional5010;
+    const bool v5010 = AGuide == TGuide::Professional5010 || AGuide == TGuide::Institutional5010;
     int index = 0;
     for (const QString &text : ASegments) {
         const QStringList e = QString(text).chopped(1).split(ASeparator);
         ++index;
         const QString where = QString("segment %1 (%2)").arg(index).arg(text);
         if (e[0] == "ISA" || e[0] == "GS" || e[0] == "GE" || e[0] == "IEA") continue;
+        set.push_back(e);
         if (e[0] == "ST") {
+            set = {e};
             index = 1;
             open.clear();
             open.emplace_back(&loops.front());
@@ -312,6 +404,7 @@ inline QStringList Check(const QStringList &ASegments, TGuide AGuide, const QStr
                 open.pop_back();
             }
             if (e.value(1).toInt() != index) errors << where + ": SE01 is not the number of segments";
+            for (const QString &err : AcrossLoops(set, institutional, v5010)) errors << where + ": " + err;
             continue;
         }
         // A segment that fits nowhere is reported and passed over; the loops stay as they were.

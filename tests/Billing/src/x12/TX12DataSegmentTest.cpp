@@ -48,15 +48,16 @@ TEST(TX12DataSegment, RendersWithoutTrailingEmptyElements)
     }
 }
 
-TEST(TX12DataSegment, RequiredElementsStayEmptySoTheTextParsesBack)
+TEST(TX12DataSegment, TrailingEmptyElementsAreLeftOutAndParseBackAsEmpty)
 {
     struct { int Min; QStringList Elements; const char *Text; } cases[] = {
-        {3, {"ADD", ""}, "NTE*ADD*~"},                 // the required last element is empty
-        {4, {"1", "", "20", ""}, "HL*1**20~"},          // an optional one beyond the minimum still goes
-        {4, {"1", "", "", ""}, "HL*1**~"},
+        {3, {"ADD", ""}, "NTE*ADD~"},                  // a required last element that is empty goes too
+        {4, {"1", "", "20", ""}, "HL*1**20~"},
+        {4, {"1", "", "", ""}, "HL*1~"},
+        {3, {}, "PAT~"},                               // the bare segment
     };
     for (const auto &c : cases) {
-        const QString id = QString(c.Text).section('*', 0, 0);
+        const QString id = QString(c.Text).section('*', 0, 0).remove('~');
         TTestSegment s(id, c.Min, 5);
         for (int k = 0; k < c.Elements.size(); ++k) s.Set(k + 1, c.Elements[k]);
         EXPECT_EQ(s.DataSegment(), c.Text);
@@ -81,7 +82,7 @@ TEST(TX12DataSegment, ParseMessages)
 {
     struct { const char *Text; bool Decoded; const char *Error; } cases[] = {
         {"REF*EI*ABC~", true, ""},
-        {"REF*EI~", false, "To Few Elements "},
+        {"REF*EI~", true, ""},                      // the missing required element is empty
         {"REF*EI*A*B~", false, "To Many Elements "},
         {"REF*EI*A", false, "Incorrectly Formatted "},
         {"NM1*EI*A~", false, "Invalid message Type"},
@@ -95,7 +96,7 @@ TEST(TX12DataSegment, ParseMessages)
     }
     TTestSegment pat("PAT", 1, 10);
     pat.SetDataSegment("PAT~");
-    EXPECT_EQ(pat.DecodedError(), "Element Array Size exceeded");
+    EXPECT_TRUE(pat.SegmentDecoded()) << pat.DecodedError().toStdString();
 
     // The elements read, with one-character separators and with longer ones.
     struct { const char *Sep; const char *Term; const char *Text; const char *E1; const char *E2; } split[] = {
@@ -133,10 +134,16 @@ TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
     ASSERT_TRUE(s.SegmentDecoded());
     EXPECT_EQ(s.Get(1), "EI");
     EXPECT_EQ(s.Get(2), "ABC");
-    EXPECT_EQ(s.Get(3), "OLD");   // a parse does not clear elements it does not find
+    EXPECT_EQ(s.Get(3), "OLD");   // a parse does not clear optional elements it does not find
+    s.Set(2, "ABC");
     s.SetDataSegment("REF*XX~");
+    ASSERT_TRUE(s.SegmentDecoded());
+    EXPECT_EQ(s.Get(1), "XX");
+    EXPECT_EQ(s.Get(2), "");      // a required one the text stopped before is empty
+    EXPECT_EQ(s.Get(3), "OLD");
+    s.SetDataSegment("REF*YY*A*B*C~");
     EXPECT_FALSE(s.SegmentDecoded());
-    EXPECT_EQ(s.Get(1), "EI");    // a failed parse leaves the elements alone
+    EXPECT_EQ(s.Get(1), "XX");    // a failed parse leaves the elements alone
 }
 
 TEST(TX12DataSegment, CleanElement)

@@ -9,7 +9,11 @@ TEST(X12ClaimSegments, CLM)
     TCLM clm(X12_SEPARATORS);
     clm.SetClaimSubmtIdentifier("12345");
     clm.SetMonetaryAmount(150);
-    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00***~");   // CLM05 is required: the text parses back
+    EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00~");   // no trailing separators, and the text parses back
+    TCLM shortClaim(X12_SEPARATORS);
+    shortClaim.SetDataSegment(clm.DataSegment());
+    EXPECT_TRUE(shortClaim.SegmentDecoded()) << shortClaim.DecodedError().toStdString();
+    EXPECT_EQ(shortClaim.DataSegment(), "CLM*12345*150.00~");
     clm.SetFacilityCode("11");
     clm.SetClaimFrequency("1");
     EXPECT_EQ(clm.DataSegment(), "CLM*12345*150.00***11::1~");
@@ -40,7 +44,7 @@ TEST(X12ClaimSegments, CLM)
 TEST(X12ClaimSegments, CLMRelatedCauses)
 {
     struct { const char *C1, *C2, *State; const char *Text; } cases[] = {
-        {"EM", "", "", "CLM*1*5.00***~"},
+        {"EM", "", "", "CLM*1*5.00~"},
         {"EM", "AA", "", "CLM*1*5.00*********EM:AA~"},
         {"AA", "", "NY", "CLM*1*5.00*********AA:::NY~"},
     };
@@ -57,6 +61,13 @@ TEST(X12ClaimSegments, CLMRelatedCauses)
     late.SetEOBRequested("Y");
     late.SetDelayReasonCode("1");
     EXPECT_EQ(late.DataSegment(), "CLM" + QString(18, '*') + "Y**1~");
+    late.SetDelayReasonCode("11");   // two characters: "11" is not "1"
+    EXPECT_EQ(late.DataSegment(), "CLM" + QString(18, '*') + "Y**11~");
+    late.SetClaimSubmtIdentifier("1");
+    late.SetMonetaryAmount(5);
+    TCLM lateBack(X12_SEPARATORS);
+    lateBack.SetDataSegment(late.DataSegment());
+    EXPECT_EQ(lateBack.DelayReasonCode(), "11");
 }
 
 TEST(X12ClaimSegments, CLMDelimiterChange)
@@ -137,6 +148,9 @@ TEST(X12ClaimSegments, SV1DelimiterCollisionChangesNothing)
 
 TEST(X12ClaimSegments, SV2)
 {
+    TSV2 revenueOnly(X12_SEPARATORS);
+    revenueOnly.SetRevenueCode("0120");
+    EXPECT_EQ(revenueOnly.DataSegment(), "SV2*0120~");
     TSV2 sv2(X12_SEPARATORS);
     sv2.SetRevenueCode("0450");
     sv2.SetServiceCodeQualifier("HC");
@@ -176,8 +190,13 @@ TEST(X12ClaimSegments, LINAndCL1)
     EXPECT_EQ(cl1.AdmissionType(), "1");
     EXPECT_EQ(cl1.AdmissionSource(), "7");
     EXPECT_EQ(cl1.PatientStatus(), "01");
-    cl1.SetDataSegment("CL1*1~");
-    EXPECT_EQ(cl1.DecodedError(), "To Few Elements ");
+    TCL1 typeOnly(X12_SEPARATORS);
+    typeOnly.SetDataSegment("CL1*1~");   // what a claim code with only its admission type renders
+    EXPECT_TRUE(typeOnly.SegmentDecoded()) << typeOnly.DecodedError().toStdString();
+    EXPECT_EQ(typeOnly.AdmissionType(), "1");
+    EXPECT_EQ(typeOnly.PatientStatus(), "");
+    EXPECT_EQ(typeOnly.DataSegment(), "CL1*1~");
+    cl1.SetDataSegment("CL1*1*7");
+    EXPECT_EQ(cl1.DecodedError(), "Incorrectly Formatted ");
     EXPECT_EQ(cl1.DataSegment(), "CL1~");
-    EXPECT_EQ(cl1.AdmissionType(), "1");
 }

@@ -72,6 +72,28 @@ TEST(X12CommonSegments, HI)
     back.Reset();
     EXPECT_FALSE(back.ContainsData());
     EXPECT_EQ(back.DataSegment(), "HI~");
+
+    // No component keeps trailing blanks, read or set, so a second reading renders the same text.
+    THI blanks(X12_SEPARATORS);
+    blanks.SetDataSegment("HI*BK:4019*BF:25000 :  :~");
+    EXPECT_EQ(blanks.DataSegment(), "HI*BK:4019*BF:25000~");
+    EXPECT_EQ(blanks.Code2.Code(), "25000");
+    THI set(X12_SEPARATORS);
+    set.Code1.SetCodeListQulifier("BK");
+    set.Code1.SetCode("4019  ");
+    set.Code1.SetDateFormat(" ");
+    EXPECT_EQ(set.DataSegment(), "HI*BK:4019~");
+
+    // The present-on-admission indicator is the ninth component.
+    THI poa(X12_SEPARATORS);
+    poa.Code1.SetCodeListQulifier("ABK");
+    poa.Code1.SetCode("K8010");
+    poa.Code1.SetPOA("Y");
+    EXPECT_EQ(poa.DataSegment(), "HI*ABK:K8010:::::::Y~");
+    THI poaBack(X12_SEPARATORS);
+    poaBack.SetDataSegment(poa.DataSegment());
+    EXPECT_EQ(poaBack.Code1.POA(), "Y");
+    EXPECT_EQ(poaBack.Code1.Code(), "K8010");
 }
 
 TEST(X12CommonSegments, HIDelimiterCollisionChangesNothing)

@@ -24,8 +24,8 @@ TEST(X12NameSegments, NM1)
     back.SetDataSegment(org.DataSegment());   // an organization without an id reads back whole
     EXPECT_TRUE(back.SegmentDecoded());
     EXPECT_EQ(back.LastOrgName(), "PAYER NAME");
-    back.SetDataSegment("NM1*PR~");
-    EXPECT_EQ(back.DecodedError(), "To Few Elements ");
+    back.SetDataSegment("NM1*PR*2*OTHER");
+    EXPECT_EQ(back.DecodedError(), "Incorrectly Formatted ");
     EXPECT_EQ(back.LastOrgName(), "PAYER NAME");   // no reset
 
     org.SetLastOrgName(QString(40, 'A'));
