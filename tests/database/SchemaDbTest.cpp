@@ -102,6 +102,9 @@ TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
             conn->ExecSQL(QString("DROP TRIGGER TR_%1_ROWVERSION%2").arg(table, db.Engine() == TEngine::SQLite ? "" : " ON " + table));
             conn->ExecSQL(QString("ALTER TABLE %1 DROP COLUMN RowVersion").arg(table));
         }
+        if (kind == TDatabaseKind::Main)
+            for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
+                conn->ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
         conn->ExecSQL("DELETE FROM SCHEMAVERSION");
         conn->ExecSQL("INSERT INTO SCHEMAVERSION (VERSION) VALUES (2)");
 

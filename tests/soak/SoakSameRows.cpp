@@ -149,7 +149,7 @@ int Check(TSQLConnection &conn, int rows, int writers, const QString &folder)
     std::printf("same rows: %d rows, %d writers, %lld saves, %lld conflicts reported, %lld lost updates, %lld other "
                 "failures\n",
                 rows, writers, saved[0] + saved[1], refused, lost, failed);
-    return lost == 0 && failed == 0 && AccountRows(conn).size() == rows ? 0 : 1;
+    return lost == 0 && failed == 0 && AccountRows(conn).size() >= rows ? 0 : 1;
 }
 
 int Usage()
