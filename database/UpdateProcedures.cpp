@@ -103,7 +103,8 @@ QString SingleKey(const TTableInfo &table)
 int UpsertRow(TProcContext &ctx, const TUpsertSpec &spec)
 {
     TSQLConnection &conn = ctx.Connection();
-    const TTableInfo &table = conn.TableInfo(spec.Table);
+    const auto info = conn.TableInfo(spec.Table);
+    const TTableInfo &table = *info;
     const QString keyColumn = SingleKey(table);
     std::vector<TColumnValue> values;
     TValue version;
@@ -137,7 +138,8 @@ TStoredProcedure UpdateProcedure(TUpsertSpec spec)
 void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec)
 {
     TSQLConnection &conn = ctx.Connection();
-    const TTableInfo &table = conn.TableInfo(spec.Table);
+    const auto info = conn.TableInfo(spec.Table);
+    const TTableInfo &table = *info;
     const QString keyColumn = SingleKey(table);
     const TTableValue &list = ctx.Table(spec.TableParam);
     const int keyIndex = list.ColumnIndex(spec.KeyColumn);

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "GridColumns.h"
+#include "PatientFormRoutines.h"
 #include "TDBGrid.h"
 #include "TDataServices.h"
 #include "TfmPhoneSurveyDetail.h"
@@ -70,6 +71,10 @@ void TfmPhoneSurvey::LoadList()
     cdsPhoneSurvey->ParamByName("ADMISSIONPK").SetAsInteger(FAdmissionPK);
     cdsPhoneSurvey->Open();
     cdsPhoneSurvey->FieldByName("SURVEYED").DisplayFormat = "ddddd hh:nn";
+    // The notes are text: the grid shows their first five lines.
+    cdsPhoneSurvey->FieldByName("ADDLNOTE").OnGetText = [](const TField &f) {
+        return NoteText(f.AsBytes()).split('\n').mid(0, 5).join('\n');
+    };
     ShowColumns(*cdsPhoneSurvey, {{"SURVEYED", "Called"},
                                   {"SURVEYEDBY", "Called By"},
                                   {"Score", "Score"},

@@ -407,7 +407,8 @@ void TfmSurgery::RebuildLists()
 {
     cdsProcedures.clear();
     cdsComplications.clear();
-    if (cdsSurgicalLog->Active() && !cdsSurgicalLog->IsEmpty()) {
+    // A new surgery not yet saved is no stored row, but its slots are there all the same.
+    if (cdsSurgicalLog->Active() && (!cdsSurgicalLog->IsEmpty() || cdsSurgicalLog->State() == dsInsert)) {
         const TSurgerySlots slotSet = TSurgerySlots::Read(*cdsSurgicalLog);
         for (int n = 1; n <= SurgerySlotCount; ++n) {
             const TProcedureSlot &p = slotSet.Procedures[size_t(n - 1)];

@@ -9,6 +9,7 @@
 #include "Procedures.h"
 #include "StoredProc.h"
 #include "TDataServices.h"
+#include "SheetFiles.h"
 #include "TRegistry.h"
 #include "TSettings.h"
 #include "TdmMain.h"
@@ -27,6 +28,7 @@ TdmMain *dmMain = nullptr;
 namespace {
 
 const char *const DBParamsKey = "Software\\Tolvar\\DBParams";
+const char *const WorkbookLimitsKey = "Software\\Tolvar\\Velmora\\Workbooks";
 
 TEngine ConfiguredEngine()
 {
@@ -77,6 +79,24 @@ TConnectionValues MachineConnectionValues()
     return {s.UserName(), s.Password(), s.Database(), s.Host()};
 }
 
+namespace {
+
+// The machine's limits for workbook files that are opened (see TSheetLimits); a missing value keeps its default.
+void ApplyWorkbookLimits()
+{
+    TRegistry reg(false);
+    reg.RootKey = HKEY_LOCAL_MACHINE;
+    if (!reg.OpenKeyReadOnly(WorkbookLimitsKey)) return;
+    TSheetLimits limits = SheetLimits();
+    int v = 0;
+    if (reg.ReadInteger("MaxRows", v) && v > 0) limits.MaxRows = v;
+    if (reg.ReadInteger("MaxColumns", v) && v > 0) limits.MaxColumns = v;
+    if (reg.ReadInteger("MaxCells", v) && v > 0) limits.MaxCells = v;
+    SetSheetLimits(limits);
+}
+
+} // namespace
+
 TdmMain::TdmMain(QObject *AOwner, const QStringList &AArguments) : QObject(AOwner)
 {
     cdsSystemUsers.SetCommandText("SELECT * FROM TBL_SYSTEMUSERS WHERE UserName = :UserName");
@@ -102,6 +122,9 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
     CurrentUserDomain = domain;
     FMyDocuments = GetMyDocumentsFolder();
     if (FMyDocuments.isEmpty()) FMyDocuments = GetSpecialFolderPath(CSIDL_PERSONAL);
+    ApplyWorkbookLimits();
+    // Workbooks are saved there by default: what killed saves left of them goes.
+    if (!FMyDocuments.isEmpty()) RemoveStaleSaveFiles(FMyDocuments);
 
     TConnectionValues values = ReadCommandLine(AArguments);
     if (!ConnectionValuesComplete(values)) values = MachineConnectionValues();

@@ -171,8 +171,15 @@ QString TfmAdmissionsExportExcel::EscapeXml(const QString &AValue)
 {
     QString out;
     out.reserve(AValue.size());
-    for (QChar c : AValue) {
+    for (qsizetype i = 0; i < AValue.size(); ++i) {
+        const QChar c = AValue[i];
         switch (c.unicode()) {
+        case '\r':
+        case '\n':
+            // A line break (CR LF as one) is a blank, so the address lines stay apart.
+            if (c == '\r' && i + 1 < AValue.size() && AValue[i + 1] == '\n') ++i;
+            out += ' ';
+            break;
         case '&': out += "&amp;"; break;
         case '>': out += "&gt;"; break;
         case '<': out += "&lt;"; break;

@@ -430,7 +430,8 @@ void TfmBaseWorkbook::WriteCellMoney(int APage, int ACol, int ARow, Currency AVa
     WriteCellNumber(APage, ACol, ARow, AValue.ToDouble());
 }
 
-// Money and counts go in as numbers, so the book's sums and a saved file compute with them; a NULL stays empty.
+// Money and counts go in as numbers and dates as dates, so the book's sums and a saved file compute with them; a
+// NULL stays empty.
 void TfmBaseWorkbook::WriteFieldValues(int APage, int ARow, const TDataSet &ADataSet)
 {
     for (int i = 0; i < ADataSet.FieldCount(); ++i) {
@@ -439,6 +440,12 @@ void TfmBaseWorkbook::WriteFieldValues(int APage, int ARow, const TDataSet &ADat
         case ftCurrency: WriteCellMoney(APage, i, ARow, f.AsCurrency()); break;
         case ftInteger: WriteCellNumber(APage, i, ARow, f.AsInteger()); break;
         case ftFloat: WriteCellNumber(APage, i, ARow, f.AsFloat()); break;
+        case ftDateTime: {
+            // A date stays a date in the book and in a saved workbook (its serial is the field's day count).
+            const TSheetCell *a1 = FBook->Cell(APage, 0, 0);
+            FBook->RawSetDate(APage, ARow, i, SerialDate(f.AsDateTime()), a1 ? a1->Style : 0);
+            break;
+        }
         default: WriteCellText(APage, i, ARow, f.AsString()); break;
         }
     }
@@ -458,11 +465,24 @@ void TfmBaseWorkbook::SetStatusText(const QString &AText) { sbPanel->setText(ATe
 
 // ---- files
 
+bool TfmBaseWorkbook::MayDiscardEdits()
+{
+    return !FBook->Modified() || MessageDlg("Discard changes to record?", mtConfirmation, mbYesNo, this) == mrYes;
+}
+
+void TfmBaseWorkbook::done(int AResult)
+{
+    if (!MayDiscardEdits()) return;   // every way of closing comes here
+    QDialog::done(AResult);
+}
+
 void TfmBaseWorkbook::btnOpenClick()
 {
+    if (!MayDiscardEdits()) return;
     const QString file = AskOpenFile();
     if (file.isEmpty()) return;
     LoadSheetFile(*FBook, file);
+    FBook->SetUnmodified();
     FFileName = file;
     WorkBook->SetActiveSheet(0);
 }
@@ -501,7 +521,10 @@ bool TfmBaseWorkbook::SaveWorkbook(const QString &AFileName)
             return !progress.wasCanceled();
         });
         QApplication::restoreOverrideCursor();
-        if (saved) FFileName = AFileName;
+        if (saved) {
+            FBook->SetUnmodified();
+            FFileName = AFileName;
+        }
         return saved;
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();

@@ -95,6 +95,11 @@ public:
     // The undo (redo) list as the drop-down shows it: one line per action, then the summary line.
     void BuildHistoryMenu(QMenu *AMenu, bool ARedo);
 
+    // Closing with unsaved edits asks first, whichever way the window closes.
+    void done(int AResult) override;
+    // True when there are no unsaved edits or the user agrees to drop them.
+    bool MayDiscardEdits();
+
     // Seams: the file to open and to save (empty: cancelled).
     std::function<QString()> AskOpenFile, AskSaveFile;
     // What the save dialog proposes: the file last opened or saved, else the window's title as a workbook in the

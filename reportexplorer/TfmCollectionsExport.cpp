@@ -135,7 +135,8 @@ QString TfmCollectionsExport::CollectionsLine(const TClientDataSet &ADataSet)
                              col("EmployerState"), col("EmployerZip"), "US", col("WorkPhone"), "", col("PatientID"),
                              col("SurgeryDate"), "", "", col("PayerContact"), outstanding, "5", "", "", "", "", "", "", ""};
     QStringList quoted;
-    for (QString f : fields) quoted << '"' + f.replace('"', "\"\"") + '"';
+    // One record a line: a line break inside a value becomes a blank.
+    for (QString f : fields) quoted << '"' + f.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').replace('"', "\"\"") + '"';
     return quoted.join(',');
 }
 
@@ -163,7 +164,7 @@ bool TfmCollectionsExport::WriteCollectionsFile(const QString &AFileName)
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(("Cannot create " + AFileName + ": " + file.errorString()).toStdString());
     int n = 0;
     for (cdsAR.First(); !cdsAR.Eof(); cdsAR.Next()) {
-        const QByteArray line = CollectionsLine(cdsAR).toLatin1() + "\r\n";
+        const QByteArray line = CollectionsLine(cdsAR).toUtf8() + "\r\n";
         if (file.write(line) != line.size()) throw std::runtime_error(("Error writing " + AFileName + ": " + file.errorString()).toStdString());
         pbExport->setValue(++n);
         if (n % 50 == 0) QApplication::processEvents();

@@ -25,8 +25,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -105,9 +107,16 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     filters->addStretch();
     searchLayout->addLayout(filters);
 
+    gbRecent = new QGroupBox("Recent Patients", this);
+    lbRecent = new QListWidget(gbRecent);
+    lbRecent->setObjectName("lbRecent");
+    lbRecent->setSelectionMode(QAbstractItemView::SingleSelection);
+    (new QVBoxLayout(gbRecent))->addWidget(lbRecent);
+
     auto *top = new QHBoxLayout;
     top->addWidget(gbOptions);
     top->addWidget(gbSearchString, 1);
+    top->addWidget(gbRecent, 1);
 
     // ---- patients and their detail
     cdsPatient = new TClientDataSet(FConnection, this);
@@ -146,7 +155,10 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
         ssnDisplay->SetAsString(trimmed.size() == 9 ? FormatSSN(trimmed) : trimmed);
     };
     cdsPatient->AfterScroll = [this](TClientDataSet &) {
-        if (!FSearching) RunGuarded([this] { FillPatientDetail(); });
+        if (FSearching) return;
+        // Moving through the results is choosing among them: a recent patient no longer stands chosen.
+        lbRecent->clearSelection();
+        RunGuarded([this] { FillPatientDetail(); });
     };
 
     gbPatients = new QGroupBox("Patients", this);
@@ -190,6 +202,12 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     connect(btnOK, &QPushButton::clicked, this, &TfmPatientLookUp::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &TfmPatientLookUp::btnCloseClick);
     connect(tvPatient, &TDBGrid::RecordActivated, this, [this] {
+        lbRecent->clearSelection();
+        if (btnOK->isVisibleTo(this)) btnOK->click();
+    });
+    connect(tvPatient, &QAbstractItemView::pressed, this, [this] { lbRecent->clearSelection(); });
+    connect(lbRecent, &QListWidget::itemActivated, this, [this](QListWidgetItem *AItem) {
+        AItem->setSelected(true);
         if (btnOK->isVisibleTo(this)) btnOK->click();
     });
     connect(rgSearch, &TRadioGroup::Clicked, this, &TfmPatientLookUp::rgSearchClick);
@@ -210,11 +228,13 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
         // No recent patients and no previous last name in this form.
         FInitialising = false;
         cbPreviousLastName->hide();
+        gbRecent->hide();
         FDetailItems.take("Lawsuit")->setHidden(true);
     } else {
         FRecent.Load();
     }
     FormCreate();
+    if (!FExplorer) RunGuarded([this] { LoadRecent(); });
     if (MainWindow() && MainWindow()->isActiveWindow()) CentreOnWindow(this, MainWindow());
     else CentreOnWindow(this, nullptr);
 }
@@ -235,7 +255,7 @@ void TfmPatientLookUp::FormCreate()
     cbIncludeCandidates->setChecked(ReadSetting(SettingsSection, "Candidates") == "T");
     cbPreviousLastName->setChecked(!FExplorer && ReadSetting(SettingsSection, "PreviousLastName") == "T");
     PreviousLastNameClick();
-    // Shows the chosen search box and runs the first search: the recent patients when there are any.
+    // Shows the chosen search box and runs the first search.
     rgSearchClick();
 }
 
@@ -398,25 +418,11 @@ void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
         ~TAttach() { Searching = false; }
     } attach{FSearching};
 
-    QString sql = FSQL + " ";
+    Q_UNUSED(AInitial);
     TParamValues params;
-    if (AInitial && FRecent.Count() > 0) {
-        std::vector<int> keys;
-        for (int i = 0; i < FRecent.Count(); ++i) keys.push_back(FRecent.GetListItem(i));
-        sql += "WHERE PATIENTPK IN " + KeyListParams("RECENT", keys, params);
-        gbPatients->setTitle("Recent Searches");
-    } else {
-        sql += "WHERE " + SearchCondition(params);
-        gbPatients->setTitle("Patients");
-    }
-    if (!cbIncludeCandidates->isChecked()) sql += " AND (CANDIDATE = 0 OR CANDIDATE IS NULL)";
-    if (cbOnlyShowActive->isChecked()) sql += " AND (ISACTIVE = 'T' OR ISACTIVE IS NULL)";
-    if (FUserID != 1 && UserRights().PatientAccess != 2) {
-        sql += " AND (EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK AND CASELOAD.PROVIDERPK IN "
-               "(SELECT PROVIDERUSERLINK.PROVIDERPK FROM PROVIDERUSERLINK WHERE PROVIDERUSERLINK.UserID = :USERID)) "
-               "OR NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK))";
-        params.push_back({"USERID", FUserID});
-    }
+    const QString sql = FSQL + " WHERE " + SearchCondition(params) + VisibilityFilter(params);
+    gbPatients->setTitle("Patients");
+    lbRecent->clearSelection();
     if (FLog) FLog(sql);
     // The order is set before the rows are read, so they are sorted once, and the grid is told once, when the
     // new rows are all there (closing and opening would each reset it).
@@ -431,6 +437,7 @@ void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
         throw;
     }
     cdsPatient->EnableControls();
+    FShownSearch = SearchSignature();
     if (!ADeferDetail) {
         FillPatientDetail();
         return;
@@ -443,6 +450,66 @@ void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
     FDetailTimer->start();
 }
 
+QString TfmPatientLookUp::VisibilityFilter(TParamValues &AParams) const
+{
+    QString sql;
+    if (!cbIncludeCandidates->isChecked()) sql += " AND (CANDIDATE = 0 OR CANDIDATE IS NULL)";
+    if (cbOnlyShowActive->isChecked()) sql += " AND (ISACTIVE = 'T' OR ISACTIVE IS NULL)";
+    if (FUserID != 1 && UserRights().PatientAccess != 2) {
+        sql += " AND (EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK AND CASELOAD.PROVIDERPK IN "
+               "(SELECT PROVIDERUSERLINK.PROVIDERPK FROM PROVIDERUSERLINK WHERE PROVIDERUSERLINK.UserID = :USERID)) "
+               "OR NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK))";
+        AParams.push_back({"USERID", FUserID});
+    }
+    return sql;
+}
+
+QString TfmPatientLookUp::SearchSignature() const
+{
+    return QString("%1|%2|%3|%4|")
+               .arg(rgSearch->ItemIndex())
+               .arg(cbPreviousLastName->isChecked())
+               .arg(cbIncludeCandidates->isChecked())
+               .arg(cbOnlyShowActive->isChecked())
+           + SearchBox()->text().trimmed();
+}
+
+bool TfmPatientLookUp::ResultsAreCurrent() const { return cdsPatient->Active() && FShownSearch == SearchSignature(); }
+
+void TfmPatientLookUp::LoadRecent()
+{
+    lbRecent->clear();
+    if (FRecent.Count() == 0) return;
+    std::vector<int> keys;
+    for (int i = 0; i < FRecent.Count(); ++i) keys.push_back(FRecent.GetListItem(i));
+    TParamValues params;
+    const QString sql = FSQL + " WHERE PATIENTPK IN " + KeyListParams("RECENT", keys, params) + VisibilityFilter(params);
+    TSQLQuery q(*FConnection);
+    q.SetSQL(sql);
+    for (const auto &[name, value] : params) q.ParamByName(name).SetValue(value);
+    q.Open();
+    QMap<int, QListWidgetItem *> found;
+    for (; !q.Eof(); q.Next()) {
+        const QString last = q.FieldByName("LNAME").AsString().trimmed(), first = q.FieldByName("FNAME").AsString().trimmed();
+        const QString id = q.FieldByName("PATIENTID").AsString().trimmed();
+        auto *item = new QListWidgetItem((first.isEmpty() ? last : last + ", " + first) + (id.isEmpty() ? QString() : "  (" + id + ")"));
+        const int key = q.FieldByName("PATIENTPK").AsInteger();
+        item->setData(Qt::UserRole, key);
+        item->setData(Qt::UserRole + 1, last);
+        item->setData(Qt::UserRole + 2, first);
+        item->setData(Qt::UserRole + 3, q.FieldByName("RESTRICTED").AsString().trimmed() == "T");
+        item->setData(Qt::UserRole + 4, q.FieldByName("COLLECTIONS").AsString().trimmed() == "T");
+        item->setData(Qt::UserRole + 5, q.FieldByName("LAWSUIT").AsInteger() != 0);
+        found.insert(key, item);
+    }
+    // Most recent first, as the list remembers them.
+    for (int key : keys)
+        if (QListWidgetItem *item = found.take(key)) lbRecent->addItem(item);
+    qDeleteAll(found);
+    lbRecent->setCurrentRow(-1);
+    lbRecent->clearSelection();
+}
+
 void TfmPatientLookUp::LookUp()
 {
     FInitialising = false;
@@ -451,6 +518,7 @@ void TfmPatientLookUp::LookUp()
 
 void TfmPatientLookUp::SearchTextChanged()
 {
+    lbRecent->clearSelection();   // what is typed is the choice now
     if (!rbSearchAsIType->isChecked()) return;
     FInitialising = false;
     FSearchGuard.Run([this] { RunSearch(false, true); });
@@ -459,7 +527,15 @@ void TfmPatientLookUp::SearchTextChanged()
 void TfmPatientLookUp::rgSearchClick()
 {
     for (QLineEdit *box : {ebCode, ebLast, ebFirst, ebSSN}) box->setVisible(box == SearchBox());
+    if (isVisible()) SearchBox()->setFocus(Qt::OtherFocusReason);
     RunGuarded([this] { RunSearch(FInitialising); });
+}
+
+void TfmPatientLookUp::showEvent(QShowEvent *AEvent)
+{
+    QDialog::showEvent(AEvent);
+    // Whatever is typed first goes into the search, never to a list that holds an older choice.
+    if (!AEvent->spontaneous()) SearchBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmPatientLookUp::PreviousLastNameClick()
@@ -494,18 +570,38 @@ void TfmPatientLookUp::ShowDetail() { ShowPatientSummary(FDetailItems, FDetail);
 
 void TfmPatientLookUp::btnOKClick()
 {
-    if (!cdsPatient->Active() || cdsPatient->IsEmpty() || cdsPatient->FieldByName("PATIENTPK").IsNull()) {
+    const QList<QListWidgetItem *> recent = lbRecent->selectedItems();
+    if (!recent.isEmpty()) {
+        const QListWidgetItem &r = *recent.front();
+        return Choose(r.data(Qt::UserRole).toInt(), r.data(Qt::UserRole + 1).toString(), r.data(Qt::UserRole + 2).toString(),
+                      r.data(Qt::UserRole + 3).toBool(), r.data(Qt::UserRole + 4).toBool(), r.data(Qt::UserRole + 5).toBool());
+    }
+    // The results of an older text are no answer to what is typed now: look it up and let the user see it.
+    if (!ResultsAreCurrent()) {
+        FInitialising = false;
+        RunGuarded([this] { RunSearch(false); });
+        return;
+    }
+    if (cdsPatient->IsEmpty() || cdsPatient->FieldByName("PATIENTPK").IsNull()) {
         MessageDlg("You must select a patient.", mtError, mbOK);
         return;
     }
     const TClientDataSet &p = *cdsPatient;
-    FRestricted = p.FieldByName("RESTRICTED").AsString().trimmed() == "T";
-    FCollections = p.FieldByName("COLLECTIONS").AsString().trimmed() == "T";
-    FLawsuit = p.FieldByName("LAWSUIT").AsInteger() != 0;
-    FPatientPK = p.FieldByName("PATIENTPK").AsInteger();
-    FFirstName = p.FieldByName("FNAME").AsString();
-    FLastName = p.FieldByName("LNAME").AsString();
-    FRecent.Add(FPatientPK);
+    Choose(p.FieldByName("PATIENTPK").AsInteger(), p.FieldByName("LNAME").AsString(), p.FieldByName("FNAME").AsString(),
+           p.FieldByName("RESTRICTED").AsString().trimmed() == "T", p.FieldByName("COLLECTIONS").AsString().trimmed() == "T",
+           p.FieldByName("LAWSUIT").AsInteger() != 0);
+}
+
+void TfmPatientLookUp::Choose(int APatientPK, const QString &ALast, const QString &AFirst, bool ARestricted,
+                              bool ACollections, bool ALawsuit)
+{
+    FRestricted = ARestricted;
+    FCollections = ACollections;
+    FLawsuit = ALawsuit;
+    FPatientPK = APatientPK;
+    FFirstName = AFirst;
+    FLastName = ALast;
+    if (!FExplorer) FRecent.Add(FPatientPK);
     done(mrOk);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // The patient look-up every program picks a patient with ("Patient Look Up"): search by patient ID, last name
 // (optionally "Last, First" and the previous last name), first name or a full SSN; a detail panel of the
-// focused patient; the user's recently chosen patients first.
+// focused patient; the user's recently chosen patients in a list of their own.
+//
+// The look-up opens with the focus in its search box. The selection follows what was searched: the first match,
+// or none. A recent patient is chosen only from its own list and never stands selected among the results; typing
+// or searching clears a recent choice. Enter (or OK) picks the selected result only when the list shows the
+// search of the text now typed: typed but not yet looked up, Enter looks it up and waits for the next Enter.
 //
 //   bool restricted, collections, lawsuit;
 //   const int pk = TfmPatientLookUp::Execute(0, UserRights().UserID, restricted, collections, lawsuit, false);
@@ -25,6 +30,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -81,6 +87,8 @@ public:
     QCheckBox *cbOnlyShowActive;
     QGroupBox *gbPatients;
     TDBGrid *tvPatient;
+    QGroupBox *gbRecent;                // "Recent Patients": the user's recently chosen ones, most recent first
+    QListWidget *lbRecent;              // item data: the patient's key; nothing selected at first
     QTreeWidget *vgPatientDetail;
     QPushButton *btnNew;
     QPushButton *btnOK;
@@ -88,13 +96,14 @@ public:
     TClientDataSet *cdsPatient;
 
     // ---- behaviour
-    // The one place that queries patients: the recent patients when AInitial and the list is not empty, else
-    // the search of the visible search box.
+    // The one place that queries the results: the search of the visible search box (AInitial: the first one).
     // ADeferDetail (typing): the detail panel is cleared and filled once typing pauses for DetailDelayMs.
     void RunSearch(bool AInitial, bool ADeferDetail = false);
     static constexpr int DetailDelayMs = 250;
-    // The find buttons and Shift+Enter: leave the recent list for good and search.
+    // The find buttons and Shift+Enter: search.
     void LookUp();
+    // Whether the results show the search of the text now in the search box.
+    bool ResultsAreCurrent() const;
     void rgSearchClick();
     void btnOKClick();
     void btnNewClick();
@@ -112,6 +121,7 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
     void reject() override;
 
 private:
@@ -119,6 +129,14 @@ private:
     TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, bool AReturnNew, const TReportExplorerLookUp *AExplorer);
     void BuildDetailPanel();
     void FillPatientDetail();
+    void LoadRecent();
+    // The patient row of the key (the restricted, collections and lawsuit flags with it) chosen with OK.
+    void Choose(int APatientPK, const QString &ALast, const QString &AFirst, bool ARestricted, bool ACollections,
+                bool ALawsuit);
+    // The search the results show: the field, the option and the text.
+    QString SearchSignature() const;
+    // The candidates, active and caseload conditions every query of the form adds.
+    QString VisibilityFilter(TParamValues &AParams) const;
     void ShowDetail();
     QString SearchCondition(TParamValues &AParams);
     // "The key column starts with the text" (its LIKE wildcards kept), with parameters named after AName.
@@ -140,6 +158,7 @@ private:
     bool FInitialising = true;
     bool FRestricted = false, FCollections = false, FLawsuit = false;
     bool FSearching = false;            // the after-scroll handler is detached while a search runs
+    QString FShownSearch;               // SearchSignature() of the results shown
     QMap<QString, QString> FDetail;     // the focused patient's detail row, by field
     QMap<QString, QTreeWidgetItem *> FDetailItems;
     QTimer *FDetailTimer;               // fills the detail panel once typing pauses

@@ -380,6 +380,7 @@ bool TfmTextEditor::OpenFile(const QString &AFileName, bool AReadOnly)
         connect(reEditor->document(), &QTextDocument::modificationChanged, this,
                 [this](bool modified) { lbModified->setText(modified ? "Modified" : QString()); });
         if (!result.Complete) MessageDlg(result.Message, mtWarning, mbOK, this);
+        if (!result.NotKept.isEmpty()) sbStatus->showMessage(result.NotKept);   // once, until the next hint
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8(data);

@@ -10,6 +10,13 @@
 #include <QPrinter>
 #include <algorithm>
 
+QString ShortTimeFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(":ss").remove(".ss");
+    return format;
+}
+
 std::vector<TDetailsLine> DetailsLines(const TSchedulerStorage &AStorage, const QList<QDate> &ADays)
 {
     std::vector<TDetailsLine> lines;
@@ -29,8 +36,8 @@ std::vector<TDetailsLine> DetailsLines(const TSchedulerStorage &AStorage, const 
         for (const TSchedulerEvent *e : today) {
             TDetailsLine line;
             line.Time = IsAllDayEvent(*e) ? QString("All day")
-                                          : locale.toString(e->Start.time(), QLocale::ShortFormat) + " - " +
-                                                locale.toString(e->Finish.time(), QLocale::ShortFormat);
+                                          : locale.toString(e->Start.time(), ShortTimeFormat()) + " - " +
+                                                locale.toString(e->Finish.time(), ShortTimeFormat());
             const int r = AStorage.ResourceIndexOf(e->ResourceID);
             if (r >= 0) line.Resource = AStorage.Resource(r).Name;
             line.Text = QString(e->Caption).replace("\r\n", " / ").replace('\n', " / ");

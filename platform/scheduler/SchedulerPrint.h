@@ -27,5 +27,7 @@ struct TDetailsLine
 std::vector<TDetailsLine> DetailsLines(const TSchedulerStorage &AStorage, const QList<QDate> &ADays);
 // Paints the lines over as many pages as they need; the number of pages.
 int PaintDetails(QPagedPaintDevice &ADevice, const QString &ATitle, const std::vector<TDetailsLine> &ALines);
+// The locale's short time format without seconds ("h:mm AP", "HH:mm"), for screen and paper alike.
+QString ShortTimeFormat();
 // Letter paper, portrait, half-inch margins.
 void ConfigureSchedulePrinter(QPrinter &APrinter);

@@ -6,15 +6,20 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -22,7 +27,7 @@ namespace {
 
 constexpr int RulerWidth = 56;
 constexpr int DayHeaderHeight = 22;
-constexpr int ResourceHeaderHeight = 22;
+constexpr int ResourceHeaderHeight = 34;   // two lines: a long room or provider name wraps
 constexpr int AllDayRowHeight = 20;
 constexpr int RowHeight = 20;
 constexpr int CellLineHeight = 18;
@@ -71,14 +76,6 @@ void DrawClock(QPainter &APainter, const QRectF &ARect, const QTime &ATime)
     APainter.restore();
 }
 
-// The locale's short time without seconds.
-QString HourFormat()
-{
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(":ss");
-    return format;
-}
-
 } // namespace
 
 // ======================================================================================== the painted view
@@ -91,6 +88,7 @@ public:
         setObjectName("SchedulerViewArea");
         viewport()->setMouseTracking(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
     // ---- time views
@@ -272,6 +270,49 @@ protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override
+    {
+        if (AEvent->button() != Qt::LeftButton) return;
+        FDrag = TDrag();
+        Select(HitTest(AEvent->position().toPoint()), false);
+        emit C.Activated();
+    }
+    void keyPressEvent(QKeyEvent *AEvent) override
+    {
+        switch (AEvent->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: emit C.Activated(); return;
+        case Qt::Key_Delete: emit C.DeletePressed(); return;
+        default: QAbstractScrollArea::keyPressEvent(AEvent);
+        }
+    }
+    bool viewportEvent(QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(AEvent);
+            const QString tip = C.ToolTipAt(help->pos());
+            if (tip.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), tip, viewport());
+            return true;
+        }
+        return QAbstractScrollArea::viewportEvent(AEvent);
+    }
+
+public:
+    // The full name of the resource whose header is at the point; empty elsewhere.
+    QString ResourceHeaderAt(const QPoint &APoint) const
+    {
+        if (!TimeView() || !C.FStorage->Grouped() || APoint.y() < DayHeaderHeight ||
+            APoint.y() >= DayHeaderHeight + ResourceHeaderHeight || APoint.x() < RulerWidth)
+            return {};
+        const int n = ColumnCount();
+        if (n == 0) return {};
+        const int index = std::clamp(int((APoint.x() - RulerWidth) / ColumnWidth()), 0, n - 1);
+        const int r = C.FTimeLayout.Columns[size_t(index % int(C.FTimeLayout.Columns.size()))];
+        return r < 0 ? QString() : C.FStorage->Resource(r).Name;
+    }
+
+protected:
 
 private:
     void PaintEventBox(QPainter &APainter, const QRectF &ARect, const TSchedulerEvent &AEvent, bool AShowTimes) const
@@ -294,7 +335,7 @@ private:
                           AEvent.Finish.time());
                 text.setLeft(text.left() + 2 * d + 6);
             } else {
-                const QString times = QLocale().toString(AEvent.Start.time(), HourFormat()) + " ";
+                const QString times = QLocale().toString(AEvent.Start.time(), ShortTimeFormat()) + " ";
                 APainter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, times);
                 text.setLeft(text.left() + APainter.fontMetrics().horizontalAdvance(times));
             }
@@ -356,7 +397,7 @@ private:
         for (int m = FirstMinute(); m < LastMinute(); m += Scale()) {
             const QRectF r(0, MinuteY(m), RulerWidth - 4, RowHeight);
             if (m % 60 == 0) {
-                p.drawText(r, Qt::AlignRight | Qt::AlignTop, QLocale().toString(QTime(m / 60, 0), HourFormat()));
+                p.drawText(r, Qt::AlignRight | Qt::AlignTop, QLocale().toString(QTime(m / 60, 0), ShortTimeFormat()));
                 p.drawLine(r.topLeft() + QPointF(RulerWidth / 2.0, 0), r.topRight() + QPointF(4, 0));
             }
         }
@@ -378,7 +419,13 @@ private:
                 p.fillRect(cell, ColorFromValue(r.Color, C.PaintColor(TSchedulerStyle::ResourceHeader)));
                 p.fillRect(cell.adjusted(0, cell.height() - 3, 0, 0), C.PaintColor(TSchedulerStyle::ResourceHeader));
                 p.drawRect(cell);
-                p.drawText(cell.adjusted(2, 0, -2, -3), Qt::AlignCenter, r.Name);
+                // Wrapped onto the header's two lines; what still does not fit is elided, and the tooltip has it all.
+                const QRectF text = cell.adjusted(2, 0, -2, -3);
+                const QString name = p.fontMetrics().boundingRect(text.toRect(), Qt::AlignCenter | Qt::TextWordWrap, r.Name)
+                                                 .height() <= text.height()
+                                         ? r.Name
+                                         : p.fontMetrics().elidedText(r.Name, Qt::ElideRight, int(text.width()) * 2 - 8);
+                p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, name);
             }
         }
         for (const TAllDayBox &b : L.AllDay) PaintEventBox(p, AllDayRect(b), C.FStorage->Events()[size_t(b.Event)], false);
@@ -692,6 +739,7 @@ void TSchedulerControl::SetViewType(TSchedulerViewType AView, const QDate &ADate
     FView = AView;
     if (ADate.isValid()) FAnchor = ADate;
     FDayCount = 1;
+    ClearTimeSelection();
     Relayout();
     SyncNavigator();
     if (!wasTime || AView == TSchedulerViewType::TimeGrid) FArea->ScrollToWorkStart();
@@ -704,6 +752,7 @@ void TSchedulerControl::ShowDays(const QDate &AFirst, int ACount)
     FView = TSchedulerViewType::Day;
     FAnchor = AFirst;
     FDayCount = std::clamp(ACount, 1, 14);
+    ClearTimeSelection();
     Relayout();
     SyncNavigator();
     FArea->UpdateScrollRange();
@@ -777,6 +826,13 @@ void TSchedulerControl::SetTimeSelection(const QDateTime &AStart, const QDateTim
     FArea->viewport()->update();
 }
 
+void TSchedulerControl::ClearTimeSelection()
+{
+    // Free time chosen in one view is no choice in the next: its slots and columns differ.
+    FSelStart = FSelFinish = QDateTime();
+    FSelResource = QVariant();
+}
+
 void TSchedulerControl::SetPopupMenus(QMenu *AEventMenu, QMenu *AFreeTimeMenu)
 {
     FEventMenu = AEventMenu;
@@ -841,11 +897,19 @@ void TSchedulerControl::SyncNavigator()
 
 void TSchedulerControl::NavigatorSelected(const QDate &AStart, const QDate &AFinish)
 {
+    // One day picked shows that day; a range shows its days.
     const int count = int(AStart.daysTo(AFinish)) + 1;
-    if (FView == TSchedulerViewType::Day || count > 1) ShowDays(AStart, std::min(count, 14));
-    else SetViewType(FView, AStart);
+    ShowDays(AStart, std::min(count, 14));
     // The navigator keeps the days the user picked when the view shows exactly them.
     emit SelectedDaysChanged(FNavigator->SelectionStart(), FNavigator->SelectionFinish());
+}
+
+QString TSchedulerControl::ToolTipAt(const QPoint &APoint) const
+{
+    const QString header = FArea->ResourceHeaderAt(APoint);
+    if (!header.isEmpty()) return header;
+    const auto hit = FArea->HitTest(APoint);
+    return hit.Event >= 0 ? FStorage->Events()[size_t(hit.Event)].Caption : QString();
 }
 
 QRect TSchedulerControl::EventRect(const QVariant &AID) const
@@ -892,6 +956,11 @@ void TSchedulerControl::PrintPreview(const QString &ATitle)
     ConfigureSchedulePrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle("Print Preview");
+    // A page's width fills the window, which takes most of the screen.
+    if (auto *pages = preview.findChild<QPrintPreviewWidget *>()) pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    preview.resize(std::min(work.width() * 9 / 10, 1100), work.height() * 9 / 10);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, ATitle](QPrinter *APrinter) {
         Print(*APrinter, ATitle);
     });

@@ -4,7 +4,8 @@
 // and the resource check list. Events are moved by dragging and resized by their top or bottom edge; the
 // control asks before either starts and hands the changed event to the program before it changes anything. It
 // has no event dialog, no in-place editor and never creates or deletes an event itself: what the program does
-// with a click, a right click or a moved event is the program's.
+// with a click, a double-click, Enter, Delete, a right click or a moved event is the program's. A click in the
+// date navigator shows that one day.
 //
 //   TSchedulerControl control;
 //   control.SetStorage(&storage);
@@ -88,6 +89,7 @@ public:
     QDateTime SelectionStart() const { return FSelStart; }
     QDateTime SelectionFinish() const { return FSelFinish; }
     QVariant SelectionResourceID() const { return FSelResource; }
+    // A view switch clears the free time chosen.
     void SetTimeSelection(const QDateTime &AStart, const QDateTime &AFinish, const QVariant &AResourceID = QVariant());
 
     // ---- right-click menus; OnPopupMenu may change a menu (hide entries) before it shows
@@ -110,6 +112,8 @@ public:
     // The point in the middle of the slot of a day, time and column (time views), or of a day's cell.
     QPoint SlotPoint(const QDate &ADay, const QTime &ATime, int AColumn = 0) const;
     const TTimeLayout &TimeLayout() const { return FTimeLayout; }
+    // What the view's tooltip says at a point: a resource header's full name, an event's caption.
+    QString ToolTipAt(const QPoint &APoint) const;
     const TDayCellLayout &DayCellLayout() const { return FDayLayout; }
 
     // ---- printing: the "Details" style (per day, its events in order with time, resource, caption, location)
@@ -123,6 +127,9 @@ signals:
     void PeriodChanged(const QDate &AFirst, const QDate &ALast);         // the navigator shows other days
     void ResourceCheckChanged(int AIndex, bool AVisible);
     void SelectionChanged();
+    // Double-click or Enter on the view: the event or free time under it is selected first.
+    void Activated();
+    void DeletePressed();   // the Delete key on the view
 
 private:
     friend class TSchedulerViewArea;
@@ -132,6 +139,7 @@ private:
     void ApplyColours();
     void ShowPopup(TSchedulerHit AHit, const QPoint &AGlobal);
     void FinishChange(const TSchedulerEvent &AModified);
+    void ClearTimeSelection();
 
     TSchedulerStorage FOwnStorage;
     TSchedulerStorage *FStorage = &FOwnStorage;

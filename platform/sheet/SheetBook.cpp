@@ -1,5 +1,7 @@
 #include "SheetBook.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -14,9 +16,13 @@ struct TUndoAction
     TSheetData Before, After;
 };
 
+const char *const SheetDateFormat = "mm/dd/yyyy";
+const char *const SheetDateTimeFormat = "mm/dd/yyyy hh:mm";
+const char *const BooleanNumberFormat = "\"TRUE\";\"TRUE\";\"FALSE\"";
+
 namespace {
 
-const TSheetCell EmptyCell;
+TSheetLimits GLimits;
 
 // The cells of the range (or the whole sheet), its merges and hidden rows and columns.
 TSheetData Snapshot(const TSheet &ASheet, const TSheetRange &ARange, bool AWhole)
@@ -26,14 +32,10 @@ TSheetData Snapshot(const TSheet &ASheet, const TSheetRange &ARange, bool AWhole
     d.Merges = ASheet.Data.Merges;
     d.HiddenRows = ASheet.Data.HiddenRows;
     d.HiddenCols = ASheet.Data.HiddenCols;
-    for (int r = ARange.Top; r <= ARange.Bottom; ++r) {
-        std::vector<TSheetCell> row;
-        row.reserve(size_t(ARange.Right - ARange.Left + 1));
-        const auto *src = r < ASheet.RowCount() ? &ASheet.Data.Rows[size_t(r)] : nullptr;
-        for (int c = ARange.Left; c <= ARange.Right; ++c)
-            row.push_back(src && c < int(src->size()) ? (*src)[size_t(c)] : TSheetCell{});
-        d.Rows.push_back(std::move(row));
-    }
+    const auto &rows = ASheet.Data.Cells.Rows();
+    for (auto it = rows.lower_bound(ARange.Top); it != rows.end() && it->first <= ARange.Bottom; ++it)
+        for (const auto &[c, cell] : it->second)
+            if (c >= ARange.Left && c <= ARange.Right) d.Cells.At(it->first, c) = cell;
     return d;
 }
 
@@ -46,34 +48,95 @@ void Restore(TSheet &ASheet, const TSheetRange &ARange, bool AWhole, const TShee
     ASheet.Data.Merges = AData.Merges;
     ASheet.Data.HiddenRows = AData.HiddenRows;
     ASheet.Data.HiddenCols = AData.HiddenCols;
-    for (int r = ARange.Top; r <= ARange.Bottom; ++r) {
-        const auto &src = AData.Rows[size_t(r - ARange.Top)];
-        for (int c = ARange.Left; c <= ARange.Right; ++c) {
-            const TSheetCell &cell = src[size_t(c - ARange.Left)];
-            if (cell.Kind == ckEmpty && cell.Style == 0 &&
-                (r >= ASheet.RowCount() || c >= int(ASheet.Data.Rows[size_t(r)].size())))
-                continue;
-            if (r >= ASheet.RowCount()) ASheet.Data.Rows.resize(size_t(r) + 1);
-            auto &row = ASheet.Data.Rows[size_t(r)];
-            if (c >= int(row.size())) row.resize(size_t(c) + 1);
-            row[size_t(c)] = cell;
-        }
-    }
+    ASheet.Data.Cells.EraseRange(ARange);
+    for (const auto &[r, row] : AData.Cells.Rows())
+        for (const auto &[c, cell] : row) ASheet.Data.Cells.At(r, c) = cell;
 }
-
-struct TFormulaResult
-{
-    double Value = 0;
-    QString Error;
-};
 
 } // namespace
 
-int TSheet::ColumnCount() const
+const TSheetCell *TSheetCells::Find(int ARow, int ACol) const
 {
-    size_t n = 0;
-    for (const auto &row : Data.Rows) n = std::max(n, row.size());
-    return int(n);
+    const auto it = FRows.find(ARow);
+    if (it == FRows.end()) return nullptr;
+    const TRow &row = it->second;
+    const auto c = std::lower_bound(row.begin(), row.end(), ACol, [](const auto &e, int k) { return e.first < k; });
+    return c != row.end() && c->first == ACol ? &c->second : nullptr;
+}
+
+TSheetCell &TSheetCells::At(int ARow, int ACol)
+{
+    TRow &row = FRows[ARow];
+    if (row.empty() || row.back().first < ACol) {   // files and fills write in order: append
+        ++FCount;
+        return row.emplace_back(ACol, TSheetCell{}).second;
+    }
+    const auto c = std::lower_bound(row.begin(), row.end(), ACol, [](const auto &e, int k) { return e.first < k; });
+    if (c != row.end() && c->first == ACol) return c->second;
+    ++FCount;
+    return row.emplace(c, ACol, TSheetCell{})->second;
+}
+
+void TSheetCells::EraseRange(const TSheetRange &ARange)
+{
+    for (auto it = FRows.lower_bound(ARange.Top); it != FRows.end() && it->first <= ARange.Bottom;) {
+        TRow &row = it->second;
+        const auto before = row.size();
+        std::erase_if(row, [&](const auto &e) { return e.first >= ARange.Left && e.first <= ARange.Right; });
+        FCount -= qint64(before - row.size());
+        it = row.empty() ? FRows.erase(it) : std::next(it);
+    }
+}
+
+int TSheetCells::ColumnCount() const
+{
+    int n = 0;
+    for (const auto &[r, row] : FRows)
+        if (!row.empty()) n = std::max(n, row.back().first + 1);
+    return n;
+}
+
+void TSheetCells::Shift(bool ARows, int AAt, int ACount, int ABandFirst, int ABandLast)
+{
+    if (ACount == 0) return;
+    struct TMoved
+    {
+        int Row, Col;
+        TSheetCell Cell;
+    };
+    std::vector<TMoved> moved;
+    for (auto it = FRows.begin(); it != FRows.end();) {
+        const int r = it->first;
+        TRow &row = it->second;
+        if (ARows ? r >= AAt : (r >= ABandFirst && r <= ABandLast)) {
+            for (auto c = row.begin(); c != row.end();) {
+                const bool inBand = ARows ? (c->first >= ABandFirst && c->first <= ABandLast) : c->first >= AAt;
+                if (!inBand) {
+                    ++c;
+                    continue;
+                }
+                const int at = ARows ? r : c->first;
+                if (ACount > 0 || at >= AAt - ACount) {
+                    if (ARows) moved.push_back({r + ACount, c->first, std::move(c->second)});
+                    else moved.push_back({r, c->first + ACount, std::move(c->second)});
+                }
+                c = row.erase(c);
+                --FCount;
+            }
+        }
+        it = row.empty() ? FRows.erase(it) : std::next(it);
+    }
+    for (TMoved &m : moved) At(m.Row, m.Col) = std::move(m.Cell);
+}
+
+TSheetLimits SheetLimits() { return GLimits; }
+void SetSheetLimits(const TSheetLimits &ALimits)
+{
+    // Never past the grid of the format the book is saved in.
+    const TSheetLimits format;
+    GLimits.MaxRows = std::clamp(ALimits.MaxRows, 1, format.MaxRows);
+    GLimits.MaxColumns = std::clamp(ALimits.MaxColumns, 1, format.MaxColumns);
+    GLimits.MaxCells = std::max<qint64>(1, ALimits.MaxCells);
 }
 
 TSheetBook::TSheetBook()
@@ -159,118 +222,505 @@ const TCellStyle &TSheetBook::CellStyle(int ASheet, int ARow, int ACol) const
 
 const TSheetCell *TSheetBook::Cell(int ASheet, int ARow, int ACol) const
 {
-    const TSheet &sheet = Sheet(ASheet);
-    if (ARow < 0 || ACol < 0 || ARow >= sheet.RowCount()) return nullptr;
-    const auto &row = sheet.Data.Rows[size_t(ARow)];
-    return ACol < int(row.size()) ? &row[size_t(ACol)] : nullptr;
+    return Sheet(ASheet).Data.Cells.Find(ARow, ACol);
 }
 
 QString TSheetBook::CellText(int ASheet, int ARow, int ACol) const
 {
     const TSheetCell *cell = Cell(ASheet, ARow, ACol);
     if (!cell) return QString();
-    return cell->Kind == ckNumber ? FormatCellNumber(cell->Number) : cell->Text;
+    switch (cell->Kind) {
+    case ckNumber: {
+        const QString &format = FStyles[size_t(cell->Style)].NumberFormat;
+        return IsDateFormat(format) ? FormatCellNumber(cell->Number, format) : FormatCellNumber(cell->Number);
+    }
+    case ckBoolean: return cell->Number != 0 ? "TRUE" : "FALSE";
+    default: return cell->Text;
+    }
 }
+
+// A value while a formula is worked out. Unknown: the book cannot compute it (a function or reference it does
+// not know, a circular reference); the file's stored result stands then.
+struct TSheetBook::TValue
+{
+    enum TKind { vEmpty, vNumber, vText, vBoolean, vError, vUnknown } Kind = vEmpty;
+    double Number = 0;
+    QString Text;   // a text, or the error's name ("#DIV/0!")
+    static TValue Num(double v)
+    {
+        if (!std::isfinite(v)) return Err("#NUM!");
+        return {vNumber, v, {}};
+    }
+    static TValue Err(const QString &e) { return {vError, 0, e}; }
+};
 
 namespace {
 
-// "=SUM(A1:B3, C4, 5)": the function and its arguments; false for anything else.
-bool SplitFormula(const QString &AText, QString &AFunction, QStringList &AArgs)
-{
-    static const QRegularExpression re(R"(^=\s*([A-Za-z]+)\s*\((.*)\)\s*$)");
-    const auto m = re.match(AText);
-    if (!m.hasMatch()) return false;
-    AFunction = m.captured(1).toUpper();
-    AArgs = m.captured(2).split(',', Qt::SkipEmptyParts);
-    return true;
-}
+using TValue = TSheetBook::TValue;
 
-bool ParseR1C1(const QString &AText, int &ARow, int &ACol)
+// Deepest chain of formulas referring to formulas that is worked out; deeper ones keep their stored result.
+constexpr int MaxFormulaDepth = 200;
+constexpr int MaxParenDepth = 64;
+
+struct EUnknown {};   // the formula is beyond the book: abandon it
+
+bool ParseR1C1(QStringView AText, int &ARow, int &ACol)
 {
-    static const QRegularExpression re(R"(^R(\d+)C(\d+)$)", QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(AText.trimmed());
+    static const QRegularExpression re(R"(^R(\d{1,7})C(\d{1,5})$)", QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(AText.trimmed().toString());
     if (!m.hasMatch()) return false;
     ARow = m.captured(1).toInt() - 1;
     ACol = m.captured(2).toInt() - 1;
     return ARow >= 0 && ACol >= 0;
 }
 
+// Parses and works out one formula; cell values come from ACell, ranges are walked through AEach.
+class TFormula
+{
+public:
+    using TCellFn = std::function<TValue(int, int)>;
+    using TRangeFn = std::function<void(const TSheetRange &, const std::function<void(const TValue &)> &)>;
+    TFormula(QStringView AText, TCellFn ACell, TRangeFn AEach) : S(AText), CellValue(std::move(ACell)), Each(std::move(AEach)) {}
+
+    TValue Run()
+    {
+        P = 0;
+        Skip();
+        if (P < S.size() && S[P] == '=') ++P;
+        TValue v = Compare();
+        Skip();
+        if (P != S.size()) throw EUnknown{};
+        return v;
+    }
+
+private:
+    void Skip()
+    {
+        while (P < S.size() && S[P].isSpace()) ++P;
+    }
+    bool Eat(QStringView AToken)
+    {
+        Skip();
+        if (S.mid(P).startsWith(AToken)) {
+            P += AToken.size();
+            return true;
+        }
+        return false;
+    }
+
+    static bool Failed(const TValue &a) { return a.Kind == TValue::vError || a.Kind == TValue::vUnknown; }
+
+    static TValue ToNumber(const TValue &a)
+    {
+        switch (a.Kind) {
+        case TValue::vEmpty: return TValue::Num(0);
+        case TValue::vNumber: return a;
+        case TValue::vBoolean: return TValue::Num(a.Number);
+        case TValue::vText: {
+            double v;
+            if (ParseCellNumber(a.Text, v)) return TValue::Num(v);
+            return TValue::Err("#VALUE!");
+        }
+        default: return a;
+        }
+    }
+    static QString ToText(const TValue &a)
+    {
+        switch (a.Kind) {
+        case TValue::vNumber: return FormatCellNumber(a.Number);
+        case TValue::vBoolean: return a.Number != 0 ? "TRUE" : "FALSE";
+        default: return a.Text;
+        }
+    }
+
+    TValue Compare()
+    {
+        TValue a = Concat();
+        for (;;) {
+            int op;
+            if (Eat(u"<=")) op = 0;
+            else if (Eat(u">=")) op = 1;
+            else if (Eat(u"<>")) op = 2;
+            else if (Eat(u"<")) op = 3;
+            else if (Eat(u">")) op = 4;
+            else if (Eat(u"=")) op = 5;
+            else return a;
+            const TValue b = Concat();
+            if (Failed(a)) continue;
+            if (Failed(b)) {
+                a = b;
+                continue;
+            }
+            const int c = Order(a, b);
+            const bool r = op == 0 ? c <= 0 : op == 1 ? c >= 0 : op == 2 ? c != 0 : op == 3 ? c < 0 : op == 4 ? c > 0 : c == 0;
+            a = {TValue::vBoolean, r ? 1.0 : 0.0, {}};
+        }
+    }
+    // Numbers before texts before Booleans; an empty cell is the other side's zero.
+    static int Order(TValue a, TValue b)
+    {
+        const auto zeroOf = [](const TValue &other) {
+            return other.Kind == TValue::vText ? TValue{TValue::vText, 0, {}} : TValue{other.Kind == TValue::vBoolean ? TValue::vBoolean : TValue::vNumber, 0, {}};
+        };
+        if (a.Kind == TValue::vEmpty) a = zeroOf(b);
+        if (b.Kind == TValue::vEmpty) b = zeroOf(a);
+        const auto rank = [](const TValue &v) { return v.Kind == TValue::vNumber ? 0 : v.Kind == TValue::vText ? 1 : 2; };
+        if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+        if (a.Kind == TValue::vText) return std::clamp(QString::compare(a.Text, b.Text, Qt::CaseInsensitive), -1, 1);
+        return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+    }
+
+    TValue Concat()
+    {
+        TValue a = Additive();
+        while (Eat(u"&")) {
+            const TValue b = Additive();
+            if (Failed(a)) continue;
+            if (Failed(b)) a = b;
+            else a = {TValue::vText, 0, ToText(a) + ToText(b)};
+        }
+        return a;
+    }
+
+    template <class F> TValue Arith(const TValue &a, const TValue &b, F f)
+    {
+        if (Failed(a)) return a;
+        if (Failed(b)) return b;
+        const TValue x = ToNumber(a), y = ToNumber(b);
+        if (Failed(x)) return x;
+        if (Failed(y)) return y;
+        return f(x.Number, y.Number);
+    }
+
+    TValue Additive()
+    {
+        TValue a = Multiplicative();
+        for (;;) {
+            if (Eat(u"+")) a = Arith(a, Multiplicative(), [](double x, double y) { return TValue::Num(x + y); });
+            else if (Eat(u"-")) a = Arith(a, Multiplicative(), [](double x, double y) { return TValue::Num(x - y); });
+            else return a;
+        }
+    }
+
+    TValue Multiplicative()
+    {
+        TValue a = Power();
+        for (;;) {
+            if (Eat(u"*")) a = Arith(a, Power(), [](double x, double y) { return TValue::Num(x * y); });
+            else if (Eat(u"/"))
+                a = Arith(a, Power(), [](double x, double y) { return y == 0 ? TValue::Err("#DIV/0!") : TValue::Num(x / y); });
+            else return a;
+        }
+    }
+
+    TValue Power()
+    {
+        TValue a = Unary();
+        while (Eat(u"^")) a = Arith(a, Unary(), [](double x, double y) { return TValue::Num(std::pow(x, y)); });
+        return a;
+    }
+
+    TValue Unary()
+    {
+        if (Eat(u"-")) return Arith(TValue::Num(0), Unary(), [](double, double y) { return TValue::Num(-y); });
+        if (Eat(u"+")) return Unary();
+        TValue a = Primary();
+        while (Eat(u"%")) a = Arith(a, TValue::Num(100), [](double x, double y) { return TValue::Num(x / y); });
+        return a;
+    }
+
+    // A cell reference or range at the position ("B2", "$B$2", "R2C2", "A1:C3"); false, position kept, if none.
+    bool Reference(TSheetRange &ARange)
+    {
+        Skip();
+        const qsizetype start = P;
+        const auto one = [&](int &r, int &c) {
+            qsizetype e = P;
+            while (e < S.size() && (S[e].isLetterOrNumber() || S[e] == '$')) ++e;
+            const QStringView word = S.mid(P, e - P);
+            if (e < S.size() && (S[e] == '(' || S[e] == '!' || S[e] == '.' || S[e] == '_')) return false;
+            if (!TSheetBook::ParseReference(word.toString(), r, c) && !ParseR1C1(word, r, c)) return false;
+            P = e;
+            return true;
+        };
+        if (!one(ARange.Top, ARange.Left)) {
+            P = start;
+            return false;
+        }
+        ARange.Bottom = ARange.Top;
+        ARange.Right = ARange.Left;
+        const qsizetype colon = P;
+        if (Eat(u":")) {
+            Skip();
+            int r, c;
+            if (!one(r, c)) {
+                P = colon;
+                throw EUnknown{};   // whole columns, names: beyond the book
+            }
+            ARange = {std::min(ARange.Top, r), std::min(ARange.Left, c), std::max(ARange.Top, r), std::max(ARange.Left, c)};
+        }
+        return true;
+    }
+
+    TValue Primary()
+    {
+        Skip();
+        if (P >= S.size()) throw EUnknown{};
+        const QChar ch = S[P];
+        if (ch == '(') {
+            ++P;
+            if (++Depth > MaxParenDepth) throw EUnknown{};
+            TValue v = Compare();
+            --Depth;
+            if (!Eat(u")")) throw EUnknown{};
+            return v;
+        }
+        if (ch == '"') {
+            QString text;
+            for (++P;; ++P) {
+                if (P >= S.size()) throw EUnknown{};
+                if (S[P] == '"') {
+                    if (P + 1 < S.size() && S[P + 1] == '"') {
+                        text += '"';
+                        ++P;
+                        continue;
+                    }
+                    ++P;
+                    break;
+                }
+                text += S[P];
+            }
+            return {TValue::vText, 0, text};
+        }
+        if (ch.isDigit() || ch == '.') {
+            static const QRegularExpression re(R"(^(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+            const auto m = re.match(S.mid(P).toString());
+            if (!m.hasMatch()) throw EUnknown{};
+            P += m.capturedLength(0);
+            return TValue::Num(m.captured(0).toDouble());
+        }
+        if (ch == '#') {
+            static const QStringList errors{"#DIV/0!", "#N/A", "#NAME?", "#NULL!", "#NUM!", "#REF!", "#VALUE!"};
+            for (const QString &e : errors)
+                if (S.mid(P).startsWith(e, Qt::CaseInsensitive)) {
+                    P += e.size();
+                    return TValue::Err(e);
+                }
+            throw EUnknown{};
+        }
+        TSheetRange range;
+        if (Reference(range)) {
+            if (!range.IsSingle()) throw EUnknown{};   // a range outside a function
+            return CellValue(range.Top, range.Left);
+        }
+        qsizetype e = P;
+        while (e < S.size() && (S[e].isLetterOrNumber() || S[e] == '.' || S[e] == '_')) ++e;
+        const QString word = S.mid(P, e - P).toString().toUpper();
+        if (word.isEmpty()) throw EUnknown{};
+        P = e;
+        Skip();
+        if (P < S.size() && S[P] == '(') {
+            ++P;
+            return Function(word);
+        }
+        if (word == "TRUE" || word == "FALSE") return {TValue::vBoolean, word == "TRUE" ? 1.0 : 0.0, {}};
+        throw EUnknown{};   // a defined name, another sheet
+    }
+
+    TValue Function(const QString &AName)
+    {
+        enum { Sum, Average, Count, Max, Min } fn;
+        if (AName == "SUM") fn = Sum;
+        else if (AName == "AVERAGE") fn = Average;
+        else if (AName == "COUNT") fn = Count;
+        else if (AName == "MAX") fn = Max;
+        else if (AName == "MIN") fn = Min;
+        else throw EUnknown{};
+        if (++Depth > MaxParenDepth) throw EUnknown{};
+        double sum = 0, mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
+        int count = 0;
+        TValue failure;
+        const auto take = [&](double v) {
+            sum += v;
+            mx = std::max(mx, v);
+            mn = std::min(mn, v);
+            ++count;
+        };
+        if (!Eat(u")")) {
+            for (;;) {
+                const qsizetype at = P;
+                TSheetRange range;
+                bool asRange = false;
+                if (Reference(range)) {
+                    Skip();
+                    asRange = P < S.size() && (S[P] == ',' || S[P] == ')');
+                    if (!asRange) P = at;
+                }
+                if (asRange) {
+                    // Texts, Booleans and empty cells of a range count for nothing.
+                    Each(range, [&](const TValue &v) {
+                        if (Failed(v)) {
+                            if (!Failed(failure)) failure = v;
+                        } else if (v.Kind == TValue::vNumber) {
+                            take(v.Number);
+                        }
+                    });
+                } else {
+                    const TValue v = Compare();
+                    const TValue n = ToNumber(v);
+                    if (Failed(n)) {
+                        if (fn != Count && !Failed(failure)) failure = n;
+                    } else if (v.Kind != TValue::vEmpty || fn == Count) {
+                        take(n.Number);
+                    }
+                }
+                if (Eat(u")")) break;
+                if (!Eat(u",")) throw EUnknown{};
+            }
+        }
+        --Depth;
+        if (failure.Kind == TValue::vUnknown) throw EUnknown{};
+        if (fn != Count && Failed(failure)) return failure;
+        switch (fn) {
+        case Sum: return TValue::Num(sum);
+        case Count: return TValue::Num(count);
+        case Average: return count ? TValue::Num(sum / count) : TValue::Err("#DIV/0!");
+        case Max: return TValue::Num(count ? mx : 0);
+        case Min: return TValue::Num(count ? mn : 0);
+        }
+        return {};
+    }
+
+    QStringView S;
+    qsizetype P = 0;
+    int Depth = 0;
+    TCellFn CellValue;
+    TRangeFn Each;
+};
+
+TValue StoredResult(const TSheetCell &ACell)
+{
+    switch (ACell.Cached) {
+    case ckNumber: return TValue::Num(ACell.Number);
+    case ckBoolean: return {TValue::vBoolean, ACell.Number, {}};
+    case ckText:
+        if (ACell.CachedText.startsWith('#')) return TValue::Err(ACell.CachedText);
+        return {TValue::vText, 0, ACell.CachedText};
+    default: return {TValue::vUnknown, 0, {}};
+    }
+}
+
+// The formulas being worked out in one evaluation (a cycle among them cannot be computed) and those done.
+struct TEvaluation
+{
+    std::vector<const TSheetCell *> Open;
+    QHash<const TSheetCell *, TValue> Done;
+};
+thread_local TEvaluation *GEvaluation = nullptr;
+
 } // namespace
 
-double TSheetBook::Evaluate(int ASheet, const TSheetCell &ACell, int ADepth) const
+TValue TSheetBook::Evaluate(int ASheet, const TSheetCell &ACell, int ADepth) const
 {
-    // Errors travel as NaN; DisplayText names them.
-    if (ACell.Kind == ckNumber) return ACell.Number;
-    if (ACell.Kind != ckFormula) return 0;
-    QString fn;
-    QStringList args;
-    if (ADepth > 64 || !SplitFormula(ACell.Text, fn, args)) return std::numeric_limits<double>::quiet_NaN();
-    if (!QStringList{"SUM", "AVERAGE", "COUNT", "MAX", "MIN"}.contains(fn)) return std::numeric_limits<double>::quiet_NaN();
-    double sum = 0, mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
-    int count = 0;
-    const auto take = [&](double v) {
-        sum += v;
-        mx = std::max(mx, v);
-        mn = std::min(mn, v);
-        ++count;
-    };
-    for (const QString &raw : args) {
-        const QString arg = raw.trimmed();
-        double literal;
-        if (ParseCellNumber(arg, literal)) {
-            take(literal);
-            continue;
-        }
-        const QStringList ends = arg.split(':');
-        int r1, c1, r2, c2;
-        const auto parse = [](const QString &t, int &r, int &c) { return ParseReference(t.trimmed(), r, c) || ParseR1C1(t, r, c); };
-        if (ends.size() > 2 || !parse(ends[0], r1, c1)) return std::numeric_limits<double>::quiet_NaN();
-        if (ends.size() == 2) {
-            if (!parse(ends[1], r2, c2)) return std::numeric_limits<double>::quiet_NaN();
-        } else {
-            r2 = r1;
-            c2 = c1;
-        }
-        const TSheet &sheet = Sheet(ASheet);
-        const int rLast = std::min(std::max(r1, r2), sheet.RowCount() - 1);
-        for (int r = std::min(r1, r2); r <= rLast; ++r)
-            for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) {
-                const TSheetCell *cell = Cell(ASheet, r, c);
-                if (!cell || (cell->Kind != ckNumber && cell->Kind != ckFormula)) continue;   // text counts for nothing
-                if (cell == &ACell) return std::numeric_limits<double>::quiet_NaN();
-                const double v = Evaluate(ASheet, *cell, ADepth + 1);
-                if (std::isnan(v)) return v;
-                take(v);
-            }
+    switch (ACell.Kind) {
+    case ckEmpty: return {};
+    case ckNumber: return TValue::Num(ACell.Number);
+    case ckBoolean: return {TValue::vBoolean, ACell.Number, {}};
+    case ckText: return {TValue::vText, 0, ACell.Text};
+    case ckFormula: break;
     }
-    if (fn == "SUM") return sum;
-    if (fn == "COUNT") return count;
-    if (fn == "AVERAGE") return count ? sum / count : std::numeric_limits<double>::infinity();
-    if (fn == "MAX") return count ? mx : 0;
-    return count ? mn : 0;
+    TEvaluation local;
+    const bool outermost = !GEvaluation;
+    if (outermost) GEvaluation = &local;
+    struct TReset
+    {
+        bool Outer;
+        ~TReset() { if (Outer) GEvaluation = nullptr; }
+    } reset{outermost};
+    TEvaluation &e = *GEvaluation;
+    if (const auto it = e.Done.constFind(&ACell); it != e.Done.constEnd()) return *it;
+    TValue v;
+    if (ADepth > MaxFormulaDepth || std::find(e.Open.begin(), e.Open.end(), &ACell) != e.Open.end()) {
+        v = {TValue::vUnknown, 0, {}};
+    } else {
+        e.Open.push_back(&ACell);
+        v = EvaluateFormula(ASheet, ACell, ADepth);
+        e.Open.pop_back();
+    }
+    if (v.Kind == TValue::vUnknown) v = StoredResult(ACell);
+    e.Done.insert(&ACell, v);
+    return v;
+}
+
+TValue TSheetBook::EvaluateFormula(int ASheet, const TSheetCell &ACell, int ADepth) const
+{
+    const TSheetCells &cells = Sheet(ASheet).Data.Cells;
+    TFormula formula(
+        ACell.Text,
+        [&](int r, int c) {
+            const TSheetCell *cell = cells.Find(r, c);
+            return cell ? Evaluate(ASheet, *cell, ADepth + 1) : TValue{};
+        },
+        [&](const TSheetRange &range, const std::function<void(const TValue &)> &take) {
+            const auto &rows = cells.Rows();
+            for (auto it = rows.lower_bound(range.Top); it != rows.end() && it->first <= range.Bottom; ++it)
+                for (const auto &[c, cell] : it->second)
+                    if (c >= range.Left && c <= range.Right && cell.Kind != ckEmpty) take(Evaluate(ASheet, cell, ADepth + 1));
+        });
+    try {
+        return formula.Run();
+    } catch (const EUnknown &) {
+        return {TValue::vUnknown, 0, {}};
+    }
+}
+
+double TSheetBook::NumberOf(int ASheet, const TSheetCell &ACell) const
+{
+    const TValue v = Evaluate(ASheet, ACell, 0);
+    return v.Kind == TValue::vNumber || v.Kind == TValue::vBoolean ? v.Number : 0;
 }
 
 double TSheetBook::CellValue(int ASheet, int ARow, int ACol) const
 {
     const TSheetCell *cell = Cell(ASheet, ARow, ACol);
-    if (!cell) return 0;
-    const double v = Evaluate(ASheet, *cell, 0);
-    return std::isfinite(v) ? v : 0;
+    return cell ? NumberOf(ASheet, *cell) : 0;
+}
+
+TSheetBook::TFormulaResult TSheetBook::FormulaResult(int ASheet, int ARow, int ACol) const
+{
+    TFormulaResult out;
+    const TSheetCell *cell = Cell(ASheet, ARow, ACol);
+    if (!cell || cell->Kind != ckFormula) return out;
+    const TValue v = Evaluate(ASheet, *cell, 0);
+    switch (v.Kind) {
+    case TValue::vNumber: out.Kind = ckNumber; out.Number = v.Number; break;
+    case TValue::vBoolean: out.Kind = ckBoolean; out.Number = v.Number; break;
+    case TValue::vText: case TValue::vError: out.Kind = ckText; out.Text = v.Text; break;
+    case TValue::vEmpty: out.Kind = ckNumber; break;
+    case TValue::vUnknown: break;
+    }
+    return out;
 }
 
 QString TSheetBook::DisplayText(int ASheet, int ARow, int ACol) const
 {
     const TSheetCell *cell = Cell(ASheet, ARow, ACol);
     if (!cell) return QString();
+    const QString &format = FStyles[size_t(cell->Style)].NumberFormat;
     switch (cell->Kind) {
     case ckEmpty: return QString();
     case ckText: return cell->Text;
-    case ckNumber: return FormatCellNumber(cell->Number);
+    case ckNumber: return FormatCellNumber(cell->Number, format);
+    case ckBoolean: return cell->Number != 0 ? "TRUE" : "FALSE";
     case ckFormula: {
-        const double v = Evaluate(ASheet, *cell, 0);
-        if (std::isnan(v)) return "#NAME?";
-        if (std::isinf(v)) return "#DIV/0!";
-        return FormatCellNumber(v);
+        const TValue v = Evaluate(ASheet, *cell, 0);
+        switch (v.Kind) {
+        case TValue::vUnknown: return "#NAME?";
+        case TValue::vEmpty: return "0";
+        case TValue::vNumber: return FormatCellNumber(v.Number, format);
+        case TValue::vBoolean: return v.Number != 0 ? "TRUE" : "FALSE";
+        default: return v.Text;
+        }
     }
     }
     return QString();
@@ -287,6 +737,7 @@ TDisplayAlign TSheetBook::DisplayAlign(int ASheet, int ARow, int ACol) const
     case haGENERAL: break;
     }
     const TSheetCell *cell = Cell(ASheet, ARow, ACol);
+    if (cell && cell->Kind == ckBoolean) return dtaCENTER;
     return cell && (cell->Kind == ckNumber || cell->Kind == ckFormula) ? dtaRIGHT : dtaLEFT;
 }
 
@@ -299,17 +750,13 @@ bool TSheetBook::IsMerged(int ASheet, const TSheetRange &ARange) const
 TSheetCell &TSheetBook::RawCell(int ASheet, int ARow, int ACol)
 {
     if (ARow < 0 || ACol < 0) throw ESheetError(QString("Invalid cell (%1, %2)").arg(ACol).arg(ARow));
-    TSheet &sheet = Sheet(ASheet);
-    auto &rows = sheet.Data.Rows;
-    if (ARow >= int(rows.size())) rows.resize(size_t(ARow) + 1);
-    auto &row = rows[size_t(ARow)];
-    if (ACol >= int(row.size())) row.resize(size_t(ACol) + 1);
-    return row[size_t(ACol)];
+    return Sheet(ASheet).Data.Cells.At(ARow, ACol);
 }
 
 void TSheetBook::RawSetText(int ASheet, int ARow, int ACol, const QString &AText, int AStyle)
 {
     TSheetCell &cell = RawCell(ASheet, ARow, ACol);
+    cell = TSheetCell{};
     cell.Text = AText;
     cell.Kind = AText.isEmpty() ? ckEmpty : ckText;
     cell.Style = AStyle;
@@ -318,7 +765,7 @@ void TSheetBook::RawSetText(int ASheet, int ARow, int ACol, const QString &AText
 void TSheetBook::RawSetNumber(int ASheet, int ARow, int ACol, double AValue, int AStyle)
 {
     TSheetCell &cell = RawCell(ASheet, ARow, ACol);
-    cell.Text.clear();
+    cell = TSheetCell{};
     cell.Number = AValue;
     cell.Kind = ckNumber;
     cell.Style = AStyle;
@@ -329,7 +776,42 @@ void TSheetBook::RawSetFormula(int ASheet, int ARow, int ACol, const QString &AF
     TSheetCell &cell = RawCell(ASheet, ARow, ACol);
     cell.Text = AFormula.startsWith('=') ? AFormula : "=" + AFormula;
     cell.Kind = ckFormula;
+    cell.Cached = ckEmpty;
+    cell.CachedText.clear();
     cell.Style = AStyle;
+}
+
+void TSheetBook::RawSetBoolean(int ASheet, int ARow, int ACol, bool AValue, int AStyle)
+{
+    TSheetCell &cell = RawCell(ASheet, ARow, ACol);
+    cell = TSheetCell{};
+    cell.Number = AValue ? 1 : 0;
+    cell.Kind = ckBoolean;
+    cell.Style = AStyle;
+}
+
+int TSheetBook::WithNumberFormat(int AStyle, const QString &AFormat)
+{
+    TCellStyle style = Style(AStyle);
+    style.NumberFormat = AFormat;
+    return StyleIndex(style);
+}
+
+void TSheetBook::RawSetDate(int ASheet, int ARow, int ACol, const QDateTime &AValue, int AStyle)
+{
+    const bool timed = AValue.time().isValid() && AValue.time() != QTime(0, 0);
+    RawSetNumber(ASheet, ARow, ACol, DateSerial(AValue), WithNumberFormat(AStyle, timed ? SheetDateTimeFormat : SheetDateFormat));
+}
+
+QString TSheetBook::FirstOverlongCell() const
+{
+    for (int i = 0; i < SheetCount(); ++i)
+        for (const auto &[r, row] : Sheet(i).Data.Cells.Rows())
+            for (const auto &[c, cell] : row)
+                if ((cell.Kind == ckText && cell.Text.size() > MaxCellTextLength) ||
+                    (cell.Kind == ckFormula && cell.CachedText.size() > MaxCellTextLength))
+                    return Sheet(i).Name + "!" + ColumnName(c) + QString::number(r + 1);
+    return QString();
 }
 
 void TSheetBook::RawSetStyle(int ASheet, int ARow, int ACol, int AStyle) { RawCell(ASheet, ARow, ACol).Style = AStyle; }
@@ -359,17 +841,27 @@ void TSheetBook::Record(const QString &ADescription, int ASheet, const TSheetRan
     action->After = Snapshot(sheet, ARange, AWhole);
     FUndo.push_back(std::move(action));
     FRedo.clear();
+    ++FEdits;
     Changed(ASheet);
+}
+
+void TSheetBook::SetTyped(int ASheet, int ARow, int ACol, const QString &AText, int AStyle)
+{
+    double v;
+    const QString &format = FStyles[size_t(AStyle)].NumberFormat;
+    if (AText.startsWith('=') && AText.size() > 1) RawSetFormula(ASheet, ARow, ACol, AText, AStyle);
+    else if (ParseCellNumber(AText, v)) RawSetNumber(ASheet, ARow, ACol, v, AStyle);
+    else if (AText.compare("TRUE", Qt::CaseInsensitive) == 0 || AText.compare("FALSE", Qt::CaseInsensitive) == 0)
+        RawSetBoolean(ASheet, ARow, ACol, AText.compare("TRUE", Qt::CaseInsensitive) == 0, AStyle);
+    else if (IsDateFormat(format) && ParseCellDate(AText, format, v)) RawSetNumber(ASheet, ARow, ACol, v, AStyle);
+    else RawSetText(ASheet, ARow, ACol, AText, AStyle);
 }
 
 void TSheetBook::SetCellText(int ASheet, int ARow, int ACol, const QString &AText)
 {
     Record("Edit Cell", ASheet, {ARow, ACol, ARow, ACol}, false, [&] {
-        TSheetCell &cell = RawCell(ASheet, ARow, ACol);
-        double v;
-        if (AText.startsWith('=') && AText.size() > 1) RawSetFormula(ASheet, ARow, ACol, AText, cell.Style);
-        else if (ParseCellNumber(AText, v)) RawSetNumber(ASheet, ARow, ACol, v, cell.Style);
-        else RawSetText(ASheet, ARow, ACol, AText, cell.Style);
+        const int style = RawCell(ASheet, ARow, ACol).Style;
+        SetTyped(ASheet, ARow, ACol, AText, style);
     });
 }
 
@@ -453,15 +945,19 @@ void TSheetBook::SortRange(int ASheet, const TSheetRange &ARange, bool AAscendin
             if (rx != ry) return AAscending ? rx < ry : rx > ry;
             int cmp;
             if (rx == 0) {
-                const double vx = Evaluate(ASheet, x, 0), vy = Evaluate(ASheet, y, 0);
+                const double vx = NumberOf(ASheet, x), vy = NumberOf(ASheet, y);
                 cmp = vx < vy ? -1 : (vx > vy ? 1 : 0);
             } else {
                 cmp = QString::compare(x.Text, y.Text, Qt::CaseInsensitive);
             }
             return AAscending ? cmp < 0 : cmp > 0;
         });
+        Sheet(ASheet).Data.Cells.EraseRange(ARange);
         for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < width; ++c) RawCell(ASheet, ARange.Top + r, ARange.Left + c) = rows[size_t(r)][size_t(c)];
+            for (int c = 0; c < width; ++c) {
+                const TSheetCell &cell = rows[size_t(r)][size_t(c)];
+                if (cell.Kind != ckEmpty || cell.Style) RawCell(ASheet, ARange.Top + r, ARange.Left + c) = cell;
+            }
     });
 }
 
@@ -508,17 +1004,6 @@ void TSheetBook::InsertSummaryFormula(int ASheet, const TSheetRange &ARange, con
 
 namespace {
 
-void InsertInRow(std::vector<TSheetCell> &ARow, int AAt, int ACount)
-{
-    if (AAt < int(ARow.size())) ARow.insert(ARow.begin() + AAt, size_t(ACount), TSheetCell{});
-}
-
-void EraseInRow(std::vector<TSheetCell> &ARow, int AAt, int ACount)
-{
-    if (AAt >= int(ARow.size())) return;
-    ARow.erase(ARow.begin() + AAt, ARow.begin() + std::min<int>(int(ARow.size()), AAt + ACount));
-}
-
 std::set<int> Shifted(const std::set<int> &AIndexes, int AAt, int ACount)
 {
     std::set<int> out;
@@ -556,76 +1041,39 @@ void ShiftMerges(std::vector<TSheetRange> &AMerges, bool ARows, int AAt, int ACo
 
 void TSheetBook::InsertCells(int ASheet, const TSheetRange &ARange, TModifyShift AShift)
 {
-    Record("Insert Cells", ASheet, ARange, true, [&] {
-        TSheetData &d = Sheet(ASheet).Data;
-        const int height = ARange.Bottom - ARange.Top + 1, width = ARange.Right - ARange.Left + 1;
-        switch (AShift) {
-        case msAllRow:
-            if (ARange.Top < int(d.Rows.size())) d.Rows.insert(d.Rows.begin() + ARange.Top, size_t(height), {});
-            d.HiddenRows = Shifted(d.HiddenRows, ARange.Top, height);
-            ShiftMerges(d.Merges, true, ARange.Top, height);
-            break;
-        case msAllCol:
-            for (auto &row : d.Rows) InsertInRow(row, ARange.Left, width);
-            d.HiddenCols = Shifted(d.HiddenCols, ARange.Left, width);
-            ShiftMerges(d.Merges, false, ARange.Left, width);
-            break;
-        case msShiftCol:
-            for (int r = ARange.Top; r <= ARange.Bottom && r < int(d.Rows.size()); ++r) InsertInRow(d.Rows[size_t(r)], ARange.Left, width);
-            std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, ARange.Bottom, 1 << 20}); });
-            break;
-        case msShiftRow: {
-            const int last = int(d.Rows.size()) - 1;
-            for (int r = last + height; r >= ARange.Top + height; --r)
-                for (int c = ARange.Left; c <= ARange.Right; ++c) {
-                    const TSheetCell *src = Cell(ASheet, r - height, c);
-                    const TSheetCell moved = src ? *src : TSheetCell{};
-                    if (moved.Kind != ckEmpty || moved.Style || Cell(ASheet, r, c)) RawCell(ASheet, r, c) = moved;
-                }
-            for (int r = ARange.Top; r < ARange.Top + height; ++r)
-                for (int c = ARange.Left; c <= ARange.Right; ++c)
-                    if (Cell(ASheet, r, c)) RawCell(ASheet, r, c) = TSheetCell{};
-            std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, 1 << 30, ARange.Right}); });
-            break;
-        }
-        }
-    });
+    Record("Insert Cells", ASheet, ARange, true, [&] { ShiftCells(ASheet, ARange, AShift, true); });
 }
 
 void TSheetBook::DeleteCells(int ASheet, const TSheetRange &ARange, TModifyShift AShift)
 {
-    Record("Delete Cells", ASheet, ARange, true, [&] {
-        TSheetData &d = Sheet(ASheet).Data;
-        const int height = ARange.Bottom - ARange.Top + 1, width = ARange.Right - ARange.Left + 1;
-        switch (AShift) {
-        case msAllRow:
-            if (ARange.Top < int(d.Rows.size()))
-                d.Rows.erase(d.Rows.begin() + ARange.Top, d.Rows.begin() + std::min<int>(int(d.Rows.size()), ARange.Bottom + 1));
-            d.HiddenRows = Shifted(d.HiddenRows, ARange.Top, -height);
-            ShiftMerges(d.Merges, true, ARange.Top, -height);
-            break;
-        case msAllCol:
-            for (auto &row : d.Rows) EraseInRow(row, ARange.Left, width);
-            d.HiddenCols = Shifted(d.HiddenCols, ARange.Left, -width);
-            ShiftMerges(d.Merges, false, ARange.Left, -width);
-            break;
-        case msShiftCol:
-            for (int r = ARange.Top; r <= ARange.Bottom && r < int(d.Rows.size()); ++r) EraseInRow(d.Rows[size_t(r)], ARange.Left, width);
-            std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, ARange.Bottom, 1 << 20}); });
-            break;
-        case msShiftRow: {
-            const int last = int(d.Rows.size()) - 1;
-            for (int r = ARange.Top; r <= last; ++r)
-                for (int c = ARange.Left; c <= ARange.Right; ++c) {
-                    const TSheetCell *src = Cell(ASheet, r + height, c);
-                    const TSheetCell moved = src ? *src : TSheetCell{};
-                    if (moved.Kind != ckEmpty || moved.Style || Cell(ASheet, r, c)) RawCell(ASheet, r, c) = moved;
-                }
-            std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, 1 << 30, ARange.Right}); });
-            break;
-        }
-        }
-    });
+    Record("Delete Cells", ASheet, ARange, true, [&] { ShiftCells(ASheet, ARange, AShift, false); });
+}
+
+void TSheetBook::ShiftCells(int ASheet, const TSheetRange &ARange, TModifyShift AShift, bool AInsert)
+{
+    TSheetData &d = Sheet(ASheet).Data;
+    const int sign = AInsert ? 1 : -1;
+    const int height = (ARange.Bottom - ARange.Top + 1) * sign, width = (ARange.Right - ARange.Left + 1) * sign;
+    switch (AShift) {
+    case msAllRow:
+        d.Cells.Shift(true, ARange.Top, height);
+        d.HiddenRows = Shifted(d.HiddenRows, ARange.Top, height);
+        ShiftMerges(d.Merges, true, ARange.Top, height);
+        break;
+    case msAllCol:
+        d.Cells.Shift(false, ARange.Left, width);
+        d.HiddenCols = Shifted(d.HiddenCols, ARange.Left, width);
+        ShiftMerges(d.Merges, false, ARange.Left, width);
+        break;
+    case msShiftCol:
+        d.Cells.Shift(false, ARange.Left, width, ARange.Top, ARange.Bottom);
+        std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, ARange.Bottom, 1 << 20}); });
+        break;
+    case msShiftRow:
+        d.Cells.Shift(true, ARange.Top, height, ARange.Left, ARange.Right);
+        std::erase_if(d.Merges, [&](const TSheetRange &m) { return m.Intersects({ARange.Top, ARange.Left, 1 << 30, ARange.Right}); });
+        break;
+    }
 }
 
 void TSheetBook::SetRowsHidden(int ASheet, int AFirst, int ALast, bool AHidden)
@@ -651,8 +1099,9 @@ void TSheetBook::ClearRange(int ASheet, const TSheetRange &ARange, const QString
             for (int c = ARange.Left; c <= ARange.Right; ++c)
                 if (Cell(ASheet, r, c)) {
                     TSheetCell &cell = RawCell(ASheet, r, c);
-                    cell.Text.clear();
-                    cell.Kind = ckEmpty;
+                    const int style = cell.Style;
+                    cell = TSheetCell{};
+                    cell.Style = style;
                 }
     });
 }
@@ -669,12 +1118,8 @@ void TSheetBook::PasteText(int ASheet, int ARow, int ACol, const QString &AText)
         for (int r = 0; r < lines.size(); ++r) {
             const QStringList cells = QString(lines[r]).remove('\r').split('\t');
             for (int c = 0; c < cells.size(); ++c) {
-                TSheetCell &cell = RawCell(ASheet, ARow + r, ACol + c);
-                const int style = cell.Style;
-                double v;
-                if (cells[c].startsWith('=') && cells[c].size() > 1) RawSetFormula(ASheet, ARow + r, ACol + c, cells[c], style);
-                else if (ParseCellNumber(cells[c], v)) RawSetNumber(ASheet, ARow + r, ACol + c, v, style);
-                else RawSetText(ASheet, ARow + r, ACol + c, cells[c], style);
+                const int style = RawCell(ASheet, ARow + r, ACol + c).Style;
+                SetTyped(ASheet, ARow + r, ACol + c, cells[c], style);
             }
         }
     });
@@ -712,6 +1157,7 @@ void TSheetBook::Undo(int ACount)
         FUndo.pop_back();
         if (action->Sheet < SheetCount()) Restore(Sheet(action->Sheet), action->Range, action->Whole, action->Before);
         FRedo.push_back(std::move(action));
+        ++FEdits;
     }
     Changed(-1);
 }
@@ -723,6 +1169,7 @@ void TSheetBook::Redo(int ACount)
         FRedo.pop_back();
         if (action->Sheet < SheetCount()) Restore(Sheet(action->Sheet), action->Range, action->Whole, action->After);
         FUndo.push_back(std::move(action));
+        ++FEdits;
     }
     Changed(-1);
 }
@@ -743,6 +1190,149 @@ QString FormatCellNumber(double AValue)
         if (s.endsWith('.')) s.chop(1);
     }
     return s;
+}
+
+namespace {
+
+// The format code without its quoted texts, escaped characters and bracketed parts ("[$-409]", "[Red]").
+QString BareFormat(const QString &ACode)
+{
+    QString out;
+    for (qsizetype i = 0; i < ACode.size(); ++i) {
+        const QChar c = ACode[i];
+        if (c == '"') {
+            while (++i < ACode.size() && ACode[i] != '"') {}
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const qsizetype end = ACode.indexOf(']', i);
+            const QString inner = ACode.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
+            if (inner == "h" || inner == "hh" || inner == "m" || inner == "mm" || inner == "s" || inner == "ss") out += inner;
+            i = end < 0 ? ACode.size() : end;
+        } else {
+            out += c.toLower();
+        }
+    }
+    return out;
+}
+
+// The cell format's date and time as a QDateTime format: years always with four digits, "m" a minute after an
+// hour or before seconds.
+QString QtDateFormat(const QString &ACode)
+{
+    const QString code = ACode.section(';', 0, 0);
+    const bool ampm = code.contains("AM/PM", Qt::CaseInsensitive) || code.contains("A/P", Qt::CaseInsensitive);
+    QString out;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < code.size();) {
+        const QChar c = code[i].toLower();
+        qsizetype n = 1;
+        while (i + n < code.size() && code[i + n].toLower() == c) ++n;
+        if (c == '"') {
+            const qsizetype end = code.indexOf('"', i + 1);
+            const QString lit = code.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            out += "'" + QString(lit).replace("'", "''") + "'";
+            i = end < 0 ? code.size() : end + 1;
+            continue;
+        }
+        if (c == '[') {
+            const qsizetype end = code.indexOf(']', i);
+            i = end < 0 ? code.size() : end + 1;
+            continue;
+        }
+        if (c == '\\' && i + 1 < code.size()) {
+            out += "'" + QString(code[i + 1]) + "'";
+            i += 2;
+            continue;
+        }
+        if (code.mid(i, 5).compare("AM/PM", Qt::CaseInsensitive) == 0) {
+            out += "AP";
+            i += 5;
+            continue;
+        }
+        if (code.mid(i, 3).compare("A/P", Qt::CaseInsensitive) == 0) {
+            out += "AP";
+            i += 3;
+            continue;
+        }
+        if (c == 'y') out += "yyyy";
+        else if (c == 'd') out += QString(int(std::min<qsizetype>(n, 4)), 'd');
+        else if (c == 'h') {
+            out += QString(int(std::min<qsizetype>(n, 2)), ampm ? 'h' : 'H');
+            afterHour = true;
+        } else if (c == 's') out += QString(int(std::min<qsizetype>(n, 2)), 's');
+        else if (c == 'm') {
+            qsizetype j = i + n;
+            while (j < code.size() && !code[j].isLetter()) ++j;
+            const bool minute = n <= 2 && (afterHour || (j < code.size() && code[j].toLower() == 's'));
+            out += QString(int(std::min<qsizetype>(n, 4)), minute ? 'm' : 'M');
+            afterHour = false;
+        } else if (c == '0' && !out.isEmpty() && out.endsWith('s')) out += QString(int(n), 'z');
+        else if (c.isLetter()) out += "'" + code.mid(i, n) + "'";
+        else out += code.mid(i, n);
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsDateFormat(const QString &ACode)
+{
+    if (ACode.isEmpty() || ACode.compare("General", Qt::CaseInsensitive) == 0) return false;
+    const QString bare = BareFormat(ACode.section(';', 0, 0));
+    for (const QChar c : bare)
+        if (c == 'd' || c == 'y' || c == 'm' || c == 'h' || c == 's') return true;
+    return false;
+}
+
+double DateSerial(const QDateTime &AWhen)
+{
+    qint64 days = QDate(1899, 12, 30).daysTo(AWhen.date());
+    if (days < 61) --days;   // the serials before March 1900 count a 29 February that never was
+    const QTime t = AWhen.time().isValid() ? AWhen.time() : QTime(0, 0);
+    return double(days) + t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime SerialDate(double ASerial)
+{
+    double whole = std::floor(ASerial);
+    qint64 ms = qRound64((ASerial - whole) * 86400000.0);
+    if (ms >= 86400000) {
+        whole += 1;
+        ms = 0;
+    }
+    qint64 days = qint64(whole);
+    if (days < 61) ++days;
+    if (days == 61 && whole == 60) days = 60;   // the 29 February of 1900 shows as the 28th
+    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+// A format made only of quoted words, one for positive, negative and zero numbers ("TRUE";"TRUE";"FALSE"): the
+// word of the number's sign; empty when the format is not such.
+static QString LiteralFormat(double AValue, const QString &AFormat)
+{
+    static const QRegularExpression re(R"re(^"([^"]*)"(?:;"([^"]*)")?(?:;"([^"]*)")?$)re");
+    const auto m = re.match(AFormat);
+    if (!m.hasMatch()) return QString();
+    if (AValue > 0 || !m.hasCaptured(2)) return m.captured(1);
+    if (AValue < 0 || !m.hasCaptured(3)) return m.captured(2);
+    return m.captured(3);
+}
+
+QString FormatCellNumber(double AValue, const QString &AFormat)
+{
+    if (const QString word = LiteralFormat(AValue, AFormat); !word.isEmpty()) return word;
+    if (!IsDateFormat(AFormat) || !std::isfinite(AValue) || AValue < 0 || AValue > 2958465.999) return FormatCellNumber(AValue);
+    return QLocale().toString(SerialDate(AValue), QtDateFormat(AFormat));
+}
+
+bool ParseCellDate(const QString &AText, const QString &AFormat, double &AValue)
+{
+    const QDateTime when = QLocale().toDateTime(AText.trimmed(), QtDateFormat(AFormat));
+    if (!when.isValid()) return false;
+    AValue = DateSerial(when);
+    return true;
 }
 
 bool ParseCellNumber(const QString &AText, double &AValue)

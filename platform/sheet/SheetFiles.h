@@ -6,7 +6,8 @@
 //   LoadSheetFile(book, name);                         // .xlsx or .xls by the file's first bytes
 //
 // A save goes to a temporary file beside the target and replaces the target only once it is complete, so a
-// failed or cancelled save leaves whatever was there before.
+// failed or cancelled save leaves whatever was there before. A save refuses a book with a cell the format
+// cannot hold, naming the cell; a load refuses a file past the book's limits (SheetLimits) before reading it in.
 
 #include "SheetBook.h"
 
@@ -19,3 +20,6 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
 void LoadXlsx(TSheetBook &ABook, const QString &AFileName);
 void LoadXls(TSheetBook &ABook, const QString &AFileName);
 void LoadSheetFile(TSheetBook &ABook, const QString &AFileName);
+// Removes the temporary files that killed saves left in the folder (those of AFileName only, when given);
+// the number removed.
+int RemoveStaleSaveFiles(const QString &AFolder, const QString &AFileName = QString());

@@ -2,12 +2,25 @@
 
 #include "SheetFiles.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSysInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
+#ifdef Q_OS_UNIX
+#include <locale.h>
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -43,20 +56,125 @@ private:
     QByteArray FTmpDir;
 };
 
+// The writer prints numbers with the C library, which follows the program's locale: a German one would write
+// "1234,5" into the file. The saving thread uses the C locale's numbers while it writes.
+class TCNumbers
+{
+public:
+    TCNumbers()
+    {
+#ifdef Q_OS_UNIX
+        FLocale = newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE));
+        if (FLocale) FOld = uselocale(FLocale);
+#endif
+    }
+    ~TCNumbers()
+    {
+#ifdef Q_OS_UNIX
+        if (FLocale) {
+            uselocale(FOld);
+            freelocale(FLocale);
+        }
+#endif
+    }
+    TCNumbers(const TCNumbers &) = delete;
+    TCNumbers &operator=(const TCNumbers &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    locale_t FLocale = locale_t(0), FOld = locale_t(0);
+#endif
+};
+
+// True when every part of the archive reads to its end with its checksum right.
+bool CompleteArchive(const QString &AFile)
+{
+    int err = 0;
+    zip_t *zip = zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
+    if (!zip) return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; ok && i < entries; ++i) {
+        zip_file_t *part = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!part) {
+            ok = false;
+            break;
+        }
+        zip_int64_t n;
+        while ((n = zip_fread(part, buffer.data(), buffer.size())) > 0) {}
+        ok = n == 0;
+        zip_fclose(part);
+    }
+    zip_discard(zip);
+    return ok && entries > 0;
+}
+
 void Check(lxw_error AError)
 {
-    if (AError != LXW_NO_ERROR && AError != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+    if (AError != LXW_NO_ERROR)
         throw ESheetError(QString("Error writing the workbook: ") + lxw_strerror(AError));
+}
+
+// A save's temporary file: hidden, beside its target, named for the machine and process that write it, so a
+// later save (or a program's start) can tell one left by a killed save from one still being written.
+const char *const SaveTag = ".velmora-save-";
+
+QString SaveTempPattern(const QFileInfo &ATarget)
+{
+    return ATarget.absoluteDir().filePath("." + ATarget.fileName() + SaveTag + QSysInfo::machineHostName() + "-" +
+                                          QString::number(QCoreApplication::applicationPid()) + "-XXXXXX");
+}
+
+// True when the temporary file was left by a save that no longer runs: one of this machine whose process is
+// gone, or one of another machine not written to for a day.
+bool StaleSave(const QFileInfo &AFile)
+{
+    const QString name = AFile.fileName();
+    const qsizetype tag = name.lastIndexOf(SaveTag);
+    if (tag < 0) return false;
+    const QString rest = name.mid(tag + qsizetype(strlen(SaveTag)));
+    const qsizetype random = rest.lastIndexOf('-'), pidAt = rest.lastIndexOf('-', random - 1);
+    if (random < 0 || pidAt < 0) return false;
+    const QString host = rest.left(pidAt);
+    bool ok = false;
+    const qint64 pid = rest.mid(pidAt + 1, random - pidAt - 1).toLongLong(&ok);
+    if (!ok) return false;
+    if (host == QSysInfo::machineHostName()) {
+        if (pid == QCoreApplication::applicationPid()) return false;
+#ifdef Q_OS_UNIX
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+        return AFile.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+#endif
+    }
+    return AFile.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
 }
 
 } // namespace
 
+int RemoveStaleSaveFiles(const QString &AFolder, const QString &AFileName)
+{
+    int removed = 0;
+    const QString pattern = "." + (AFileName.isEmpty() ? QString("*") : AFileName) + SaveTag + "*";
+    const QFileInfoList found = QDir(AFolder).entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : found)
+        if (StaleSave(f) && QFile::remove(f.absoluteFilePath())) ++removed;
+    return removed;
+}
+
 bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetProgress &AProgress)
 {
     const QFileInfo target(AFileName);
+    const QString overlong = ABook.FirstOverlongCell();
+    if (!overlong.isEmpty())
+        throw ESheetError(QString("The cell %1 holds more than %2 characters, more than a workbook cell can hold. "
+                                  "Shorten it, then save again.")
+                              .arg(overlong, QLocale().toString(MaxCellTextLength)));
+    RemoveStaleSaveFiles(target.absolutePath(), target.fileName());
     QString temp;
     {
-        QTemporaryFile t(target.absoluteDir().filePath("." + target.fileName() + ".XXXXXX"));
+        QTemporaryFile t(SaveTempPattern(target));
         if (!t.open()) throw ESheetError("Cannot create " + AFileName + ": " + t.errorString());
         t.setAutoRemove(false);
         temp = t.fileName();
@@ -67,17 +185,13 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
         ~TRemove() { if (!Name.isEmpty()) QFile::remove(Name); }
     } removeTemp{temp};
 
+    const TCNumbers numbers;
     TXlsxOut out(temp);
     lxw_workbook *wb = out.Book();
     std::vector<lxw_format *> formats(size_t(ABook.StyleCount()), nullptr);
     const TCellStyle plain;
-    const auto format = [&](int AStyle) -> lxw_format * {
-        if (AStyle <= 0 || AStyle >= int(formats.size())) return nullptr;
-        lxw_format *&f = formats[size_t(AStyle)];
-        if (f) return f;
-        const TCellStyle &s = ABook.Style(AStyle);
-        if (s == plain) return nullptr;
-        f = workbook_add_format(wb);
+    const auto makeFormat = [&](const TCellStyle &s) {
+        lxw_format *f = workbook_add_format(wb);
         if (s.FontName != plain.FontName) format_set_font_name(f, s.FontName.toUtf8().constData());
         if (s.FontSize != plain.FontSize) format_set_font_size(f, s.FontSize);
         if (s.FontStyles & fsBold) format_set_bold(f);
@@ -87,11 +201,28 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
         if (s.Align != haGENERAL) format_set_align(f, uint8_t(s.Align));
         if (Border(s.LeftEdge)) format_set_left(f, Border(s.LeftEdge));
         if (Border(s.TopEdge)) format_set_top(f, Border(s.TopEdge));
+        if (!s.NumberFormat.isEmpty()) format_set_num_format(f, s.NumberFormat.toUtf8().constData());
         return f;
+    };
+    const auto format = [&](int AStyle) -> lxw_format * {
+        if (AStyle <= 0 || AStyle >= int(formats.size())) return nullptr;
+        lxw_format *&f = formats[size_t(AStyle)];
+        if (!f && !(ABook.Style(AStyle) == plain)) f = makeFormat(ABook.Style(AStyle));
+        return f;
+    };
+    // A formula's Boolean result is stored as 1 or 0 shown through a format of the two words, as spreadsheets
+    // store it themselves.
+    std::map<int, lxw_format *> booleanFormats;
+    const auto booleanFormat = [&](int AStyle) {
+        lxw_format *&f = booleanFormats[AStyle];
+        if (f) return f;
+        TCellStyle s = ABook.Style(std::clamp(AStyle, 0, ABook.StyleCount() - 1));
+        if (s.NumberFormat.isEmpty()) s.NumberFormat = BooleanNumberFormat;
+        return f = makeFormat(s);
     };
 
     qint64 total = 0, done = 0;
-    for (int i = 0; i < ABook.SheetCount(); ++i) total += ABook.Sheet(i).RowCount();
+    for (int i = 0; i < ABook.SheetCount(); ++i) total += qint64(ABook.Sheet(i).Data.Cells.Rows().size());
     QByteArray utf8;
     for (int i = 0; i < ABook.SheetCount(); ++i) {
         const TSheet &sheet = ABook.Sheet(i);
@@ -107,10 +238,8 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
         for (int r : sheet.Data.HiddenRows) Check(worksheet_set_row_opt(ws, lxw_row_t(r), LXW_DEF_ROW_HEIGHT, nullptr, &hidden));
         for (int c : sheet.Data.HiddenCols)
             Check(worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, nullptr, &hidden));
-        for (int r = 0; r < sheet.RowCount(); ++r) {
-            const auto &row = sheet.Data.Rows[size_t(r)];
-            for (int c = 0; c < int(row.size()); ++c) {
-                const TSheetCell &cell = row[size_t(c)];
+        for (const auto &[r, row] : sheet.Data.Cells.Rows()) {
+            for (const auto &[c, cell] : row) {
                 lxw_format *f = format(cell.Style);
                 switch (cell.Kind) {
                 case ckText:
@@ -118,11 +247,22 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
                     Check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f));
                     break;
                 case ckNumber: Check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Number, f)); break;
-                case ckFormula:
+                case ckBoolean: Check(worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), cell.Number != 0, f)); break;
+                case ckFormula: {
+                    // The result goes with the formula: the book's own, else the one the file gave.
                     utf8 = cell.Text.toUtf8();
-                    Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f,
-                                                      ABook.CellValue(i, r, c)));
+                    const TSheetBook::TFormulaResult result = ABook.FormulaResult(i, r, c);
+                    if (result.Kind == ckText) {
+                        const QByteArray text = result.Text.toUtf8();
+                        Check(worksheet_write_formula_str(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, text.constData()));
+                    } else if (result.Kind == ckBoolean) {
+                        Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), booleanFormat(cell.Style),
+                                                          result.Number != 0 ? 1 : 0));
+                    } else {
+                        Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, result.Number));
+                    }
                     break;
+                }
                 case ckEmpty:
                     if (f) Check(worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), f));
                     break;
@@ -133,6 +273,9 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     }
     if (ABook.SheetCount() == 0) workbook_add_worksheet(wb, nullptr);   // a workbook holds at least one sheet
     out.Close();
+    // The writer does not notice every failed write (a full disk): the file must read as a whole archive
+    // before it replaces anything.
+    if (!CompleteArchive(temp)) throw ESheetError("Error writing the workbook " + AFileName + ": the written file is incomplete (is the disk full?)");
     if (AProgress && !AProgress(total, total)) return false;
     QFile::setPermissions(temp, QFileInfo::exists(AFileName) ? QFile::permissions(AFileName)
                                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

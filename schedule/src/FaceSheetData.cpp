@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "Dialect.h"
+#include "SQLQuery.h"
 
 #include <QStringList>
 
@@ -61,6 +62,25 @@ void AddFaceSheetCalcFields(TClientDataSet &ADataSet)
     ADataSet.AddCalcField("AccNo", ftString, 30);
     ADataSet.AddCalcField("FormattedAdmDiagCode", ftString, 12);
     ADataSet.AddCalcField("SSN", ftString, 11);
+    ADataSet.AddCalcField("Allergies", ftString, 512);
+}
+
+QString PatientAllergyText(TSQLConnection &AConnection, int APatientPK)
+{
+    const TDialect d(AConnection);
+    TSQLQuery q(AConnection);
+    q.SetSQL("SELECT Allergy, Reaction, " + d.IsNull("NKDA", "'F'") + " NKDA, " + d.IsNull("NKA", "'F'")
+             + " NKA FROM TBL_ALLERGY WHERE PatientPK = :PK AND DATEREMOVED IS NULL ORDER BY ItemID");
+    q.ParamByName("PK").SetAsInteger(APatientPK);
+    QString text;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const QString reaction = q.FieldByName("Reaction").AsString();
+        if (q.FieldByName("NKDA").AsString() == "T") text += "No Known Drug Allergies ";
+        else if (q.FieldByName("NKA").AsString() == "T") text += "No Known Allergies ";
+        else text += q.FieldByName("Allergy").AsString() + (reaction.isEmpty() ? QString() : "(" + reaction + ")");
+        text += "\r\n";
+    }
+    return text;
 }
 
 void CalcFaceSheetFields(TClientDataSet &ds)
@@ -69,6 +89,12 @@ void CalcFaceSheetFields(TClientDataSet &ds)
                                                          ds.FieldByName("PatientFirstName").AsString(),
                                                          ds.FieldByName("RecordNo").AsInteger()));
     ds.FieldByName("FormattedAdmDiagCode").SetAsString(FormatICD9DiagnosisCode(ds.FieldByName("AdmittingDiagnosisCode").AsString()));
+    if (ds.Connection() && !ds.FieldByName("PatientPK").IsNull()) {
+        QStringList allergies;
+        for (const QString &line : PatientAllergyText(*ds.Connection(), ds.FieldByName("PatientPK").AsInteger()).split("\r\n"))
+            if (!line.trimmed().isEmpty()) allergies << line.trimmed();
+        ds.FieldByName("Allergies").SetAsString(allergies.join(", ").left(512));
+    }
     const TField &encrypted = ds.FieldByName("EncryptedSSN");
     if (encrypted.IsNull()) return;
     bool ok = false;

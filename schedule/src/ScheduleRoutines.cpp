@@ -5,6 +5,7 @@
 #include "TSecurityControl.h"
 #include "TdmMain.h"
 #include "TfmBaseReportForm.h"
+#include "TfmChoosePendingAdmission.h"
 
 bool ChooseSchedulablePatient(int &APatientPK, QWidget *AParent)
 {
@@ -43,4 +44,19 @@ QString JoinThreePerLine(const QStringList &AItems)
         text += AItems[i];
     }
     return text;
+}
+
+int AskPendingAdmission(const std::vector<TPendingAdmission> &AAdmissions, const QString &AQuestion, QWidget *AParent)
+{
+    if (AAdmissions.empty()) return -1;
+    if (AAdmissions.size() == 1) {
+        const TPendingAdmission &a = AAdmissions.front();
+        return MessageDlg("The patient had a pending admission on " + a.When() + " (" + a.Description() + "). " + AQuestion,
+                          mtConfirmation, mbYesNo, AParent)
+                       == mrYes
+                   ? a.AdmissionPK
+                   : -1;
+    }
+    TfmChoosePendingAdmission list(AParent, AAdmissions, AQuestion);
+    return ShowModal(list) == mrOk ? list.ChosenAdmissionPK() : -1;
 }

@@ -31,13 +31,15 @@ template <class TWindow, class... TArgs> int Show(TArgs... AArgs)
 void InstallScheduleWindows()
 {
     TScheduleWindows &w = ScheduleWindows();
-    w.EditProviderEvent = [](TDateTime start, int pk, int provider) {
-        return Show<TfmProviderEvent>(start, pk, provider) == mrOk;
+    w.EditProviderEvent = [](TDateTime start, int pk, int provider, int room) {
+        return Show<TfmProviderEvent>(start, pk, provider, room) == mrOk;
     };
-    w.EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission) {
-        return Show<TfmPatientEvent>(start, pk, provider, patient, admission) == mrOk;
+    w.EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission, int room) {
+        return Show<TfmPatientEvent>(start, pk, provider, patient, admission, room) == mrOk;
     };
-    w.EditGroupEvent = [](TDateTime start, int pk, int provider) { return Show<TfmGroupEvent>(start, pk, provider) == mrOk; };
+    w.EditGroupEvent = [](TDateTime start, int pk, int provider, int room) {
+        return Show<TfmGroupEvent>(start, pk, provider, room) == mrOk;
+    };
     w.AskCancellationReason = [](QString &reason) {
         TfmDeleteAppointment dialog(nullptr);
         if (ShowModal(dialog) != mrOk) return false;

@@ -5,9 +5,9 @@ namespace {
 TScheduleWindows Inert()
 {
     TScheduleWindows w;
-    w.EditProviderEvent = [](TDateTime, int, int) { return false; };
-    w.EditPatientEvent = [](TDateTime, int, int, int, int) { return false; };
-    w.EditGroupEvent = [](TDateTime, int, int) { return false; };
+    w.EditProviderEvent = [](TDateTime, int, int, int) { return false; };
+    w.EditPatientEvent = [](TDateTime, int, int, int, int, int) { return false; };
+    w.EditGroupEvent = [](TDateTime, int, int, int) { return false; };
     w.AskCancellationReason = [](QString &) { return false; };
     w.AskCancelAdmission = [](int) {};
     w.ChooseUnscheduledAdmission = [](TDateTime, TUnscheduledChoice &) { return false; };

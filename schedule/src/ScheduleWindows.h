@@ -6,8 +6,8 @@
 // commands that open it run their rights tests and questions and then change nothing. Tests install their own
 // answers.
 //
-//   ScheduleWindows().EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission) {
-//       TfmPatientEvent editor(nullptr, start, pk, provider, patient, admission);
+//   ScheduleWindows().EditPatientEvent = [](TDateTime start, int pk, int provider, int patient, int admission, int room) {
+//       TfmPatientEvent editor(nullptr, start, pk, provider, patient, admission, room);
 //       return ShowModal(editor) == mrOk;
 //   };
 
@@ -23,12 +23,16 @@ struct TUnscheduledChoice
 
 struct TScheduleWindows
 {
-    // Editors of an appointment (key -1: a new one), true when closed with OK. The provider key is -1 when an
-    // existing appointment is opened; the patient and admission keys -1 unless the caller chose them.
-    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK)> EditProviderEvent;   // TfmProviderEvent
-    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK, int APatientPK, int AAdmissionPK)>
+    // Editors of an appointment (key -1: a new one), true when closed with OK. The provider and room keys are -1
+    // when an existing appointment is opened (a new one gets the clicked column's); the patient and admission keys
+    // -1 unless the caller chose them.
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK, int ALocationPK)>
+        EditProviderEvent;                                                                          // TfmProviderEvent
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK, int APatientPK, int AAdmissionPK,
+                       int ALocationPK)>
         EditPatientEvent;                                                                           // TfmPatientEvent
-    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK)> EditGroupEvent;      // TfmGroupEvent
+    std::function<bool(TDateTime AStart, int AAppointmentPK, int AProviderPK, int ALocationPK)>
+        EditGroupEvent;                                                                             // TfmGroupEvent
     // The appointment cancellation dialog (TfmDeleteAppointment): true on OK with the reason.
     std::function<bool(QString &AReason)> AskCancellationReason;
     // The question what to do with a pending admission (TfmCancelAdmissionConfirmation).

@@ -2,6 +2,8 @@
 
 #include "CommonRoutines.h"
 #include "DbError.h"
+#include "Format.h"
+#include "SQLQuery.h"
 #include "TdmMain.h"
 
 #include <stdexcept>
@@ -76,6 +78,93 @@ void TdmSchedule::UpdateAdmission(int AAdmissionPK, TDateTime ANewAdmitDate)
 {
     FMain.dbMain()->ExecSQL("UPDATE ADMISSION SET ADMITDATE = :D, PRINCIPALPROCDATE = :D WHERE ADMISSIONPK = :PK",
                             {{"D", DateTimeValue(ANewAdmitDate)}, {"PK", AAdmissionPK}});
+}
+
+QString TPendingAdmission::Description() const
+{
+    QString text = Patient;
+    if (!Procedure.trimmed().isEmpty()) text += " - " + Procedure.trimmed();
+    if (!Surgeon.trimmed().isEmpty()) text += ", " + Surgeon.trimmed();
+    return text;
+}
+
+QString TPendingAdmission::When() const { return FormatDateTime("ddddd hh:nn AM/PM", AdmitDate, LocaleFormatSettings()); }
+
+std::vector<TPendingAdmission> TdmSchedule::ReadPendingAdmissions(const QString &AWhere, const TParamValues &AParams)
+{
+    TSQLQuery q(*FMain.dbMain());
+    q.SetSQL("SELECT ADMISSION.ADMISSIONPK ADMISSIONPK, ADMISSION.ADMITDATE ADMITDATE, PATIENT.LNAME PATIENTLAST, "
+             "PATIENT.FNAME PATIENTFIRST, PROVIDER.LASTORGNAME PROVIDERLAST, PROVIDER.FNAME PROVIDERFIRST, "
+             "CODESET.SHORTDESC PROCDESC FROM ADMISSION INNER JOIN PATIENT ON PATIENT.PATIENTPK = ADMISSION.PATIENTPK "
+             "LEFT JOIN PROVIDER ON PROVIDER.PROVIDERPK = ADMISSION.PROVIDERPK "
+             "LEFT JOIN CODESET ON CODESET.CODESETPK = ADMISSION.PRINCIPALPROCEDUREPK "
+             "WHERE ADMISSION.ADMITTYPE = 2 AND ADMISSION.CANCELLED = 0 AND "
+             + AWhere + " ORDER BY ADMISSION.ADMITDATE, ADMISSION.ADMISSIONPK");
+    for (const auto &[name, value] : AParams) q.ParamByName(name).SetValue(value);
+    q.Open();
+    std::vector<TPendingAdmission> rows;
+    for (; !q.Eof(); q.Next()) {
+        TPendingAdmission a;
+        a.AdmissionPK = q.FieldByName("ADMISSIONPK").AsInteger();
+        a.AdmitDate = q.FieldByName("ADMITDATE").AsDateTime();
+        a.Patient = FormatPersonName(q.FieldByName("PATIENTLAST").AsString().trimmed(),
+                                     q.FieldByName("PATIENTFIRST").AsString().trimmed(), QString());
+        if (!q.FieldByName("PROVIDERLAST").IsNull())
+            a.Surgeon = FormatPersonName(q.FieldByName("PROVIDERLAST").AsString().trimmed(),
+                                         q.FieldByName("PROVIDERFIRST").AsString().trimmed(), QString());
+        a.Procedure = q.FieldByName("PROCDESC").AsString();
+        rows.push_back(a);
+    }
+    return rows;
+}
+
+int TdmSchedule::TiedAdmission(int AAppointmentPK)
+{
+    TSQLQuery q(*FMain.dbMain());
+    q.SetSQL("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = :PK AND ADMISSIONPK IS NOT NULL "
+             "ORDER BY APPOINTMENTGROUPPK");
+    q.ParamByName("PK").SetAsInteger(AAppointmentPK);
+    q.Open();
+    return q.Eof() ? -1 : q.FieldByName("ADMISSIONPK").AsInteger();
+}
+
+std::optional<TPendingAdmission> TdmSchedule::PendingAdmission(int AAdmissionPK)
+{
+    const auto rows = ReadPendingAdmissions("ADMISSION.ADMISSIONPK = :PK", {{"PK", AAdmissionPK}});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<TPendingAdmission> TdmSchedule::UntiedPendingAdmissions(int APatientPK, TDateTime ADay, int AAppointmentPK)
+{
+    const TDateTime from = DateOf(ADay);
+    return ReadPendingAdmissions(
+        "ADMISSION.PATIENTPK = :PK AND ADMISSION.ADMITDATE >= :FROM AND ADMISSION.ADMITDATE < :TO AND NOT EXISTS "
+        "(SELECT 1 FROM APPOINTMENTGROUP INNER JOIN APPOINTMENT ON APPOINTMENT.APPOINTMENTPK = "
+        "APPOINTMENTGROUP.APPOINTMENTPK WHERE APPOINTMENTGROUP.ADMISSIONPK = ADMISSION.ADMISSIONPK AND "
+        "APPOINTMENT.APPOINTMENTPK <> :APPOINTMENT AND APPOINTMENT.GRP = 'F' AND APPOINTMENT.CANCELED IS NULL)",
+        {{"PK", APatientPK}, {"FROM", DateTimeValue(from)}, {"TO", DateTimeValue(from + 1.0)},
+         {"APPOINTMENT", AAppointmentPK}});
+}
+
+std::vector<TPendingAdmission> TdmSchedule::AdmissionsOfAppointment(int AAppointmentPK, int APatientPK, TDateTime ADay,
+                                                                    bool &ATied)
+{
+    const int tied = AAppointmentPK > 0 ? TiedAdmission(AAppointmentPK) : -1;
+    ATied = tied > 0;
+    if (ATied) {
+        const auto admission = PendingAdmission(tied);
+        if (!admission) return {};
+        return {*admission};
+    }
+    if (APatientPK <= 0) return {};
+    return UntiedPendingAdmissions(APatientPK, ADay, AAppointmentPK);
+}
+
+void TdmSchedule::TieAdmission(int AAppointmentPK, int AAdmissionPK)
+{
+    FMain.dbMain()->ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = :A WHERE APPOINTMENTPK = :PK",
+                            {{"A", AAdmissionPK}, {"PK", AAppointmentPK}});
 }
 
 TDateTime TdmSchedule::GetAppointmentDate(int AAppointmentPK)

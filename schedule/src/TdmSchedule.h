@@ -12,8 +12,22 @@
 #include "TDateTime.h"
 
 #include <QObject>
+#include <optional>
+#include <vector>
 
 class TdmMain;
+
+// A pending admission as the scheduler's questions name it.
+struct TPendingAdmission
+{
+    int AdmissionPK = -1;
+    TDateTime AdmitDate = 0;
+    QString Patient, Procedure, Surgeon;
+    // "Yilmaz, Emre - Excision of lipoma, Harlow, Evelyn"
+    QString Description() const;
+    // "12/19/2026 11:00 AM"
+    QString When() const;
+};
 
 class TdmSchedule : public QObject
 {
@@ -33,6 +47,19 @@ public:
     int HasPendingAdmissions(int APatientPK, TDateTime AAppointmentDate, int &AAdmissionPK, TDateTime &AAdmitDate);
     int HasAdmissions(int APatientPK, TDateTime AAppointmentDate, int &AAdmissionPK, TDateTime &AAdmitDate);
     int HasOfficeAdmissions(int APatientPK, TDateTime AAppointmentDate, int &AAdmissionPK, TDateTime &AAdmitDate);
+    // The admission the appointment's member row is tied to; -1 without a tie.
+    int TiedAdmission(int AAppointmentPK);
+    // The admission, when it is pending and not cancelled.
+    std::optional<TPendingAdmission> PendingAdmission(int AAdmissionPK);
+    // The patient's pending admissions of the day that no other active single-patient appointment is tied to,
+    // by admit time.
+    std::vector<TPendingAdmission> UntiedPendingAdmissions(int APatientPK, TDateTime ADay, int AAppointmentPK);
+    // The admissions a change of the appointment may carry along: its tied one (when still pending), or without a
+    // tie the patient's untied pending admissions of the day. ATied tells which.
+    std::vector<TPendingAdmission> AdmissionsOfAppointment(int AAppointmentPK, int APatientPK, TDateTime ADay,
+                                                           bool &ATied);
+    // Ties the appointment's member rows to the admission.
+    void TieAdmission(int AAppointmentPK, int AAdmissionPK);
     // ADMITDATE and PRINCIPALPROCDATE of the admission become the new date and time.
     void UpdateAdmission(int AAdmissionPK, TDateTime ANewAdmitDate);
     // APPOINTMENTTIME of the appointment; throws "Too many members for non group appt." unless exactly one row.
@@ -48,6 +75,7 @@ private:
     int AdmissionsOfDay(int AType, int APatientPK, TDateTime AAppointmentDate, int &AAdmissionPK,
                         TDateTime &AAdmitDate);
     int ConfigValue(const QString &AField);
+    std::vector<TPendingAdmission> ReadPendingAdmissions(const QString &AWhere, const TParamValues &AParams);
     TdmMain &FMain;
 };
 

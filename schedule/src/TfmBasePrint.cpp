@@ -4,6 +4,7 @@
 #include "CommonRoutines.h"
 #include "Dialect.h"
 #include "Dialogs.h"
+#include "FaceSheetData.h"
 #include "SQLQuery.h"
 #include "ScheduleRoutines.h"
 #include "TDataServices.h"
@@ -112,23 +113,7 @@ void TfmBasePrint::CopyEventRow(const TDataSet &AEvents)
     Rows << row;
 }
 
-QString TfmBasePrint::GetAllergyText(int APatientPK)
-{
-    TSQLQuery q(*MainConnection);
-    q.SetSQL("SELECT Allergy, Reaction, " + TDialect(*MainConnection).IsNull("NKDA", "'F'") + " NKDA, "
-             + TDialect(*MainConnection).IsNull("NKA", "'F'")
-             + " NKA FROM TBL_ALLERGY WHERE PatientPK = :PK AND DATEREMOVED IS NULL ORDER BY ItemID");
-    q.ParamByName("PK").SetAsInteger(APatientPK);
-    QString text;
-    for (q.Open(); !q.Eof(); q.Next()) {
-        const QString reaction = q.FieldByName("Reaction").AsString();
-        if (q.FieldByName("NKDA").AsString() == "T") text += "No Known Drug Allergies ";
-        else if (q.FieldByName("NKA").AsString() == "T") text += "No Known Allergies ";
-        else text += q.FieldByName("Allergy").AsString() + (reaction.isEmpty() ? QString() : "(" + reaction + ")");
-        text += "\r\n";
-    }
-    return text;
-}
+QString TfmBasePrint::GetAllergyText(int APatientPK) { return PatientAllergyText(*MainConnection, APatientPK); }
 
 QString TfmBasePrint::GetAlertText(int APatientPK)
 {

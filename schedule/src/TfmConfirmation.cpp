@@ -127,5 +127,5 @@ void TfmConfirmation::btnCancelClick()
 {
     cdsPatients->CheckBrowseMode();
     cdsPatients->CancelUpdates();
-    reject();
+    done(mrCancel);
 }

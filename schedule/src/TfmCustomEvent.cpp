@@ -41,8 +41,9 @@ QStringList TfmCustomEvent::DurationTexts(const QString &ALastText)
 }
 
 TfmCustomEvent::TfmCustomEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK,
-                               const QString &ACaption, const QString &ALastDuration)
-    : QDialog(AOwner), FAppointmentPK(AAppointmentPK), FStartTime(AStartTime), FProviderPK(AProviderPK)
+                               const QString &ACaption, const QString &ALastDuration, int ALocationPK)
+    : QDialog(AOwner), FAppointmentPK(AAppointmentPK), FStartTime(AStartTime), FProviderPK(AProviderPK),
+      FLocationPK(ALocationPK)
 {
     setWindowTitle(ACaption);
     ApplyDesignedFont(this);
@@ -162,6 +163,8 @@ void TfmCustomEvent::FormCreate()
         cdsEvent->Append();
         if (FProviderPK > 0 && cdsProviders->Locate("PROVIDERPK", TValue(FProviderPK)))
             cdsEvent->FieldByName("PROVIDERPK").SetAsInteger(FProviderPK);
+        if (FLocationPK > 0 && cdsLocations->Locate("SUBLOCATIONPK", TValue(FLocationPK)))
+            cdsEvent->FieldByName("SUBLOCATIONPK").SetAsInteger(FLocationPK);
         if (FStartTime >= 1.0) {
             cdsEvent->FieldByName("APPOINTMENTTIME").SetAsDateTime(FStartTime);
             cdsEvent->FieldByName("ENDTIME").SetAsDateTime(FStartTime + 900.0 / SecsPerDay);

@@ -76,8 +76,9 @@ public:
 protected:
     // AStartTime: the start of a new entry when it is a real date (1.0 or more); AProviderPK above 0: the provider
     // of a new entry. ALastDuration: the text of the 40th duration.
+    // ALocationPK above 0: the room of a new entry.
     TfmCustomEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK, const QString &ACaption,
-                   const QString &ALastDuration = "10 Hours");
+                   const QString &ALastDuration = "10 Hours", int ALocationPK = -1);
     // The creation steps after the window is built; the most derived constructor calls it.
     void FormCreate();
     // The key step, the post of the row and its write; false after showing the database's refusal.
@@ -109,4 +110,5 @@ private:
     void OpenLocations();
     TDateTime FStartTime;
     int FProviderPK;
+    int FLocationPK;
 };

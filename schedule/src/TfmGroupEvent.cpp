@@ -30,8 +30,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfmGroupEvent::TfmGroupEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK)
-    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Group Event")
+TfmGroupEvent::TfmGroupEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK,
+                             int ALocationPK)
+    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Group Event", "10 Hours", ALocationPK)
 {
     setObjectName("fmGroupEvent");
     TSQLConnection *conn = MainConnection;

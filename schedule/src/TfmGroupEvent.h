@@ -31,7 +31,7 @@ class TfmGroupEvent : public TfmCustomEvent
 {
     Q_OBJECT
 public:
-    TfmGroupEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK);
+    TfmGroupEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK, int ALocationPK = -1);
     ~TfmGroupEvent() override;
 
     TClientDataSet *cdsMembers;   // members not cancelled, by last name; PATNAME "(N)" + name with comments

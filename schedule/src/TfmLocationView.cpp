@@ -73,6 +73,12 @@ void TfmLocationView::SaveViewSettings()
     WriteSetting("PhysicianView", "Names", cbShowPhysicianNames->isChecked() ? "Physician" : "None");
 }
 
+int TfmLocationView::GetNewEventLocation()
+{
+    const QVariant room = scMain->SelectionResourceID();
+    return room.isValid() ? room.toInt() : -1;
+}
+
 void TfmLocationView::EventMoved(const TSchedulerEvent &AEvent) { WriteMovedEvent(AEvent, "SUBLOCATIONPK"); }
 
 void TfmLocationView::CalcViewFields(TClientDataSet &ADataSet)

@@ -25,6 +25,7 @@ public:
     void LoadViewSettings() override;
     void SaveViewSettings() override;
     int GetNewEventResource() override { return -1; }
+    int GetNewEventLocation() override;
     void EventMoved(const TSchedulerEvent &AEvent) override;
 
 protected:

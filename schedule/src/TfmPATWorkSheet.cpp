@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -257,9 +258,16 @@ TfmPATWorkSheet::TfmPATWorkSheet(QWidget *AOwner) : TfmBaseModalForm(AOwner)
     sheet->addLayout(measures, 4, 0);
     sheet->addWidget(btnSave, 5, 1, Qt::AlignRight);
 
+    // The worksheet scrolls inside the window: its wrapped labels and lists would otherwise raise the window's
+    // least height with each admission shown, past the screen.
+    auto *sheetArea = new QScrollArea(gbModal);
+    sheetArea->setObjectName("sbWorksheet");
+    sheetArea->setWidgetResizable(true);
+    sheetArea->setFrameShape(QFrame::NoFrame);
+    sheetArea->setWidget(worksheet);
     auto *layout = new QVBoxLayout(gbModal);
     layout->addWidget(pending, 1);
-    layout->addWidget(worksheet, 3);
+    layout->addWidget(sheetArea, 3);
     btnOK->hide();
     btnCancel->setText("&Close");
     disconnect(btnCancel, nullptr, this, nullptr);
@@ -517,9 +525,19 @@ bool TfmPATWorkSheet::AutoSaveWorksheet()
     TClientDataSet &w = *cdsPATWorkSheet;
     TClientDataSet &a = *cdsAdmission;
     if (!w.Active() && !a.Active()) return true;
-    if (w.Active()) w.CheckBrowseMode();
-    if (a.Active()) a.CheckBrowseMode();
-    const bool changed = (w.Active() && w.ChangeCount() > 0) || (a.Active() && a.ChangeCount() > 0);
+    // Only what the user changed is written: a new worksheet's defaults and the copy of its appointment are no
+    // edit, so moving past an admission without touching it leaves no row.
+    const bool edited = btnSave->isEnabled();
+    for (TClientDataSet *ds : {&w, &a})
+        if (ds->Active()) {
+            if (edited) {
+                ds->CheckBrowseMode();
+            } else {
+                ds->Cancel();
+                ds->CancelUpdates();
+            }
+        }
+    const bool changed = edited && ((w.Active() && w.ChangeCount() > 0) || (a.Active() && a.ChangeCount() > 0));
     if (changed) {
         if (w.Active() && w.ChangeCount() > 0) {
             StampWorksheet(true);

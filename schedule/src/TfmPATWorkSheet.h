@@ -9,7 +9,7 @@
 //   ShowModal(worksheet);                 // "Fetch" lists the day's admissions; "&Print" prints the day's worksheets
 //
 // "Save" (enabled by the first change) needs an operating room. Moving to another admission saves the worksheet
-// shown; "Fetch" asks before dropping unsaved changes; "&Close" asks "Cancel Changes?".
+// shown when the user changed it, and writes nothing otherwise; "Fetch" asks before dropping unsaved changes; "&Close" asks "Cancel Changes?".
 
 #include "TDateTime.h"
 #include "TfmBaseModalForm.h"
@@ -74,7 +74,8 @@ public:
     void AnesthesiaOtherClick();
     void FieldChange();
     void PendingAdmissionsAfterScroll();
-    // Writes the worksheet shown and the patient's measures when changed; false when the write was refused.
+    // Writes the worksheet shown and the patient's measures when the user changed them; false when the write was
+    // refused.
     bool AutoSaveWorksheet();
     void HookChangeEvents();
     void UnhookChangeEvents();

@@ -62,8 +62,8 @@ TDBLookupComboBox *FixedList(QWidget *AParent, const QStringList &AItems)
 } // namespace
 
 TfmPatientEvent::TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK,
-                                 int APatientPK, int AAdmissionPK)
-    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Patient Event", "10 Hors")
+                                 int APatientPK, int AAdmissionPK, int ALocationPK)
+    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Patient Event", "10 Hors", ALocationPK)
 {
     setObjectName("fmPatientEvent");
     TSQLConnection *conn = MainConnection;
@@ -198,12 +198,15 @@ void TfmPatientEvent::LoadEventDetails()
     }
     cdsMember->First();
     FPatientPK = cdsMember->FieldByName("PATIENTPK").AsInteger();
-    FAdmissionCount = dmSchedule->HasPendingAdmissions(FPatientPK, cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime(),
-                                                       FAdmissionPK, FAdmitDate);
-    if (FAdmissionCount <= 0) {
-        FAdmissionPK = 0;
-        FAdmitDate = 0;
-    }
+    // The appointment's admission is the one it is tied to; an untied one keeps no admission until the user
+    // chooses one when the appointment moves.
+    const TField &tie = cdsMember->FieldByName("ADMISSIONPK");
+    FAdmissionPK = tie.IsNull() ? 0 : tie.AsInteger();
+    bool tied = false;
+    FAdmissionCount = int(dmSchedule
+                              ->AdmissionsOfAppointment(FAppointmentPK, FPatientPK,
+                                                        cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime(), tied)
+                              .size());
     cdsMember->Edit();
 }
 
@@ -262,6 +265,8 @@ void TfmPatientEvent::ChoosePatient()
     if (dmMain->MySecurity.SchedulerEvent < 2) return;
     int patient = -1;
     if (!ChooseSchedulablePatient(patient, this)) return;
+    // Another patient's appointment cannot keep the admission of the one before.
+    if (patient != FPatientPK) FAdmissionPK = 0;
     ShowPatient(patient);
     FEdited = true;
 }
@@ -312,7 +317,24 @@ bool TfmPatientEvent::SaveEvent()
         MessageDlg("You must select an Appointment Type.", mtInformation, mbOK, this);
         return false;
     }
-    if (FAdmissionPK > 0) cdsMember->FieldByName("ADMISSIONPK").SetAsInteger(FAdmissionPK);
+    const TDateTime newStart = cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime();
+    // Asked before anything is written: the answer is written with the appointment, or not at all. A tied
+    // appointment carries its own admission along; an untied one the admission the user chooses, which then
+    // becomes its tie.
+    int follows = -1;
+    if (newStart != formerStart) {
+        std::vector<TPendingAdmission> admissions;
+        if (FAdmissionPK > 0) {
+            if (const auto own = dmSchedule->PendingAdmission(FAdmissionPK)) admissions.push_back(*own);
+        } else if (FAppointmentPK > 0) {
+            admissions = dmSchedule->UntiedPendingAdmissions(FPatientPK, formerStart, FAppointmentPK);
+        }
+        follows = AskPendingAdmission(admissions, "Update Admission with New Date?", this);
+    }
+    const int tie = follows > 0 ? follows : FAdmissionPK;
+    TField &tieField = cdsMember->FieldByName("ADMISSIONPK");
+    if (tie > 0) tieField.SetAsInteger(tie);
+    else if (!tieField.IsNull() && tieField.AsInteger() > 0) tieField.Clear();   // a choice of a refused save
     SaveEventDetails();
     FEventPK = cdsEvent->FieldByName("APPOINTMENTPK").AsInteger();
     TClientDataSet &m = *cdsMember;
@@ -330,20 +352,12 @@ bool TfmPatientEvent::SaveEvent()
         n.FieldByName("ADDEDBY").SetAsString(CurrentUserName);
     }
     n.Post();
-    const TDateTime newStart = cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime();
-    // Asked before anything is written: the answer is written with the appointment, or not at all.
-    const bool moveAdmission =
-        newStart != formerStart && FAdmissionPK > 0
-        && MessageDlg("The patient had a pending admission on " + FormatDateTime("ddddd", FAdmitDate, LocaleFormatSettings())
-                          + ". Update Admission with New Date?",
-                      mtConfirmation, mbYesNo, this)
-               == mrYes;
     cdsEvent->Post();
     try {
         TDBTransaction transaction(*MainConnection);
         for (TClientDataSet *ds : {cdsEvent, cdsMember}) {
             if (ds->ApplyUpdates(0) != 0) throw EDatabaseError(ds->ApplyErrors().front().Message);
-            if (ds == cdsEvent && moveAdmission) dmSchedule->UpdateAdmission(FAdmissionPK, newStart);
+            if (ds == cdsEvent && follows > 0) dmSchedule->UpdateAdmission(follows, newStart);
         }
         if (n.ApplyUpdates(0) != 0) throw EDatabaseError(n.ApplyErrors().front().Message);
         transaction.Commit();
@@ -354,10 +368,7 @@ bool TfmPatientEvent::SaveEvent()
         return false;
     }
     FStoredStart = newStart;
-    if (m.RecordCount() == 1) {
-        FAdmissionCount = dmSchedule->HasPendingAdmissions(FPatientPK, newStart, FAdmissionPK, FAdmitDate);
-        if (FAdmissionCount <= 0) FAdmissionPK = 0;
-    }
+    if (tie > 0) FAdmissionPK = tie;
     FDirty = false;
     return true;
 }
@@ -367,9 +378,9 @@ bool TfmPatientEvent::CancelEvent() { return AskCancelUpdates(); }
 void TfmPatientEvent::PrintAppointment(bool ADesign)
 {
     const TDateTime when = cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime();
-    int admission = -1;
+    int admission = FAdmissionPK > 0 ? FAdmissionPK : -1;
     TDateTime admitDate = 0;
-    if (dmSchedule->HasAdmissions(FPatientPK, when, admission, admitDate) == 0
+    if (admission < 0 && dmSchedule->HasAdmissions(FPatientPK, when, admission, admitDate) == 0
         && dmSchedule->HasPendingAdmissions(FPatientPK, when, admission, admitDate) == 0
         && dmSchedule->HasOfficeAdmissions(FPatientPK, when, admission, admitDate) == 0)
         admission = 0;

@@ -9,8 +9,9 @@
 //   TfmPatientEvent editor(nullptr, start, appointmentPK, -1, -1, -1);          // an existing appointment
 //   if (ShowModal(editor) == mrOk) view->ReloadEvents();
 //
-// An appointment is tied to the admission it was made for, or else to the patient's first pending admission on
-// its day when it was opened; moving it asks whether that admission moves too. OK writes the appointment, the
+// An appointment is tied by key to the admission it was made for; moving it asks whether that admission moves
+// too. An untied one offers the patient's untied pending admissions of its day, and the one chosen becomes its
+// tie; a save changes the tie only then. OK writes the appointment, the
 // admission's date, the member row and the encounter in one transaction: all of it or nothing.
 
 #include "TfmCustomEvent.h"
@@ -31,7 +32,7 @@ class TfmPatientEvent : public TfmCustomEvent
     Q_OBJECT
 public:
     TfmPatientEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK, int APatientPK,
-                    int AAdmissionPK);
+                    int AAdmissionPK, int ALocationPK = -1);
     ~TfmPatientEvent() override;
 
     TClientDataSet *cdsMember;            // the APPOINTMENTGROUP row

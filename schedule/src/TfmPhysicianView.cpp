@@ -6,6 +6,7 @@
 #include "TDateNavigator.h"
 #include "TdmMain.h"
 
+#include <QSet>
 #include <QToolBar>
 
 TfmPhysicianView::TfmPhysicianView(QWidget *AOwner) : TfmView(AOwner)
@@ -74,8 +75,28 @@ void TfmPhysicianView::LoadResources()
 
 void TfmPhysicianView::FillResourceList() { scMain->FillResourceChecks(); }
 void TfmPhysicianView::SaveVisibleResources() { WriteVisibleResources("PhysicianResources"); }
-void TfmPhysicianView::ApplyVisibleResources() { ReadVisibleResources("PhysicianResources", true); }
-void TfmPhysicianView::LoadViewSettings() { ReadViewSettings("PhysicianView", false); }
+void TfmPhysicianView::ApplyVisibleResources()
+{
+    if (!ReadSetting("PhysicianResources", "Visible").trimmed().isEmpty()) {
+        ReadVisibleResources("PhysicianResources", true);
+        return;
+    }
+    // Nothing chosen yet: the user's own providers, or every provider for a user linked to none, so the first
+    // look at the view is a calendar with its physicians.
+    TSQLQuery q(*dmMain->dbMain());
+    q.SetSQL("SELECT PROVIDERPK FROM PROVIDERUSERLINK WHERE UserID = :USERID");
+    q.ParamByName("USERID").SetAsInteger(dmMain->MySecurity.UserID);
+    QSet<int> own;
+    for (q.Open(); !q.Eof(); q.Next()) own.insert(q.FieldByName("PROVIDERPK").AsInteger());
+    for (int i = 0; i < Storage.ResourceCount(); ++i)
+        Storage.SetResourceVisible(i, own.isEmpty() || own.contains(Storage.Resource(i).ID.toInt()));
+}
+
+void TfmPhysicianView::LoadViewSettings()
+{
+    ReadViewSettings("PhysicianView", false);
+    ShowToday();
+}
 void TfmPhysicianView::SaveViewSettings() { WriteViewSettings("PhysicianView"); }
 
 int TfmPhysicianView::GetNewEventResource()

@@ -7,8 +7,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-TfmProviderEvent::TfmProviderEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK)
-    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Provider Event")
+TfmProviderEvent::TfmProviderEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK,
+                                   int ALocationPK)
+    : TfmCustomEvent(AOwner, AStartTime, AAppointmentPK, AProviderPK, "Provider Event", "10 Hours", ALocationPK)
 {
     setObjectName("fmProviderEvent");
     ebSubject = new QLineEdit(gbMiddle);

@@ -14,7 +14,7 @@ class TfmProviderEvent : public TfmCustomEvent
 {
     Q_OBJECT
 public:
-    TfmProviderEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK);
+    TfmProviderEvent(QWidget *AOwner, TDateTime AStartTime, int AAppointmentPK, int AProviderPK, int ALocationPK = -1);
 
     QLineEdit *ebSubject;
 

@@ -1,5 +1,7 @@
 #include "TfmSchedulerMain.h"
 
+#include "Format.h"
+
 #include "CommonRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -212,6 +214,12 @@ void TfmSchedulerMain::closeEvent(QCloseEvent *AEvent)
 void TfmSchedulerMain::FormShow()
 {
     if (ActiveView()) return;
+    ShowUserView();
+    if (Rights().ShowWronglyScheduled == 2) tmMain->start();
+}
+
+void TfmSchedulerMain::ShowUserView()
+{
     QString letter = "P";
     const int type = Rights().SchedulingType;
     if (type == 1) {
@@ -223,7 +231,6 @@ void TfmSchedulerMain::FormShow()
     menShow->menuAction()->setVisible(type == 2);
     ShowView(letter);
     SetUserPanel();
-    if (Rights().ShowWronglyScheduled == 2) tmMain->start();
 }
 
 TfmView *TfmSchedulerMain::ActiveView() const
@@ -233,15 +240,21 @@ TfmView *TfmSchedulerMain::ActiveView() const
     return nullptr;
 }
 
+bool TfmSchedulerMain::CloseViews()
+{
+    const QList<QMdiSubWindow *> open = MDIArea->subWindowList();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (!(*it)->close()) return false;
+        delete *it;   // the view writes its settings now, before the next one reads them
+    }
+    return true;
+}
+
 TfmView *TfmSchedulerMain::ShowView(const QString &ALetter)
 {
     setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] { setUpdatesEnabled(true); });
-    const QList<QMdiSubWindow *> open = MDIArea->subWindowList();
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        (*it)->close();
-        delete *it;   // the view writes its settings now, before the next one reads them
-    }
+    CloseViews();
     TfmView *view = ALetter == "L"   ? static_cast<TfmView *>(new TfmLocationView)
                     : ALetter == "A" ? static_cast<TfmView *>(new TfmAnesthesiaView)
                                      : static_cast<TfmView *>(new TfmPhysicianView);
@@ -259,9 +272,8 @@ TfmView *TfmSchedulerMain::ShowView(const QString &ALetter)
 
 void TfmSchedulerMain::ShowDate(TDateTime ADateFrom, TDateTime ADateTo)
 {
-    const QLocale locale;
-    sbDateRange->setText("Date Range: " + locale.toString(ToQDate(ADateFrom), QLocale::ShortFormat) + " - " +
-                         locale.toString(ToQDate(ADateTo), QLocale::ShortFormat));
+    sbDateRange->setText("Date Range: " + FormatDateTime("ddddd", ADateFrom, LocaleFormatSettings()) + " - "
+                         + FormatDateTime("ddddd", ADateTo, LocaleFormatSettings()));
 }
 
 int TfmSchedulerMain::GetUnscheduledAdmissionsCount(TDateTime ADate)
@@ -283,8 +295,15 @@ void TfmSchedulerMain::miSwitchUserClick()
 {
     TfmUserLogin login(nullptr, true);
     if (ShowModal(login) != mrOk) return;
-    // The new user must hold the program's own right; otherwise the signed-in user stays.
-    if (dmMain->SwitchUser(login.UserName(), SchedulerGate)) SetUserPanel();
+    // The open view writes its settings for the user who had it, and the view comes back with the rights, rooms,
+    // providers and settings of whoever is signed in afterwards. The new user must hold the program's own right;
+    // otherwise the signed-in user stays.
+    const bool hadView = ActiveView() != nullptr;
+    if (hadView && !CloseViews()) return;
+    const bool switched = dmMain->SwitchUser(login.UserName(), SchedulerGate);
+    if (hadView) ShowUserView();
+    SetUserPanel();
+    if (switched && Rights().ShowWronglyScheduled == 2) tmMain->start();
 }
 
 void TfmSchedulerMain::StartReportExplorer()

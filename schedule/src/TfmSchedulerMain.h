@@ -43,6 +43,10 @@ public:
     void SetProgramArguments(const QStringList &AArguments) { FProgramArguments = AArguments; }
 
     void FormShow();
+    // The first view of the signed-in user's SchedulingType, and the "Show" menu it allows.
+    void ShowUserView();
+    // Closes and frees the open windows (their settings are written now); false when one stays open.
+    bool CloseViews();
     // The open calendar view, or null.
     TfmView *ActiveView() const;
     // Closes the open view and opens the view of that letter ("P" provider, "L" location, "A" anesthesia).

@@ -200,7 +200,7 @@ void TfmView::ConnectCommands()
     on(miNewPhysicianEvent, [this] { NewProviderEvent(); });
     on(miToday, [this] { SetViewMode(scMain->ViewType(), QDate::currentDate()); });
 
-    const auto date = [this] { return scMain->DateNavigator()->SelectionStart(); };
+    const auto date = [this] { return ShownDate(); };
     on(miDay, [=, this] { SetViewMode(TSchedulerViewType::Day, date()); });
     on(miWorkWeek, [=, this] { SetViewMode(TSchedulerViewType::WorkWeek, date()); });
     on(miWeek, [=, this] { SetViewMode(TSchedulerViewType::Week, date()); });
@@ -223,6 +223,10 @@ void TfmView::ConnectCommands()
         if (!FLoadingSettings) RunGuarded([this] { NavigatorRangeLoad(); });
     });
     connect(scMain, &TSchedulerControl::SelectedDaysChanged, this, [this] { NotifyDateRange(); });
+    // Double-click and Enter open the appointment, or make a new one in the free time chosen; Delete is the
+    // menu's Delete.
+    connect(scMain, &TSchedulerControl::Activated, this, [this] { RunGuarded([this] { ActivateSelection(); }); });
+    connect(scMain, &TSchedulerControl::DeletePressed, this, [this] { RunGuarded([this] { DeleteSelectedEvent(); }); });
 }
 
 // ---------------------------------------------------------------- creation and destruction
@@ -368,12 +372,13 @@ void TfmView::WriteMovedEvent(const TSchedulerEvent &AEvent, const QString &ARes
     cdsEvents.FieldByName("APPOINTMENTTIME").SetAsDateTime(FromQDateTime(AEvent.Start));
     cdsEvents.FieldByName("ENDTIME").SetAsDateTime(FromQDateTime(AEvent.Finish));
 
-    int patient = -1, pendingAdmission = -1, pending = 0;
-    TDateTime admitDate = 0;
+    int patient = -1;
+    bool tied = false;
+    std::vector<TPendingAdmission> admissions;
     if (single) {
         QString name, last, first;
         GetEventPatient(key, name, last, first, patient);
-        pending = dmSchedule->HasPendingAdmissions(patient, formerStart, pendingAdmission, admitDate);
+        admissions = dmSchedule->AdmissionsOfAppointment(key, patient, formerStart, tied);
     }
     cdsEvents.Post();
     FRowRefused = false;
@@ -393,11 +398,16 @@ void TfmView::WriteMovedEvent(const TSchedulerEvent &AEvent, const QString &ARes
     ReloadEvents();
 
     const bool moved = FromQDateTime(AEvent.Start) != formerStart;
-    if (single && moved && pending > 0 &&
-        MessageDlg("The patient had a pending admission on " + FormatDateTime("ddddd", admitDate, LocaleFormatSettings()) +
-                       ". Update Admission with new date?",
-                   mtConfirmation, mbYesNo, this) == mrYes)
-        dmSchedule->UpdateAdmission(pendingAdmission, FromQDateTime(AEvent.Start));
+    if (single && moved && !admissions.empty()) {
+        const int chosen = AskPendingAdmission(admissions, "Update Admission with new date?", this);
+        if (chosen > 0) {
+            // An untied appointment is tied to the admission the user chose, so the next move asks about it alone.
+            TDBTransaction transaction(*dmMain->dbMain());
+            dmSchedule->UpdateAdmission(chosen, FromQDateTime(AEvent.Start));
+            if (!tied) dmSchedule->TieAdmission(key, chosen);
+            transaction.Commit();
+        }
+    }
     if (patient > 0) ShowNotificationsOf(patient);
 }
 
@@ -421,6 +431,23 @@ void TfmView::SetViewMode(TSchedulerViewType AMode, const QDate &ADate)
         return;
     }
     scMain->SetViewType(AMode, ADate);
+}
+
+void TfmView::ShowToday()
+{
+    const QDate today = QDate::currentDate();
+    SetViewMode(scMain->ViewType(), today);
+    // A work week seen on a weekend lies in the past: the whole week holds today.
+    if (!scMain->VisibleDays().contains(today)) SetViewMode(TSchedulerViewType::Week, today);
+}
+
+QDate TfmView::ShownDate() const
+{
+    const QList<QDate> days = scMain->VisibleDays();
+    const QDateTime chosen = scMain->SelectionStart();
+    if (chosen.isValid() && days.contains(chosen.date())) return chosen.date();
+    if (days.contains(scMain->AnchorDate())) return scMain->AnchorDate();
+    return days.isEmpty() ? scMain->AnchorDate() : days.first();
 }
 
 void TfmView::SetTimeScale(int AMinutes)
@@ -568,6 +595,6 @@ void TfmView::ChooseColour(TSchedulerStyle AStyle)
 void TfmView::PrintSchedule()
 {
     if (!CheckAccess(Rights().SchedulerReports, anOpen, this)) return;
-    scMain->PrintPreview(windowTitle() + "  " + QLocale().toString(scMain->FirstVisibleDate(), QLocale::ShortFormat) +
-                         " - " + QLocale().toString(scMain->LastVisibleDate(), QLocale::ShortFormat));
+    const auto day = [](const QDate &ADate) { return FormatDateTime("ddddd", FromQDate(ADate), LocaleFormatSettings()); };
+    scMain->PrintPreview(windowTitle() + "  " + day(scMain->FirstVisibleDate()) + " - " + day(scMain->LastVisibleDate()));
 }

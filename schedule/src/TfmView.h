@@ -69,6 +69,8 @@ public:
     virtual void LoadViewSettings() = 0;
     virtual void SaveViewSettings() = 0;
     virtual int GetNewEventResource() = 0;
+    // The room of a new entry: the clicked column's in the location view, -1 elsewhere.
+    virtual int GetNewEventLocation() { return -1; }
     virtual void EventMoved(const TSchedulerEvent &AEvent) = 0;
 
     // ---- operations of the base
@@ -77,6 +79,10 @@ public:
     // Reads the loaded range again (after an editor saved, or a refused write).
     void ReloadEvents();
     void SetViewMode(TSchedulerViewType AMode, const QDate &ADate);
+    // The day a view switch keeps: the chosen time's, else the anchor's, else the first shown.
+    QDate ShownDate() const;
+    // The view's kind on today, in a view that shows today.
+    void ShowToday();
     // Whether the comma-separated decimal keys hold the key; pieces that are no number match nothing.
     static bool IsInKeyList(const QString &AList, int AKey);
     void SetTimeScale(int AMinutes);
@@ -90,6 +96,8 @@ public:
 
     // ---- commands on appointments
     int SelectedAppointmentPK() const;   // -1 when none is selected
+    // Double-click or Enter: the selected appointment opens; selected free time gets a new patient appointment.
+    void ActivateSelection();
     void OpenSelectedEvent();
     void OpenProviderEvent(int AAppointmentPK);
     void OpenPatientAppointment(int AAppointmentPK);

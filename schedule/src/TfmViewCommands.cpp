@@ -55,7 +55,7 @@ void TfmView::OpenSelectedEvent()
 void TfmView::OpenProviderEvent(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
-    if (ScheduleWindows().EditProviderEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1))
+    if (ScheduleWindows().EditProviderEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1))
         ReloadEvents();
 }
 
@@ -63,15 +63,21 @@ void TfmView::OpenPatientAppointment(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
     if (ScheduleWindows().EditPatientEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1,
-                                           -1))
+                                           -1, -1))
         ReloadEvents();
 }
 
 void TfmView::OpenGroupAppointment(int AAppointmentPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anOpen, this)) return;
-    if (ScheduleWindows().EditGroupEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1))
+    if (ScheduleWindows().EditGroupEvent(FromQDateTime(SelectionStartFor(AAppointmentPK)), AAppointmentPK, -1, -1))
         ReloadEvents();
+}
+
+void TfmView::ActivateSelection()
+{
+    if (SelectedAppointmentPK() >= 0) return OpenSelectedEvent();
+    if (scMain->SelectionStart().isValid()) NewPatientAppointment(-1, -1, -1);
 }
 
 // ---------------------------------------------------------------- new
@@ -79,24 +85,27 @@ void TfmView::OpenGroupAppointment(int AAppointmentPK)
 void TfmView::NewProviderEvent()
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    if (ScheduleWindows().EditProviderEvent(NewEventStart(), -1, GetNewEventResource())) ReloadEvents();
+    if (ScheduleWindows().EditProviderEvent(NewEventStart(), -1, GetNewEventResource(), GetNewEventLocation()))
+        ReloadEvents();
 }
 
 void TfmView::NewGroupAppointment()
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    if (ScheduleWindows().EditGroupEvent(NewEventStart(), -1, GetNewEventResource())) ReloadEvents();
+    if (ScheduleWindows().EditGroupEvent(NewEventStart(), -1, GetNewEventResource(), GetNewEventLocation()))
+        ReloadEvents();
 }
 
 void TfmView::NewPatientAppointment(int APatientPK, int AAdmissionPK, int AProviderPK)
 {
     if (!CheckAccess(Rights().SchedulerEvent, anEdit, this)) return;
-    int patient = APatientPK, provider = AProviderPK;
+    int patient = APatientPK, provider = AProviderPK, room = -1;
     if (patient == -1) {
         provider = GetNewEventResource();
+        room = GetNewEventLocation();
         if (!ChooseSchedulablePatient(patient, this)) return;
     }
-    if (ScheduleWindows().EditPatientEvent(NewEventStart(), -1, provider, patient, AAdmissionPK)) ReloadEvents();
+    if (ScheduleWindows().EditPatientEvent(NewEventStart(), -1, provider, patient, AAdmissionPK, room)) ReloadEvents();
 }
 
 void TfmView::ShowUnscheduledAdmissions()
@@ -155,10 +164,14 @@ void TfmView::CheckPendingAdmission(int AAppointmentPK)
     int patient = -1;
     GetEventPatient(AAppointmentPK, name, last, first, patient);
     const TDateTime when = dmSchedule->GetAppointmentDate(AAppointmentPK);
-    int admission = -1;
-    TDateTime admitDate = 0;
-    if (dmSchedule->HasPendingAdmissions(patient, when, admission, admitDate) > 0)
-        ScheduleWindows().AskCancelAdmission(admission);
+    bool tied = false;
+    const auto admissions = dmSchedule->AdmissionsOfAppointment(AAppointmentPK, patient, when, tied);
+    if (admissions.empty()) return;
+    // Several untied ones: the user says which one the cancellation concerns; the question then names it.
+    const int admission = admissions.size() == 1
+                              ? admissions.front().AdmissionPK
+                              : AskPendingAdmission(admissions, "Which admission does the cancellation concern?", this);
+    if (admission > 0) ScheduleWindows().AskCancelAdmission(admission);
 }
 
 void TfmView::GetEventPatient(int AAppointmentPK, QString &AName, QString &ALastName, QString &AFirstName,

@@ -14,6 +14,7 @@
 #include "TfmProgressNotes.h"
 #include "ChartNotesTestHelpers.h"
 
+#include <QStatusBar>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -349,6 +350,13 @@ TEST_F(ChartNotesTest, AnOperativeReportTemplateKeepsItsFormattingAndItsFileIsRe
     c.setPosition(c.block().position() + 7);   // inside "placed"
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
     EXPECT_TRUE(again.reEditor->document()->findBlockByNumber(1).textList());
+    // What a file has that the editor cannot keep is said in the status bar.
+    QFile other(testsupport::TempDir() + "/footnote.rtf");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("{\\rtf1 Incision{\\footnote closed with staples} closed.}");
+    other.close();
+    ASSERT_TRUE(again.OpenFile(other.fileName()));
+    EXPECT_EQ(again.sbStatus->currentMessage(), "Not kept from the file: footnotes.");
 
     // Save on a new text asks for a name; cancelling keeps the text modified.
     TfmTextEditor plain(nullptr);

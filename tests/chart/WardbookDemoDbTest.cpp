@@ -268,7 +268,12 @@ TEST_F(WardbookDemoDbTest, TheNotesPrintThroughTheChartPrintLibraryAndTheFaceShe
     // The face sheet: the view's Print, then the stored layout.
     const auto admission = TAdmissionList::GetSingleAdmission(program.MainWindow()->AdmissionPK());
     ASSERT_TRUE(admission);
-    OnModalOf<TfmFacesheetView>([](TfmFacesheetView &) { return int(mrOk); });
+    // The nurse holds the print right: the view's Print; the layout has her ZIP code, weight and allergy.
+    OnModalOf<TfmFacesheetView>([](TfmFacesheetView &view) {
+        EXPECT_TRUE(view.btnPrint->isVisibleTo(&view));
+        view.btnPrint->click();
+        return view.result();
+    });
     const QString facePdf = QDir(testsupport::TempDir()).filePath("face.pdf");
     SavePreviewAsPdf(facePdf);
     FaceSheetFlow(*admission);
@@ -276,4 +281,5 @@ TEST_F(WardbookDemoDbTest, TheNotesPrintThroughTheChartPrintLibraryAndTheFaceShe
     EXPECT_TRUE(face.contains("Face Sheet")) << face.toStdString();
     EXPECT_TRUE(face.contains("Brennan, Siobhan")) << face.toStdString();
     EXPECT_TRUE(face.contains(admission->AccountNumber())) << face.toStdString();
+    for (const char *shown : {"62563", "142", "Codeine(Nausea)"}) EXPECT_TRUE(face.contains(shown)) << shown;
 }

@@ -230,6 +230,11 @@ TEST_F(TInfectionControlDbTest, CallsAreScoredAndANewOneNeedsItsOutcome)
     ASSERT_EQ(window.cdsPhoneSurvey->RecordCount(), 1);
     EXPECT_EQ(window.cdsPhoneSurvey->FieldByName("Score").AsInteger(), 9);
     EXPECT_EQ(window.cdsPhoneSurvey->FieldByName("Outcome").AsString(), "Spoke To Patient");
+    // The notes show as text, five lines of them.
+    Conn().ExecSQL("UPDATE ADMPHONESURVEY SET ADDLNOTE = :N WHERE ADMPHONESURVEYPK = 500",
+                   {{"N", TValue(ftBlob, QByteArray("Line 1\nLine 2\nLine 3\nLine 4\nLine 5\nLine 6"))}});
+    window.RefreshData();
+    EXPECT_EQ(window.cvPhoneSurvey->DisplayText(0, window.cvPhoneSurvey->ColumnOf("ADDLNOTE")), "Line 1\nLine 2\nLine 3\nLine 4\nLine 5");
 
     OnModalOf<TfmPhoneSurveyDetail>([](TfmPhoneSurveyDetail &d) {
         EXPECT_EQ(d.windowTitle(), "Courtesy Phone Call");

@@ -106,6 +106,19 @@ TEST_F(TSurgeryLogDbTest, ANewSurgeryStartsFromTheAdmissionAndIsCheckedAtSave)
                            "You must select an anesthesia end time."}));
     EXPECT_TRUE(window.Editing());
 
+    // A procedure and a complication added before the first save are shown and saved with it.
+    AnswerProcedure("Knee arthroscopy", "Okafor, Daniel");
+    window.btnAddProcedure->click();
+    OnModalOf<TfmComplicationSelect>([](TfmComplicationSelect &d) {
+        d.cbComplication->setCurrentIndex(d.cbComplication->findText("Surgical site infection"));
+        d.btnOK->click();
+        return d.result();
+    });
+    window.btnAddComplication->click();
+    EXPECT_EQ(Rows(window.gProcedures), (QStringList{"Replace r knee jt w syn sub, cement, open",
+                                                     "Crutch underarm pair no wood", "Knee arthroscopy"}));
+    EXPECT_EQ(Rows(window.gComplications), QStringList{"Surgical site infection"});
+
     testsupport::Answer(mrYes);   // "Apply Updates?"
     window.btnSave->click();
     EXPECT_FALSE(window.Editing());
@@ -121,6 +134,13 @@ TEST_F(TSurgeryLogDbTest, ANewSurgeryStartsFromTheAdmissionAndIsCheckedAtSave)
                      {"AS", DateTimeValue(day + EncodeTime(23, 10, 0, 0))},
                      {"AE", DateTimeValue(day + 1 + EncodeTime(1, 40, 0, 0))}}),
               1);
+    const TParamValues surgery{{"K", key}};
+    EXPECT_EQ(Text("SELECT PRIMARYPROCEDURE FROM tblSURGERYLOG WHERE SURGERYLOGPK = :K", surgery),
+              "Replace r knee jt w syn sub, cement, open");
+    EXPECT_EQ(Text("SELECT PROC2 FROM tblSURGERYLOG WHERE SURGERYLOGPK = :K", surgery), "Crutch underarm pair no wood");
+    EXPECT_EQ(Text("SELECT PROC3 FROM tblSURGERYLOG WHERE SURGERYLOGPK = :K", surgery), "Knee arthroscopy");
+    EXPECT_EQ(Text("SELECT Proc03DoneBy FROM tblSURGERYLOG WHERE SURGERYLOGPK = :K", surgery), "Okafor, Daniel");
+    EXPECT_EQ(Text("SELECT COMP1DESC FROM tblSURGERYLOG WHERE SURGERYLOGPK = :K", surgery), "Surgical site infection");
 }
 
 TEST_F(TSurgeryLogDbTest, TheListButtonsChangeTheSlotsOfTheEditedSurgery)

@@ -139,3 +139,29 @@ TEST(TfmBaseWorkbook, SaveThenOpenReplacesTheBook)
     EXPECT_EQ(other.Book().Sheet(1).Name, "Second");
 }
 
+
+TEST(TfmBaseWorkbook, ClosingWithUnsavedEditsAsksFirst)
+{
+    TFilled w;
+    w.show();
+    w.btnClose->trigger();   // filled, not edited: closes without a word
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(testsupport::ShownTexts().isEmpty());
+    w.show();
+    w.Book().SetCellText(0, 5, 0, "typed");
+    testsupport::Answer(mrNo);
+    w.close();   // the title bar's button
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{"Discard changes to record?"});
+    const QString file = testsupport::TempDir() + "/edited.xlsx";
+    w.AskSaveFile = [&] { return file; };
+    w.btnSave->trigger();
+    w.btnClose->trigger();   // saved: nothing to ask
+    EXPECT_FALSE(w.isVisible());
+    w.show();
+    w.Book().Undo();
+    testsupport::Answer(mrYes);
+    w.btnClose->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(testsupport::ShownTexts().size(), 2);
+}

@@ -23,6 +23,7 @@
 #include "TfmSelectEntity.h"
 #include "TfmSpreadSheetPicker.h"
 #include "TfmUserLogin.h"
+#include "WorkbookRoutines.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -317,6 +318,16 @@ TEST_F(WorkbooksDbTest, TheAdmissionsExportWritesTheGoldenFile)
     EXPECT_TRUE(text.contains("    <PMTSRCE>Lakeside Health Plan</PMTSRCE>\r\n"));
     EXPECT_TRUE(text.endsWith("  </PatientRecord>\r\n</PatientRecord>\r\n"));
     EXPECT_EQ(testsupport::ShownTexts().last(), "1 Admission records exported to Xml file " + file);
+    // A line break inside a value is a blank.
+    Conn().ExecSQL("UPDATE PATIENT SET ADD1 = :A WHERE PATIENTPK = 4", {{"A", QString("12 Main St\r\nApt 4")}});
+    TfmAdmissionsExportExcel again(nullptr);
+    again.dteFrom->setDate(day);
+    again.dteTo->setDate(day);
+    again.btnRefreshClick();
+    ASSERT_TRUE(again.WriteXmlFile(file));
+    QFile joined(file);
+    ASSERT_TRUE(joined.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(joined.readAll()).contains("    <ADDRESS1>12 Main St Apt 4</ADDRESS1>\r\n"));
 }
 
 TEST_F(WorkbooksDbTest, TheAdmissionsExportsValueMappings)
@@ -353,6 +364,16 @@ TEST_F(WorkbooksDbTest, TheCollectionsFileQuotesEveryFieldAndDoublesEmbeddedQuot
     EXPECT_TRUE(tunde.contains(",\"Cedar, Ltd\","));
     EXPECT_TRUE(tunde.contains(",\"850.00\",\"5\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r"));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM AccessLog WHERE ObjectType = 2").toInt(), 1);
+    // Names beyond Latin-1 are written in UTF-8, and a line break inside a value is a blank.
+    Conn().ExecSQL("UPDATE PATIENT SET FNAME = :F, ADD2 = :A WHERE PATIENTPK = 4",
+                   {{"F", QString::fromUtf8("Łukasz-Nguyễn")}, {"A", QString("Apt 4\r\nRear")}});
+    w.btnExportClick();
+    QFile unicode(file);
+    ASSERT_TRUE(unicode.open(QIODevice::ReadOnly));
+    const QByteArray utf8 = unicode.readAll();
+    EXPECT_EQ(utf8.count('\n'), 2);
+    EXPECT_TRUE(utf8.contains(QString::fromUtf8(",\"Łukasz-Nguyễn\",\"\",\"Łukasz-Nguyễn\",\"77 Cedar Street\",\"Apt 4 Rear\",").toUtf8()));
+    EXPECT_FALSE(utf8.startsWith("\xEF\xBB\xBF"));
     // Nothing older than 120 days: an empty file.
     w.cbAge->setCurrentIndex(4);
     w.btnExportClick();
@@ -406,4 +427,22 @@ TEST_F(WorkbooksDbTest, ThePatientPickerOpensTheAdmissionsWorkbookForTheRangeAnd
     EXPECT_TRUE(testsupport::ShownTexts().isEmpty()) << testsupport::ShownTexts().join("\n").toStdString();
     // The hospital stays of the range by surgeon: Harlow's hernia repair first, Okafor's knee last.
     EXPECT_EQ(patients, QStringList({"PatientName", "Adeyemi, Tunde", "Brennan, Siobhan", "Whitfield, Margaret"}));
+}
+
+TEST_F(WorkbooksDbTest, AReportsDatesAreDatesInTheWorkbookAndItsFile)
+{
+    TfmBaseWorkbook w(nullptr);
+    TClientDataSet ds;
+    workbooks::OpenQuery(ds, "SELECT ADMITDATE, PATIENTPK FROM ADMISSION WHERE ADMITDATE IS NOT NULL ORDER BY ADMISSIONPK", {}, false);
+    ASSERT_FALSE(ds.Eof());
+    const QDateTime admitted = SerialDate(ds.FieldByName("ADMITDATE").AsDateTime());
+    w.WriteFieldValues(0, 1, ds);
+    EXPECT_EQ(w.Book().Cell(0, 1, 0)->Kind, ckNumber);
+    EXPECT_TRUE(w.Book().DisplayText(0, 1, 0).startsWith(admitted.date().toString("MM/dd/yyyy")));
+    const QString file = testsupport::TempDir() + "/dates.xlsx";
+    ASSERT_TRUE(SaveXlsx(w.Book(), file));
+    TSheetBook back;
+    LoadSheetFile(back, file);
+    EXPECT_EQ(back.Cell(0, 1, 0)->Number, w.Book().Cell(0, 1, 0)->Number);
+    EXPECT_TRUE(IsDateFormat(back.CellStyle(0, 1, 0).NumberFormat));
 }

@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -122,6 +126,42 @@ QStringList ShownTexts()
 }
 void ClearShown() { State().Shown.clear(); }
 QString TempDir() { return State().Dir ? State().Dir->path() : QDir::tempPath(); }
+
+namespace {
+
+QString OfficeProgram()
+{
+    for (const char *name : {"soffice", "libreoffice"}) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty()) return found;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool HasOfficeConverter() { return !OfficeProgram().isEmpty(); }
+
+QString OfficeConvert(const QString &AFile, const QString &AFilter, const QString &AExtension)
+{
+    const QString out = TempDir() + "/converted";
+    QDir().mkpath(out);
+    QProcess p;
+    // The converted text is in one locale's numbers and words, whichever the test runs in.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "en_US.UTF-8");
+    env.insert("LANG", "en_US.UTF-8");
+    p.setProcessEnvironment(env);
+    // A profile of its own: the user's office settings and a running office stay out of it.
+    p.start(OfficeProgram(), {"-env:UserInstallation=" + QUrl::fromLocalFile(TempDir() + "/office-profile").toString(),
+                              "--headless", "--convert-to", AFilter, "--outdir", out, AFile});
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        return QString();
+    }
+    const QString converted = out + "/" + QFileInfo(AFile).completeBaseName() + "." + AExtension;
+    return QFile::exists(converted) ? converted : QString();
+}
 
 namespace {
 

@@ -51,4 +51,10 @@ QStringList SilentActions(const std::vector<TActionAnswer> &AAnswers);
 // work). A failure lists every action's answers.
 void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const QMap<QString, QString> &APending = {});
 
+// True when an office suite's converter (soffice, libreoffice) is installed.
+bool HasOfficeConverter();
+// The file converted by the office suite with the filter ("csv:...", "txt:..."), into the test's folder; the
+// converted file's name, empty when the conversion failed.
+QString OfficeConvert(const QString &AFile, const QString &AFilter, const QString &AExtension);
+
 } // namespace testsupport

@@ -13,9 +13,9 @@ INSERT INTO SERVICEGROUP (SERVICEGROUPPK, CODE, DESCRIPT, MAXNUM, CASH) VALUES
     (101, 'OV', 'Office Visit', 1, 'F'),
     (102, 'CLASS', 'Pre-operative Class', 8, 'F');
 
--- The front desk schedules by room (the location view) and sees both campuses' rooms; it keeps the PAT worksheets
--- (with the patients' allergies) and reads the patients' notes.
-UPDATE TBL_SYSTEMUSERS SET SCHEDULINGTYPE = 1, CASEMANAGERDATA = 2, SCHEDPATNOTE = 1 WHERE UserID = 3;
+-- The front desk schedules by room or by physician (every view of the "Show" menu) and sees both campuses' rooms;
+-- it keeps the PAT worksheets (with the patients' allergies) and reads the patients' notes.
+UPDATE TBL_SYSTEMUSERS SET SCHEDULINGTYPE = 2, CASEMANAGERDATA = 2, SCHEDPATNOTE = 1 WHERE UserID = 3;
 
 INSERT INTO USERLOCATIONLINK (USERLOCATIONLINKPK, UserID, LOCATIONPK) VALUES
     (100, 3, 1),

@@ -34,3 +34,11 @@ INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
     SELECT 251, MIN(FOLDERPK), 'Patient Consultant Notes', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
 INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
     SELECT 252, MIN(FOLDERPK), 'FaceSheet', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
+
+-- The charge nurse prints the face sheets of the chart.
+UPDATE TBL_SYSTEMUSERS SET PRINTFACESHEET = 1 WHERE UserID = 4;
+
+-- What Siobhan Brennan's face sheet shows beside her demographics: her weight on admission and a drug allergy.
+UPDATE ADMISSION SET WEIGHT = 142 WHERE AdmissionPK = 500;
+INSERT INTO TBL_ALLERGY (PatientPK, ItemID, Allergy, Reaction, ADDEDBY, DATEADDED, NKDA, NKA) VALUES
+    (3, 1, 'Codeine', 'Nausea', 'NURSE', {{DAY -2 10:00}}, 'F', 'F');

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -52,27 +54,65 @@ TEST_F(TfmPatientLookUpDbTest, WithoutRecentPatientsTheFirstSearchListsOnlyBlank
     EXPECT_EQ(Keys(f), QList<int>{blank});
 }
 
-TEST_F(TfmPatientLookUpDbTest, RecentPatientsAreListedUntilTheUserSearches)
+TEST_F(TfmPatientLookUpDbTest, RecentPatientsAreOfferedApartAndEnterPicksThePatientTyped)
 {
-    const int a = AddPatient("P1", "Smith", "John");
-    const int b = AddPatient("P2", "Adams", "Ann");
-    AddPatient("P3", "Zeta", "Zoe");
+    const int smith = AddPatient("P1", "Smith", "John");
+    const int adams = AddPatient("P2", "Adams", "Ann");
+    const int tanaka = AddPatient("P3", "Tanaka", "Yuki");
     // A stored entry that is not a number reads as -1 and finds nothing.
-    WriteSetting("PatientLookUp", "MostRecent", QString("%1,junk,%2").arg(b).arg(a));
-    TfmPatientLookUp f(nullptr, 0, 7, false);
-    EXPECT_EQ(f.gbPatients->title(), "Recent Searches");
-    EXPECT_EQ(Keys(f), (QList<int>{a, b}));   // sorted by patient ID
-    f.rgSearch->SetItemIndex(1);
-    f.rgSearchClick();                        // a new search field still shows the recent patients
-    EXPECT_EQ(f.gbPatients->title(), "Recent Searches");
-    EXPECT_EQ(Keys(f), (QList<int>{b, a}));   // now by last name
-    f.ebLast->setText("ze");
-    f.LookUp();
-    EXPECT_EQ(f.gbPatients->title(), "Patients");
-    EXPECT_EQ(Keys(f).size(), 1);
-    f.rgSearch->SetItemIndex(0);
-    f.rgSearchClick();                        // the recent list is left for good
-    EXPECT_EQ(f.gbPatients->title(), "Patients");
+    WriteSetting("PatientLookUp", "MostRecent", QString("%1,junk,%2").arg(smith).arg(adams));
+    bool restricted = false, collections = false, lawsuit = false;
+    const auto pick = [&](const std::function<void(TfmPatientLookUp &)> &AUser) {
+        OnModal([&](QDialog &d) {
+            auto &f = dynamic_cast<TfmPatientLookUp &>(d);
+            f.show();
+            AUser(f);
+            return f.result();
+        });
+        return TfmPatientLookUp::Execute(0, 7, restricted, collections, lawsuit, false);
+    };
+
+    // Opened: the focus in the search box, the recent patients in their own list, most recent first, and
+    // nothing chosen anywhere. Typing a name and Enter picks the patient typed.
+    EXPECT_EQ(pick([&](TfmPatientLookUp &f) {
+                  EXPECT_EQ(f.focusWidget(), f.SearchBox());
+                  f.rgSearch->SetItemIndex(1);
+                  f.rgSearchClick();
+                  EXPECT_EQ(f.focusWidget(), f.ebLast);
+                  ASSERT_EQ(f.lbRecent->count(), 2);
+                  EXPECT_TRUE(f.lbRecent->item(0)->text().startsWith("Smith, John"));
+                  EXPECT_TRUE(f.lbRecent->selectedItems().isEmpty());
+                  EXPECT_EQ(f.gbPatients->title(), "Patients");
+                  EXPECT_TRUE(Keys(f).isEmpty());   // the results never start with a recent patient
+                  QTest::keyClicks(f.ebLast, "Tanaka");
+                  EXPECT_EQ(Keys(f), QList<int>{tanaka});
+                  QTest::keyClick(f.ebLast, Qt::Key_Return);
+              }),
+              tanaka);
+    EXPECT_EQ(ReadSetting("PatientLookUp", "MostRecent").section(',', 0, 0), QString::number(tanaka));
+
+    // A recent patient chosen, then a name typed: what is typed wins. With "Click Look Up" the first Enter
+    // looks the text up and the look-up stays open; the second picks the first match.
+    EXPECT_EQ(pick([&](TfmPatientLookUp &f) {
+                  f.rbClickLookUp->setChecked(true);
+                  f.lbRecent->setCurrentRow(1);
+                  QTest::keyClicks(f.ebLast, "Ad");
+                  EXPECT_TRUE(f.lbRecent->selectedItems().isEmpty());
+                  EXPECT_FALSE(f.ResultsAreCurrent());
+                  QTest::keyClick(f.ebLast, Qt::Key_Return);
+                  EXPECT_NE(f.result(), int(mrOk));
+                  EXPECT_EQ(Keys(f), QList<int>{adams});
+                  QTest::keyClick(f.ebLast, Qt::Key_Return);
+              }),
+              adams);
+
+    // A recent patient is picked from its own list.
+    EXPECT_EQ(pick([&](TfmPatientLookUp &f) {
+                  ASSERT_GE(f.lbRecent->count(), 2);
+                  EXPECT_TRUE(f.lbRecent->item(0)->text().startsWith("Adams"));
+                  emit f.lbRecent->itemActivated(f.lbRecent->item(1));
+              }),
+              tanaka);
 }
 
 TEST_F(TfmPatientLookUpDbTest, NamesAreFoundByTheirStartInAnyCase)

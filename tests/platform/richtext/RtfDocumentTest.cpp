@@ -174,7 +174,7 @@ TEST(RtfDocumentTest, HandWrittenFilesReadAsTheirWritersMeantThem)
         {"unknown destinations are skipped",
          "{\\rtf1{\\info{\\title Secret}{\\author Nobody}}{\\*\\generator Writer 1.0;}{\\*\\unknownthing {deep} text}"
          "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} end{\\pict\\pngblip 89504e47}}",
-         "link end", {}},
+         QString("link end") + QChar::ObjectReplacementCharacter, {}},   // the broken picture is kept as its bytes
         {"paragraphs, tabs and Word list paragraphs",
          "{\\rtf1\\pard\\qc Title\\par\\pard\\ls1\\li720\\fi-360{\\listtext\\'b7\\tab}one\\par\\pard a\\tab b\\line c}",
          QString("Title\none\na\tb\nc"),

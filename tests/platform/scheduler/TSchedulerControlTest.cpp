@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,38 @@ TEST_F(SchedulerControlTest, ARightClickSelectsWhatItIsOnAndShowsItsMenu)
     EXPECT_EQ(hits, (std::vector<TSchedulerHit>{TSchedulerHit::Event, TSchedulerHit::FreeTime}));
 }
 
+TEST_F(SchedulerControlTest, DoubleClickEnterAndDeleteAreHandedToTheProgramWithWhatTheyAreOn)
+{
+    int activated = 0, deletes = 0;
+    QObject::connect(&control, &TSchedulerControl::Activated, [&] { ++activated; });
+    QObject::connect(&control, &TSchedulerControl::DeletePressed, [&] { ++deletes; });
+    QTest::mouseDClick(Area(), Qt::LeftButton, {}, control.EventRect(10).center());
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(control.SelectedEventID().toInt(), 10);
+    QTest::keyClick(Area()->parentWidget(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1);
+
+    // An empty slot: the slot and its column are the selection the program reads.
+    QTest::mouseDClick(Area(), Qt::LeftButton, {}, control.SlotPoint(Monday, QTime(15, 0), 1));
+    EXPECT_EQ(activated, 2);
+    EXPECT_FALSE(control.SelectedEventID().isValid());
+    EXPECT_EQ(control.SelectionStart(), QDateTime(Monday, QTime(15, 0)));
+    EXPECT_EQ(control.SelectionResourceID().toInt(), 2);
+    QTest::keyClick(Area()->parentWidget(), Qt::Key_Return);
+    EXPECT_EQ(activated, 3);
+}
+
+TEST_F(SchedulerControlTest, AResourceHeaderTooNarrowForItsNameShowsItAllInItsTooltip)
+{
+    const QString name = "Operating Room 2 (North Campus, Second Floor)";
+    storage.SetResources({{1, "OR 1", clDefault, true}, {2, name, clDefault, true}});
+    control.resize(400, 700);
+    QApplication::processEvents();
+    const QPoint header(control.SlotPoint(Monday, QTime(9, 0), 1).x(), 22 + 10);
+    EXPECT_EQ(control.ToolTipAt(header), name);
+    EXPECT_EQ(control.ToolTipAt(control.EventRect(10).center()), "Knee arthroscopy");
+}
+
 TEST_F(SchedulerControlTest, TheCheckListShowsAndHidesResourcesAndTheNavigatorFollowsTheView)
 {
     control.FillResourceChecks();
@@ -127,8 +160,8 @@ TEST_F(SchedulerControlTest, TheCheckListShowsAndHidesResourcesAndTheNavigatorFo
     EXPECT_EQ(control.DateNavigator()->FirstDate(), QDate(2026, 12, 1));   // the first shown day's month
     EXPECT_EQ(control.DateNavigator()->SelectionStart(), QDate(2026, 12, 27));
     EXPECT_EQ(control.DateNavigator()->SelectionFinish(), QDate(2027, 2, 6));
-    // A day picked in the navigator shows that day.
-    control.SetViewType(TSchedulerViewType::Day, Monday);
+    // A day picked in the navigator shows that day, also from the week view.
+    control.SetViewType(TSchedulerViewType::Week, Monday);
     QTest::mouseClick(control.DateNavigator(), Qt::LeftButton, {},
                       control.DateNavigator()->DayRect(Monday.addDays(2)).center());
     EXPECT_EQ(control.VisibleDays(), QList<QDate>{Monday.addDays(2)});
@@ -149,6 +182,8 @@ TEST_F(SchedulerControlTest, DetailsPrintListsEachDaysEventsInOrderAndThePreview
     const std::vector<TDetailsLine> lines = DetailsLines(storage, {Monday, Monday.addDays(1)});
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].DayLine);
+    EXPECT_TRUE(lines[1].Time.contains("7:30")) << lines[1].Time.toStdString();
+    EXPECT_FALSE(lines[1].Time.contains("30:00")) << lines[1].Time.toStdString();   // no seconds
     EXPECT_EQ(lines[1].Text, "Cataract extraction, OR 2");
     EXPECT_EQ(lines[1].Resource, "OR 2");
     EXPECT_EQ(lines[2].Text, "Knee arthroscopy");
@@ -160,6 +195,11 @@ TEST_F(SchedulerControlTest, DetailsPrintListsEachDaysEventsInOrderAndThePreview
     testsupport::OnModal([](QDialog &d) {
         EXPECT_NE(dynamic_cast<QPrintPreviewDialog *>(&d), nullptr);
         EXPECT_EQ(d.windowTitle(), "Print Preview");
+        // Opened at the page's width in a window of most of the screen.
+        const auto *pages = d.findChild<QPrintPreviewWidget *>();
+        EXPECT_TRUE(pages && pages->zoomMode() == QPrintPreviewWidget::FitToWidth);
+        EXPECT_GE(d.width(), 600);
+        EXPECT_GE(d.height(), 500);
         return int(mrCancel);
     });
     control.PrintPreview("Day");

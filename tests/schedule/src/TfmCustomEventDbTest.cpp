@@ -169,8 +169,10 @@ TEST_F(TfmEventEditorTest, AnAppointmentForAnAdmissionStartsAtItsTimeAndMovingIt
     EXPECT_TRUE(PressOK(e));
     ASSERT_EQ(testsupport::ShownTexts().size(), 1);
     EXPECT_EQ(testsupport::ShownTexts().first(),
-              "The patient had a pending admission on " + FormatDateTime("ddddd", FromQDate(QDate(2026, 5, 12)), LocaleFormatSettings()) +
-                  ". Update Admission with New Date?");
+              "The patient had a pending admission on "
+                  + FormatDateTime("ddddd hh:nn AM/PM", FromQDateTime(QDateTime(QDate(2026, 5, 12), QTime(10, 0))),
+                                   LocaleFormatSettings())
+                  + " (Iver, Bo). Update Admission with New Date?");
     const int key = e.EventPK();
     EXPECT_EQ(ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = 50").toDouble()),
               QDateTime(QDate(2026, 5, 12), QTime(11, 0)));
@@ -180,7 +182,7 @@ TEST_F(TfmEventEditorTest, AnAppointmentForAnAdmissionStartsAtItsTimeAndMovingIt
     EXPECT_EQ(Value("SELECT ADDEDBY FROM PATIENTENCOUNTER WHERE APPOINTMENTPK = :K", {{"K", key}}).toString(), "Clerk");
 }
 
-TEST_F(TfmEventEditorTest, AnExistingAppointmentIsTiedToThePendingAdmissionOfItsDayAndKeepsItsFirstEncounterStamp)
+TEST_F(TfmEventEditorTest, AnUntiedAppointmentSavedInPlaceStaysUntiedAndKeepsItsFirstEncounterStamp)
 {
     AddAppointment(60, "2026-03-02 08:00", "2026-03-02 09:00", 1, 1, 1);
     Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET SERVICEGROUPPK = 2, ANESTHESIOLOGISTPK = 1 WHERE APPOINTMENTPK = 60");
@@ -188,12 +190,13 @@ TEST_F(TfmEventEditorTest, AnExistingAppointmentIsTiedToThePendingAdmissionOfIts
     AddAdmission(70, 1, "2026-03-02 07:30", 2);
     {
         TfmPatientEvent e(nullptr, 0, 60, -1, -1, -1);
-        EXPECT_EQ(e.AdmissionPK(), 70);
+        EXPECT_EQ(e.AdmissionPK(), 0);   // the patient's pending admission of the day is no tie by itself
+        EXPECT_EQ(e.AdmissionCount(), 1);
         EXPECT_EQ(e.mmMessage->toPlainText(), "Call first");   // the older message became the encounter note
         EXPECT_TRUE(PressOK(e));   // same time: no question
         EXPECT_TRUE(testsupport::Shown().empty());
     }
-    EXPECT_EQ(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 60").toInt(), 70);
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 60").isNull());
     EXPECT_EQ(Value("SELECT CAPTION FROM APPOINTMENT WHERE APPOINTMENTPK = 60").toString(),
               "*Hale, Ann - Cash Visit\r\nHarlow/Brandt\r\n");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENTENCOUNTER WHERE APPOINTMENTPK = 60").toInt(), 1);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 
 namespace {
 
@@ -124,6 +125,21 @@ TEST_F(TfmPATWorkSheetTest, ANewWorksheetCopiesItsAppointmentAndSavesOnceWithIts
     EXPECT_NE(w.result(), int(mrCancel));
 }
 
+TEST_F(TfmPATWorkSheetTest, MovingThroughTheListWithoutAnEditWritesNothing)
+{
+    TfmPATWorkSheet w(nullptr);
+    w.deDate->setDate(Day);
+    w.btnFetchClick();
+    EXPECT_EQ(w.cdsPATWorkSheet->State(), dsInsert);   // Hale's new worksheet, filled from her appointment
+    w.cdsPendingAdmissions->SetRecNo(2);
+    w.cdsPendingAdmissions->SetRecNo(1);
+    w.cdsPendingAdmissions->SetRecNo(2);
+    EXPECT_EQ(Worksheets(70), 0);
+    EXPECT_EQ(Worksheets(71), 1);
+    EXPECT_TRUE(Value("SELECT CreatedBy FROM PATWorksheet WHERE AdmissionPK = 71").isNull());   // not stamped anew
+    EXPECT_EQ(w.cdsPATWorkSheet->FieldByName("ApptMessage").AsString(), "Stored");
+}
+
 TEST_F(TfmPATWorkSheetTest, MovingOnSavesTheWorksheetShownAndAWorksheetWithoutARoomIsFoundAgain)
 {
     Conn().ExecSQL("DELETE FROM APPOINTMENTGROUP");   // no appointment: no room to copy
@@ -201,4 +217,27 @@ TEST_F(TfmPATWorkSheetTest, TheReportComputesItsListsAndANewTemplateStartsFromTh
     designer.ckbEdit->click();
     EXPECT_FALSE(designer.ckbCreateNew->isChecked());
     EXPECT_FALSE(designer.ckbUseSelected->isVisibleTo(&designer));
+}
+
+TEST_F(TfmPATWorkSheetTest, TheWindowKeepsItsSizeAcrossFetchesAndFitsAScreenOfAThousandLines)
+{
+    // Long procedure notes wrap over several lines.
+    Conn().ExecSQL("UPDATE ADMISSION SET PRIMARYPROCNOTE = :N WHERE ADMISSIONPK IN (70, 71)",
+                   {{"N", QString("Outpatient surgery, arrive 90 minutes early; nothing to eat or drink after midnight; "
+                                  "bring the list of medications, a photo ID and the insurance card; a companion drives "
+                                  "home; call the unit the day before to confirm the time.")}});
+    TfmPATWorkSheet w(nullptr);
+    w.show();
+    w.deDate->setDate(Day);
+    w.btnFetchClick();
+    QApplication::processEvents();
+    const QSize first = w.size();
+    EXPECT_LT(w.frameGeometry().height(), 1000);
+    for (int i = 0; i < 3; ++i) {
+        w.btnFetchClick();
+        w.cdsPendingAdmissions->SetRecNo(2);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), first) << i;
+    }
+    w.hide();
 }

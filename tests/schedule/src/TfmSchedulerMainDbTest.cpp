@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -53,7 +54,12 @@ protected:
         TraFunctionRegistry::Instance().Unregister("GetRptCode");
         if (!AProgram.Start({})) return nullptr;
         AProgram.MainWindow()->show();
-        auto *view = dynamic_cast<TfmLocationView *>(AProgram.MainWindow()->ActiveView());
+        TfmSchedulerMain &main = *AProgram.MainWindow();
+        // The front desk may use every view; it starts in the provider view and moves to the rooms.
+        if (!dynamic_cast<TfmPhysicianView *>(main.ActiveView()) || !main.menShow->menuAction()->isVisible())
+            return nullptr;
+        main.miLocationView->trigger();
+        auto *view = dynamic_cast<TfmLocationView *>(main.ActiveView());
         if (!view) return nullptr;
         view->miDay->trigger();
         view->SetViewMode(TSchedulerViewType::Day, QDate::currentDate());
@@ -95,7 +101,7 @@ TEST_F(TfmSchedulerMainTest, MenuItemsTestTheirRightsAndTheFirstViewFollowsSched
     // SchedulerEvent 1 opens appointments but creates and cancels none.
     TfmView *view = main.ActiveView();
     int opened = 0, created = 0;
-    ScheduleWindows().EditProviderEvent = [&](TDateTime, int pk, int) { return (pk < 0 ? ++created : ++opened), false; };
+    ScheduleWindows().EditProviderEvent = [&](TDateTime, int pk, int, int) { return (pk < 0 ? ++created : ++opened), false; };
     AddAppointment(1, "2026-03-02 12:00", "2026-03-02 13:00", 1, 1, -1, "F", "Staff meeting");
     view->LoadEvents(FromQDate(QDate(2026, 3, 2)), FromQDate(QDate(2026, 3, 3)));
     view->scMain->SelectEvent(1);
@@ -111,20 +117,27 @@ TEST_F(TfmSchedulerMainTest, MenuItemsTestTheirRightsAndTheFirstViewFollowsSched
 
 TEST_F(TfmSchedulerMainTest, SwitchUserKeepsThePreviousUserWithoutTheSchedulerRight)
 {
-    AddUser(10, "Clerk", {{"SCHEDULER", 2}});
+    AddUser(10, "Clerk", {{"SCHEDULER", 2}, {"SCHEDULINGTYPE", 2}});
     AddUser(11, "Billy", {{"BILLINGMODULE", 2}});
-    AddUser(12, "Nora", {{"SCHEDULER", 1}});
+    AddUser(12, "Nora", {{"SCHEDULER", 1}, {"SCHEDULINGTYPE", 1}});
     SignIn("Clerk");
     TfmSchedulerMain main;
     AnswerLogin("Billy");
     main.miSwitchUser->trigger();
     EXPECT_EQ(CurrentUserName, "Clerk");
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
+    // The view is the new user's at once: Nora schedules by room only.
+    main.FormShow();
+    EXPECT_NE(dynamic_cast<TfmPhysicianView *>(main.ActiveView()), nullptr);
+    EXPECT_TRUE(main.menShow->menuAction()->isVisible());
     AnswerLogin("Nora");
     main.miSwitchUser->trigger();
     EXPECT_EQ(CurrentUserName, "Nora");
     EXPECT_EQ(int(FMain->MySecurity.Scheduler), 1);
     EXPECT_EQ(main.sbUser->text(), "User: Nora");
+    EXPECT_NE(dynamic_cast<TfmLocationView *>(main.ActiveView()), nullptr);
+    EXPECT_FALSE(main.menShow->menuAction()->isVisible());
+    EXPECT_FALSE(main.ActiveView()->AllowDragOrResize(TSchedulerEvent()));   // SchedulerEvent 0
 }
 
 // The main road on a freshly made demo installation: the front desk signs in, opens the day view, sees the
@@ -162,10 +175,14 @@ TEST_F(TfmSchedulerMainTest, EndToEndOnTheDemoInstallation)
               moved.Start);
     EXPECT_EQ(Value("SELECT UPDATEDBY FROM APPOINTMENT WHERE APPOINTMENTPK = :K", {{"K", key}}).toString(), "FRONTDESK");
 
-    // Without it: switched to a user who may only look, the drag is refused and a write changes nothing.
+    // Without it: switched to a user who may only look, the view is the new user's at once (rooms only, no
+    // "Show" menu), the drag is refused and a write changes nothing.
     AnswerLogin("LOOKER", "pw-LOOKER");
     main.miSwitchUser->trigger();
     ASSERT_EQ(CurrentUserName, "LOOKER");
+    view = dynamic_cast<TfmLocationView *>(main.ActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(main.menShow->menuAction()->isVisible());
     const TSchedulerEvent *now = view->Storage.FindEvent(key);
     ASSERT_NE(now, nullptr);
     EXPECT_FALSE(view->scMain->OnBeforeDrag(*now));
@@ -275,6 +292,95 @@ TEST_F(TfmSchedulerMainTest, TheFrontDesksDayOnTheDemoInstallation)
     view->btnUnscheduled->trigger();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM APPOINTMENTGROUP WHERE ADMISSIONPK = 150").toInt(), 1);
     EXPECT_EQ(TfmUnscheduledAdmissions(nullptr, Date()).AdmissionCount(), 2);
+
+    // Yilmaz has two surgeries today, each tied to its own admission. Dragging the lipoma excision from 11:00 to
+    // 11:30 names and moves its admission (148); the cataract's admission (105) keeps 13:30.
+    const auto admitted = [this](int admission) {
+        return ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = :A", {{"A", admission}}).toDouble());
+    };
+    const TSchedulerEvent *lipoma = view->Storage.FindEvent(181);
+    ASSERT_NE(lipoma, nullptr);
+    TSchedulerEvent later = *lipoma;
+    later.Start = QDateTime(today, QTime(11, 30));
+    later.Finish = QDateTime(today, QTime(12, 30));
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    bool handled = false;
+    view->scMain->OnEventModified(later, handled);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).contains("(Yilmaz, Emre - Excision of back"))
+        << testsupport::ShownTexts().join(" | ").toStdString();
+    EXPECT_EQ(admitted(148), QDateTime(today, QTime(11, 30)));
+    EXPECT_EQ(admitted(105), QDateTime(today, QTime(13, 30)));
+    // A note typed into it keeps its tie: 148 does not turn up as unscheduled.
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        EXPECT_EQ(editor.AdmissionPK(), 148);
+        editor.mmMessage->setPlainText("Bring the referral letter.");
+        editor.btnOK->click();
+        return editor.result();
+    });
+    view->scMain->SelectEvent(181);
+    view->btnOpen->trigger();
+    EXPECT_EQ(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 181").toInt(), 148);
+    EXPECT_EQ(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 111").toInt(), 105);
+    EXPECT_EQ(TfmUnscheduledAdmissions(nullptr, Date()).AdmissionCount(), 2);
+
+    // A booking into a physician's day by keyboard: the provider view, Enter on 16:00 in Dr Harlow's column, the
+    // name typed into the look-up (Mbeki stands in the recent list) and Enter; then Enter on the booking and a
+    // new start.
+    main.miProviderView->trigger();
+    auto *providers = dynamic_cast<TfmPhysicianView *>(main.ActiveView());
+    ASSERT_NE(providers, nullptr);
+    providers->SetViewMode(TSchedulerViewType::Day, today);
+    const std::vector<int> &columns = providers->scMain->TimeLayout().Columns;
+    int harlow = -1;
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (providers->Storage.Resource(columns[c]).ID.toInt() == 1) harlow = int(c);
+    ASSERT_GE(harlow, 0);
+    QWidget *area = providers->scMain->ViewArea();
+    QTest::mouseClick(area, Qt::LeftButton, {}, providers->scMain->SlotPoint(today, QTime(16, 0), harlow));
+    EXPECT_EQ(providers->scMain->SelectionResourceID().toInt(), 1);
+    testsupport::OnModal([](QDialog &d) {
+        auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
+        lookUp.show();
+        EXPECT_GE(lookUp.lbRecent->count(), 1);
+        lookUp.rgSearch->SetItemIndex(1);
+        lookUp.rgSearchClick();
+        QTest::keyClicks(lookUp.ebLast, "Tanaka");
+        QTest::keyClick(lookUp.ebLast, Qt::Key_Return);
+        return lookUp.result();
+    });
+    testsupport::OnModal([today](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        EXPECT_EQ(editor.ebPatient->text(), "Tanaka, Yuki");
+        EXPECT_EQ(editor.cdsEvent->FieldByName("PROVIDERPK").AsInteger(), 1);
+        EXPECT_EQ(editor.teStart->time(), QTime(16, 0));
+        editor.cdsEvent->FieldByName("SUBLOCATIONPK").SetAsInteger(1);
+        editor.cbShowTimeAs->setCurrentIndex(2);
+        editor.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(101);
+        editor.btnOK->click();
+        return editor.result();
+    });
+    QTest::keyClick(area->parentWidget(), Qt::Key_Return);
+    const QVariant booked = Value("SELECT APPOINTMENT.APPOINTMENTPK FROM APPOINTMENT INNER JOIN APPOINTMENTGROUP ON "
+                                  "APPOINTMENTGROUP.APPOINTMENTPK = APPOINTMENT.APPOINTMENTPK WHERE "
+                                  "APPOINTMENTGROUP.PATIENTPK = 108 AND APPOINTMENT.PROVIDERPK = 1 AND "
+                                  "APPOINTMENT.APPOINTMENTTIME = :T",
+                                  {{"T", DateTimeValue(FromQDateTime(QDateTime(today, QTime(16, 0))))}});
+    ASSERT_TRUE(booked.isValid());
+    ASSERT_NE(providers->Storage.FindEvent(booked.toInt()), nullptr);
+    providers->scMain->SelectEvent(booked.toInt());
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmPatientEvent &>(d);
+        editor.teStart->setTime(QTime(16, 30));
+        editor.btnOK->click();
+        return editor.result();
+    });
+    QTest::keyClick(area->parentWidget(), Qt::Key_Return);
+    EXPECT_EQ(ToQDateTime(Value("SELECT APPOINTMENTTIME FROM APPOINTMENT WHERE APPOINTMENTPK = :K", {{"K", booked.toInt()}}).toDouble()),
+              QDateTime(today, QTime(16, 30)));
+    EXPECT_EQ(ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = 102").toDouble()),
+              QDateTime(today, QTime(12, 30)));   // Tanaka's surgery is another booking's: it stays
 
     // The daily schedule of today's rooms and physicians, by location, to PDF.
     const QString pdf = testsupport::TempDir() + "/daily.pdf";

@@ -1,11 +1,18 @@
 #include "Preferences.h"
+#include "RegistrationServices.h"
 #include "ScheduleTestHelpers.h"
 #include "TfmAnesthesiaView.h"
+#include "TfmChoosePendingAdmission.h"
 #include "TfmLocationView.h"
+#include "TfmPatientEvent.h"
 #include "TfmPhysicianView.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
 
 namespace {
 
@@ -70,13 +77,22 @@ TEST_F(TfmViewTest, TheRangeLoadsActiveAppointmentsWithRoomAndProviderAndMarksPa
     view->cbShowPhysicianNames->setChecked(true);
     EXPECT_EQ(view->Storage.FindEvent(1)->Caption, "Harlow, Evelyn\r\n(N) Surgery");
 
-    // The provider view starts with every provider hidden; ticking one shows it and is remembered.
+    // Nothing chosen yet: the provider view opens on today with the user's own providers ticked (every provider
+    // for a user linked to none); a change of the ticks is remembered.
+    {
+        auto providers = std::make_unique<TfmPhysicianView>();
+        ASSERT_EQ(providers->Storage.ResourceCount(), 2);   // active internal providers only
+        EXPECT_EQ(providers->scMain->ResourceList()->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(providers->scMain->ResourceList()->item(1)->checkState(), Qt::Checked);
+        EXPECT_TRUE(providers->scMain->VisibleDays().contains(QDate::currentDate()));
+    }
+    WriteSetting("PhysicianResources", "Visible", "");
+    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (PROVIDERUSERLINKPK, UserID, PROVIDERPK) VALUES (1, 10, 2)");
     auto providers = Open<TfmPhysicianView>();
-    ASSERT_EQ(providers->Storage.ResourceCount(), 2);   // active internal providers only
-    EXPECT_TRUE(providers->scMain->TimeLayout().Columns.empty());
-    providers->scMain->ResourceList()->item(1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(ReadSetting("PhysicianResources", "Visible"), "2");
     EXPECT_EQ(providers->scMain->TimeLayout().Columns, std::vector<int>{1});
+    providers->scMain->ResourceList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(ReadSetting("PhysicianResources", "Visible"), "1,2");
+    EXPECT_EQ(providers->scMain->TimeLayout().Columns, (std::vector<int>{0, 1}));
 }
 
 TEST_F(TfmViewTest, AMoveIsWrittenWithItsStampsAndAPendingAdmissionFollowsOnYes)
@@ -200,4 +216,216 @@ TEST_F(TfmViewTest, DeleteRemovesProviderEventsCancelsAppointmentsAndAsksAboutAd
     view->DeleteSelectedEvent();
     view->PatientNotesOfSelectedEvent();
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"Please select an event.", "Please select a Patient Appointment."}));
+}
+
+namespace {
+
+// Iver holds two pending admissions on one day, each tied to its own appointment; the later one is stored first,
+// so "the first pending admission of the day" would be the wrong one for the morning appointment.
+class TTwoBookingsTest : public TfmViewTest
+{
+protected:
+    void SetUp() override
+    {
+        TfmViewTest::SetUp();
+        AddTypes();
+        Conn().ExecSQL("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID, SHORTDESC) VALUES (40, 11, '0JB10ZZ', "
+                       "'Excision of lipoma'), (41, 11, '08DJ3ZZ', 'Cataract extraction')");
+        AddAdmission(81, 2, "2026-03-02 13:00", 2);
+        AddAdmission(80, 2, "2026-03-02 09:00", 2);
+        Conn().ExecSQL("UPDATE ADMISSION SET PROVIDERPK = 1, PRINCIPALPROCEDUREPK = 40 WHERE ADMISSIONPK = 80");
+        Conn().ExecSQL("UPDATE ADMISSION SET PROVIDERPK = 2, PRINCIPALPROCEDUREPK = 41 WHERE ADMISSIONPK = 81");
+        Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = 80 WHERE APPOINTMENTPK = 2");   // 09:00 in OR 2
+        AddAppointment(7, "2026-03-02 13:00", "2026-03-02 14:00", 2, 1, 2);
+        Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = 81 WHERE APPOINTMENTPK = 7");
+    }
+    QDateTime Admit(int admission)
+    {
+        return ToQDateTime(Value("SELECT ADMITDATE FROM ADMISSION WHERE ADMISSIONPK = :A", {{"A", admission}}).toDouble());
+    }
+    int Tie(int appointment)
+    {
+        return Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = :A", {{"A", appointment}}).toInt();
+    }
+    void ExpectTies()
+    {
+        EXPECT_EQ(Tie(2), 80);
+        EXPECT_EQ(Tie(7), 81);
+    }
+};
+
+} // namespace
+
+TEST_F(TTwoBookingsTest, DragResizeEditAndCancelOfEitherAppointmentActOnItsOwnAdmissionOnly)
+{
+    auto view = Open<TfmLocationView>();
+    bool handled = false;
+
+    // Dragging the morning appointment names and moves its own admission; the afternoon one keeps its time.
+    testsupport::Answer(mrYes);
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 10:30", "2026-03-02 11:30", 2), handled);
+    ASSERT_EQ(testsupport::ShownTexts().size(), 1);
+    EXPECT_TRUE(testsupport::ShownTexts().front().contains("(Iver, Bo - Excision of lipoma, Harlow, Evelyn)"))
+        << testsupport::ShownTexts().front().toStdString();
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(13, 0)));
+    ExpectTies();
+
+    // Dragging the afternoon one moves only its admission; resizing it asks nothing and moves nothing.
+    testsupport::ClearShown();
+    testsupport::Answer(mrYes);
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 15:00", "2026-03-02 16:00", 1), handled);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).contains("Cataract extraction, Okafor, Daniel"));
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(15, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    testsupport::ClearShown();
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 15:00", "2026-03-02 17:00", 1), handled);
+    EXPECT_TRUE(testsupport::Shown().empty());
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(15, 0)));
+    ExpectTies();
+
+    // The editor: a note alone keeps the tie; a new start moves the appointment's own admission.
+    {
+        TfmPatientEvent e(nullptr, 0, 2, -1, -1, -1);
+        EXPECT_EQ(e.AdmissionPK(), 80);
+        e.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(1);
+        e.mmMessage->setPlainText("Bring the referral.");
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    ExpectTies();
+    {
+        TfmPatientEvent e(nullptr, 0, 7, -1, -1, -1);
+        e.cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(1);
+        e.teStart->setTime(QTime(16, 0));
+        testsupport::Answer(mrYes);
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(16, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(10, 30)));
+    ExpectTies();
+
+    // Booked for another patient instead, the appointment leaves Iver's admission alone and untied.
+    {
+        const auto restore = LookUpPatient;
+        LookUpPatient = [](int, int, bool &r, bool &c, bool &l, bool) { return r = c = l = false, 3; };
+        TfmPatientEvent e(nullptr, 0, 7, -1, -1, -1);
+        e.ChoosePatient();
+        LookUpPatient = restore;
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(mrOk));
+    }
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 7").isNull());
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(16, 0)));
+    Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET PATIENTPK = 2, ADMISSIONPK = 81 WHERE APPOINTMENTPK = 7");
+
+    // Cancelling either appointment asks about its own admission.
+    QList<int> asked;
+    ScheduleWindows().AskCancelAdmission = [&](int admission) { asked << admission; };
+    ScheduleWindows().AskCancellationReason = [](QString &reason) { return reason = "Patient", true; };
+    view->ReloadEvents();
+    view->scMain->SelectEvent(7);
+    view->DeleteSelectedEvent();
+    view->scMain->SelectEvent(2);
+    view->DeleteSelectedEvent();
+    EXPECT_EQ(asked, (QList<int>{81, 80}));
+}
+
+TEST_F(TTwoBookingsTest, AnUntiedAppointmentNamesTheAdmissionItProposesOffersSeveralAsAListAndIsTiedToTheChoice)
+{
+    Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET ADMISSIONPK = NULL");
+    auto view = Open<TfmLocationView>();
+    bool handled = false;
+
+    // Both admissions are free: the list offers them by time; No leaves both and the appointment untied.
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmChoosePendingAdmission &>(d);
+        EXPECT_EQ(list.lbAdmissions->count(), 2);
+        EXPECT_TRUE(list.lbAdmissions->item(0)->text().contains("Excision of lipoma"));
+        list.btnNo->click();
+        return list.result();
+    });
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 09:30", "2026-03-02 10:30", 2), handled);
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 2").isNull());
+
+    // Yes without a line is refused; the chosen one moves and becomes the tie.
+    testsupport::OnModal([](QDialog &d) {
+        auto &list = dynamic_cast<TfmChoosePendingAdmission &>(d);
+        list.btnYes->click();
+        EXPECT_EQ(testsupport::ShownTexts().last(), "You must select an admission.");
+        list.lbAdmissions->setCurrentRow(1);
+        list.btnYes->click();
+        return list.result();
+    });
+    view->scMain->OnEventModified(Moved(*view, 2, "2026-03-02 10:00", "2026-03-02 11:00", 2), handled);
+    EXPECT_EQ(Admit(81), QDateTime(Monday, QTime(10, 0)));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_EQ(Tie(2), 81);
+
+    // The other appointment now has one free admission left: the question names it, and No moves nothing.
+    testsupport::ClearShown();
+    testsupport::Answer(mrNo);
+    view->scMain->OnEventModified(Moved(*view, 7, "2026-03-02 13:30", "2026-03-02 14:30", 1), handled);
+    ASSERT_EQ(testsupport::ShownTexts().size(), 1);
+    EXPECT_TRUE(testsupport::ShownTexts().front().contains("(Iver, Bo - Excision of lipoma, Harlow, Evelyn)"));
+    EXPECT_EQ(Admit(80), QDateTime(Monday, QTime(9, 0)));
+    EXPECT_TRUE(Value("SELECT ADMISSIONPK FROM APPOINTMENTGROUP WHERE APPOINTMENTPK = 7").isNull());
+}
+
+TEST_F(TfmViewTest, DoubleClickEnterAndDeleteOpenCreateAndDeleteAsTheMenuDoes)
+{
+    auto view = Open<TfmLocationView>();
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget *area = view->scMain->ViewArea();
+    struct TOpened
+    {
+        TDateTime Start;
+        int Key, Provider, Patient, Room;
+    };
+    std::vector<TOpened> opened;
+    ScheduleWindows().EditPatientEvent = [&](TDateTime start, int pk, int provider, int patient, int, int room) {
+        opened.push_back({start, pk, provider, patient, room});
+        return false;
+    };
+    const auto restore = LookUpPatient;
+    LookUpPatient = [](int, int, bool &r, bool &c, bool &l, bool) { return r = c = l = false, 3; };
+
+    // An appointment: double-click and Enter open it.
+    QTest::mouseDClick(area, Qt::LeftButton, {}, view->scMain->EventRect(2).center());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Key, 2);
+    QTest::keyClick(area->parentWidget(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].Key, 2);
+
+    // An empty slot of OR 2 at 15:00: a new appointment there, for the patient looked up.
+    const int column = view->scMain->TimeLayout().Columns[1];
+    ASSERT_EQ(view->Storage.Resource(column).ID.toInt(), 2);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, view->scMain->SlotPoint(Monday, QTime(15, 0), 1));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].Key, -1);
+    EXPECT_EQ(opened[2].Patient, 3);
+    EXPECT_EQ(opened[2].Room, 2);
+    EXPECT_EQ(ToQDateTime(opened[2].Start), QDateTime(Monday, QTime(15, 0)));
+    LookUpPatient = restore;
+
+    // Delete on the staff meeting asks, then deletes it.
+    view->scMain->SelectEvent(3);
+    testsupport::Answer(mrYes);
+    QTest::keyClick(area->parentWidget(), Qt::Key_Delete);
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Are you sure you wish to delete this event?");
+    EXPECT_TRUE(Value("SELECT APPOINTMENTPK FROM APPOINTMENT WHERE APPOINTMENTPK = 3").isNull());
+
+    // A view switch keeps the day shown: Wednesday's week, then Wednesday again.
+    view->SetViewMode(TSchedulerViewType::Day, Monday.addDays(2));
+    view->miWeek->trigger();
+    EXPECT_TRUE(view->scMain->VisibleDays().contains(Monday.addDays(2)));
+    view->miDay->trigger();
+    EXPECT_EQ(view->scMain->VisibleDays(), QList<QDate>{Monday.addDays(2)});
+    view->close();
+    view.release();   // deleted on close
 }
