@@ -39,7 +39,7 @@ void WriteRecord(TProcContext &ctx, const QString &table, const QString &keyPara
         const QVariant own = ctx.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE AdmissionPK = :A").arg(table),
                                         {{"A", ctx.Integer("@AdmissionPK")}});
         if (own.toInt() > 0)
-            throw RecordChangedError(ctx.Connection(), ctx.Connection().TableInfo(table), "AdmissionPK = :A", admission,
+            throw RecordChangedError(ctx.Connection(), *ctx.Connection().TableInfo(table), "AdmissionPK = :A", admission,
                                      {"LastUpdatedBy", "CreatedBy"}, {"LastUpdated", "Created"});
     };
     if (onePerAdmission && insert && !ctx.IsNull("@AdmissionPK")) refuseSecondRow();

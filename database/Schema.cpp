@@ -175,7 +175,7 @@ QStringList UpgradeToVersion3RowVersions(TSQLConnection &connection, TDatabaseKi
     QStringList triggers = RowVersionTriggers(kind, engine, &tables);
     QStringList out;
     for (const QString &table : tables) {
-        if (connection.TableInfo(table).Column("RowVersion")) continue;
+        if (connection.TableInfo(table)->Column("RowVersion")) continue;
         out << QString("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1").arg(table);
     }
     for (QString &trigger : triggers) {
