@@ -3,12 +3,14 @@
 //
 // Rows the procedures stamp themselves: Created (on insert, UTC) and, where the table has the column and the
 // caller does not send it, LastUpdated (on every save). An update keeps the row's first Created and CreatedBy.
-// A table with one row per admission (unique index on AdmissionPK) takes a new key as "the admission's row":
-// when the admission already has one, it is updated, so two first saves never make two rows.
+// Saves pass the RowVersion they read and write only while the row still has it (see UpsertRow). A table with one
+// row per admission (unique index on AdmissionPK) refuses a second new row: when the admission has one already
+// (another workstation saved its new record first), the save is ERecordChanged naming who made it.
 
 #include "Procedures.h"
 
 #include "DbError.h"
+#include "RowChange.h"
 
 #include <QDateTime>
 
@@ -29,13 +31,18 @@ void WriteRecord(TProcContext &ctx, const QString &table, const QString &keyPara
                  bool onePerAdmission)
 {
     TParams params = ctx.Params();
-    TParam &key = params.ParamByName(keyParam);
-    if (onePerAdmission && IsNewKey(key.Value()) && !ctx.IsNull("@AdmissionPK")) {
-        const QVariant own = ctx.Scalar(QString("SELECT %1 FROM %2 WHERE AdmissionPK = :A").arg(keyParam.mid(1), table),
-                                        {{"A", ctx.Integer("@AdmissionPK")}});
-        if (own.isValid() && !own.isNull()) key.SetAsInteger(own.toLongLong());
-    }
+    const TParam &key = params.ParamByName(keyParam);
     const bool insert = IsNewKey(key.Value());
+    const auto refuseSecondRow = [&] {
+        TParams admission;
+        admission.Add("A", ftInteger).SetValue(TValue(qint64(ctx.Integer("@AdmissionPK"))));
+        const QVariant own = ctx.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE AdmissionPK = :A").arg(table),
+                                        {{"A", ctx.Integer("@AdmissionPK")}});
+        if (own.toInt() > 0)
+            throw RecordChangedError(ctx.Connection(), *ctx.Connection().TableInfo(table), "AdmissionPK = :A", admission,
+                                     {"LastUpdatedBy", "CreatedBy"}, {"LastUpdated", "Created"});
+    };
+    if (onePerAdmission && insert && !ctx.IsNull("@AdmissionPK")) refuseSecondRow();
     TUpsertSpec spec{.Table = table, .KeyParam = keyParam, .OutputParam = outputParam};
     if (HasColumn(ctx, table, "Created")) {
         if (insert) params.Add("@Created", ftDateTime).SetValue(NowUtc());
@@ -44,7 +51,25 @@ void WriteRecord(TProcContext &ctx, const QString &table, const QString &keyPara
     if (HasColumn(ctx, table, "LastUpdated") && !params.FindParam("@LastUpdated"))
         params.Add("@LastUpdated", ftDateTime).SetValue(NowUtc());
     TProcContext own(ctx.Connection(), params, ctx.ProcedureName());
-    const int written = UpsertRow(own, spec);
+    int written = 0;
+    try {
+        written = UpsertRow(own, spec);
+    } catch (const ERecordChanged &) {
+        throw;
+    } catch (const EDatabaseError &e) {
+        // Two first saves at the same moment: the later one meets the unique index (on a server its transaction
+        // is spoilt, so who made the row cannot be read any more).
+        if (onePerAdmission && insert && e.Message().contains("unique", Qt::CaseInsensitive)) {
+            try {
+                refuseSecondRow();
+            } catch (const ERecordChanged &) {
+                throw;
+            } catch (const EDatabaseError &) {
+            }
+            throw ERecordChanged();
+        }
+        throw;
+    }
     ctx.SetOutput(outputParam, TValue(written));
 }
 

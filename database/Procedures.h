@@ -42,8 +42,12 @@ struct TUpsertSpec
     QStringList Skip{};                      // parameters that are no column of the table
 };
 
+// The column of a row's version: the database bumps it on every update of the row.
+inline const QString RowVersionColumn = "RowVersion";
+
 // Writes one row from the procedure's parameters; returns its key. A NULL for a NOT NULL column that has a
-// default stores the default. Updating a key that has no row is an error.
+// default stores the default. Updating a key that has no row raises ERecordChanged; so does an update whose
+// "@RowVersion" (the version the caller read; NULL or 0 sends none) no longer matches the row's.
 int UpsertRow(TProcContext &ctx, const TUpsertSpec &spec);
 TStoredProcedure UpdateProcedure(TUpsertSpec spec);
 
@@ -57,6 +61,7 @@ struct TListUpsertSpec
     QStringList Skip{};                      // list columns that are no column of the table
 };
 
-// Writes every row of the list (insert or update as above), all in the procedure's one transaction.
+// Writes every row of the list (insert or update as above, a RowVersion column the version each row was read
+// with), all in the procedure's one transaction.
 void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec);
 TStoredProcedure ListUpsertProcedure(TListUpsertSpec spec);

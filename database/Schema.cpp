@@ -131,12 +131,69 @@ void RegisterSchemaSpellings()
         }
 }
 
+// ---- row versions (schema version 3)
+// A table whose CREATE statement has a RowVersion column gets a trigger that bumps it on every update, whatever
+// statement writes the row; saves pass the version they read and write only while it still matches.
+
+namespace {
+
+const QRegularExpression &RowVersionTable()
+{
+    static const QRegularExpression re(R"(^CREATE TABLE (\w+) \((?:.|\n)*\n\s+RowVersion INTEGER\b)");
+    return re;
+}
+
+QStringList RowVersionTriggers(TDatabaseKind kind, TEngine engine, QStringList *tables = nullptr)
+{
+    QStringList out;
+    if (engine == TEngine::PostgreSQL)
+        out << "CREATE OR REPLACE FUNCTION velmora_next_rowversion() RETURNS trigger LANGUAGE plpgsql AS "
+               "$body$ BEGIN NEW.RowVersion := OLD.RowVersion + 1; RETURN NEW; END $body$";
+    for (const QString &statement : SchemaStatements(kind, TEngine::SQLite)) {
+        const auto m = RowVersionTable().match(statement);
+        if (!m.hasMatch()) continue;
+        const QString table = m.captured(1);
+        if (tables) *tables << table;
+        if (engine == TEngine::PostgreSQL)
+            out << QString("CREATE TRIGGER TR_%1_ROWVERSION BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                           "velmora_next_rowversion()").arg(table);
+        else
+            out << QString("CREATE TRIGGER TR_%1_ROWVERSION AFTER UPDATE ON %1 FOR EACH ROW WHEN NEW.RowVersion = "
+                           "OLD.RowVersion BEGIN UPDATE %1 SET RowVersion = OLD.RowVersion + 1 WHERE rowid = NEW.rowid; END")
+                       .arg(table);
+    }
+    if (engine == TEngine::PostgreSQL && out.size() == 1) out.clear();
+    return out;
+}
+
+// Version 3: the RowVersion column of every table that has one in the schema, and its trigger; a table that
+// has them already keeps them.
+QStringList UpgradeToVersion3RowVersions(TSQLConnection &connection, TDatabaseKind kind)
+{
+    const TEngine engine = connection.Engine();
+    QStringList tables;
+    QStringList triggers = RowVersionTriggers(kind, engine, &tables);
+    QStringList out;
+    for (const QString &table : tables) {
+        if (connection.TableInfo(table)->Column("RowVersion")) continue;
+        out << QString("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1").arg(table);
+    }
+    for (QString &trigger : triggers) {
+        if (!trigger.startsWith("CREATE TRIGGER ")) continue;
+        if (engine == TEngine::SQLite) trigger.replace(0, 15, "CREATE TRIGGER IF NOT EXISTS ");
+        else out << QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger.section(' ', 2, 2), trigger.section(' ', 6, 6));
+    }
+    return out + triggers;
+}
+
+} // namespace
+
 void CreateSchema(TSQLConnection &connection, TDatabaseKind kind)
 {
     if (!connection.Connected()) connection.Open();
     if (connection.Engine() == TEngine::SQLite) connection.ExecSQL("PRAGMA journal_mode = WAL");
     TDBTransaction tx(connection);
-    for (const QString &statement : SchemaStatements(kind, connection.Engine())) {
+    for (const QString &statement : SchemaStatements(kind, connection.Engine()) + RowVersionTriggers(kind, connection.Engine())) {
         try {
             connection.ExecSQL(statement);
         } catch (const EDatabaseError &e) {
@@ -214,6 +271,7 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
     if (stored < 3) {
         for (const QString &statement : UpgradeToVersion3ChargeLineLabels(kind))
             statements << MapSchemaTypes(statement, connection.Engine());
+        statements << UpgradeToVersion3RowVersions(connection, kind);
     }
     for (const QString &statement : statements) {
         try {

@@ -3,6 +3,7 @@
 #include "Procedures.h"
 
 #include "DbError.h"
+#include "RowChange.h"
 
 namespace {
 
@@ -32,9 +33,20 @@ bool Skipped(const QStringList &skip, const QString &name)
 
 bool IsNewKey(const TValue &key) { return key.IsNull() || StorageToInt64(key.Type, key.Data) <= 0; }
 
-// Inserts (without the key unless one is given) or updates the row of `key`; the row's key.
+// The version a save read, from its RowVersion value: none when the table keeps no version or the caller sent
+// none (NULL or 0).
+std::optional<qint64> ExpectedVersion(const TTableInfo &table, const TValue &version)
+{
+    if (!table.Column(RowVersionColumn) || version.IsNull()) return std::nullopt;
+    const qint64 v = StorageToInt64(version.Type, version.Data);
+    return v > 0 ? std::optional<qint64>(v) : std::nullopt;
+}
+
+// Inserts (without the key unless one is given) or updates the row of `key`; the row's key. An update with an
+// expected version writes only while the row still has it; a row changed or gone is ERecordChanged.
 qint64 WriteRow(TSQLConnection &conn, const TTableInfo &table, const QString &keyColumn, const std::vector<TColumnValue> &values,
-                std::optional<qint64> updateKey, std::optional<qint64> insertKey, const QString &procedure)
+                std::optional<qint64> updateKey, std::optional<qint64> insertKey, const QString &procedure,
+                std::optional<qint64> expectedVersion = std::nullopt)
 {
     TParams params;
     auto bind = [&](const TValue &v) {
@@ -66,10 +78,16 @@ qint64 WriteRow(TSQLConnection &conn, const TTableInfo &table, const QString &ke
         else if (cv.Column->NotNull && !cv.Column->DefaultSql.isEmpty()) sets << cv.Column->Name + " = " + cv.Column->DefaultSql;
         else sets << cv.Column->Name + " = NULL";
     }
-    if (!sets.isEmpty()) {
-        const QString sql = QString("UPDATE %1 SET %2 WHERE %3 = %4").arg(table.Name, sets.join(", "), keyColumn, bind(TValue(*updateKey)));
+    if (!sets.isEmpty() || expectedVersion) {
+        // With nothing else to set, the version alone is written: the check still runs and the row counts as saved.
+        if (sets.isEmpty()) sets << QString("%1 = %1").arg(RowVersionColumn);
+        const QString key = QString("%1 = %2").arg(keyColumn, bind(TValue(*updateKey)));
+        TParams keyParams;
+        keyParams.Add("K", ftInteger).SetValue(TValue(*updateKey));
+        QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(table.Name, sets.join(", "), key);
+        if (expectedVersion) sql += QString(" AND %1 = %2").arg(RowVersionColumn, bind(TValue(*expectedVersion)));
         if (conn.ExecSQL(sql, params) != 1)
-            throw EDatabaseError(QString("%1: %2 has no row with key %3").arg(procedure, table.Name).arg(*updateKey));
+            throw RecordChangedError(conn, table, keyColumn + " = :K", keyParams);
     }
     return *updateKey;
 }
@@ -89,19 +107,25 @@ int UpsertRow(TProcContext &ctx, const TUpsertSpec &spec)
     const TTableInfo &table = *info;
     const QString keyColumn = SingleKey(table);
     std::vector<TColumnValue> values;
+    TValue version;
     for (const auto &p : ctx.Params()) {
         const QString name = p->Name();
         if (p->ParamType() == ptResult || p->ParamType() == ptOutput || name.compare(spec.KeyParam, Qt::CaseInsensitive) == 0
             || name.compare(spec.OutputParam, Qt::CaseInsensitive) == 0 || name.compare("@RETURN_VALUE", Qt::CaseInsensitive) == 0
             || Skipped(spec.Skip, name))
             continue;
+        if (name.compare("@" + RowVersionColumn, Qt::CaseInsensitive) == 0) {
+            version = p->Value();
+            continue;
+        }
         const QString column = ColumnName(table, spec.Renames, name, ctx.ProcedureName());
         values.push_back({table.Column(column), p->Value()});
     }
     const TValue key = ctx.Value(spec.KeyParam);
     std::optional<qint64> updateKey;
     if (!IsNewKey(key)) updateKey = StorageToInt64(key.Type, key.Data);
-    const qint64 result = WriteRow(conn, table, keyColumn, values, updateKey, std::nullopt, ctx.ProcedureName());
+    const qint64 result = WriteRow(conn, table, keyColumn, values, updateKey, std::nullopt, ctx.ProcedureName(),
+                                   ExpectedVersion(table, version));
     if (!spec.OutputParam.isEmpty()) ctx.SetOutput(spec.OutputParam, TValue(result));
     return int(result);
 }
@@ -121,9 +145,10 @@ void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec)
     const int keyIndex = list.ColumnIndex(spec.KeyColumn);
     if (keyIndex < 0) throw EDatabaseError(QString("%1: the list has no column %2").arg(ctx.ProcedureName(), spec.KeyColumn));
     const int flagIndex = spec.NewFlagColumn.isEmpty() ? -1 : list.ColumnIndex(spec.NewFlagColumn);
+    const int versionIndex = list.ColumnIndex(RowVersionColumn);
     std::vector<std::pair<int, const TColumnInfo *>> columns;
     for (int i = 0; i < list.Columns.size(); ++i) {
-        if (i == keyIndex || i == flagIndex || Skipped(spec.Skip, list.Columns[i])) continue;
+        if (i == keyIndex || i == flagIndex || i == versionIndex || Skipped(spec.Skip, list.Columns[i])) continue;
         columns.emplace_back(i, table.Column(ColumnName(table, spec.Renames, list.Columns[i], ctx.ProcedureName())));
     }
     for (const auto &row : list.Rows) {
@@ -134,7 +159,8 @@ void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec)
         std::optional<qint64> updateKey, insertKey;
         if (flagged && !IsNewKey(key)) insertKey = StorageToInt64(key.Type, key.Data);
         else if (!IsNewKey(key)) updateKey = StorageToInt64(key.Type, key.Data);
-        WriteRow(conn, table, keyColumn, values, updateKey, insertKey, ctx.ProcedureName());
+        WriteRow(conn, table, keyColumn, values, updateKey, insertKey, ctx.ProcedureName(),
+                 versionIndex >= 0 ? ExpectedVersion(table, row[versionIndex]) : std::nullopt);
     }
 }
 

@@ -136,12 +136,16 @@ public:
 // ---- saving
 
 // Writes one record through its update procedure: one input per sent column, in column order; the row's key
-// as the procedure returns it. Any failure goes on to the caller.
-template <class T> int SaveChartRecord(const T &record)
+// as the procedure returns it. The record then holds the row's new version (the version read plus one, 1 for a
+// new row). Any failure goes on to the caller, with the record unchanged: a row another user saved since it was
+// read is ERecordChanged.
+template <class T> int SaveChartRecord(T &record)
 {
     TProcedureCall call(T::ChartTable().Procedure, PatientDataDefinition);
     AddColumnParams(call, record, T::Columns());
-    return call.Execute(T::ChartTable().KeyOutput);
+    const int key = call.Execute(T::ChartTable().KeyOutput);
+    SetChartValue(record, "RowVersion", NextRowVersion(ChartValue(record, "RowVersion").toInt()));
+    return key;
 }
 
 // A list's table-valued parameter: the columns named (all of the record's when empty), one row per record that
@@ -205,18 +209,22 @@ template <class TList> std::unique_ptr<typename TList::TItem> OpenAdmissionRecor
 #define CHART_STAMP(T, Name) TDataColumn<T>{#Name, ftDateTime, &T::F##Name, TSendRule::NotSent}
 // Read on load, never sent (a column the window does not keep).
 #define CHART_READ(T, Name, Type) TDataColumn<T>{#Name, Type, &T::F##Name, TSendRule::NotSent}
+// The row's version: read on load, sent with the save (NULL for a new row), which the procedure writes only while
+// the stored row still has it.
+#define CHART_VERSION(T) TDataColumn<T>{"RowVersion", ftInteger, &T::FRowVersion, TSendRule::KeyOrNull}
 // Read on load; a save sends the signed-in user instead.
 #define CHART_USER(T, Name) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, 50, {}, {}, {}, &SignedInUser<T>}
 
-// The six leading columns of the care plans: key (sent as is, 0 for new), Created, CreatedBy (the signed-in
-// user), patient, admission and account number.
+// The leading columns of the care plans: key (sent as is, 0 for new), row version, Created, CreatedBy (the
+// signed-in user), patient, admission and account number.
 #define CHART_CARE_PLAN_HEAD(T, Key)                                                                             \
-    CHART_INT(T, Key), CHART_STAMP(T, Created), CHART_USER(T, CreatedBy), CHART_INT(T, PatientPK),              \
-        CHART_INT(T, AdmissionPK), CHART_TEXT(T, AccNo, 50)
+    CHART_INT(T, Key), CHART_VERSION(T), CHART_STAMP(T, Created), CHART_USER(T, CreatedBy),                     \
+        CHART_INT(T, PatientPK), CHART_INT(T, AdmissionPK), CHART_TEXT(T, AccNo, 50)
 
-// The properties of those six columns, in a record class.
+// The properties of those columns, in a record class.
 #define CHART_CARE_PLAN_HEAD_PROPERTIES(Key)                                                                     \
     DATA_PROPERTY(int, Key);                                                                                     \
+    DATA_PROPERTY(int, RowVersion);                                                                              \
     DATA_PROPERTY(TDateTime, Created, UnsetDate);                                                                \
     DATA_PROPERTY(QString, CreatedBy);                                                                           \
     DATA_PROPERTY(int, PatientPK);                                                                               \

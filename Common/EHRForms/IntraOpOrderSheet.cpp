@@ -19,7 +19,8 @@ const TChartTable &TIntraOpOrderSheetItem::ChartTable()
 const TDataColumns<TIntraOpOrderSheetItem> &TIntraOpOrderSheetItem::Columns()
 {
     using T = TIntraOpOrderSheetItem;
-    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, IntraOpOrderSheetItemPK), CHART_INT(T, IntraOpOrderSheetPK),
+    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, IntraOpOrderSheetItemPK), CHART_VERSION(T),
+                                      CHART_INT(T, IntraOpOrderSheetPK),
                                       CHART_BIT(T, Selected), CHART_TEXT(T, DescriptionText, 150),
                                       CHART_BIT(T, HasUnits), CHART_TEXT(T, UnitValue, 10),
                                       CHART_TEXT(T, UnitDescript, UnitNameWidth)};
@@ -49,7 +50,8 @@ const TDataColumns<TIntraOpOrderSheet> &TIntraOpOrderSheet::Columns()
 {
     using T = TIntraOpOrderSheet;
     static const TDataColumns<T> c = {
-        CHART_INT(T, IntraOpOrderSheetPK),     CHART_INT(T, PatientPK),         CHART_INT(T, AdmissionPK),
+        CHART_INT(T, IntraOpOrderSheetPK),     CHART_VERSION(T),
+        CHART_INT(T, PatientPK),               CHART_INT(T, AdmissionPK),
         CHART_MEMO(T, OtherOrders),            CHART_TEXT(T, RNSignedBy, 50),   CHART_DATE(T, RNSigned),
         CHART_TEXT(T, PhysicianSignedBy, 50),  CHART_DATE(T, PhysicianSigned),  CHART_TEXT(T, PharmicistSignedBy, 50),
         CHART_DATE(T, PharmicistSigned)};
@@ -61,6 +63,7 @@ void TIntraOpOrderSheet::AddSheetParams(TProcedureCall &ACall) const
     const TDateTime now = Now();
     const auto name = [](const QString &n) { return n.trimmed().isEmpty() ? NullValue(ftString) : TValue(n); };
     ACall.Add("@IntraOpOrderSheetPK", FIntraOpOrderSheetPK)
+        .Add("@RowVersion", ftInteger, KeyOrNull(FRowVersion))
         .Add("@PatientPK", FPatientPK)
         .Add("@AdmissionPK", FAdmissionPK)
         .Add("@OtherOrders", ftMemo, TValue(FOtherOrders))
@@ -77,6 +80,7 @@ void TIntraOpOrderSheet::Save()
     TProcedureCall call("PatientData_UpdateIntraOpOrderSheet", PatientDataDefinition);
     AddSheetParams(call);
     FIntraOpOrderSheetPK = call.Execute("@NextIntraOpOrderSheetPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TIntraOpOrderSheet::SaveAll()
@@ -85,6 +89,7 @@ void TIntraOpOrderSheet::SaveAll()
     AddSheetParams(call);
     call.AddTable("@Items", Items.GetParamTable());
     FIntraOpOrderSheetPK = call.Execute("@NextIntraOpOrderSheetPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 namespace {

@@ -17,6 +17,7 @@ public:
     void Save();
 
     DATA_PROPERTY(int, IntraOpOrderSheetItemPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, IntraOpOrderSheetPK);
     DATA_PROPERTY(bool, Selected);
     DATA_PROPERTY(QString, DescriptionText);
@@ -55,6 +56,7 @@ public:
     TIntraOpOrderSheetItemList Items;   // the sheet's lines, owned by the sheet
 
     DATA_PROPERTY(int, IntraOpOrderSheetPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(int, AdmissionPK);
     DATA_PROPERTY(QString, OtherOrders);

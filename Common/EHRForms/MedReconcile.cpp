@@ -21,6 +21,7 @@ const TDataColumns<TMedReconcile> &TMedReconcile::Columns()
     using T = TMedReconcile;
     static const TDataColumns<T> c = {
         CHART_KEY_OR_NULL(T, MedReconcilePK),
+        CHART_VERSION(T),
         CHART_INT(T, PatientPK),
         CHART_INT(T, AdmissionPK),
         CHART_TEXT(T, AccNo, 50),

@@ -12,6 +12,7 @@ public:
     static const TDataColumns<TMedReconcile> &Columns();
 
     DATA_PROPERTY(int, MedReconcilePK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(int, AdmissionPK);
     DATA_PROPERTY(QString, AccNo);

@@ -11,6 +11,7 @@ const TDataColumns<TMedicalHistory> &TMedicalHistory::Columns()
     using T = TMedicalHistory;
     static const TDataColumns<T> c = {
         CHART_KEY_OR_NULL(T, MedicalHistoryPK),
+        CHART_VERSION(T),
         CHART_STAMP(T, Created),
         CHART_USER(T, CreatedBy),
         CHART_INT(T, PatientPK),

@@ -14,6 +14,7 @@ public:
     void Save() { FMedicalHistoryPK = SaveChartRecord(*this); }
 
     DATA_PROPERTY(int, MedicalHistoryPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(TDateTime, Created, UnsetDate);
     DATA_PROPERTY(QString, CreatedBy);
     DATA_PROPERTY(int, PatientPK);

@@ -1,6 +1,8 @@
 #include "MediciationReconciliation.h"
 
 #include "ChartTime.h"
+#include "DatasetRoutines.h"
+#include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "PendingEdits.h"
@@ -182,6 +184,14 @@ void TfmMediciationReconciliation::btnSaveClick()
         ApplySummary(FSource->List(), Summary());
         FSource->List().Save();
         Load();
+    } catch (const ERecordChanged &e) {
+        // Another workstation saved the list meanwhile: nothing was written; the edits stay unless reloaded.
+        TFileLogger::Error(FillChartErrorText("Error Saving Medication Recocilliation for %s: %s", FAdmission->AccountNumber(), e));
+        if (AskReloadChanged(e.Message(), this)) {
+            Load();
+            FState.SetModified(false);
+        }
+        return;
     } catch (const std::exception &e) {
         TFileLogger::Error(FillChartErrorText("Error Saving Medication Recocilliation for %s: %s", FAdmission->AccountNumber(), e));
         throw;

@@ -10,7 +10,7 @@ const TChartTable &TOrderSheetTemplate::ChartTable()
 const TDataColumns<TOrderSheetTemplate> &TOrderSheetTemplate::Columns()
 {
     using T = TOrderSheetTemplate;
-    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, OrderSheetTemplatePK), CHART_TEXT(T, Code, 10),
+    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, OrderSheetTemplatePK), CHART_VERSION(T), CHART_TEXT(T, Code, 10),
                                       CHART_TEXT(T, Descript, 50)};
     return c;
 }
@@ -44,7 +44,8 @@ const TChartTable &TOrderSheetTemplateItem::ChartTable()
 const TDataColumns<TOrderSheetTemplateItem> &TOrderSheetTemplateItem::Columns()
 {
     using T = TOrderSheetTemplateItem;
-    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, OrderSheetTemplateItemPK), CHART_INT(T, OrderSheetTemplatePK),
+    static const TDataColumns<T> c = {CHART_KEY_OR_NULL(T, OrderSheetTemplateItemPK), CHART_VERSION(T),
+                                      CHART_INT(T, OrderSheetTemplatePK),
                                       CHART_TEXT(T, ItemText, 150), CHART_BIT(T, HasAmount),
                                       CHART_TEXT(T, AmountUnits, UnitNameWidth)};
     return c;

@@ -19,6 +19,7 @@ public:
     void Delete() const;
 
     DATA_PROPERTY(int, OrderSheetTemplatePK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(QString, Code);
     DATA_PROPERTY(QString, Descript);
 };
@@ -45,6 +46,7 @@ public:
     void Delete() const;
 
     DATA_PROPERTY(int, OrderSheetTemplateItemPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, OrderSheetTemplatePK);
     DATA_PROPERTY(QString, ItemText);
     DATA_PROPERTY(bool, HasAmount);

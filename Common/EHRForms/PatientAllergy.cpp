@@ -31,6 +31,7 @@ const TDataColumns<TPatientAllergy> &TPatientAllergy::Columns()
     using T = TPatientAllergy;
     static const TDataColumns<T> c = {
         CHART_KEY_OR_NULL(T, PatientAllergyPK),
+        CHART_VERSION(T),
         CHART_INT(T, PatientPK),
         CHART_TEXT(T, Allergy, 50),
         TDataColumn<T>{"Reaction", ftString, &T::FReaction, TSendRule::TextOrNull, 100},

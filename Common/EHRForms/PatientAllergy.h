@@ -11,6 +11,7 @@ public:
     static const TDataColumns<TPatientAllergy> &Columns();
 
     DATA_PROPERTY(int, PatientAllergyPK, -1);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK, -1);
     DATA_PROPERTY(QString, Allergy);
     DATA_PROPERTY(QString, Reaction);

@@ -20,6 +20,7 @@ const TDataColumns<TPatientHospitalization> &TPatientHospitalization::Columns()
     using T = TPatientHospitalization;
     static const TDataColumns<T> c = {
         CHART_KEY_OR_NULL(T, PatientHospitalizationPK),
+        CHART_VERSION(T),
         CHART_INT(T, PatientPK),
         CHART_TEXT(T, HospitalizationReason, 100),
         TDataColumn<T>{"HospitalizationDate", ftString, &T::FHospitalizationDate, TSendRule::TextOrNull, 25},

@@ -12,6 +12,7 @@ public:
     static const TDataColumns<TPatientHospitalization> &Columns();
 
     DATA_PROPERTY(int, PatientHospitalizationPK, -1);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK, -1);
     DATA_PROPERTY(QString, HospitalizationReason);
     DATA_PROPERTY(QString, HospitalizationDate);   // as typed

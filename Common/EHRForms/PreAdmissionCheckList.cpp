@@ -22,6 +22,7 @@ const TDataColumns<TPreAdmissionCheckList> &TPreAdmissionCheckList::Columns()
     using T = TPreAdmissionCheckList;
     static const TDataColumns<T> c = {
         CHART_KEY_OR_NULL(T, PreAdmissionCheckListPK),
+        CHART_VERSION(T),
         CHART_STAMP(T, Created),
         CHART_USER(T, CreatedBy),
         CHART_INT(T, PatientPK),

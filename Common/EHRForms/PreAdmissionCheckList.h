@@ -14,6 +14,7 @@ public:
     void Save() { FPreAdmissionCheckListPK = SaveChartRecord(*this); }
 
     DATA_PROPERTY(int, PreAdmissionCheckListPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(TDateTime, Created, UnsetDate);
     DATA_PROPERTY(QString, CreatedBy);
     DATA_PROPERTY(int, PatientPK);

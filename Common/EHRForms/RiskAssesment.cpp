@@ -53,6 +53,7 @@ const TDataColumns<TTourniquetRiskAssesment> &TTourniquetRiskAssesment::Columns(
     using T = TTourniquetRiskAssesment;
     static const TDataColumns<T> c = {
         RISK_HEAD(T, TourniquetRiskAssesmentPK),
+        CHART_VERSION(T),
         CHART_INT(T, Age4060),
         CHART_INT(T, LegSwelling),
         CHART_INT(T, PregancyPostPartum),
@@ -110,6 +111,7 @@ const TDataColumns<TCardiacRiskAssesment> &TCardiacRiskAssesment::Columns()
     using T = TCardiacRiskAssesment;
     static const TDataColumns<T> c = {
         RISK_HEAD(T, CardiacRiskAssesmentPK),
+        CHART_VERSION(T),
         CHART_INT(T, AgeOver70),
         CHART_INT(T, MILess6Months),
         CHART_INT(T, MIMore6Months),

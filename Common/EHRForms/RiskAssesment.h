@@ -35,6 +35,7 @@ public:
     int TotalRiskFactorScore() const { return SumOfFactors(*this); }
 
     DATA_PROPERTY(int, TourniquetRiskAssesmentPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(TDateTime, Created, UnsetDate);
     DATA_PROPERTY(QString, CreatedBy);
     DATA_PROPERTY(int, PatientPK);
@@ -88,6 +89,7 @@ public:
     int TotalScore() const { return SumOfFactors(*this); }
 
     DATA_PROPERTY(int, CardiacRiskAssesmentPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(TDateTime, Created, UnsetDate);
     DATA_PROPERTY(QString, CreatedBy);
     DATA_PROPERTY(int, PatientPK);

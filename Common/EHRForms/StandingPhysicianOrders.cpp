@@ -11,6 +11,7 @@ const TDataColumns<TStandingPhysicianOrders> &TStandingPhysicianOrders::Columns(
     using T = TStandingPhysicianOrders;
     static const TDataColumns<T> c = {
         CHART_INT(T, StandingPhysicianOrdersPK),
+        CHART_VERSION(T),
         CHART_INT(T, PatientPK),
         CHART_INT(T, AdmissionPK),
         CHART_BIT(T, InitiateStandingAnesthesiaProtocol),

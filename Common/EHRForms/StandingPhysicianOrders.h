@@ -13,6 +13,7 @@ public:
     void Save() { FStandingPhysicianOrdersPK = SaveChartRecord(*this); }
 
     DATA_PROPERTY(int, StandingPhysicianOrdersPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(int, AdmissionPK);
     DATA_PROPERTY(bool, InitiateStandingAnesthesiaProtocol);

@@ -1,10 +1,10 @@
 #include "TfmChartSheetForm.h"
 
-#include "PendingEdits.h"
-
+#include "DatasetRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "PendingEdits.h"
 #include "TFileLogger.h"
 
 #include <QCheckBox>
@@ -246,6 +246,13 @@ void TfmChartSheetForm::btnSaveClick()
     try {
         SaveToRecord();
         SaveRecord();
+    } catch (const ERecordChanged &e) {
+        TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
+        if (AskReloadChanged(e.Message(), this)) {
+            ReloadRecord();
+            FState.SetModified(false);
+        }
+        return;
     } catch (const std::exception &e) {
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         throw;

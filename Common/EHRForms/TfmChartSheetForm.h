@@ -38,13 +38,16 @@ public:
     QSpinBox *NumberEdit(const QString &AColumn) const;
 
     // The Save button: record, write, "Record Saved"; a failure is logged as the window's error text filled
-    // with the account number and the error, then raised for the caller to show.
+    // with the account number and the error, then raised for the caller to show. A record another workstation
+    // saved meanwhile is not written: the message is shown, the edits stay, and the window offers to reload.
     void btnSaveClick();
     virtual void LoadFromRecord() = 0;
     virtual void SaveToRecord() = 0;
 
 protected:
     virtual void SaveRecord() = 0;
+    // Reads the stored record again and shows it (the user chose it over their edits).
+    virtual void ReloadRecord() {}
     // What a save does before its logged part (checking typed values, writing what is not the record); a
     // failure here is shown, not logged, and nothing of the record is written.
     virtual void BeforeSave() {}
@@ -85,5 +88,10 @@ public:
 
 protected:
     void SaveRecord() override { FRecord->Save(); }
+    void ReloadRecord() override
+    {
+        FRecord = OpenAdmissionRecord<TList>(*FAdmission);
+        LoadFromRecord();
+    }
     std::unique_ptr<TRecord> FRecord;
 };

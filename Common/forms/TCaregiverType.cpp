@@ -5,6 +5,7 @@ const TDataColumns<TCaregiverType> &TCaregiverType::Columns()
     using T = TCaregiverType;
     static const TDataColumns<T> columns = {
         {"CaregiverTypePK", ftInteger, &T::FCaregiverTypePK},
+        {"RowVersion", ftInteger, &T::FRowVersion, TSendRule::KeyOrNull},
         {"Code", ftString, &T::FCode, TSendRule::TextOrNull, 10},
         {"Descript", ftString, &T::FDescript, TSendRule::TextOrNull, 50},
     };
@@ -16,6 +17,7 @@ void TCaregiverType::Save()
     TProcedureCall call("dbo.Demographics_UpdateCaregiverType");
     AddColumnParams(call, *this, Columns());
     FCaregiverTypePK = call.Execute("@NextCaregiverTypePK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TCaregiverType::Delete()

@@ -14,6 +14,7 @@ class TCaregiverType
 {
 public:
     DATA_PROPERTY(int, CaregiverTypePK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(QString, Code);
     DATA_PROPERTY(QString, Descript);
 

@@ -188,6 +188,12 @@ std::unique_ptr<TItem> LoadSingle(const QStringList &sql, const TParamValues &pa
 
 // ---- saving
 
+// A class whose table keeps a row version holds it in `RowVersion`: read with the row and sent as "@RowVersion"
+// (NULL for a new row); the update procedure writes only while the stored row still has it, else the save raises
+// ERecordChanged and changes nothing. The version a successful save leaves in the row: 1 for a new row, else
+// one more than was read.
+inline int NextRowVersion(int read) { return read > 0 ? read + 1 : 1; }
+
 // One call of a stored procedure: "@RETURN_VALUE" first, then the inputs in the order added, then the output
 // key named in Execute. Values carry their type; a NULL from the helpers above keeps its type.
 class TProcedureCall

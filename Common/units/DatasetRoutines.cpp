@@ -11,6 +11,7 @@ const char *const ConfirmDeleteText = "Are you sure you wish to delete this reco
 const char *const RecordInUseText = "The record is in use by the database or has been deleted by another user.";
 const char *const DiscardChangesText = "Discard changes to record?";
 const char *const ApplyUpdatesText = "Apply Updates?";
+const char *const ReloadChangedText = "Reload the record as it is stored now? Your changes to it are discarded.";
 
 namespace {
 void DefaultCursor()
@@ -106,9 +107,24 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &a
     }
     // The user sees why nothing was written; the changes stay for another try.
     DefaultCursor();
-    if (!dataSet.ApplyErrors().empty()) MessageDlg(dataSet.ApplyErrors().front().Message, mtError, mbOK);
+    if (!dataSet.ApplyErrors().empty()) {
+        const TApplyError &error = dataSet.ApplyErrors().front();
+        // Another user's change: the edits stay unless the user takes the stored row instead.
+        if (!error.Changed) MessageDlg(error.Message, mtError, mbOK);
+        else if (AskReloadChanged(error.Message)) {
+            dataSet.CancelUpdates();
+            dataSet.Refresh();
+            return false;
+        }
+    }
     BackToEdit(dataSet);
     return false;
+}
+
+bool AskReloadChanged(const QString &message, QWidget *owner)
+{
+    MessageDlg(message, mtError, mbOK, owner);
+    return MessageDlg(ReloadChangedText, mtConfirmation, mbYesNo, owner) == mrYes;
 }
 
 void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet)

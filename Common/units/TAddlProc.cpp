@@ -7,6 +7,7 @@ const TDataColumns<TAddlProc> &TAddlProc::Columns()
     using P = TAddlProc;
     static const TDataColumns<P> columns = {
         {"AddlProcPK", ftInteger, &P::FAddlProcPK, TSendRule::KeyOrNull},
+        {"RowVersion", ftInteger, &P::FRowVersion, TSendRule::KeyOrNull},
         {"AdmissionPK", ftInteger, &P::FAdmissionPK},
         {"CodesetPK", ftInteger, &P::FCodesetPK},
         {"CodeQualifier", ftString, &P::FCodeQualifier, TSendRule::Value, 3},   // sent also when blank
@@ -25,6 +26,7 @@ void TAddlProc::Save()
     TProcedureCall call("dbo.Demographics_UpdateAddlProc");
     AddColumnParams(call, *this, Columns());
     FAddlProcPK = call.Execute("@NextAddlProcPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 namespace {

@@ -23,6 +23,7 @@ public:
     static const TDataColumns<TAddlProc> &Columns();
 
     DATA_PROPERTY(int, AddlProcPK, -1);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, AdmissionPK, -1);
     DATA_PROPERTY(int, CodesetPK, -1);
     DATA_PROPERTY(int, DoneBy, 0);                 // the performer's key, passed through as stored

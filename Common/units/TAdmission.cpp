@@ -40,6 +40,7 @@ const TDataColumns<TAdmission> &TAdmission::Columns()
         const TDialect d(engine);
         return TDataColumns<A>{
             {"AdmissionPK", ftInteger, &A::FAdmissionPK},
+            {"RowVersion", ftInteger, &A::FRowVersion, TSendRule::KeyOrNull},
             {"InsuranceHistoryPK", ftInteger, &A::FInsuranceHistoryPK},
             {"CodesetPK", ftInteger, &A::FCodesetPK},
             {"DiagType", ftString, &A::FDiagType, TSendRule::Value, 3},
@@ -222,6 +223,7 @@ void TAdmission::Save()
     if (GEarlierForm) call.Add("@CreationDate", NullValue(ftDateTime)).Add("@CoInsurance", AmountOrNull(FCoInsurance));
     else call.Add("@CoInsurance", ftCurrency, FCoInsurance > 0.0 ? TValue(Currency::FromDouble(FCoInsurance)) : NullValue());
     FAdmissionPK = call.Execute("@NextAdmissionPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TAdmission::SetBillingStatus(int ABillingStatus)

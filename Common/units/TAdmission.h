@@ -31,6 +31,7 @@ public:
 
     // ---- columns of ADMISSION
     DATA_PROPERTY(int, AdmissionPK, -1);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, InsuranceHistoryPK, -1);
     DATA_PROPERTY(int, CodesetPK, -1);
     DATA_PROPERTY(QString, DiagType);

@@ -18,6 +18,7 @@ const TDataColumns<TCaregiver> &TCaregiver::Columns()
     using C = TCaregiver;
     static const TDataColumns<C> columns = {
         {"CaregiverPK", ftInteger, &C::FCaregiverPK},
+        {"RowVersion", ftInteger, &C::FRowVersion, TSendRule::KeyOrNull},
         {"RelationshipPK", ftInteger, &C::FRelationshipPK},
         {"PatientPK", ftInteger, &C::FPatientPK},
         {"CaregiverID", ftString, &C::FCaregiverID, TSendRule::Value, 10},
@@ -56,6 +57,7 @@ void TCaregiver::Save()
     TProcedureCall call("dbo.Demographics_UpdateCaregiver");
     AddColumnParams(call, *this, Columns());
     FCaregiverPK = call.Execute("@NextCaregiverPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TCaregiver::Delete()

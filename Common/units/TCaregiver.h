@@ -15,6 +15,7 @@ class TCaregiver
 {
 public:
     DATA_PROPERTY(int, CaregiverPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, RelationshipPK);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(QString, CaregiverID);

@@ -44,6 +44,7 @@ const TDataColumns<TCodeSet> &TCodeSet::Columns()
         {"ClaimCharge", ftString, &C::FClaimCharge, TSendRule::TrimmedOrNull, 1},
         {"RevenueCodePK", ftInteger, &C::FRevenueCodePK, TSendRule::KeyOrNull},
         {"CodeSetPK", ftInteger, &C::FCodeSetPK},
+        {"RowVersion", ftInteger, &C::FRowVersion, TSendRule::KeyOrNull},
         {"NonDiminish", ftString, &C::FNonDiminish, TSendRule::TrimmedOrNull, 1},
         {"QuantityOnHand", ftInteger, &C::FQuantityOnHand, TSendRule::CountOrNull},
         {"InvPar", ftInteger, &C::FInvPar, TSendRule::CountOrNull},
@@ -94,6 +95,7 @@ void TCodeSet::Save()
     TProcedureCall call("dbo.Demographics_UpdateCodeset");
     AddColumnParams(call, *this, Columns());
     FCodeSetPK = call.Execute("@NextCodesetPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TCodeSet::Delete()

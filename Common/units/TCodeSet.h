@@ -38,6 +38,7 @@ public:
     static const TDataColumns<TCodeSet> &Columns();
 
     DATA_PROPERTY(int, CodeSetPK, 0);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, CodeTypePK, -1);
     DATA_PROPERTY(QString, CodeID);
     DATA_PROPERTY(QString, ShortDesc);

@@ -8,6 +8,7 @@ const TDataColumns<THealthcareClaim> &THealthcareClaim::Columns()
     // (the claim date too), so no claim row holds a made-up date.
     static const TDataColumns<THealthcareClaim> columns = {
         {"HealthcareClaimPK", ftInteger, &THealthcareClaim::FHealthcareClaimPK, TSendRule::KeyOrNull},
+        {"RowVersion", ftInteger, &THealthcareClaim::FRowVersion, TSendRule::KeyOrNull},
         {"TransactionPK", ftInteger, &THealthcareClaim::FTransactionPK, TSendRule::Value},
         {"InsurancePK", ftInteger, &THealthcareClaim::FInsurancePK, TSendRule::Value},
         {"X12Type", ftInteger, &THealthcareClaim::FX12Type, TSendRule::Value},
@@ -184,6 +185,7 @@ void THealthcareClaim::Save()
     TProcedureCall call("dbo.Demographics_UpdateHealthcareClaim");
     AddColumnParams(call, *this, Columns());
     FHealthcareClaimPK = call.Execute("@NextHealthcareClaimPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<THealthcareClaim> THealthcareClaimList::GetSingleClaim(int AHealthcareClaimPK)

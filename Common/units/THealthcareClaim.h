@@ -48,6 +48,7 @@ public:
 
     // Keys, kind and date of the claim
     DATA_PROPERTY(int, HealthcareClaimPK, 0);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, TransactionPK, 0);
     DATA_PROPERTY(int, InsurancePK, 0);
     DATA_PROPERTY(int, X12Type, -1);

@@ -5,6 +5,7 @@ const TDataColumns<THealthcareClaimLine> &THealthcareClaimLine::Columns()
     using L = THealthcareClaimLine;
     static const TDataColumns<L> columns = {
         {"HealthcareClaimLinePK", ftInteger, &L::FHealthcareClaimLinePK, TSendRule::KeyOrNull},
+        {"RowVersion", ftInteger, &L::FRowVersion, TSendRule::KeyOrNull},
         {"HealthcareClaimPK", ftInteger, &L::FHealthcareClaimPK, TSendRule::KeyOrNull},
         {"HealthcareClaimLineNo", ftInteger, &L::FHealthcareClaimLineNo, TSendRule::KeyOrNull},
         {"RevenueCode", ftString, &L::FRevenueCode, TSendRule::TextOrNull, 48},
@@ -29,6 +30,7 @@ void THealthcareClaimLine::Save()
     TProcedureCall call("dbo.Demographics_UpdateHealthcareClaimLine");
     AddColumnParams(call, *this, Columns());
     FHealthcareClaimLinePK = call.Execute("@NextHealthcareClaimLinePK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<THealthcareClaimLineList> THealthcareClaimLineList::GetAllForClaim(int AHealthcareClaimPK)

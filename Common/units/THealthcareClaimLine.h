@@ -15,6 +15,7 @@ public:
     void Save();
 
     DATA_PROPERTY(int, HealthcareClaimLinePK, 0);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, HealthcareClaimPK, 0);
     DATA_PROPERTY(int, HealthcareClaimLineNo, 0);
     DATA_PROPERTY(QString, RevenueCode);

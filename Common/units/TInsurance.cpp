@@ -13,6 +13,7 @@ const TDataColumns<TInsurance> &TInsurance::Columns()
     static const TDataColumns<I> columns = [] {
         TDataColumns<I> c = {
             {"InsurancePK", ftInteger, &I::FInsurancePK},
+            {"RowVersion", ftInteger, &I::FRowVersion, TSendRule::KeyOrNull},
             {"InsuranceID", ftString, &I::FInsuranceID, TSendRule::Value, 10},
             {"BillingAdd1", ftString, &I::FBillingAdd1, TSendRule::Value, 50},
             {"BillingAdd2", ftString, &I::FBillingAdd2, TSendRule::Value, 50},
@@ -50,6 +51,7 @@ void TInsurance::Save()
     TProcedureCall call("dbo.Demographics_UpdateInsurance");
     AddColumnParams(call, *this, Columns());
     FInsurancePK = call.Execute("@NextInsurancePK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<TInsurance> TInsuranceList::GetSingleRecord(int AInsurancePK)

@@ -48,6 +48,7 @@ class TInsurance : public TClaimDefaults
 {
 public:
     DATA_PROPERTY(int, InsurancePK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(QString, InsuranceID);
     DATA_PROPERTY(QString, BillingAdd1);
     DATA_PROPERTY(QString, BillingAdd2);

@@ -37,6 +37,7 @@ const TDataColumns<TInsuranceHistory> &TInsuranceHistory::Columns()
     // The three codes are sent trimmed, NULL when blank; the subscriber SSN trimmed, checked and encrypted.
     static const TDataColumns<H> columns = {
         {"InsuranceHistoryPK", ftInteger, &H::FInsuranceHistoryPK},
+        {"RowVersion", ftInteger, &H::FRowVersion, TSendRule::KeyOrNull},
         {"PatientPK", ftInteger, &H::FPatientPK},
         {"StartDate", ftDateTime, &H::FStartDate, TSendRule::DateOrNull},
         {"EndDate", ftDateTime, &H::FEndDate, TSendRule::DateOrNull},
@@ -113,6 +114,7 @@ void TInsuranceHistory::Save()
     TProcedureCall call("dbo.Demographics_UpdateInsuranceHistory");
     AddColumnParams(call, *this, Columns());
     FInsuranceHistoryPK = call.Execute("@NextInsuranceHistoryPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TInsuranceHistory::Delete()

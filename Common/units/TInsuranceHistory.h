@@ -28,6 +28,7 @@ public:
     void Clear();
 
     DATA_PROPERTY(int, InsuranceHistoryPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(TDateTime, StartDate, UnsetDate);
     DATA_PROPERTY(TDateTime, EndDate, UnsetDate);

@@ -14,6 +14,7 @@ const TDataColumns<TInsurancePlan> &TInsurancePlan::Columns()
     static const TDataColumns<P> columns = [] {
         TDataColumns<P> c = {
             {"InsurancePlanPK", ftInteger, &P::FInsurancePlanPK},
+            {"RowVersion", ftInteger, &P::FRowVersion, TSendRule::KeyOrNull},
             {"InsurancePK", ftInteger, &P::FInsurancePK},
             {"Code", ftString, &P::FCode, TSendRule::Value, 10},
             {"Descript", ftString, &P::FDescript, TSendRule::Value, 50},
@@ -52,6 +53,7 @@ void TInsurancePlan::Save()
     TProcedureCall call("dbo.Demographics_UpdateInsurancePlan");
     AddColumnParams(call, *this, Columns());
     FInsurancePlanPK = call.Execute("@NextInsurancePlanPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<TInsurancePlan> TInsurancePlanList::Extract(int AInsurancePlanPK)

@@ -15,6 +15,7 @@ public:
     TInsurancePlan &operator=(const TInsurancePlan &) = default;
 
     DATA_PROPERTY(int, InsurancePlanPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, InsurancePK);
     DATA_PROPERTY(QString, Code);
     DATA_PROPERTY(QString, Descript);

@@ -5,6 +5,7 @@ const TDataColumns<TProviderDataObject> &TProviderDataObject::Columns()
     using P = TProviderDataObject;
     static const TDataColumns<P> columns = {
         {"ProviderPK", ftInteger, &P::FProviderPK, TSendRule::KeyOrNull},
+        {"RowVersion", ftInteger, &P::FRowVersion, TSendRule::KeyOrNull},
         {"ProviderID", ftString, &P::FProviderID, TSendRule::TextOrNull, 10},
         {"SpecialtyPK", ftInteger, &P::FSpecialtyPK, TSendRule::KeyOrNull},
         {"ProviderType", ftString, &P::FProviderType, TSendRule::TextOrNull, 1},
@@ -78,6 +79,7 @@ void TProviderDataObject::Save()
     TProcedureCall call("PatientData_UpdateProvider");
     AddColumnParams(call, *this, Columns());
     FProviderPK = call.Execute("@NextProviderPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 namespace {

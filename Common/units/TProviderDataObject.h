@@ -22,6 +22,7 @@ public:
 
     // The fourteen availability times are times of day: 0.0 (midnight) is a time, -1.0 means unset.
     DATA_PROPERTY(int, ProviderPK, 0);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(QString, ProviderID);
     DATA_PROPERTY(int, SpecialtyPK, 0);
     DATA_PROPERTY(QString, ProviderType);

@@ -6,6 +6,7 @@ const TDataColumns<TReferral> &TReferral::Columns()
     // The own key goes as held, also the 0 of a new referral (the procedure inserts for it).
     static const TDataColumns<R> columns = {
         {"ReferralPK", ftInteger, &R::FReferralPK, TSendRule::Value},
+        {"RowVersion", ftInteger, &R::FRowVersion, TSendRule::KeyOrNull},
         {"InsurancePK", ftInteger, &R::FInsurancePK, TSendRule::KeyOrNull},
         {"PatientPK", ftInteger, &R::FPatientPK, TSendRule::KeyOrNull},
         {"ProviderPK", ftInteger, &R::FProviderPK, TSendRule::KeyOrNull},
@@ -21,6 +22,7 @@ void TReferral::Save()
     TProcedureCall call("dbo.Demographics_UpdateReferral");
     AddColumnParams(call, *this, Columns());
     FReferralPK = call.Execute("@NextReferralPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<TReferral> TReferralList::GetSingleRecord(int AReferralPK)

@@ -15,6 +15,7 @@ public:
     void Save();
 
     DATA_PROPERTY(int, ReferralPK, 0);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, InsurancePK, 0);
     DATA_PROPERTY(int, PatientPK, 0);
     DATA_PROPERTY(int, ProviderPK, 0);

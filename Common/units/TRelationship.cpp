@@ -5,6 +5,7 @@ const TDataColumns<TRelationship> &TRelationship::Columns()
     using R = TRelationship;
     static const TDataColumns<R> columns = {
         {"RelationshipPK", ftInteger, &R::FRelationshipPK},
+        {"RowVersion", ftInteger, &R::FRowVersion, TSendRule::KeyOrNull},
         {"RelationshipID", ftString, &R::FRelationshipID, TSendRule::Value, 10},
         {"EDIID", ftString, &R::FEDIID, TSendRule::Value, 2},
         {"Descript", ftString, &R::FDescript, TSendRule::Value, 50},
@@ -17,6 +18,7 @@ void TRelationship::Save()
     TProcedureCall call("dbo.Demographics_UpdateRelationship");
     AddColumnParams(call, *this, Columns());
     FRelationshipPK = call.Execute("@NextRelationshipPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<TRelationshipList> TRelationshipList::GetAll()

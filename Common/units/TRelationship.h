@@ -11,6 +11,7 @@ class TRelationship
 {
 public:
     DATA_PROPERTY(int, RelationshipPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(QString, RelationshipID);
     DATA_PROPERTY(QString, EDIID);
     DATA_PROPERTY(QString, Descript);

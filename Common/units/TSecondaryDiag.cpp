@@ -7,6 +7,7 @@ const TDataColumns<TSecondaryDiag> &TSecondaryDiag::Columns()
     using D = TSecondaryDiag;
     static const TDataColumns<D> columns = {
         {"SecondaryDiagPK", ftInteger, &D::FSecondaryDiagPK, TSendRule::KeyOrNull},
+        {"RowVersion", ftInteger, &D::FRowVersion, TSendRule::KeyOrNull},
         {"AdmissionPK", ftInteger, &D::FAdmissionPK},
         {"CodeSetPK", ftInteger, &D::FCodeSetPK},
         JoinedColumn("CodeSet.CodeID", "CodeID", &D::FCode, ftString),
@@ -22,6 +23,7 @@ void TSecondaryDiag::Save()
     TProcedureCall call("dbo.Demographics_UpdateSecondaryDiag");
     AddColumnParams(call, *this, Columns());
     FSecondaryDiagPK = call.Execute("@NextSecondaryDiagPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 QString TSecondaryDiag::X12Composite() const

@@ -26,6 +26,7 @@ public:
     static const TDataColumns<TSecondaryDiag> &Columns();
 
     DATA_PROPERTY(int, SecondaryDiagPK, -1);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, AdmissionPK, -1);
     DATA_PROPERTY(int, CodeSetPK, -1);
     DATA_PROPERTY(QString, Code);           // display only: CodeSet.CodeID

@@ -27,6 +27,7 @@ const TDataColumns<TTransaction> &TTransaction::Columns()
     // another save.
     static const TDataColumns<T> columns = {
         {"TransactionPK", ftInteger, &T::FTransactionPK},
+        {"RowVersion", ftInteger, &T::FRowVersion, TSendRule::KeyOrNull},
         {"AdmissionPK", ftInteger, &T::FAdmissionPK, TSendRule::KeyOrNull},
         {"PatientPK", ftInteger, &T::FPatientPK},
         {"TransactionNo", ftString, &T::FTransactionNo, TSendRule::TextOrNull, 20},
@@ -87,6 +88,7 @@ void TTransaction::Save()
     TProcedureCall call("dbo.Demographics_UpdateTX");
     AddColumnParams(call, *this, Columns());
     FTransactionPK = call.Execute("@NextTransactionPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 std::unique_ptr<TTransaction> TTransactionList::GetSingleTransaction(int ATransactionPK)

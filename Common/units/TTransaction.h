@@ -25,6 +25,7 @@ class TTransaction
 {
 public:
     DATA_PROPERTY(int, TransactionPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, AdmissionPK);
     DATA_PROPERTY(int, PatientPK);
     DATA_PROPERTY(QString, TransactionNo);

@@ -2,6 +2,7 @@
 
 CREATE TABLE CODESET (
     CodeSetPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     CodeTypePK INTEGER,
     CodeID VARCHAR(15),
     ShortDesc VARCHAR(60),

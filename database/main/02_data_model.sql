@@ -2,6 +2,7 @@
 
 CREATE TABLE ADDLPROC (
     AddlProcPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     AdmissionPK INTEGER,
     CodesetPK INTEGER,
     CodeQualifier VARCHAR(3),
@@ -13,6 +14,7 @@ CREATE INDEX IX_ADDLPROC_AdmissionPK ON ADDLPROC (AdmissionPK);
 
 CREATE TABLE ADMISSION (
     AdmissionPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     InsuranceHistoryPK INTEGER,
     CodesetPK INTEGER,
     DiagType VARCHAR(3),
@@ -108,6 +110,7 @@ CREATE INDEX IX_ADMISSION_PrincipalProcedurePK ON ADMISSION (PrincipalProcedureP
 
 CREATE TABLE Caregiver (
     CaregiverPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     RelationshipPK INTEGER,
     PatientPK INTEGER,
     CaregiverID VARCHAR(10),
@@ -140,6 +143,7 @@ CREATE INDEX IX_Caregiver_PatientPK ON Caregiver (PatientPK);
 
 CREATE TABLE HealthcareClaim (
     HealthcareClaimPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     TransactionPK INTEGER,
     InsurancePK INTEGER,
     X12Type INTEGER,
@@ -312,6 +316,7 @@ CREATE INDEX IX_HealthcareClaim_TransactionPK ON HealthcareClaim (TransactionPK)
 
 CREATE TABLE HealthcareClaimLine (
     HealthcareClaimLinePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     HealthcareClaimPK INTEGER,
     HealthcareClaimLineNo INTEGER,
     RevenueCode VARCHAR(48),
@@ -332,6 +337,7 @@ CREATE INDEX IX_HealthcareClaimLine_HealthcareClaimPK ON HealthcareClaimLine (He
 
 CREATE TABLE INSURANCE (
     InsurancePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     InsuranceID VARCHAR(10),
     BillingAdd1 VARCHAR(50),
     BillingAdd2 VARCHAR(50),
@@ -368,6 +374,7 @@ CREATE TABLE INSURANCE (
 
 CREATE TABLE INSURANCEHISTORY (
     InsuranceHistoryPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     StartDate TIMESTAMP,
     EndDate TIMESTAMP,
@@ -411,6 +418,7 @@ CREATE INDEX IX_INSURANCEHISTORY_PatientPK ON INSURANCEHISTORY (PatientPK);
 
 CREATE TABLE INSURANCEPLAN (
     InsurancePlanPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     InsurancePK INTEGER,
     Code VARCHAR(10),
     Descript VARCHAR(50),
@@ -506,6 +514,7 @@ CREATE INDEX IX_PATIENT_PREVLNAMESEARCH ON PATIENT (PREVLNAMESEARCH);
 
 CREATE TABLE PROVIDER (
     ProviderPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     ProviderID VARCHAR(10),
     SpecialtyPK INTEGER,
     ProviderType VARCHAR(1),
@@ -574,6 +583,7 @@ CREATE TABLE PROVIDER (
 
 CREATE TABLE REFERRAL (
     ReferralPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     InsurancePK INTEGER,
     PatientPK INTEGER,
     ProviderPK INTEGER,
@@ -585,6 +595,7 @@ CREATE INDEX IX_REFERRAL_PatientPK ON REFERRAL (PatientPK);
 
 CREATE TABLE RELATIONSHIP (
     RelationshipPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     RelationshipID VARCHAR(10),
     EdIID VARCHAR(2),
     Descript VARCHAR(50)
@@ -592,6 +603,7 @@ CREATE TABLE RELATIONSHIP (
 
 CREATE TABLE SECONDARYDIAG (
     SecondaryDiagPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     AdmissionPK INTEGER,
     CodeSetPK INTEGER,
     DiagType VARCHAR(3),
@@ -601,6 +613,7 @@ CREATE INDEX IX_SECONDARYDIAG_AdmissionPK ON SECONDARYDIAG (AdmissionPK);
 
 CREATE TABLE TX (
     TransactionPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     AdmissionPK INTEGER,
     PatientPK INTEGER,
     TransactionNo VARCHAR(20),

@@ -46,6 +46,7 @@ CREATE TABLE BILLINGPROVIDER (
 
 CREATE TABLE CaregiverType (
     CaregiverTypePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Descript VARCHAR(50),
     Code VARCHAR(10)
 );

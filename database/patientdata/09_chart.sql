@@ -2,6 +2,7 @@
 
 CREATE TABLE IntraOpOrderSheet (
     IntraOpOrderSheetPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     AdmissionPK INTEGER,
     OtherOrders MEMO,
@@ -17,6 +18,7 @@ CREATE INDEX IX_IntraOpOrderSheet_AdmissionPK ON IntraOpOrderSheet (AdmissionPK)
 
 CREATE TABLE IntraOpOrderSheetItem (
     IntraOpOrderSheetItemPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     IntraOpOrderSheetPK INTEGER,
     Selected BIT,
     DescriptionText VARCHAR(150),
@@ -28,12 +30,14 @@ CREATE INDEX IX_IntraOpOrderSheetItem_IntraOpOrderSheetPK ON IntraOpOrderSheetIt
 
 CREATE TABLE OrderSheetTemplate (
     OrderSheetTemplatePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Code VARCHAR(10),
     Descript VARCHAR(50)
 );
 
 CREATE TABLE OrderSheetTemplateItem (
     OrderSheetTemplateItemPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     OrderSheetTemplatePK INTEGER,
     ItemText VARCHAR(150),
     HasAmount BIT,
@@ -43,6 +47,7 @@ CREATE INDEX IX_OrderSheetTemplateItem_OrderSheetTemplatePK ON OrderSheetTemplat
 
 CREATE TABLE StandingPhysicianOrders (
     StandingPhysicianOrdersPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     AdmissionPK INTEGER,
     InitiateStandingAnesthesiaProtocol BIT,

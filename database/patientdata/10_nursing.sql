@@ -2,6 +2,7 @@
 
 CREATE TABLE CardiacRiskAssesment (
     CardiacRiskAssesmentPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -29,6 +30,7 @@ CREATE INDEX IX_CardiacRiskAssesment_PatientPK ON CardiacRiskAssesment (PatientP
 
 CREATE TABLE MedicalHistory (
     MedicalHistoryPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -131,6 +133,7 @@ CREATE INDEX IX_MedicalHistory_PatientPK ON MedicalHistory (PatientPK);
 
 CREATE TABLE MedReconcile (
     MedReconcilePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     AdmissionPK INTEGER,
     AccNo VARCHAR(50),
@@ -161,6 +164,7 @@ CREATE INDEX IX_MedReconcile_AdmissionPK ON MedReconcile (AdmissionPK);
 
 CREATE TABLE NursingCarePlanDischarge (
     NursingCarePlanDischargePK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -190,6 +194,7 @@ CREATE INDEX IX_NursingCarePlanDischarge_PatientPK ON NursingCarePlanDischarge (
 
 CREATE TABLE NursingCarePlanPeriOp (
     NursingCarePlanPeriOpPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -237,6 +242,7 @@ CREATE INDEX IX_NursingCarePlanPeriOp_PatientPK ON NursingCarePlanPeriOp (Patien
 
 CREATE TABLE NursingCarePlanPostOp (
     NursingCarePlanPostOpPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -273,6 +279,7 @@ CREATE INDEX IX_NursingCarePlanPostOp_PatientPK ON NursingCarePlanPostOp (Patien
 
 CREATE TABLE NursingCarePlanPreOp (
     NursingCarePlanPreOpPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -332,6 +339,7 @@ CREATE INDEX IX_NursingCarePlanPreOp_PatientPK ON NursingCarePlanPreOp (PatientP
 
 CREATE TABLE PatientAllergy (
     PatientAllergyPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     Allergy VARCHAR(50),
     Reaction VARCHAR(100),
@@ -345,6 +353,7 @@ CREATE INDEX IX_PatientAllergy_PatientPK ON PatientAllergy (PatientPK);
 
 CREATE TABLE PatientHospitalization (
     PatientHospitalizationPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     PatientPK INTEGER,
     HospitalizationReason VARCHAR(100),
     HospitalizationDate VARCHAR(25),
@@ -357,6 +366,7 @@ CREATE INDEX IX_PatientHospitalization_PatientPK ON PatientHospitalization (Pati
 
 CREATE TABLE PreAdmissionCheckList (
     PreAdmissionCheckListPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,
@@ -439,6 +449,7 @@ CREATE INDEX IX_PreAdmissionCheckList_PatientPK ON PreAdmissionCheckList (Patien
 
 CREATE TABLE TourniquetRiskAssesment (
     TourniquetRiskAssesmentPK AUTOKEY,
+    RowVersion INTEGER NOT NULL DEFAULT 1,
     Created TIMESTAMP,
     CreatedBy VARCHAR(50),
     PatientPK INTEGER,

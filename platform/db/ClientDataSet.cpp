@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 
 #include "DbError.h"
+#include "RowChange.h"
 #include "SqlExec.h"
 
 #include <QRegularExpression>
@@ -368,6 +369,9 @@ void TClientDataSet::ReadRows()
     if (!q.isSelect()) throw EDatabaseError("The dataset's statement returns no rows");
     const auto defs = dbinternal::DescribeColumns(q, *FConnection, sql);
     const TEngine engine = FConnection->Engine();
+    FStoredColumns.clear();
+    for (const auto &d : defs)
+        if (d.Stored) FStoredColumns.insert(d.Name.toLower());
 
     // Result columns onto fields: declared fields keep their type, other columns become fields of their own.
     std::vector<int> fieldOf(defs.size(), -1);
@@ -1336,24 +1340,35 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         return;
     }
     if (kind == ukModify) {
-        QStringList sets;
+        // Each changed column must still hold the value read: another user's change to it is not overwritten.
+        const QString key = where();
+        const int keyParams = params.Count();
+        QStringList sets, unchanged;
         for (const auto &f : FFields) {
             if (f->Calculated() || !f->InUpdate) continue;
             const TColumnInfo *c = table.Column(f->FieldName());
             if (!c) continue;
             const QVariant &v = row.Values[f->Index()];
-            if (SameValue(f->DataType(), v, base[f->Index()])) continue;
+            const QVariant &read = base[f->Index()];
+            if (SameValue(f->DataType(), v, read)) continue;
             sets << c->Name + " = " + (v.isValid() ? bind(*f, v) : QStringLiteral("NULL"));
+            // A value read through an expression (a COALESCE, a cast) is not what the row stores: no comparison.
+            if (FStoredColumns.contains(f->FieldName().toLower()))
+                unchanged << StillHoldsCondition(c->Name, f->DataType(), !read.isValid(),
+                                                 read.isValid() ? bind(*f, read) : QString(), FConnection->Engine());
         }
         if (sets.isEmpty()) return;
-        const QString sql = QString("UPDATE %1 SET %2 WHERE %3").arg(FUpdateTable, sets.join(", "), where());
-        if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1)
-            throw EDatabaseError("Record not found or changed by another user");
+        const QString sql = QString("UPDATE %1 SET %2 WHERE %3")
+                                .arg(FUpdateTable, sets.join(", "), (QStringList(key) + unchanged).join(" AND "));
+        if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) {
+            TParams keyOnly;
+            for (int i = 0; i < keyParams; ++i) keyOnly.Add(params[i].Name(), params[i].DataType()).SetValue(params[i].Value());
+            throw RecordChangedError(*FConnection, table, key, keyOnly);
+        }
         return;
     }
     const QString sql = QString("DELETE FROM %1 WHERE %2").arg(FUpdateTable, where());
-    if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1)
-        throw EDatabaseError("Record not found or changed by another user");
+    if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) throw ERecordChanged();
 }
 
 bool TClientDataSet::StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys)
@@ -1429,6 +1444,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         }
     };
     int errors = 0;
+    bool stale = false;
     for (auto &[row, kind] : work) {
         const bool savepoint = maxErrors != 0;
         CalculateIfPending(*row);
@@ -1464,14 +1480,17 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             }
             ++errors;
             const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
-            FApplyErrors.push_back({kind, dbe ? dbe->Message() : QString::fromUtf8(e.what()), RowKey(*row, true)});
+            const bool changed = dynamic_cast<const ERecordChanged *>(&e) != nullptr;
+            FApplyErrors.push_back({kind, dbe ? dbe->Message() : QString::fromUtf8(e.what()), RowKey(*row, true), changed});
             row->Values = before.back().second;
             row->GeneratedKeys.clear();
-            if (maxErrors >= 0 && errors > maxErrors) break;
+            // A stale row stops the whole save: nothing of it is written.
+            if (changed) stale = true;
+            if (stale || (maxErrors >= 0 && errors > maxErrors)) break;
         }
     }
 
-    if (maxErrors >= 0 && errors > maxErrors) {
+    if (stale || (maxErrors >= 0 && errors > maxErrors)) {
         tx.Rollback();
         undo();
     } else {

@@ -20,10 +20,12 @@
 //
 // Editing: Edit/Append/Insert, Post, Cancel, Delete. Moving to another row posts a pending edit. ChangeCount,
 // CancelUpdates and RevertRecord work on the change log. ApplyUpdates(maxErrors) writes each changed row
-// (INSERT of its non-NULL columns, reading back a key the database assigns; UPDATE of the changed columns and
-// DELETE, both by the key fields' original values), in the order the changes were made, inside one
-// transaction. maxErrors -1 writes every row it can; otherwise more than maxErrors failed rows undo the whole
-// apply. Rows that failed keep their changes; ApplyErrors() says why. Inside a transaction the caller opened,
+// (INSERT of its non-NULL columns, reading back a key the database assigns; UPDATE of the changed columns where
+// the key fields and each changed column still hold the values read; DELETE by the key fields' original values),
+// in the order the changes were made, inside one transaction. maxErrors -1 writes every row it can; otherwise
+// more than maxErrors failed rows undo the whole apply. A row changed or removed by someone else since it was
+// read ("Record not found or changed by another user", TApplyError::Changed) undoes the whole apply. Rows that
+// failed keep their changes; ApplyErrors() says why. Inside a transaction the caller opened,
 // the written rows stay in the change log until that transaction commits: if it rolls back, nothing is lost.
 //
 // Events receive the dataset; inside OnCalcFields, OnFilterRecord and BeforeUpdateRecord the fields read (and
@@ -35,6 +37,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <set>
 
@@ -48,6 +51,7 @@ struct TApplyError
     TUpdateKind Kind;
     QString Message;
     QVariantList Key;   // the row's key field values
+    bool Changed = false;   // the row was changed or removed by someone else since it was read
 };
 
 class TClientDataSet : public QObject, public TDataSet
@@ -194,6 +198,7 @@ private:
     TParams FParams;
     QString FUpdateTable;
     QStringList FKeyFields;
+    QSet<QString> FStoredColumns;                   // result columns read as stored (lower case), not as expressions
     std::set<const TField *> FPersistent;           // declared before Open; kept when the dataset closes
 
     std::vector<std::unique_ptr<TRow>> FRows;       // storage order: as read, inserts where made

@@ -6,6 +6,24 @@ EDatabaseError::EDatabaseError(const QString &message) : std::runtime_error(mess
 {
 }
 
+const char *const RecordChangedText = "Record not found or changed by another user";
+
+namespace {
+QString ChangedText(const QString &by, const QString &at)
+{
+    QString text = RecordChangedText;
+    if (!by.isEmpty() && !at.isEmpty()) text += QString(" (changed by %1 at %2)").arg(by, at);
+    else if (!by.isEmpty()) text += QString(" (changed by %1)").arg(by);
+    else if (!at.isEmpty()) text += QString(" (changed at %1)").arg(at);
+    return text;
+}
+} // namespace
+
+ERecordChanged::ERecordChanged(const QString &changedBy, const QString &changedAt)
+    : EDatabaseError(ChangedText(changedBy, changedAt)), FChangedBy(changedBy)
+{
+}
+
 namespace {
 QString LostText(const QString &reason, bool outcomeUnknown)
 {

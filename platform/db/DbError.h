@@ -15,6 +15,19 @@ private:
     QString FMessage;
 };
 
+// A save found its row changed or removed by someone else since it was read; nothing of that save is written.
+// The message is RecordChangedText, followed by who changed the row and when where the row records it.
+extern const char *const RecordChangedText;   // "Record not found or changed by another user"
+class ERecordChanged : public EDatabaseError
+{
+public:
+    ERecordChanged(const QString &changedBy = QString(), const QString &changedAt = QString());
+    QString ChangedBy() const { return FChangedBy; }
+
+private:
+    QString FChangedBy;
+};
+
 // The connection broke under a statement: the server went away or dropped it, or the embedded file can no longer
 // be reached. The connection is closed; the next action connects anew. OutcomeUnknown: the break came while a
 // COMMIT was on its way, so what it was to store may have been stored.

@@ -385,15 +385,19 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
             stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
     }
     QStringList pgNames;
+    const PGresult *pgResult = nullptr;
     if (connection.Engine() == TEngine::PostgreSQL) {
         for (int i = 0; i < rec.count(); ++i) pgNames << rec.fieldName(i);
         pgNames = ColumnSpellings(pgNames, sql);
+        const QVariant h = query.result() ? query.result()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "pg_result*") == 0) pgResult = *static_cast<const PGresult *const *>(h.constData());
     }
     for (int i = 0; i < rec.count(); ++i) {
         TColumnDef d;
         if (connection.Engine() == TEngine::PostgreSQL) {
             d = PgColumnType(rec.field(i).typeID(), rec.field(i).length(), rec.field(i).precision());
             d.Name = pgNames[i];
+            d.Stored = pgResult && i < Pq().PQnfields(pgResult) && Pq().PQftable(pgResult, i) != InvalidOid;
         } else {
             if (stmt && i < sqlite3_column_count(stmt)) {
                 // A program reads the same few declarations again and again: each is worked out once.
@@ -403,6 +407,7 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
                     auto it = known.constFind(text);
                     if (it == known.cend()) it = known.insert(text, DeclaredColumnType(QString::fromUtf8(text)));
                     d = *it;
+                    d.Stored = true;   // only a column of a table has a declared type
                 }
             }
             d.Name = rec.fieldName(i);

@@ -20,6 +20,7 @@ struct TColumnDef
     TFieldType Type = ftUnknown;
     int Size = 0;
     bool Declared = false;   // the engine gave the column's type; otherwise it is inferred from its values
+    bool Stored = false;     // the value is a table's column as stored, not an expression of the select list
 };
 
 // The distinct :NAME parameters of a statement, in order of first appearance (quotes and comments skipped,

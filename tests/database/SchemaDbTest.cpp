@@ -7,6 +7,8 @@
 #include "StoredProc.h"
 #include "TestDatabase.h"
 
+#include <QRegularExpression>
+
 using testsupport::TDbTest;
 
 TEST(Schema, EveryTableOfBothDatabasesIsCreatedAndTheTypeWordsAreMapped)
@@ -83,6 +85,41 @@ TEST_F(TSchemaDbTest, WithoutAHasherTheDemoUsersHaveNoPassword)
     EXPECT_FALSE(result.PasswordsSet);
     EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS WHERE Password IS NULL").toInt(),
               Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS").toInt());
+}
+
+TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
+{
+    static const QRegularExpression versioned(R"(^CREATE TABLE (\w+) \((?:.|\n)*\n\s+RowVersion INTEGER\b)");
+    for (TDatabaseKind kind : {TDatabaseKind::Main, TDatabaseKind::PatientData}) {
+        testsupport::TTestDatabase db(kind);
+        auto conn = db.Connect();
+        // Back to version 2: no row version, no trigger.
+        QStringList tables;
+        for (const QString &statement : SchemaStatements(kind, TEngine::SQLite))
+            if (auto m = versioned.match(statement); m.hasMatch()) tables << m.captured(1);
+        ASSERT_FALSE(tables.isEmpty());
+        for (const QString &table : tables) {
+            conn->ExecSQL(QString("DROP TRIGGER TR_%1_ROWVERSION%2").arg(table, db.Engine() == TEngine::SQLite ? "" : " ON " + table));
+            conn->ExecSQL(QString("ALTER TABLE %1 DROP COLUMN RowVersion").arg(table));
+        }
+        if (kind == TDatabaseKind::Main)
+            for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
+                conn->ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
+        conn->ExecSQL("DELETE FROM SCHEMAVERSION");
+        conn->ExecSQL("INSERT INTO SCHEMAVERSION (VERSION) VALUES (2)");
+
+        EXPECT_EQ(UpgradeSchema(*conn, kind), 2);
+        EXPECT_EQ(StoredSchemaVersion(*conn), CurrentSchemaVersion);
+        const QString table = kind == TDatabaseKind::Main ? "RELATIONSHIP" : "MedReconcile";
+        const QString column = kind == TDatabaseKind::Main ? "Descript" : "DrugName";
+        ASSERT_TRUE(tables.contains(table));
+        conn->ExecSQL(QString("INSERT INTO %1 (%2) VALUES ('a')").arg(table, column));
+        EXPECT_EQ(conn->ExecScalar("SELECT RowVersion FROM " + table).toInt(), 1);
+        // Any statement that writes the row, whatever it sets.
+        conn->ExecSQL(QString("UPDATE %1 SET %2 = 'b'").arg(table, column));
+        conn->ExecSQL(QString("UPDATE %1 SET %2 = %2").arg(table, column));
+        EXPECT_EQ(conn->ExecScalar("SELECT RowVersion FROM " + table).toInt(), 3);
+    }
 }
 
 TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)

@@ -18,6 +18,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Procedures.h"
+#include "SoakWorkstation.h"
 #include "TDataServices.h"
 #include "TSettings.h"
 #include "TdmMain.h"
@@ -39,23 +40,6 @@ namespace {
 const int WaitForServerMs = 60000;
 const int Provider = 1, DepositTo = 1, VisitItem = 1001, TestItem = 1002;
 const int MaxTries = 40;   // presses of OK for one save before the process gives up
-
-// The main database of the workstation's machine settings, as the programs read them.
-TConnectionProfile WorkstationProfile(const QString &ASettingsFile)
-{
-    SettingsFileName = ASettingsFile;
-    TSettings settings("");
-    if (!settings.Load()) throw EDatabaseError(settings.LoadError());
-    TConnectionProfile p;
-    if (!TryEngineFromName(settings.Engine(), p.Engine)) throw EDatabaseError("The settings name no engine");
-    p.Host = settings.Host();
-    p.Database = settings.Database();
-    p.UserName = settings.UserName();
-    p.Password = settings.Password();
-    p.SslMode = settings.SslMode();
-    p.SslRootCert = settings.SslRootCert();
-    return p;
-}
 
 QString Marker(const char *AWriter, int AProcess, int ARound)
 {

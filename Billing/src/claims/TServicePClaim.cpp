@@ -102,6 +102,7 @@ const TDataColumns<TServicePClaim> &TServicePClaim::Columns()
         {"TOS", ftString, &L::FTOS, TSendRule::Value, 2},
         {"POS", ftString, &L::FPOS, TSendRule::Value, 2},
         {"ServicePClaimPK", ftInteger, &L::FServicePClaimPK},
+        {"RowVersion", ftInteger, &L::FRowVersion, TSendRule::KeyOrNull},
         {"HCFAPointer", ftString, &L::FHCFAPointer, TSendRule::Value, 10},
         {"AnesthesiaStart", ftDateTime, &L::FAnesthesiaStart, TSendRule::TimeOrNull},
         {"AnesthesiaEnd", ftDateTime, &L::FAnesthesiaEnd, TSendRule::TimeOrNull},
@@ -172,6 +173,7 @@ void TServicePClaim::Save()
     TProcedureCall call("PatientData_UpdateServicePClaim");
     AddColumnParams(call, *this, Columns());
     FServicePClaimPK = call.Execute("@NextServicepclaimPK");
+    FRowVersion = NextRowVersion(FRowVersion);
 }
 
 void TServicePClaim::Delete() const

@@ -34,6 +34,7 @@ public:
     TServicePClaim &operator=(const TServicePClaim &) = default;
 
     DATA_PROPERTY(int, ServicePClaimPK);
+    DATA_PROPERTY(int, RowVersion);
     DATA_PROPERTY(int, PClaimPK);
     DATA_PROPERTY(int, ServiceEventPK);
     DATA_PROPERTY(TDateTime, ServiceDate, UnsetDate);

@@ -20,12 +20,13 @@ class ChartRecordStoreDbTest : public TChartDbTest
 protected:
     // A value for every column the window or the save writes, distinct per column: flags alternate (so a
     // column read into its neighbour shows), texts fill their width with the column's name, integers count.
+    // The row version is the save's own (compared below: the record holds the stored one after each save).
     template <class T> void FillEveryColumn(T &record, int seed)
     {
         int i = seed;
         for (const auto &c : T::Columns()) {
             ++i;
-            if (c.Name == T::Columns().front().Name || c.Rule == TSendRule::NotSent || c.Send) continue;
+            if (c.Name == T::Columns().front().Name || c.Name == "RowVersion" || c.Rule == TSendRule::NotSent || c.Send) continue;
             if (c.Name == "PatientPK") SetChartValue(record, c.Name, Patient);
             else if (c.Name == "AdmissionPK") SetChartValue(record, c.Name, AdmissionPK);
             else if (c.Type == ftBoolean) SetChartValue(record, c.Name, i % 2 == 0);
@@ -92,7 +93,7 @@ TEST_F(ChartRecordStoreDbTest, EveryRecordClassRoundTripsEachOfItsColumns)
     RoundTrip<TPreAdmissionCheckListList>("pre-admission checklist");
 }
 
-TEST_F(ChartRecordStoreDbTest, AnAdmissionWithoutARowLoadsNothingAndANewKeyFindsTheAdmissionsRow)
+TEST_F(ChartRecordStoreDbTest, AnAdmissionWithoutARowLoadsNothingAndASecondNewRecordIsRefused)
 {
     EXPECT_EQ(TNursingCarePlanPostOpList::GetAllForAdmission(AdmissionPK), nullptr);
     EXPECT_EQ(TNursingCarePlanPostOpList::GetSingle(1), nullptr);
@@ -102,17 +103,17 @@ TEST_F(ChartRecordStoreDbTest, AnAdmissionWithoutARowLoadsNothingAndANewKeyFinds
     first.SetAdmissionPK(AdmissionPK);
     first.SetComfortOther(true);
     first.Save();
-    // Another workstation's first save of the same admission updates that row instead of adding one.
+    // Another workstation's first save of the same admission is a conflict: the first nurse's row stands.
     TNursingCarePlanPostOp second;
     second.SetPatientPK(Patient);
     second.SetAdmissionPK(AdmissionPK);
     second.SetFallRiskOther(true);
-    second.Save();
-    EXPECT_EQ(second.NursingCarePlanPostOpPK(), first.NursingCarePlanPostOpPK());
+    EXPECT_THROW(second.Save(), ERecordChanged);
+    EXPECT_EQ(second.NursingCarePlanPostOpPK(), 0);
     EXPECT_EQ(ChartRows("NursingCarePlanPostOp"), 1);
     auto stored = TNursingCarePlanPostOpList::GetAllForAdmission(AdmissionPK);
-    EXPECT_FALSE(stored->Get(0)->ComfortOther());
-    EXPECT_TRUE(stored->Get(0)->FallRiskOther());
+    EXPECT_TRUE(stored->Get(0)->ComfortOther());
+    EXPECT_FALSE(stored->Get(0)->FallRiskOther());
 }
 
 TEST_F(ChartRecordStoreDbTest, UnsetDatesAreStoredNullAndNullColumnsReadAsZeroFalseAndEmpty)

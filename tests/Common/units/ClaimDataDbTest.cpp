@@ -17,12 +17,13 @@ using testsupport::TDbTest;
 
 namespace {
 
-// A distinct, valid value for every column, from its position and type.
+// A distinct, valid value for every column, from its position and type; the row version stays the save's own.
 template <class T> void FillColumns(T &object)
 {
     const auto &columns = T::Columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const auto &c = columns[i];
+        if (c.Name == "RowVersion") continue;
         std::visit(
             [&](auto member) {
                 using V = std::decay_t<decltype(object.*member)>;
@@ -49,7 +50,7 @@ template <class T> void ExpectSameColumns(const T &a, const T &b)
         std::visit([&](auto member) { EXPECT_EQ(a.*member, b.*member) << c.Name.toStdString(); }, c.Field);
 }
 
-// The names of the columns of the table's only row that are not NULL.
+// The names of the columns of the table's only row that are not NULL (the row version, always set, aside).
 QStringList SetColumns(TSQLConnection &conn, const QString &table)
 {
     TSQLQuery q(conn);
@@ -57,7 +58,8 @@ QStringList SetColumns(TSQLConnection &conn, const QString &table)
     q.Open();
     QStringList set;
     for (int i = 0; i < q.FieldCount(); ++i)
-        if (!q.Fields(i).IsNull()) set << q.Fields(i).FieldName().toLower();
+        if (!q.Fields(i).IsNull() && q.Fields(i).FieldName().compare("RowVersion", Qt::CaseInsensitive) != 0)
+            set << q.Fields(i).FieldName().toLower();
     return set;
 }
 

@@ -65,13 +65,13 @@ TEST(THealthcareClaim, ANewClaimHoldsTheUnsetValues)
     EXPECT_EQ(c.PatientAmountDue(), -1.0);
     EXPECT_TRUE(c.ClaimType().isEmpty());
     EXPECT_EQ(c.X12Seperator() + c.X12ElementSeperator() + c.X12SegmentTerminator(), "*|~");
-    EXPECT_EQ(THealthcareClaim::Columns().size(), 168u);
+    EXPECT_EQ(THealthcareClaim::Columns().size(), 168u + 1);   // and the row version
 
     const TProviderDataObject p;
     EXPECT_EQ(p.MonStart(), -1.0);
     EXPECT_EQ(p.Percentage(), -1.0);
     EXPECT_TRUE(p.Signature().isEmpty());
-    EXPECT_EQ(TProviderDataObject::Columns().size(), 65u);
+    EXPECT_EQ(TProviderDataObject::Columns().size(), 65u + 1);
 }
 
 TEST(THealthcareClaim, RendersTheNameAndAddressSegmentsOfItsParties)

@@ -97,8 +97,11 @@ TEST_F(TDatasetRoutinesDbTest, ApplyAsksThenWritesOrShowsWhyItCouldNot)
     Conn().ExecSQL("DELETE FROM DEPARTMENT WHERE DESCRIPT = 'Surgery'");
     testsupport::ClearShown();
     testsupport::Answer(mrYes);
+    testsupport::Answer(mrOk);
+    testsupport::Answer(mrNo);   // keep the edit rather than reload
     EXPECT_FALSE(ConfirmApplyUpdates(*FDs));
-    EXPECT_EQ(testsupport::ShownTexts(), (QStringList{ApplyUpdatesText, "Record not found or changed by another user"}));
+    EXPECT_EQ(testsupport::ShownTexts(),
+              (QStringList{ApplyUpdatesText, "Record not found or changed by another user", ReloadChangedText}));
     EXPECT_EQ(FDs->State(), dsEdit);
 }
 

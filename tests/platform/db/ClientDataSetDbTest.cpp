@@ -223,17 +223,72 @@ TEST_F(TClientDataSetDbTest, AFailedRowIsCountedAndMaxErrorsDecidesWhetherTheRes
     ds->Edit();
     ds->FieldByName("DESCRIPT").SetAsString("East");
     ds->Post();
-    Conn().ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID = 'EAST'");   // another user took the row away
+    // The database refuses the EAST row.
+    ds->BeforeUpdateRecord = [](TClientDataSet &d, TUpdateKind, bool &) {
+        if (d.FieldByName("LOCATIONID").AsString() == "EAST") throw EDatabaseError("refused");
+    };
 
     EXPECT_EQ(ds->ApplyUpdates(0), 1);   // nothing written: one failure is more than none
     EXPECT_EQ(Count("DESCRIPT = 'Main'"), 0);
     EXPECT_EQ(ds->ChangeCount(), 2);
     ASSERT_EQ(ds->ApplyErrors().size(), 1u);
-    EXPECT_EQ(ds->ApplyErrors()[0].Message, "Record not found or changed by another user");
+    EXPECT_EQ(ds->ApplyErrors()[0].Message, "refused");
+    EXPECT_FALSE(ds->ApplyErrors()[0].Changed);
 
     EXPECT_EQ(ds->ApplyUpdates(-1), 1);  // every row that can be written is
     EXPECT_EQ(Count("DESCRIPT = 'Main'"), 1);
     EXPECT_EQ(ds->ChangeCount(), 1);     // the failed row keeps its change
+}
+
+TEST_F(TClientDataSetDbTest, ARowAnotherUserChangedOrRemovedStopsTheWholeApplyWhateverMaxErrors)
+{
+    auto ds = Locations();
+    const auto edit = [&](const char *id, const char *descript) {
+        ds->Locate("LOCATIONID", TValue(id));
+        ds->Edit();
+        ds->FieldByName("DESCRIPT").SetAsString(descript);
+        ds->Post();
+    };
+    edit("MAIN", "Main");
+    edit("EAST", "East");
+    edit("CLINIC", "Clinic");
+    // Another user changed a column this window changes too, and removed a row.
+    Conn().ExecSQL("UPDATE LOCATION SET DESCRIPT = 'Clinic B' WHERE LOCATIONID = 'CLINIC'");
+    for (int maxErrors : {0, -1}) {
+        SCOPED_TRACE(maxErrors);
+        EXPECT_EQ(ds->ApplyUpdates(maxErrors), 1);
+        ASSERT_EQ(ds->ApplyErrors().size(), 1u);
+        EXPECT_EQ(ds->ApplyErrors()[0].Message, "Record not found or changed by another user");
+        EXPECT_TRUE(ds->ApplyErrors()[0].Changed);
+        EXPECT_EQ(Count("DESCRIPT IN ('Main', 'East', 'Clinic')"), 0);
+        EXPECT_EQ(Count("DESCRIPT = 'Clinic B'"), 1);
+        EXPECT_EQ(ds->ChangeCount(), 3);
+    }
+    Conn().ExecSQL("UPDATE LOCATION SET DESCRIPT = 'Clinic' WHERE LOCATIONID = 'CLINIC'");
+    Conn().ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID = 'EAST'");
+    EXPECT_EQ(ds->ApplyUpdates(-1), 1);
+    EXPECT_TRUE(ds->ApplyErrors()[0].Changed);
+    EXPECT_EQ(Count("DESCRIPT = 'Main'"), 0);
+
+    // A column another user changed that this window left alone is no conflict: both changes stand.
+    ds->CancelUpdates();
+    ds->Refresh();
+    edit("MAIN", "Main");
+    Conn().ExecSQL("UPDATE LOCATION SET ACTIVE = 0 WHERE LOCATIONID = 'MAIN'");
+    EXPECT_EQ(ds->ApplyUpdates(0), 0);
+    EXPECT_EQ(Count("DESCRIPT = 'Main' AND ACTIVE = 0"), 1);
+
+    // A value read through an expression is not the stored one: the row is found by its key alone.
+    Conn().ExecSQL("UPDATE LOCATION SET ACTIVE = NULL WHERE LOCATIONID = 'MAIN'");
+    TClientDataSet coalesced(&Conn());
+    coalesced.SetCommandText("SELECT LOCATIONPK, COALESCE(ACTIVE, 0) ACTIVE FROM LOCATION WHERE LOCATIONID = 'MAIN'");
+    coalesced.AddField("ACTIVE", ftInteger);
+    coalesced.SetUpdateTableName("LOCATION");
+    coalesced.Open();
+    coalesced.Edit();
+    coalesced.FieldByName("ACTIVE").SetAsInteger(1);
+    EXPECT_EQ(coalesced.ApplyUpdates(0), 0);
+    EXPECT_EQ(Count("LOCATIONID = 'MAIN' AND ACTIVE = 1"), 1);
 }
 
 TEST_F(TClientDataSetDbTest, AConnectionKilledMidApplyEndsTheApplyWithItsMessageAndWritesNothing)

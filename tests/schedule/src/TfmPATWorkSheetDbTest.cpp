@@ -104,7 +104,7 @@ TEST_F(TfmPATWorkSheetTest, ANewWorksheetCopiesItsAppointmentAndSavesOnceWithIts
     w.ckAnesthesiaOther->click();
     EXPECT_TRUE(s.FieldByName("AnesthesiaNote").IsNull());
     EXPECT_FALSE(w.ebAnesthesiaNote->isEnabled());
-    Conn().ExecSQL("UPDATE PATWorksheet SET Created = :D WHERE PATWorksheetPK = :K", {{"D", Stamp("2026-01-01 00:00")}, {"K", key}});
+    s.FieldByName("Created").SetValue(Stamp("2026-01-01 00:00"));
     w.btnSaveClick();   // the same row again, stamped anew
     EXPECT_EQ(Worksheets(70), 1);
     EXPECT_EQ(Value("SELECT PATWorksheetPK FROM PATWorksheet WHERE AdmissionPK = 70").toInt(), key);
