@@ -14,6 +14,7 @@
 #include "ProgramLauncher.h"
 #include "Preferences.h"
 #include "ReportPreview.h"
+#include "SQLQuery.h"
 #include "Schema.h"
 #include "StartupTestHelpers.h"
 #include "TDBGrid.h"
@@ -151,6 +152,50 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     auto *account = dynamic_cast<TfmFilteredTransactions *>(main.MDIArea->subWindowList().first()->widget());
     ASSERT_NE(account, nullptr);
     ASSERT_EQ(account->cdsPatient->FieldByName("PATIENTPK").AsInteger(), 2);
+    // Every invoice the ledger holds for the patient is listed, also those without a payer on their row.
+    const auto listedInvoices = [&] {
+        QStringList numbers;
+        TClientDataSet &ds = *account->cdsInvoices;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("TRANSACTIONTYPE").AsInteger() == 0) numbers << ds.FieldByName("INVOICENO").AsString();
+        numbers.sort();
+        return numbers;
+    };
+    const auto ledgerInvoices = [&] {
+        QStringList numbers;
+        TSQLQuery q(Conn());
+        q.SetSQL("SELECT INVOICENO FROM TX WHERE PATIENTPK=2 AND LINETYPE=0 AND TRANSACTIONTYPE=0");
+        for (q.Open(); !q.Eof(); q.Next()) numbers << q.Fields(0).AsString();
+        numbers.sort();
+        return numbers;
+    };
+    EXPECT_FALSE(ledgerInvoices().isEmpty());
+    EXPECT_EQ(listedInvoices(), ledgerInvoices());
+    // The balance panel (the month before the period start) is what the grid's rows dated before the period
+    // start still owe, and what the ledger holds up to then.
+    const auto expectBalancesAgree = [&](const char *when) {
+        SCOPED_TRACE(when);
+        Currency panel, grid;
+        TClientDataSet &b = *account->cdsPatientBalances;
+        for (b.First(); !b.Eof(); b.Next())
+            for (const char *f : {"BAL12M", "BAL6M", "BAL120", "BAL90", "BAL60", "BAL30", "BALCURRENT"})
+                panel += b.FieldByName(f).AsCurrency();
+        const TDateTime periodStart = program.Main()->PeriodStart();
+        TClientDataSet &ds = *account->cdsInvoices;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("TRANSACTIONDATE").AsDateTime() < periodStart)
+                grid += ds.FieldByName("TRANSACTIONTYPE").AsInteger() == 0 ? ds.FieldByName("Outstanding").AsCurrency()
+                                                                            : ds.FieldByName("TOTAL").AsCurrency();
+        const Currency ledger = Currency::FromDouble(
+            Scalar("SELECT Coalesce(SUM(TOTAL + Coalesce(TAX, 0) + Coalesce(DISCOUNTAMOUNT, 0)), 0) FROM TX "
+                   "WHERE PATIENTPK=2 AND LINETYPE=0 AND TRANSACTIONDATE < :D",
+                   {{"D", DateTimeValue(periodStart)}})
+                .toDouble());
+        EXPECT_EQ(FormatCurr("0.00", panel), FormatCurr("0.00", ledger));
+        EXPECT_EQ(FormatCurr("0.00", grid), FormatCurr("0.00", ledger));
+        return ledger;
+    };
+    expectBalancesAgree("before the rollover");
 
     // New > Office Visit: the visit, saved, then its charge through "New", the code search and the charge line.
     int admission = -1;
@@ -306,11 +351,13 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.
     testsupport::OnModal([](QDialog &d) {
         auto &rollover = dynamic_cast<TfmRollover &>(d);
+        testsupport::Answer(mrOk);
         rollover.btnStartClick();
         return rollover.result();
     });
     main.Rollover1->trigger();
     EXPECT_EQ(program.Main()->PeriodStart(), FromQDate(visitDay));
+    EXPECT_EQ(FormatCurr("0.00", expectBalancesAgree("after the rollover")), "1120.00");
     testsupport::OnModal([](QDialog &d) {
         auto &providers = dynamic_cast<TfmBillingProviders &>(d);
         EXPECT_TRUE(providers.cdsLookUp->Locate("BILLINGPROVIDERPK", TValue(1)));
