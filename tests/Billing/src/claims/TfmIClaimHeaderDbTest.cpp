@@ -163,6 +163,7 @@ TEST_F(TIClaimDbTest, NewClaimTakesItsCodesFromTheAdmission)
     EXPECT_FALSE(w->Editing());
     EXPECT_EQ(w->windowTitle(), "Intitutional Claim Header");
     EXPECT_EQ(c.FieldByName("X12TYPE").AsInteger(), 1);
+    EXPECT_FALSE(w->ckbdbOutpatientProcedureAsLineItem->isChecked()) << "ticked, an outpatient claim is refused";
     EXPECT_EQ(c.FieldByName("SHOWTOTAL").AsString(), "F");
     EXPECT_EQ(c.FieldByName("ICD10").AsInteger(), 0);
     EXPECT_EQ(c.FieldByName("STATEMENTFROM").AsDateTime(), EncodeDate(2025, 3, 10));
