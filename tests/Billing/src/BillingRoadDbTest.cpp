@@ -298,7 +298,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     // group plan; the claim is stamped as sent only now that it printed.
     ASSERT_TRUE(account->cdsPClaim->Locate("PCLAIMPK", TValue(claim)));
     const QString pdf = QDir(testsupport::TempDir()).filePath("claim.pdf");
-    QString box1Group, box1Medicare, patientName, procedure;
+    QString box1Group, box1Medicare, patientName, procedure, birthDate, subscriberBirth, subscriberStreet;
     testsupport::OnModal([](QDialog &d) {
         auto &date = dynamic_cast<TfmGetDate &>(d);
         date.btnOK->click();
@@ -315,6 +315,9 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         box1Medicare = Printed(doc, "dbTypeMedicare");
         patientName = Printed(doc, "dbPatientName");
         procedure = Printed(doc, "dbProcCode");
+        birthDate = Printed(doc, "dbBirthDate");
+        subscriberBirth = Printed(doc, "dbSubscriberDOB");
+        subscriberStreet = Printed(doc, "dbSubscriberAddress");
     });
     account->miPrintClaim->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
@@ -322,6 +325,10 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(box1Medicare, "");
     EXPECT_TRUE(patientName.startsWith("Navarro")) << patientName.toStdString();
     EXPECT_EQ(procedure, "G0121");
+    const QString born = QDate(today.year() - 51, 7, 2).toString("MM dd yyyy");   // the demo patient's birthday
+    EXPECT_EQ(birthDate, born);
+    EXPECT_EQ(subscriberBirth, born);
+    EXPECT_EQ(subscriberStreet, "845 Lake Shore Drive");
     EXPECT_EQ(Scalar("SELECT PROCEDUREID FROM SERVICEPCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toString(), "HC:G0121");
     EXPECT_EQ(DateOf(Scalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toDouble()), Date());
 
