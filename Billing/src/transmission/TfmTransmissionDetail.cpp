@@ -123,7 +123,14 @@ QVariant TClaimsDataSource::data(const QModelIndex &index, int role) const
     case colPayer: return c.InsuranceLastOrgName();
     case colClaimID: return c.ClaimID();
     case colPhysician: return c.RenderingProviderName();
-    case colDOS: return ToQDate(DateOf(c.AdmitDate()));
+    case colDOS: {
+        // An office claim has no admission date: its first date of service shows; none shows empty, never 1899.
+        TDateTime served = c.AdmitDate();
+        if (served <= 0)
+            for (const auto &line : c.ClaimLines())
+                if (line->ServiceDate() > 0 && (served <= 0 || line->ServiceDate() < served)) served = line->ServiceDate();
+        return served > 0 ? QVariant(ToQDate(DateOf(served))) : QVariant();
+    }
     case colPatient: return c.PatientLastName() + ", " + c.PatientFirstName();
     case colTotalsMatch: return c.TotalsMatch();
     default: return {};

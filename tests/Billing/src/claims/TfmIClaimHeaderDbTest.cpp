@@ -291,6 +291,15 @@ TEST_F(TIClaimDbTest, CodePanelsAreStoredAsSegmentsAndReadBack)
     EXPECT_EQ(Column(key, "OTHERPROC"), "");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERVICEPCLAIM WHERE PCLAIMPK = :K AND POS = '1'", {{"K", key}}).toInt(), 1);
 
+    // Opened by its key alone, as from a transmission, the claim reads its own invoice.
+    Exec("UPDATE TX SET TOTAL = 329 WHERE TRANSACTIONPK = 80");
+    {
+        const TfmIClaimHeader byKey(nullptr, key, QString(), false, 2, 0);
+        EXPECT_EQ(byKey.cdsInvoice->FieldByName("INVOICENO").AsString(), InvoiceNo);
+        EXPECT_EQ(byKey.cdsInvoice->FieldByName("TOTAL").AsCurrency(), Currency(329));
+    }
+    Exec("UPDATE TX SET TOTAL = 0 WHERE TRANSACTIONPK = 80");
+
     auto again = Open(key);
     EXPECT_TRUE(again->Editing());
     EXPECT_EQ(again->cbClaimFrequency->currentText(), "7 - Replacement Of Prior Claim");

@@ -235,11 +235,21 @@ TEST_F(TTransmissionWindowsDbTest, ClosingWithoutSaveAsksFirst)
 
 TEST_F(TTransmissionWindowsDbTest, ChosenClaimsOnly)
 {
+    // An office claim without an admission date shows its date of service, never 1899.
+    Conn().ExecSQL("UPDATE PCLAIM SET ADMITDATE = NULL WHERE PCLAIMPK = 12");
+    Conn().ExecSQL("UPDATE SERVICEPCLAIM SET SERVICEDATE = :D WHERE PCLAIMPK = 12",
+                   {{"D", DateTimeValue(EncodeDate(2025, 3, 4) + 0.25)}});
     auto dlg = ReadyDetail();
     dlg->rbProfessional->setChecked(true);
     dlg->btnSelectClick();
     ASSERT_TRUE(dlg->Claims());
     EXPECT_EQ(dlg->gTransmission->RecordCount(), 2);
+    const QAbstractItemModel &claims = *dlg->gTransmission->SourceModel();
+    QDate officeServed;
+    for (int r = 0; r < claims.rowCount(); ++r)
+        if (claims.index(r, TClaimsDataSource::colPK).data().toInt() == 12)
+            officeServed = claims.index(r, TClaimsDataSource::colDOS).data().toDate();
+    EXPECT_EQ(officeServed, QDate(2025, 3, 4));
     EXPECT_EQ(dlg->GetIncludedClaimKeys(), "");   // nothing included after Select
     dlg->ppmiIncludeAllClick();
     EXPECT_EQ(dlg->GetIncludedClaimKeys(), "11,12");
