@@ -335,7 +335,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     // Print on the invoice: the itemized bill with the payments received, from the demo's template, saved as PDF.
     ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
     const QString billPdf = QDir(testsupport::TempDir()).filePath("bill.pdf");
-    QString billPatient, billCode, billTotal, billPaid;
+    QString billPatient, billCode, billTotal, billPaid, billDue;
     testsupport::OnModal([](QDialog &d) {
         auto &type = dynamic_cast<TfmItemizedBilllType &>(d);
         type.rbShowInsurancePaid->setChecked(true);
@@ -347,6 +347,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         billCode = Printed(doc, "dbCodeDisplay");
         billTotal = Printed(doc, "dbInvoiceTotal");
         billPaid = Printed(doc, "dbReceiptTotal");
+        billDue = Printed(doc, "dbBalanceDue");
     });
     account->btnPrint->click();
     EXPECT_GT(QFileInfo(billPdf).size(), 0);
@@ -354,6 +355,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(billCode, "G0121");
     EXPECT_EQ(billTotal, "1,150.00");
     EXPECT_EQ(billPaid, "-30.00");
+    EXPECT_EQ(billDue, "1,120.00");
 
     // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.
     testsupport::OnModal([](QDialog &d) {
