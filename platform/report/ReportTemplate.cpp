@@ -426,38 +426,42 @@ TReportTemplate TReportTemplate::FromJson(const QByteArray &json)
 }
 
 namespace {
-void CollectBodyWarnings(const TReportBody &ABody, QStringList &AOut);
-
-void CollectBandWarnings(const TReportBand &ABand, QStringList &AOut)
+void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn);
+void ForEachBandTree(const TReportBand &band, const std::function<void(const TReportBand &)> &fn)
 {
-    for (const TReportComponent &c : ABand.Components) {
-        if (c.Kind != TComponentKind::SubReport) continue;
-        if (c.SubBody().Pipeline.trimmed().isEmpty())
-            AOut << QString("The sub-report %1 has no data pipeline: it prints its bands once, without rows. Choose its "
-                            "pipeline in the properties.")
-                        .arg(c.Name.isEmpty() ? QString("without a name") : c.Name);
-        CollectBodyWarnings(c.SubBody(), AOut);
-    }
-    for (const TReportBand &child : ABand.Children) CollectBandWarnings(child, AOut);
+    fn(band);
+    for (const auto &c : band.Components)
+        if (c.Kind == TComponentKind::SubReport && !c.Sub.empty()) ForEachBand(c.Sub.front(), fn);
+    for (const auto &child : band.Children) ForEachBandTree(child, fn);
 }
-
-void CollectBodyWarnings(const TReportBody &ABody, QStringList &AOut)
+void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn)
 {
-    CollectBandWarnings(ABody.Title, AOut);
-    for (const TReportGroup &g : ABody.Groups) {
-        CollectBandWarnings(g.Header, AOut);
-        CollectBandWarnings(g.Footer, AOut);
+    ForEachBandTree(body.Title, fn);
+    for (const auto &g : body.Groups) {
+        ForEachBandTree(g.Header, fn);
+        ForEachBandTree(g.Footer, fn);
     }
-    CollectBandWarnings(ABody.Detail, AOut);
-    CollectBandWarnings(ABody.Summary, AOut);
+    ForEachBandTree(body.Detail, fn);
+    ForEachBandTree(body.Summary, fn);
 }
 } // namespace
+
+void ForEachBand(const TReportTemplate &t, const std::function<void(const TReportBand &)> &fn)
+{
+    ForEachBandTree(t.PageHeader, fn);
+    ForEachBand(t.Body, fn);
+    ForEachBandTree(t.PageFooter, fn);
+}
 
 QStringList TReportTemplate::DesignWarnings() const
 {
     QStringList out;
-    CollectBandWarnings(PageHeader, out);
-    CollectBodyWarnings(Body, out);
-    CollectBandWarnings(PageFooter, out);
+    ForEachBand(*this, [&](const TReportBand &band) {
+        for (const TReportComponent &c : band.Components)
+            if (c.Kind == TComponentKind::SubReport && (c.Sub.empty() || c.Sub.front().Pipeline.trimmed().isEmpty()))
+                out << QString("The sub-report %1 has no data pipeline: it prints its bands once, without rows. Choose "
+                               "its pipeline in the properties.")
+                           .arg(c.Name.isEmpty() ? QString("without a name") : c.Name);
+    });
     return out;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -256,6 +257,9 @@ struct TReportTemplate
     // no data pipeline, whose bands then print once without rows.
     QStringList DesignWarnings() const;
 };
+
+// Every band of the template, the sub-reports' bands included: the page header, the body, the page footer.
+void ForEachBand(const TReportTemplate &ATemplate, const std::function<void(const TReportBand &)> &AFunction);
 
 // The names an enumeration's values have in the stored template, in the order of the values.
 template <typename E> QStringList TemplateEnumNames();
