@@ -559,7 +559,11 @@ void TfmBillingMain::Rollover1Click()
         resetTo = options.FResetTo;
     }
     TfmRollover rollover(nullptr, patient, billingProvider, reset, resetFrom, resetTo);
-    if (ShowModal(rollover) == mrOk) SetStatusBar();
+    if (ShowModal(rollover) != mrOk) return;
+    SetStatusBar();
+    // Open accounts show the month just closed.
+    for (QMdiSubWindow *window : MDIArea->subWindowList())
+        if (auto *account = qobject_cast<TfmFilteredTransactions *>(window->widget())) account->ShowClosedMonthBalances();
 }
 
 void TfmBillingMain::miDefaultDeprtmentClick()

@@ -363,7 +363,9 @@ void TfmInstitutionalAdmission::bePrimaryDiagnosisButtonClick()
 
 void TfmInstitutionalAdmission::beAdmittingDiagnosisButtonClick()
 {
-    PickDiagnosisInto(beAdmittingDiagnosis, "ADMDIAGPK", "ADMDIAGTYPE", "ABJ", "BJ", true);
+    // The code is stored as what the radio buttons say it is: an admitting diagnosis or the visit's reason.
+    const bool reason = rbVisitReason->isChecked();
+    PickDiagnosisInto(beAdmittingDiagnosis, "ADMDIAGPK", "ADMDIAGTYPE", reason ? "APR" : "ABJ", reason ? "ZZ" : "BJ", true);
 }
 
 void TfmInstitutionalAdmission::beECodeButtonClick()

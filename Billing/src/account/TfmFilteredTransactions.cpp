@@ -1053,9 +1053,7 @@ void TfmFilteredTransactions::ConnectCommands()
     connect(cbdbBillingProvider, qOverload<int>(&QComboBox::activated), this,
             [this] { RunGuarded([this] { ReloadForFilters(); }); });
     connect(cbdbBalBillProv, qOverload<int>(&QComboBox::activated), this, [this] {
-        RunGuarded([this] {
-            LoadBalances(FPatientPK, BalancesBillingProvider(), IncMonth(dmMain->PeriodStart(), -1));
-        });
+        RunGuarded([this] { ShowClosedMonthBalances(); });
     });
     connect(tvInvoices, &TDBGrid::RecordActivated, this, [this] {
         RunGuarded([this] {
@@ -1264,6 +1262,11 @@ void TfmFilteredTransactions::LoadBalances(int APatientPK, int ABillingProviderP
         vgBalances->SetText(row++, cdsPatientBalances->FieldByName(f).DisplayText());
 }
 
+void TfmFilteredTransactions::ShowClosedMonthBalances()
+{
+    if (FPatientPK > 0) LoadBalances(FPatientPK, BalancesBillingProvider(), IncMonth(dmMain->PeriodStart(), -1));
+}
+
 void TfmFilteredTransactions::LoadInvoices(int APatientPK, int AAdmissionPK)
 {
     const TDialect d(*MainConnection);
@@ -1292,14 +1295,17 @@ void TfmFilteredTransactions::LoadInvoices(int APatientPK, int AAdmissionPK)
           " InsAdjustments,\n"
           "(SELECT Sum(Coalesce(TXPAID.TOTAL, 0.00) +  Coalesce(TXPAID.TAX, 0.00) + Coalesce(TXPAID.DISCOUNTAMOUNT, 0.00))\n"
           "  FROM TX TXPAID WHERE TXPAID.LINETYPE=0 AND TXPAID.TRANSACTIONTYPE <> 0 AND TXPAID.INVOICENO=TX.INVOICENO) Paid\n"
-          "FROM INSURANCE, BILLINGPROVIDER, TX LEFT OUTER JOIN ADMISSION\n"
+          // Every header row of the patient shows, also one without a payer, visit or billing provider.
+          "FROM TX LEFT OUTER JOIN ADMISSION\n"
           "  ON TX.ADMISSIONPK=ADMISSION.ADMISSIONPK\n"
           "  LEFT OUTER JOIN PROVIDER\n"
           "  ON PROVIDER.PROVIDERPK=ADMISSION.PROVIDERPK\n"
+          "  LEFT OUTER JOIN INSURANCE\n"
+          "  ON TX.INSURANCEPK=INSURANCE.INSURANCEPK\n"
+          "  LEFT OUTER JOIN BILLINGPROVIDER\n"
+          "  ON TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK\n"
           "WHERE TX.PATIENTPK = :PK\n"
           "AND TX.LINETYPE=0\n"
-          "AND TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK\n"
-          "AND TX.INSURANCEPK=INSURANCE.INSURANCEPK\n"
           "AND ( (TX.TRANSACTIONTYPE=0) OR ( (TX.TRANSACTIONTYPE=2) AND (TX.INVOICENO IS NULL ) ) )\n"
           "ORDER BY TX.TRANSACTIONDATE");
     cdsInvoices->ParamByName("PK").SetAsInteger(APatientPK);
@@ -2550,7 +2556,7 @@ void TfmFilteredTransactions::miEditBalancesClick()
 {
     if (!BalancesMenuAllowed()) return;
     if (AccountServices::EditPatientBalances(FPatientPK, BalancesBillingProvider(), dmMain->PeriodStart(), false))
-        LoadBalances(FPatientPK, BalancesBillingProvider(), IncMonth(dmMain->PeriodStart(), -1));
+        ShowClosedMonthBalances();
 }
 
 void TfmFilteredTransactions::PrintItemizedBill(bool ADesign)

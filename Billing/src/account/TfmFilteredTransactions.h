@@ -154,6 +154,8 @@ public:
     void LoadAdmissions();
     void ShowAdmission(int AAdmissionPK);
     void LoadBalances(int APatientPK, int ABillingProviderPK, TDateTime APeriodStart);
+    // The balance panel read again for the month before the period start, as after a rollover.
+    void ShowClosedMonthBalances();
     void LoadInvoices(int APatientPK, int AAdmissionPK);
     void LoadInvoiceItems(int APatientPK, int AAdmissionPK);
     void LoadClaims(int APatientPK, int AAdmissionPK);

@@ -407,6 +407,16 @@ void TfmInvoiceHeaderDetail::ReloadServiceEvents()
     cdsServiceEvents->Close();
     cdsServiceEvents->ParamByName("ADMISSIONPK").SetValue(admission.IsNull() ? NullValue(ftInteger) : TValue(admission.AsInteger()));
     cdsServiceEvents->Open();
+    FBilledElsewhere.clear();
+    if (admission.IsNull()) return;
+    TSQLQuery billed(*MainConnection);
+    billed.SetSQL("SELECT SERVICEEVENTPK, INVOICENO FROM TX WHERE LINETYPE = 1 AND TRANSACTIONTYPE = 0 "
+                  "AND ADMISSIONPK = :ADMISSIONPK AND SERVICEEVENTPK IS NOT NULL AND INVOICENO IS NOT NULL "
+                  "AND INVOICENO <> :INVOICENO ORDER BY TRANSACTIONPK");
+    billed.ParamByName("ADMISSIONPK").SetAsInteger(admission.AsInteger());
+    billed.ParamByName("INVOICENO").SetAsString(cdsHeader->FieldByName("INVOICENO").AsString());
+    for (billed.Open(); !billed.Eof(); billed.Next())
+        FBilledElsewhere.insert(billed.FieldByName("SERVICEEVENTPK").AsInteger(), billed.FieldByName("INVOICENO").AsString());
 }
 
 void TfmInvoiceHeaderDetail::LoadInvoiceTypes(int ATransactionPK, int AAdmitType)
@@ -460,6 +470,8 @@ void TfmInvoiceHeaderDetail::ReSyncLines()
         TField &hcpcs = cdsLines->FieldByName("HCPCS");
         for (cdsServiceEvents->First(); !cdsServiceEvents->Eof(); cdsServiceEvents->Next()) {
             const TClientDataSet &event = *cdsServiceEvents;
+            // A service is billed once: one already on another invoice of the visit is not pulled in again.
+            if (FBilledElsewhere.contains(event.FieldByName("SERVICEEVENTPK").AsInteger())) continue;
             cdsLines->Append();
             cdsLines->FieldByName("SERVICEEVENTPK").SetAsInteger(event.FieldByName("SERVICEEVENTPK").AsInteger());
             if (!event.FieldByName("SERVICEDATE").IsNull())

@@ -13,6 +13,7 @@
 #include "Currency.h"
 #include "TfmBaseModalForm.h"
 
+#include <QHash>
 #include <QVariantList>
 
 class QAction;
@@ -133,6 +134,8 @@ private:
     int FInvoiceTypesAdmitType = 0;
     bool FReadOnly = false;
     bool FLoading = true;
+    // The visit's service events another invoice already bills, with that invoice's number.
+    QHash<int, QString> FBilledElsewhere;
     QVariantList FOpenedRow;   // the header as opened, to tell the user's changes
 };
 

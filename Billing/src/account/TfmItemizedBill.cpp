@@ -120,6 +120,9 @@ TfmBaseItemizedBill::TfmBaseItemizedBill(QWidget *AOwner, bool AUseSecondary, in
         "TX.TOTAL TOTAL, TX.DISCOUNTAMOUNT DISCOUNTAMOUNT,\nTX.TAX TAX,\n"
         "Coalesce((SELECT SUM(RECEIPT.TOTAL) FROM TX RECEIPT WHERE RECEIPT.INVOICENO=TX.INVOICENO AND "
         "RECEIPT.TRANSACTIONTYPE=2 AND RECEIPT.LINETYPE=0), 0.00) ReceiptTotal,\n"
+        // Everything posted against the invoice (receipts, credits, adjustments, write-offs) for the balance due.
+        "Coalesce((SELECT SUM(Coalesce(PAID.TOTAL, 0) + Coalesce(PAID.TAX, 0) + Coalesce(PAID.DISCOUNTAMOUNT, 0)) FROM TX PAID "
+        "WHERE PAID.INVOICENO=TX.INVOICENO AND PAID.TRANSACTIONTYPE<>0 AND PAID.LINETYPE=0), 0.00) PaidTotal,\n"
         "ADMISSION.DISCHARGEDATE DISCHARGEDATE,\nADMISSION.PATIENTPK PATIENTPK,\n"
         "ADMISSION.INSURANCEHISTORYPK INSURANCEHISTORYPK,\nADMISSION.SECINSURANCEPK SECINSURANCEPK,\n"
         "PATIENT.LNAME LNAME, PATIENT.FNAME FNAME,\nPATIENT.MNAME MNAME,\n"
@@ -130,10 +133,11 @@ TfmBaseItemizedBill::TfmBaseItemizedBill(QWidget *AOwner, bool AUseSecondary, in
         "FROM TX, ADMISSION, PATIENT, BILLINGPROVIDER\nWHERE TX.ADMISSIONPK=ADMISSION.ADMISSIONPK\n"
         "AND ADMISSION.PATIENTPK=PATIENT.PATIENTPK\nAND TX.BILLINGPROVIDERPK=BILLINGPROVIDER.BILLINGPROVIDERPK\n"
         "AND TX.INVOICENO=:INVOICENO\nAND TX.LINETYPE=0\nAND TX.TRANSACTIONTYPE=0");
-    for (const char *money : {"TOTAL", "DISCOUNTAMOUNT", "TAX", "ReceiptTotal"}) h.AddField(money, ftCurrency);
+    for (const char *money : {"TOTAL", "DISCOUNTAMOUNT", "TAX", "ReceiptTotal", "PaidTotal"}) h.AddField(money, ftCurrency);
     h.AddCalcField("BILLNAME", ftString, 100);
     h.AddCalcField("PATNAME", ftString, 100);
     h.AddCalcField("InvoiceTotal", ftCurrency);
+    h.AddCalcField("BalanceDue", ftCurrency);
     h.AddCalcField("InsuranceAddress", ftString, 500);
     h.AddCalcField("PatientNo", ftString, 80);
     h.AddCalcField("PrimaryNo", ftString, 80);
@@ -145,6 +149,7 @@ TfmBaseItemizedBill::TfmBaseItemizedBill(QWidget *AOwner, bool AUseSecondary, in
         ds.FieldByName("InvoiceTotal")
             .SetAsCurrency(ds.FieldByName("TOTAL").AsCurrency() + ds.FieldByName("DISCOUNTAMOUNT").AsCurrency() +
                            ds.FieldByName("TAX").AsCurrency());
+        ds.FieldByName("BalanceDue").SetAsCurrency(ds.FieldByName("InvoiceTotal").AsCurrency() + ds.FieldByName("PaidTotal").AsCurrency());
         const TField &coverage = ds.FieldByName(FUseSecondary ? "SECINSURANCEPK" : "INSURANCEHISTORYPK");
         if (coverage.IsNull() || coverage.AsInteger() <= 0) return;
         TClientDataSet &ins = *cdsInsurance;

@@ -186,10 +186,6 @@ bool TfmRollover::PrepareRun()
         }
         FPeriodStart = FirstOfMonth(FResetFrom);
         FPeriodEnd = IncMonth(FirstOfMonth(FResetTo), 1) - 1;
-        if (MessageDlg("Rollover from " + ShortDate(FPeriodStart) + " to " + ShortDate(FPeriodEnd) + "?", mtConfirmation,
-                       mbOKCancel, this)
-            != mrOk)
-            return false;
     } else if (FPeriodStart < 0) {
         MessageDlg("There are no transactions to roll over.", mtError, mbOK, this);
         return false;
@@ -199,7 +195,22 @@ bool TfmRollover::PrepareRun()
         MessageDlg("Current period is not yet over.", mtError, mbOK, this);
         return false;
     }
-    return true;
+    // Closing months rewrites balances the statements and reports read: the user confirms what is closed.
+    return MessageDlg("Rollover from " + ShortDate(FPeriodStart) + " to " + ShortDate(FPeriodEnd) + "?\n"
+                          + "Billing provider: " + ProviderNames(),
+                      mtConfirmation, mbOKCancel, this)
+        == mrOk;
+}
+
+QString TfmRollover::ProviderNames() const
+{
+    QStringList names;
+    for (const TBillingProviderRow &provider : FBillingProviders) {
+        QString name = provider.LastOrgName.trimmed();
+        if (!provider.FName.trimmed().isEmpty()) name += ", " + provider.FName.trimmed();
+        names << name;
+    }
+    return names.isEmpty() ? QString("(none)") : names.join("; ");
 }
 
 void TfmRollover::btnStartClick()
@@ -218,10 +229,20 @@ void TfmRollover::btnStartClick()
             btnStart->setEnabled(true);
             pbProgress->setValue(0);
         });
+        const TDateTime first = FPeriodStart;
+        int months = 0;
+        FRowsWritten = 0;
         while (FPeriodEnd > FPeriodStart) {
             RolloverMonth(advance);
             FPeriodStart = IncMonth(FPeriodStart, 1);
+            ++months;
         }
+        QString report = QString("Rollover finished: %1 month(s) closed (%2 to %3), %4 balance row(s) written.")
+                             .arg(months)
+                             .arg(ShortDate(first), ShortDate(FPeriodStart - 1))
+                             .arg(FRowsWritten);
+        if (advance) report += "\nThe billing period now starts " + ShortDate(FStoredPeriodStart) + ".";
+        MessageDlg(report, mtInformation, mbOK, this);
         done(mrOk);
     });
 }
@@ -373,6 +394,7 @@ void TfmRollover::RolloverPatient(int APatientPK, int ABillingProviderPK)
         // transaction.
         conn.ExecSQL("INSERT INTO PATIENTBALANCE (" + columns.join(", ") + ") VALUES (:" + columns.join(", :") + ")", values);
     }
+    ++FRowsWritten;
 }
 
 int TfmRollover::DocumentNumberAge(const QString &ANumberColumn, int ATransactionType, const QString &ANumber)

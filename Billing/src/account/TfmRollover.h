@@ -96,6 +96,8 @@ private:
     // The age of the header row of that kind whose number column holds ANumber.
     int DocumentNumberAge(const QString &ANumberColumn, int ATransactionType, const QString &ANumber);
     void RolloverMonth(bool AAdvancePeriodStart);
+    // The billing providers the run covers, as the question names them.
+    QString ProviderNames() const;
     // The first header row's date, of one patient or (-1) of all; -1 when there is none.
     TDateTime EarliestTransaction(int APatientPK);
 
@@ -108,5 +110,6 @@ private:
     TDateTime FPeriodEnd = -1;
     TDateTime FStoredPeriodStart = -1;   // PRACTICE_SYSTEM.PERIODSTART when the window opened; -1 for NULL
     std::vector<TBillingProviderRow> FBillingProviders;
+    int FRowsWritten = 0;   // balance rows stored by the current run
     bool FRunning = false;
 };

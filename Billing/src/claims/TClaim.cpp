@@ -480,14 +480,19 @@ std::unique_ptr<TClaims> TClaims::GetAllForDateRange(const QString &, const QStr
                                                      TDateTime ADateFrom, TDateTime ADateTo, bool AICD10)
 {
     QStringList sql = GetClaimSQL();
-    sql << "AND PCLAIM.ADMITDATE >= :DATEFROM"
-        << "AND PCLAIM.ADMITDATE < :DATETO"
+    // An office claim has no admission date: its service lines' dates place it.
+    sql << "AND ((PCLAIM.ADMITDATE >= :DATEFROM AND PCLAIM.ADMITDATE < :DATETO)"
+        << "  OR (PCLAIM.ADMITDATE IS NULL AND EXISTS (SELECT 1 FROM SERVICEPCLAIM SERVED"
+        << "      WHERE SERVED.PCLAIMPK = PCLAIM.PCLAIMPK AND SERVED.SERVICEDATE >= :SERVEDFROM"
+        << "      AND SERVED.SERVICEDATE < :SERVEDTO)))"
         << (AICD10 ? "AND Coalesce(PCLAIM.ICD10, 0) <> 0" : "AND Coalesce(PCLAIM.ICD10, 0) = 0");
     return Load(sql, {{"BILLINGPROVIDERPK", ABillingProviderPK},
                       {"RECEIVERPK", AReceiverPK},
                       {"X12TYPE", AX12Type},
                       {"DATEFROM", DateTimeValue(ADateFrom)},
-                      {"DATETO", DateTimeValue(ADateTo + 1.0)}});
+                      {"DATETO", DateTimeValue(ADateTo + 1.0)},
+                      {"SERVEDFROM", DateTimeValue(ADateFrom)},
+                      {"SERVEDTO", DateTimeValue(ADateTo + 1.0)}});
 }
 
 std::unique_ptr<TClaims> TClaims::GetAllForPayer(const QString &, const QString &, const QString &, const QString &,

@@ -214,6 +214,13 @@ TfmBaseClaimForm::TfmBaseClaimForm(QWidget *AOwner, int APClaimPK, const QString
     BuildProvidersTab();
     FKeys = AddOKCancel(this, main, btnOK, btnCancel, [this] { btnOKClick(); }, [this] { btnCancelClick(); });
 
+    // A claim opened by its key alone (from a transmission) is read with its own invoice.
+    if (FInvoiceNo.isEmpty() && FPClaimPK > 0)
+        FInvoiceNo = Connection()
+                         .ExecScalar("SELECT TX.INVOICENO FROM PCLAIM JOIN TX ON TX.TRANSACTIONPK = PCLAIM.TRANSACTIONPK "
+                                     "WHERE PCLAIM.PCLAIMPK = :K",
+                                     {{"K", FPClaimPK}})
+                         .toString();
     OpenInvoice(FInvoiceNo);
     FInsurancePK = cdsInvoice->FieldByName("INSURANCEPK").IsNull() ? -1 : cdsInvoice->FieldByName("INSURANCEPK").AsInteger();
     OpenPatientInsurance(cdsInvoice->FieldByName("PATIENTPK").AsInteger());

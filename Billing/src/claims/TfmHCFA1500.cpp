@@ -168,9 +168,10 @@ void TfmHCFA1500::cdsClaimCalcFields(TDataSet &ds)
     set("BillingproviderCityState", str("BPCITY").trimmed() + ", " + str("BPSTATE").trimmed() + " " + str("BPPOSTALCODE").trimmed());
     set("HospFromDate", ds.FieldByName("DISCHARGEDATE").IsNull() ? QString() : ClaimDateText(ds, "ADMITDATE", "mm dd yy"));
     set("HospToDate", ClaimDateText(ds, "DISCHARGEDATE", "mm dd yy"));
-    set("BirthDate", ClaimDateText(ds, "PATIENTDOB", "mm dd yy"));
+    // The 02/12 form asks for the birth dates (boxes 3 and 11a) with the year in four digits.
+    set("BirthDate", ClaimDateText(ds, "PATIENTDOB", "mm dd yyyy"));
     set("MRN", str("PATIENTID").trimmed() + "-" + str("ADMISSIONPK"));
-    set("SubscriberDOB", ds.FieldByName("PRIMARYDOB").IsNull() ? QString(8, ' ') : ClaimDateText(ds, "PRIMARYDOB", "mm dd yy"));
+    set("SubscriberDOB", ds.FieldByName("PRIMARYDOB").IsNull() ? QString(10, ' ') : ClaimDateText(ds, "PRIMARYDOB", "mm dd yyyy"));
     mark("SubscriberMale", "SubscriberFemale", str("PRIMARYGENDER") == "M");
     set("DateOfInjury", ClaimDateText(ds, "DATEACCIDENT", "mm dd yy"));
 

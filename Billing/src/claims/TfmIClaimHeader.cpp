@@ -584,7 +584,8 @@ void TfmIClaimHeader::NewClaim()
     c.FieldByName("CLAIMTYPE").SetAsString("CH");
     c.FieldByName("PRINTPOA").SetAsString("F");
     c.FieldByName("X12TYPE").SetAsInteger(1);
-    c.FieldByName("OutpatientProcedureAsLineItem").SetAsInteger(1);
+    // Off: the principal procedure's extra line has no revenue code, and a claim with it is refused.
+    c.FieldByName("OutpatientProcedureAsLineItem").SetAsInteger(0);
     c.FieldByName("PROVIDERSIGNATURE").SetAsString("Y");
     c.FieldByName("PROVIDERACCEPTCODE").SetAsString("A");
     c.FieldByName("VOIDED").SetAsString("F");

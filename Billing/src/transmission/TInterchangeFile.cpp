@@ -195,7 +195,8 @@ bool TInterchangeFile::Write(const QString &AFileName, bool ALineBreaks)
     if (!FError.isEmpty()) return false;
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        FError = CreateFileErrorText;
+        // The caption, then where and why, so the user can mend the folder or free the file.
+        FError = QString("%1\n%2: %3").arg(CreateFileErrorText, AFileName, file.errorString());
         return false;
     }
     qint64 written = 0;

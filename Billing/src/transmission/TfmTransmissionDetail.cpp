@@ -123,7 +123,14 @@ QVariant TClaimsDataSource::data(const QModelIndex &index, int role) const
     case colPayer: return c.InsuranceLastOrgName();
     case colClaimID: return c.ClaimID();
     case colPhysician: return c.RenderingProviderName();
-    case colDOS: return ToQDate(DateOf(c.AdmitDate()));
+    case colDOS: {
+        // An office claim has no admission date: its first date of service shows; none shows empty, never 1899.
+        TDateTime served = c.AdmitDate();
+        if (served <= 0)
+            for (const auto &line : c.ClaimLines())
+                if (line->ServiceDate() > 0 && (served <= 0 || line->ServiceDate() < served)) served = line->ServiceDate();
+        return served > 0 ? QVariant(ToQDate(DateOf(served))) : QVariant();
+    }
     case colPatient: return c.PatientLastName() + ", " + c.PatientFirstName();
     case colTotalsMatch: return c.TotalsMatch();
     default: return {};
@@ -459,8 +466,26 @@ void TfmTransmissionDetail::CopyReceiverUnit()
         cdsTransmission->FieldByName(to).SetValue(cdsReceiverUnit->FieldByName(from).Value());
     };
     for (const auto &c : CopiedColumns) copy(c[0], c[1]);
-    if (F5010) copy("VERSIONCODE", "VERSIONCODE");
+    // The unit's version id ("005010X222A1") gives the interchange's standards version; without one the
+    // receiver's stands.
+    const QString guide = cdsReceiverUnit->FieldByName("VERSIONCODE").AsString().trimmed();
+    if (guide.startsWith("00501") || guide.startsWith("00401"))
+        cdsTransmission->FieldByName("ISAVERSION").SetAsString(guide.left(5));
+    else copy("ISAVERSION", "ISAVERSION");
+    F5010 = cdsTransmission->FieldByName("ISAVERSION").AsString().trimmed() == "00501";
+    VersionChanged();
+    copy("VERSIONCODE", "VERSIONCODE");
     copy("RESPONSIBLEAGENCY", "RESPONSIBLEAGENCY");
+    ChooseClaimKindOfUnit();
+}
+
+// The unit's implementation guide names the kind of claims it takes.
+void TfmTransmissionDetail::ChooseClaimKindOfUnit()
+{
+    if (cdsReceiverUnit->IsEmpty()) return;
+    const QString guide = cdsReceiverUnit->FieldByName("VERSIONCODE").AsString().toUpper();
+    if (guide.contains("X223") || guide.contains("X096")) rbInstitutional->setChecked(true);
+    else if (guide.contains("X222") || guide.contains("X098")) rbProfessional->setChecked(true);
 }
 
 void TfmTransmissionDetail::ReceiverUnitChanged()
@@ -526,6 +551,7 @@ void TfmTransmissionDetail::LoadSettings()
     bool ok = false;
     const int claimType = ReadSetting(Section, "CLaimType").toInt(&ok);
     (ok ? claimType : 1) == 1 ? rbInstitutional->setChecked(true) : rbProfessional->setChecked(true);
+    if (FNewRecord) ChooseClaimKindOfUnit();
 }
 
 void TfmTransmissionDetail::SaveSettings()

@@ -109,6 +109,7 @@ public:
 
     // ---- behaviour
     void OpenTransmission();
+    void ChooseClaimKindOfUnit();
     void CopyReceiverUnit();
     void LoadPayers();
     void LoadSettings();

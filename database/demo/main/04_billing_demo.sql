@@ -19,6 +19,21 @@ INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHAR
     (707, 707, 1, 1, 35.0, 0, 35.0, 0),
     (708, 708, 1, 1, 40.0, 0, 40.0, 0);
 
+-- Office visits of established patients, by level of service, priced as the clinic bills them.
+INSERT INTO CODESET (CodeSetPK, CodeTypePK, CodeID, ShortDesc, LongDesc, Taxable, MeasurementCode, CodeRequired, ClaimCharge, HCPCS, RevenueCodePK, PIDQual) VALUES
+    (709, 1, '99211', 'Office visit est pt, level 1', 'Office or outpatient visit of an established patient, minimal problem', 'F', 'UN', 'F', 'T', '99211', 705, 'HC'),
+    (710, 1, '99212', 'Office visit est pt, level 2', 'Office or outpatient visit of an established patient, straightforward', 'F', 'UN', 'F', 'T', '99212', 705, 'HC'),
+    (711, 1, '99213', 'Office visit est pt, level 3', 'Office or outpatient visit of an established patient, low complexity', 'F', 'UN', 'F', 'T', '99213', 705, 'HC'),
+    (712, 1, '99214', 'Office visit est pt, level 4', 'Office or outpatient visit of an established patient, moderate complexity', 'F', 'UN', 'F', 'T', '99214', 705, 'HC'),
+    (713, 1, '99215', 'Office visit est pt, level 5', 'Office or outpatient visit of an established patient, high complexity', 'F', 'UN', 'F', 'T', '99215', 705, 'HC');
+
+INSERT INTO ITEM (ITEMPK, CODESETPK, BILLINGUNIT, INCREMENT, BASEFEE, MINUTECHARGE, INSURANCEFEE, INSURANCEMINUTECHARGE) VALUES
+    (709, 709, 1, 1, 45.0, 0, 45.0, 0),
+    (710, 710, 1, 1, 90.0, 0, 90.0, 0),
+    (711, 711, 1, 1, 130.0, 0, 130.0, 0),
+    (712, 712, 1, 1, 190.0, 0, 190.0, 0),
+    (713, 713, 1, 1, 260.0, 0, 260.0, 0);
+
 -- The itemized bills print from the one-off folder; the layouts are the JSON files of the same keys.
 INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE)
     SELECT 705, 'One Offs', -1, 'ONEOFF' WHERE NOT EXISTS (SELECT 1 FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF');

@@ -14,6 +14,7 @@
 #include "ProgramLauncher.h"
 #include "Preferences.h"
 #include "ReportPreview.h"
+#include "SQLQuery.h"
 #include "Schema.h"
 #include "StartupTestHelpers.h"
 #include "TDBGrid.h"
@@ -151,6 +152,50 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     auto *account = dynamic_cast<TfmFilteredTransactions *>(main.MDIArea->subWindowList().first()->widget());
     ASSERT_NE(account, nullptr);
     ASSERT_EQ(account->cdsPatient->FieldByName("PATIENTPK").AsInteger(), 2);
+    // Every invoice the ledger holds for the patient is listed, also those without a payer on their row.
+    const auto listedInvoices = [&] {
+        QStringList numbers;
+        TClientDataSet &ds = *account->cdsInvoices;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("TRANSACTIONTYPE").AsInteger() == 0) numbers << ds.FieldByName("INVOICENO").AsString();
+        numbers.sort();
+        return numbers;
+    };
+    const auto ledgerInvoices = [&] {
+        QStringList numbers;
+        TSQLQuery q(Conn());
+        q.SetSQL("SELECT INVOICENO FROM TX WHERE PATIENTPK=2 AND LINETYPE=0 AND TRANSACTIONTYPE=0");
+        for (q.Open(); !q.Eof(); q.Next()) numbers << q.Fields(0).AsString();
+        numbers.sort();
+        return numbers;
+    };
+    EXPECT_FALSE(ledgerInvoices().isEmpty());
+    EXPECT_EQ(listedInvoices(), ledgerInvoices());
+    // The balance panel (the month before the period start) is what the grid's rows dated before the period
+    // start still owe, and what the ledger holds up to then.
+    const auto expectBalancesAgree = [&](const char *when) {
+        SCOPED_TRACE(when);
+        Currency panel, grid;
+        TClientDataSet &b = *account->cdsPatientBalances;
+        for (b.First(); !b.Eof(); b.Next())
+            for (const char *f : {"BAL12M", "BAL6M", "BAL120", "BAL90", "BAL60", "BAL30", "BALCURRENT"})
+                panel += b.FieldByName(f).AsCurrency();
+        const TDateTime periodStart = program.Main()->PeriodStart();
+        TClientDataSet &ds = *account->cdsInvoices;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("TRANSACTIONDATE").AsDateTime() < periodStart)
+                grid += ds.FieldByName("TRANSACTIONTYPE").AsInteger() == 0 ? ds.FieldByName("Outstanding").AsCurrency()
+                                                                            : ds.FieldByName("TOTAL").AsCurrency();
+        const Currency ledger = Currency::FromDouble(
+            Scalar("SELECT Coalesce(SUM(TOTAL + Coalesce(TAX, 0) + Coalesce(DISCOUNTAMOUNT, 0)), 0) FROM TX "
+                   "WHERE PATIENTPK=2 AND LINETYPE=0 AND TRANSACTIONDATE < :D",
+                   {{"D", DateTimeValue(periodStart)}})
+                .toDouble());
+        EXPECT_EQ(FormatCurr("0.00", panel), FormatCurr("0.00", ledger));
+        EXPECT_EQ(FormatCurr("0.00", grid), FormatCurr("0.00", ledger));
+        return ledger;
+    };
+    expectBalancesAgree("before the rollover");
 
     // New > Office Visit: the visit, saved, then its charge through "New", the code search and the charge line.
     int admission = -1;
@@ -253,7 +298,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     // group plan; the claim is stamped as sent only now that it printed.
     ASSERT_TRUE(account->cdsPClaim->Locate("PCLAIMPK", TValue(claim)));
     const QString pdf = QDir(testsupport::TempDir()).filePath("claim.pdf");
-    QString box1Group, box1Medicare, patientName, procedure;
+    QString box1Group, box1Medicare, patientName, procedure, birthDate, subscriberBirth, subscriberStreet;
     testsupport::OnModal([](QDialog &d) {
         auto &date = dynamic_cast<TfmGetDate &>(d);
         date.btnOK->click();
@@ -270,6 +315,9 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         box1Medicare = Printed(doc, "dbTypeMedicare");
         patientName = Printed(doc, "dbPatientName");
         procedure = Printed(doc, "dbProcCode");
+        birthDate = Printed(doc, "dbBirthDate");
+        subscriberBirth = Printed(doc, "dbSubscriberDOB");
+        subscriberStreet = Printed(doc, "dbSubscriberAddress");
     });
     account->miPrintClaim->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
@@ -277,13 +325,17 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(box1Medicare, "");
     EXPECT_TRUE(patientName.startsWith("Navarro")) << patientName.toStdString();
     EXPECT_EQ(procedure, "G0121");
+    const QString born = QDate(today.year() - 51, 7, 2).toString("MM dd yyyy");   // the demo patient's birthday
+    EXPECT_EQ(birthDate, born);
+    EXPECT_EQ(subscriberBirth, born);
+    EXPECT_EQ(subscriberStreet, "845 Lake Shore Drive");
     EXPECT_EQ(Scalar("SELECT PROCEDUREID FROM SERVICEPCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toString(), "HC:G0121");
     EXPECT_EQ(DateOf(Scalar("SELECT SUBMITDATE FROM PCLAIM WHERE PCLAIMPK=:K", {{"K", claim}}).toDouble()), Date());
 
     // Print on the invoice: the itemized bill with the payments received, from the demo's template, saved as PDF.
     ASSERT_TRUE(account->cdsInvoices->Locate("INVOICENO", TValue(invoiceNo)));
     const QString billPdf = QDir(testsupport::TempDir()).filePath("bill.pdf");
-    QString billPatient, billCode, billTotal, billPaid;
+    QString billPatient, billCode, billTotal, billPaid, billDue;
     testsupport::OnModal([](QDialog &d) {
         auto &type = dynamic_cast<TfmItemizedBilllType &>(d);
         type.rbShowInsurancePaid->setChecked(true);
@@ -295,6 +347,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         billCode = Printed(doc, "dbCodeDisplay");
         billTotal = Printed(doc, "dbInvoiceTotal");
         billPaid = Printed(doc, "dbReceiptTotal");
+        billDue = Printed(doc, "dbBalanceDue");
     });
     account->btnPrint->click();
     EXPECT_GT(QFileInfo(billPdf).size(), 0);
@@ -302,15 +355,18 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(billCode, "G0121");
     EXPECT_EQ(billTotal, "1,150.00");
     EXPECT_EQ(billPaid, "-30.00");
+    EXPECT_EQ(billDue, "1,120.00");
 
     // File > Rollover closes last month; the statement run of that month lists the patient owing $1,120.00.
     testsupport::OnModal([](QDialog &d) {
         auto &rollover = dynamic_cast<TfmRollover &>(d);
+        testsupport::Answer(mrOk);
         rollover.btnStartClick();
         return rollover.result();
     });
     main.Rollover1->trigger();
     EXPECT_EQ(program.Main()->PeriodStart(), FromQDate(visitDay));
+    EXPECT_EQ(FormatCurr("0.00", expectBalancesAgree("after the rollover")), "1120.00");
     testsupport::OnModal([](QDialog &d) {
         auto &providers = dynamic_cast<TfmBillingProviders &>(d);
         EXPECT_TRUE(providers.cdsLookUp->Locate("BILLINGPROVIDERPK", TValue(1)));

@@ -904,6 +904,7 @@ TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshes
     Rights().ReRoll = 0;
     testsupport::OnModal([](QDialog &d) {
         auto &rollover = dynamic_cast<TfmRollover &>(d);
+        testsupport::Answer(mrOk);
         rollover.btnStartClick();
         return rollover.result();
     });

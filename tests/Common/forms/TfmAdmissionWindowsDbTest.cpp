@@ -462,6 +462,18 @@ TEST_F(TAdmissionWindowsDbTest, AnAdmittingDiagnosisSavedInICD10ModeOpensAsAdmDi
     form.FormShow();
     EXPECT_TRUE(form.rbVisitReason->isChecked());
     EXPECT_EQ(form.cdsAdmission->FieldByName("ADMDIAGTYPE").AsString(), "APR");
+    // A code picked with the box's button is stored as the kind the radio buttons name.
+    TServiceGuard<std::function<bool(TCodeChoice &)>> guard(PickICD10Diagnosis, [this](TCodeChoice &c) {
+        c.CodeSetPK = ICD10Diagnosis;
+        c.Code = "E119";
+        c.FormattedCode = "E11.9";
+        return true;
+    });
+    form.beAdmittingDiagnosisButtonClick();
+    EXPECT_EQ(form.cdsAdmission->FieldByName("ADMDIAGTYPE").AsString(), "APR");
+    form.rbAdmDiag->click();
+    form.beAdmittingDiagnosisButtonClick();
+    EXPECT_EQ(form.cdsAdmission->FieldByName("ADMDIAGTYPE").AsString(), "ABJ");
 }
 
 TEST_F(TAdmissionWindowsDbTest, WithoutTheEditRightAnAdmissionOpensReadOnlyAndRefusesChanges)

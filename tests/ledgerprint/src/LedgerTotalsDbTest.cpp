@@ -5,6 +5,7 @@
 #include "LedgerprintTestHelpers.h"
 
 #include "ClientDataSet.h"
+#include "Format.h"
 #include "FamilyReports.h"
 #include "PeriodReports.h"
 #include "TfmARReports.h"
@@ -268,4 +269,41 @@ TEST_F(DemoMonthEndTest, ThisMonthsFiguresAgreeWithTheAccountsReceivableReport)
     EXPECT_EQ(SumOf(*payers.cdsInvoices, "TOTAL"), total("InvoiceTotal"));
     TfmReceiptsByPhysician receipts(nullptr, month.From, month.To, 1);
     EXPECT_EQ(SumOf(*receipts.cdsReceipts, "RECEIPTTOTAL"), total("ReceiptTotal"));
+}
+
+// The demo is made with its past month closed: each patient's stored balance of the month before the open one is
+// what the receivables report by patient shows at that month's end.
+TEST_F(DemoMonthEndTest, TheClosedMonthsBalancesAreTheReceivablesAtItsEnd)
+{
+    const QDate today = QDate::currentDate();
+    const TDateTime periodStart = FromQDate(QDate(today.year(), today.month(), 1).addMonths(-1));   // the demo's open month
+    ASSERT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM PRACTICE_SYSTEM WHERE PERIODSTART = :D",
+                                {{"D", DateTimeValue(periodStart)}}).toInt(), 1);
+    TfmARByPatient report(nullptr);
+    report.BuildReport(1, periodStart - 1);
+    std::map<QString, Currency> reported, stored;
+    for (int r = 0; r < report.cdsReport.Count(); ++r)
+        reported[report.cdsReport.Text(r, "LNAME").trimmed()] += report.cdsReport.Money(r, "OUTSTANDING");
+    TClientDataSet balances(MainConnection);
+    balances.SetCommandText("SELECT PATIENT.LNAME, PATIENTBALANCE.* FROM PATIENTBALANCE JOIN PATIENT ON "
+                            "PATIENT.PATIENTPK = PATIENTBALANCE.PATIENTPK WHERE BILLINGPROVIDERPK = 1 AND PERIODSTARTDATE = :D");
+    balances.ParamByName("D").SetAsDateTime(IncMonth(periodStart, -1));
+    balances.Open();
+    for (balances.First(); !balances.Eof(); balances.Next()) {
+        Currency sum;
+        for (const char *b : {"BALCURRENT", "BAL30", "BAL60", "BAL90", "BAL120", "BAL150", "BAL180", "BAL210", "BAL240",
+                              "BAL270", "BAL300", "BAL330", "BAL360"})
+            sum += balances.FieldByName(b).AsCurrency();
+        if (sum != Currency()) stored[balances.FieldByName("LNAME").AsString().trimmed()] += sum;
+    }
+    const auto shown = [](const std::map<QString, Currency> &AByName) {
+        std::string text;
+        for (const auto &[name, amount] : AByName) text += (name + " " + FormatCurr("0.00", amount) + "; ").toStdString();
+        return text;
+    };
+    EXPECT_FALSE(reported.empty());
+    EXPECT_EQ(shown(stored), shown(reported));
+    // The ledger starts in that month, so nothing older is left out of its balances.
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM TX WHERE LINETYPE = 0 AND TRANSACTIONDATE < :D",
+                                {{"D", DateTimeValue(IncMonth(periodStart, -1))}}).toInt(), 0);
 }

@@ -128,8 +128,13 @@ TEST_F(TRolloverDbTest, MonthAgesEveryBalanceLinksPrepaymentsAndAdvancesThePerio
     TfmRollover rollover(nullptr, -1, -1, false, -1.0, -1.0);
     EXPECT_EQ(rollover.windowTitle(), "Rollover");
     EXPECT_EQ(rollover.PeriodEnd(), EncodeDate(2024, 3, 31));
+    // Start asks, naming the month and the billing provider, and says at the end what it did.
+    testsupport::Answer(mrOk);
     rollover.btnStartClick();
-    EXPECT_TRUE(testsupport::Shown().empty()) << testsupport::ShownTexts().join('\n').toStdString();
+    EXPECT_EQ(testsupport::ShownTexts(),
+              QStringList({"Rollover from 3/1/2024 to 3/31/2024?\nBilling provider: Riverside, Ann",
+                           "Rollover finished: 1 month(s) closed (3/1/2024 to 3/31/2024), 3 balance row(s) written.\n"
+                           "The billing period now starts 4/1/2024."}));
     EXPECT_EQ(rollover.result(), mrOk);
     EXPECT_TRUE(rollover.btnStart->isEnabled());
 
@@ -153,7 +158,9 @@ TEST_F(TRolloverDbTest, MonthAgesEveryBalanceLinksPrepaymentsAndAdvancesThePerio
     EXPECT_EQ(again.windowTitle(), "Rollover Patient: Aging, Pat");
     testsupport::Answer(mrOk);
     again.btnStartClick();
-    EXPECT_EQ(testsupport::ShownTexts().last(), "Rollover from 3/1/2024 to 3/31/2024?");
+    EXPECT_EQ(testsupport::ShownTexts().mid(2),
+              QStringList({"Rollover from 3/1/2024 to 3/31/2024?\nBilling provider: Riverside, Ann",
+                           "Rollover finished: 1 month(s) closed (3/1/2024 to 3/31/2024), 1 balance row(s) written."}));
     EXPECT_EQ(again.result(), mrOk);
     EXPECT_EQ(Balance(aging, March()), QStringList({"BALCURRENT=276", "BAL30=70", "BAL360=8"}));
     EXPECT_EQ(BalanceRows(), 5);
@@ -170,6 +177,7 @@ TEST_F(TRolloverDbTest, APeriodClosesOnlyAfterItsLastDay)
     EXPECT_NE(rollover.result(), mrOk);
     EXPECT_EQ(BalanceRows(), 0);
     FakeToday = EncodeDate(2024, 4, 1);
+    testsupport::Answer(mrOk);
     rollover.btnStartClick();
     EXPECT_EQ(rollover.result(), mrOk);
     EXPECT_EQ(StoredPeriodStart(), EncodeDate(2024, 4, 1));
@@ -182,6 +190,7 @@ TEST_F(TRolloverDbTest, NarrowedRunsKeepThePeriodAndAMonthRolledElsewhereIsUndon
     Add({AddPatient("Two"), 0, EncodeDate(2024, 3, 6), 20, "INV2"});
     {
         TfmRollover rollover(nullptr, one, FProvider, false, -1.0, -1.0);
+        testsupport::Answer(mrOk);
         rollover.btnStartClick();
         EXPECT_EQ(rollover.result(), mrOk);
         EXPECT_EQ(BalanceRows(), 1);
@@ -191,9 +200,11 @@ TEST_F(TRolloverDbTest, NarrowedRunsKeepThePeriodAndAMonthRolledElsewhereIsUndon
     TfmRollover rollover(nullptr, -1, -1, false, -1.0, -1.0);
     Conn().ExecSQL("UPDATE PRACTICE_SYSTEM SET PERIODSTART = :D", {{"D", DateTimeValue(EncodeDate(2024, 4, 1))}});
     Conn().ExecSQL("DELETE FROM PATIENTBALANCE");
+    testsupport::ClearShown();
+    testsupport::Answer(mrOk);
     rollover.btnStartClick();
-    ASSERT_EQ(testsupport::Shown().size(), 1u);
-    EXPECT_TRUE(testsupport::Shown()[0].Text.startsWith("The billing period start was changed by another user"));
+    ASSERT_EQ(testsupport::Shown().size(), 2u);
+    EXPECT_TRUE(testsupport::Shown()[1].Text.startsWith("The billing period start was changed by another user"));
     EXPECT_NE(rollover.result(), mrOk);
     EXPECT_TRUE(rollover.btnStart->isEnabled());
     EXPECT_EQ(BalanceRows(), 0);

@@ -181,6 +181,27 @@ TEST_F(TWorkspaceDbTest, APatientWithoutVisitsStillShowsWhatHasNoVisit)
     EXPECT_EQ(form->tvInvoices->EmptyText(), "");
 }
 
+// Ledger rows the clerk must see although a payer or a visit is missing from them: the list holds every invoice
+// of the patient, and what is outstanding sums to the ledger.
+TEST_F(TWorkspaceDbTest, InvoicesWithoutAPayerOrAVisitAreListed)
+{
+    const int patient = AddPatient("Smith", "Anna", "A100");
+    const int admission = AddAdmission(patient, Day(2024, 1, 20));
+    AddInvoice(patient, admission, "00000000000000000001", Day(2024, 1, 20), Currency(100));
+    AddInvoice(patient, admission, "I2", Day(2024, 1, 21), Currency(2424), {{"INSURANCEPK", NullValue(ftInteger)}});
+    AddInvoice(patient, 0, "00000000000000000003", Day(2024, 1, 22), Currency(25), {{"INSURANCEPK", NullValue(ftInteger)}});
+    auto form = Open(patient);
+    QStringList invoices;
+    Currency outstanding;
+    TClientDataSet &ds = *form->cdsInvoices;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        invoices << ds.FieldByName("INVOICENO").AsString();
+        outstanding += ds.FieldByName("Outstanding").AsCurrency();
+    }
+    EXPECT_EQ(invoices, (QStringList{"00000000000000000001", "I2", "00000000000000000003"}));
+    EXPECT_EQ(outstanding, Currency(2549));
+}
+
 TEST_F(TWorkspaceDbTest, FiltersByTheSelectedVisitAndTheBillingProvider)
 {
     const int second = AddBillingProvider("SEC", "Second", "Sam");

@@ -143,6 +143,25 @@ TEST_F(TfmInvoiceHeaderDetailDbTest, EdgesOfANewInvoice)
     EXPECT_EQ(Count("LINETYPE = 1"), 0);
 }
 
+// A second invoice of the visit bills only what no invoice bills yet; the first keeps its lines when re-synced.
+TEST_F(TfmInvoiceHeaderDetailDbTest, AServiceAlreadyInvoicedIsNotPulledIntoAnotherInvoiceOfTheVisit)
+{
+    const int first = SaveNewInvoice();
+    const int later = AddServiceEvent(Visit, AddCode("J2405", "Ondansetron"), Admitted + 1, Currency(12), 2);
+    auto d = Open(-1);
+    EXPECT_EQ(Column(*d->cdsLines, "ITEM"), QStringList{"J2405:Ondansetron"});
+    EXPECT_EQ(Header(*d, "TOTAL").AsCurrency(), Currency(24));
+    Answer(mrYes);
+    ASSERT_TRUE(d->SaveInvoice());
+    EXPECT_EQ(Count("LINETYPE = 1 AND SERVICEEVENTPK = :E", {{"E", KneeEvent}}), 1);
+    EXPECT_EQ(Count("LINETYPE = 1 AND SERVICEEVENTPK = :E", {{"E", later}}), 1);
+
+    Rights().InvoiceReSync = 2;
+    auto again = Open(first);
+    again->btnReSync->click();
+    EXPECT_EQ(Column(*again->cdsLines, "ITEM"), (QStringList{"27447-LT:Knee replacement", "A6402:Gauze"}));
+}
+
 TEST_F(TfmInvoiceHeaderDetailDbTest, PickingAnotherVisitReplacesTheLinesTypesAndGroups)
 {
     const int office = AddAdmission(Patient, EncodeDate(2024, 4, 2), 0, 0, OfficeType);

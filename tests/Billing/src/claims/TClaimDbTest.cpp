@@ -139,9 +139,19 @@ TEST_F(TClaimDbTest, ReceiverGetsTheBillableClaimsOfItsPayers)
     EXPECT_EQ(Keys(Unsent(1, false, 0, 1)), (std::vector<int>{institutional}));
     EXPECT_EQ(Unsent(3), nullptr);
 
+    // Office claims have no admission date: their lines' dates of service place them.
+    const auto officeClaim = [&](TDateTime served) {
+        const int k = AddClaim({});
+        Exec("UPDATE PCLAIM SET ADMITDATE = NULL WHERE PCLAIMPK = :K", {{"K", k}});
+        Exec("UPDATE SERVICEPCLAIM SET SERVICEDATE = :D WHERE PCLAIMPK = :K", {{"K", k}, {"D", DateTimeValue(served)}});
+        return k;
+    };
+    const int office = officeClaim(EncodeDate(2025, 3, 31) + 0.5);
+    officeClaim(EncodeDate(2025, 4, 1));
+
     // by admission date, sent claims too
     auto byDate = TClaims::GetAllForDateRange({}, {}, {}, {}, 1, 0, 1, EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), false);
-    EXPECT_EQ(Keys(byDate), (std::vector<int>{lakeside, prairie, sent, icd10Null}));
+    EXPECT_EQ(Keys(byDate), (std::vector<int>{lakeside, prairie, sent, icd10Null, office}));
 }
 
 // A claim for the admission's other coverage is listed with that payer, as the 837 bills it.

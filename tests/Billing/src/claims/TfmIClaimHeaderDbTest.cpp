@@ -163,6 +163,7 @@ TEST_F(TIClaimDbTest, NewClaimTakesItsCodesFromTheAdmission)
     EXPECT_FALSE(w->Editing());
     EXPECT_EQ(w->windowTitle(), "Intitutional Claim Header");
     EXPECT_EQ(c.FieldByName("X12TYPE").AsInteger(), 1);
+    EXPECT_FALSE(w->ckbdbOutpatientProcedureAsLineItem->isChecked()) << "ticked, an outpatient claim is refused";
     EXPECT_EQ(c.FieldByName("SHOWTOTAL").AsString(), "F");
     EXPECT_EQ(c.FieldByName("ICD10").AsInteger(), 0);
     EXPECT_EQ(c.FieldByName("STATEMENTFROM").AsDateTime(), EncodeDate(2025, 3, 10));
@@ -289,6 +290,15 @@ TEST_F(TIClaimDbTest, CodePanelsAreStoredAsSegmentsAndReadBack)
     EXPECT_EQ(Column(key, "PRINCIPALPROC"), "") << "a principal procedure without a code is not stored";
     EXPECT_EQ(Column(key, "OTHERPROC"), "");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERVICEPCLAIM WHERE PCLAIMPK = :K AND POS = '1'", {{"K", key}}).toInt(), 1);
+
+    // Opened by its key alone, as from a transmission, the claim reads its own invoice.
+    Exec("UPDATE TX SET TOTAL = 329 WHERE TRANSACTIONPK = 80");
+    {
+        const TfmIClaimHeader byKey(nullptr, key, QString(), false, 2, 0);
+        EXPECT_EQ(byKey.cdsInvoice->FieldByName("INVOICENO").AsString(), InvoiceNo);
+        EXPECT_EQ(byKey.cdsInvoice->FieldByName("TOTAL").AsCurrency(), Currency(329));
+    }
+    Exec("UPDATE TX SET TOTAL = 0 WHERE TRANSACTIONPK = 80");
 
     auto again = Open(key);
     EXPECT_TRUE(again->Editing());

@@ -386,6 +386,12 @@ TEST_F(TBuilderDbTest, GoldenInstitutional5010SetAndInterchangeEnvelope)
     EXPECT_FALSE(oneLine.contains('\r') || oneLine.contains('\n'));
     EXPECT_EQ(QByteArray(withBreaks).replace("\r\n", ""), oneLine);
     EXPECT_EQ(flat.BytesWritten(), oneLine.size());
+
+    // A folder that does not exist: the message names the file and the system's reason.
+    const QString nowhere = QDir(testsupport::TempDir()).filePath("no-such-folder/claims.837");
+    EXPECT_FALSE(flat.Write(nowhere, false));
+    EXPECT_TRUE(flat.Error().startsWith(QString(CreateFileErrorText) + "\n" + nowhere + ": ")) << flat.Error().toStdString();
+    EXPECT_GT(flat.Error().size(), QString(CreateFileErrorText).size() + nowhere.size() + 3);
 }
 
 // The golden interchange files, one per guide, of the same batch (ICD-9 for 4010): every claim in one set, NPIs

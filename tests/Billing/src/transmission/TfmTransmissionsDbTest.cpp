@@ -123,9 +123,12 @@ TEST_F(TTransmissionWindowsDbTest, NewTransmissionCopiesTheReceiverUnitAndKeepsI
               Scalar("SELECT SECURITYINFO FROM RECEIVER WHERE RECEIVERPK=1").toString());
     EXPECT_EQ(DecryptValue(t.FieldByName("SECURITYINFO").AsString()), "PW1234");
     EXPECT_TRUE(dlg.ebdbSecuritynfo->text().isEmpty());
-    // Not in 5010 mode yet: no group version; the user chooses the standards version, usage and acknowledgement.
-    for (const char *column : {"VERSIONCODE", "ISAVERSION", "USAGE", "ACKREQUESTED"})
-        EXPECT_TRUE(t.FieldByName(column).IsNull()) << column;
+    // The unit's version id and the standards version it belongs to; the claim kind the unit takes. The user
+    // chooses usage and acknowledgement.
+    EXPECT_EQ(t.FieldByName("VERSIONCODE").AsString(), "004010X098A1");
+    EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00401");
+    EXPECT_TRUE(dlg.rbProfessional->isChecked());
+    for (const char *column : {"USAGE", "ACKREQUESTED"}) EXPECT_TRUE(t.FieldByName(column).IsNull()) << column;
     const TDateTime stamp = t.FieldByName("INT_GROUP_TIME").AsDateTime();
     EXPECT_TRUE(SameDate(stamp, Date()));
     int h, m, s, ms;
@@ -136,6 +139,10 @@ TEST_F(TTransmissionWindowsDbTest, NewTransmissionCopiesTheReceiverUnitAndKeepsI
     t.FieldByName("RECEIVERUNITPK").SetAsInteger(InstitutionalUnitPK);
     EXPECT_EQ(dlg.cdsReceiverUnit->FieldByName("RECEIVERUNITCODE").AsString(), "CH01I");
     EXPECT_EQ(dlg.ebdbReceivingUnit->text(), "CH01I");
+    EXPECT_EQ(t.FieldByName("VERSIONCODE").AsString(), "005010X223A2");
+    EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00501");
+    EXPECT_EQ(t.FieldByName("CONTROLSTANDARDSID").AsString(), "^");
+    EXPECT_TRUE(dlg.rbInstitutional->isChecked());
     // The display names of the units.
     EXPECT_EQ(dlg.cbdbReceiver->currentText(), "Clearinghouse A: Institutional (5010, June 2010)");
     EXPECT_EQ(dlg.cbdbReceiver->itemText(0), "Clearinghouse A: Professional (4010)");
@@ -235,11 +242,21 @@ TEST_F(TTransmissionWindowsDbTest, ClosingWithoutSaveAsksFirst)
 
 TEST_F(TTransmissionWindowsDbTest, ChosenClaimsOnly)
 {
+    // An office claim without an admission date shows its date of service, never 1899.
+    Conn().ExecSQL("UPDATE PCLAIM SET ADMITDATE = NULL WHERE PCLAIMPK = 12");
+    Conn().ExecSQL("UPDATE SERVICEPCLAIM SET SERVICEDATE = :D WHERE PCLAIMPK = 12",
+                   {{"D", DateTimeValue(EncodeDate(2025, 3, 4) + 0.25)}});
     auto dlg = ReadyDetail();
     dlg->rbProfessional->setChecked(true);
     dlg->btnSelectClick();
     ASSERT_TRUE(dlg->Claims());
     EXPECT_EQ(dlg->gTransmission->RecordCount(), 2);
+    const QAbstractItemModel &claims = *dlg->gTransmission->SourceModel();
+    QDate officeServed;
+    for (int r = 0; r < claims.rowCount(); ++r)
+        if (claims.index(r, TClaimsDataSource::colPK).data().toInt() == 12)
+            officeServed = claims.index(r, TClaimsDataSource::colDOS).data().toDate();
+    EXPECT_EQ(officeServed, QDate(2025, 3, 4));
     EXPECT_EQ(dlg->GetIncludedClaimKeys(), "");   // nothing included after Select
     dlg->ppmiIncludeAllClick();
     EXPECT_EQ(dlg->GetIncludedClaimKeys(), "11,12");
