@@ -544,12 +544,14 @@ TColorValue TfmView::DefaultColour(TSchedulerStyle AStyle)
 
 void TfmView::LoadColours()
 {
+    std::array<TColorValue, SchedulerStyleCount> colours;
     for (int i = 0; i < SchedulerStyleCount; ++i) {
         const QString stored = ReadSetting("View", ColourKeys[i]).trimmed();
         bool ok = false;
         const qint64 value = stored.toLongLong(&ok);
-        scMain->SetStyleColor(TSchedulerStyle(i), ok && value != -1 ? TColorValue(value) : DefaultColour(TSchedulerStyle(i)));
+        colours[size_t(i)] = ok && value != -1 ? TColorValue(value) : DefaultColour(TSchedulerStyle(i));
     }
+    scMain->SetStyleColors(colours);
 }
 
 void TfmView::SaveColours()
@@ -560,8 +562,9 @@ void TfmView::SaveColours()
 
 void TfmView::SetDefaultColours()
 {
-    for (int i = 0; i < SchedulerStyleCount; ++i)
-        scMain->SetStyleColor(TSchedulerStyle(i), DefaultColour(TSchedulerStyle(i)));
+    std::array<TColorValue, SchedulerStyleCount> colours;
+    for (int i = 0; i < SchedulerStyleCount; ++i) colours[size_t(i)] = DefaultColour(TSchedulerStyle(i));
+    scMain->SetStyleColors(colours);
 }
 
 void TfmView::UpdateColourSwatches()
