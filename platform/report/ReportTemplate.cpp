@@ -424,3 +424,40 @@ TReportTemplate TReportTemplate::FromJson(const QByteArray &json)
     TemplateFields(r, t);
     return t;
 }
+
+namespace {
+void CollectBodyWarnings(const TReportBody &ABody, QStringList &AOut);
+
+void CollectBandWarnings(const TReportBand &ABand, QStringList &AOut)
+{
+    for (const TReportComponent &c : ABand.Components) {
+        if (c.Kind != TComponentKind::SubReport) continue;
+        if (c.SubBody().Pipeline.trimmed().isEmpty())
+            AOut << QString("The sub-report %1 has no data pipeline: it prints its bands once, without rows. Choose its "
+                            "pipeline in the properties.")
+                        .arg(c.Name.isEmpty() ? QString("without a name") : c.Name);
+        CollectBodyWarnings(c.SubBody(), AOut);
+    }
+    for (const TReportBand &child : ABand.Children) CollectBandWarnings(child, AOut);
+}
+
+void CollectBodyWarnings(const TReportBody &ABody, QStringList &AOut)
+{
+    CollectBandWarnings(ABody.Title, AOut);
+    for (const TReportGroup &g : ABody.Groups) {
+        CollectBandWarnings(g.Header, AOut);
+        CollectBandWarnings(g.Footer, AOut);
+    }
+    CollectBandWarnings(ABody.Detail, AOut);
+    CollectBandWarnings(ABody.Summary, AOut);
+}
+} // namespace
+
+QStringList TReportTemplate::DesignWarnings() const
+{
+    QStringList out;
+    CollectBandWarnings(PageHeader, out);
+    CollectBodyWarnings(Body, out);
+    CollectBandWarnings(PageFooter, out);
+    return out;
+}

@@ -23,6 +23,13 @@ private:
     QString FMessage;
 };
 
+// The user cancelled the report while it was being made.
+class EReportCancelled : public EReportError
+{
+public:
+    EReportCancelled() : EReportError("The report was cancelled.") {}
+};
+
 // A script that failed: where (Source is "Band.Event", "Component.Event" or "Report.Event"), on which line
 // of that script (0 when unknown), and the script engine's message.
 class EReportScriptError : public EReportError
@@ -244,6 +251,10 @@ struct TReportTemplate
     QByteArray ToJson() const;
     // Throws EReportError for a document that is not one of our templates or is from a newer version.
     static TReportTemplate FromJson(const QByteArray &json);
+
+    // What the designer warns of before a report prints otherwise than its author meant: each sub-report that has
+    // no data pipeline, whose bands then print once without rows.
+    QStringList DesignWarnings() const;
 };
 
 // The names an enumeration's values have in the stored template, in the order of the values.
