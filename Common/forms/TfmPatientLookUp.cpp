@@ -493,11 +493,11 @@ QString TfmPatientLookUp::VisibilityFilter(TParamValues &AParams) const
     if (!cbIncludeCandidates->isChecked()) sql += " AND (CANDIDATE = 0 OR CANDIDATE IS NULL)";
     if (cbOnlyShowActive->isChecked()) sql += " AND (ISACTIVE = 'T' OR ISACTIVE IS NULL)";
     if (FUserID != 1 && UserRights().PatientAccess != 2) {
-        // Patients in no caseload, or in one of the user's providers': two look-ups of CASELOAD's key per row read,
-        // the common case first.
-        sql += " AND (NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK) OR EXISTS "
-               "(SELECT 1 FROM CASELOAD INNER JOIN PROVIDERUSERLINK ON PROVIDERUSERLINK.PROVIDERPK = CASELOAD.PROVIDERPK "
-               "WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK AND PROVIDERUSERLINK.UserID = :USERID))";
+        // Patients in no caseload (no row: NULL), or in one of the user's providers' (1): one look-up of CASELOAD's
+        // key per row read. The EXISTS form made the server read every caseload into a hash for each keystroke.
+        sql += " AND COALESCE((SELECT MAX(CASE WHEN PROVIDERUSERLINK.PROVIDERPK IS NULL THEN 0 ELSE 1 END) FROM CASELOAD "
+               "LEFT JOIN PROVIDERUSERLINK ON PROVIDERUSERLINK.PROVIDERPK = CASELOAD.PROVIDERPK AND "
+               "PROVIDERUSERLINK.UserID = :USERID WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK), 1) = 1";
         AParams.push_back({"USERID", FUserID});
     }
     return sql;

@@ -189,13 +189,14 @@ TEST_F(TfmPatientLookUpDbTest, UsersWithoutPatientAccessSeeTheirCaseloadsAndPati
     const int mine = AddPatient("P1", "Smith", "Al");
     const int others = AddPatient("P2", "Smith", "Bo");
     const int nobodys = AddPatient("P3", "Smith", "Cy");
+    const int shared = AddPatient("P4", "Smith", "Di");
     const int provider = fixture::AddProvider(Conn(), "Ann", "Reyes");
     const int other = fixture::AddProvider(Conn(), "Bob", "Stone");
-    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (7, :P)", {{"P", provider}});
-    Conn().ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) VALUES (:A, :P), (:B, :O)",
-                   {{"A", mine}, {"P", provider}, {"B", others}, {"O", other}});
+    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (7, :P), (8, :O)", {{"P", provider}, {"O", other}});
+    Conn().ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) VALUES (:A, :P), (:B, :O), (:S, :O), (:S, :P)",
+                   {{"A", mine}, {"P", provider}, {"B", others}, {"O", other}, {"S", shared}});
     const struct { int User; int Access; QList<int> Seen; } cases[] = {
-        {7, 1, {mine, nobodys}}, {7, 2, {mine, others, nobodys}}, {1, 0, {mine, others, nobodys}}};
+        {7, 1, {mine, nobodys, shared}}, {7, 2, {mine, others, nobodys, shared}}, {1, 0, {mine, others, nobodys, shared}}};
     for (const auto &c : cases) {
         Rights().PatientAccess = c.Access;
         TfmPatientLookUp f(nullptr, 0, c.User, false);
