@@ -1,9 +1,10 @@
-// The patient look-up typed into letter by letter, against the raw query of each keystroke.
-//   bench_patient_search <patients> [sqlite|pg]      e.g. 100000; pg: a throwaway database on the server that
-//                                                    VELMORA_TEST_PG names (scripts/test's form), dropped after
-// One line an engine: the raw query (the look-up's columns, the same search-key condition, every value read through
-// Qt SQL) and the look-up's own search as typed (the query, its grid and detail panel), p50 and p95 per keystroke,
-// and the ratio of the p50s.
+// The patient look-up typed into letter by letter, against the raw query of the rows each keystroke shows.
+//   bench_patient_search [--patients N]      (100000 when not given) on SQLite, and on PostgreSQL too when
+//                                            VELMORA_TEST_PG names a server (scripts/test's form): a throwaway
+//                                            database there, dropped after
+// One line an engine and user kind (the administrator, a user limited to caseloads): the raw query (the look-up's
+// own statement and values, every value read through Qt SQL) and the look-up's search as typed until its grid is
+// painted, p50 and p95 per keystroke, and the median of the keystrokes' ratios.
 #include "BenchSupport.h"
 #include "CommonRoutines.h"
 #include "Procedures.h"
@@ -12,6 +13,7 @@
 #include "TRadioGroup.h"
 #include "TfmPatientLookUp.h"
 #include "TdmMain.h"
+#include "TDBGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -67,25 +70,34 @@ void Seed(TSQLConnection &AConn, int APatients)
     else AConn.ExecSQL("ANALYZE");
 }
 
-// The look-up's columns with its search-key condition for a last name, every value read.
-void RawQuery(TSQLConnection &AConn, const QString &ATyped)
+// The raw query of the rows shown: the look-up's own statement and values through Qt SQL, every value read.
+void RawQuery(TSQLConnection &AConn, const QString &ASQL, const TParamValues &AParams)
 {
-    const QString key = TfmPatientLookUp::SearchKey(ATyped);
-    QString next = key;
-    next.back() = QChar(char16_t(next.back().unicode() + 1));
     QSqlQuery q(AConn.Database());
     q.setForwardOnly(true);
-    q.prepare("SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName, FNAME, SSN, COLLECTIONS, RESTRICTED, LAWSUIT FROM PATIENT "
-              "WHERE LNAMESEARCH >= :F AND LNAMESEARCH < :T AND (CANDIDATE = 0 OR CANDIDATE IS NULL) "
-              "AND (ISACTIVE = 'T' OR ISACTIVE IS NULL) ORDER BY LNAME, FNAME");
-    q.bindValue(":F", key);
-    q.bindValue(":T", next);
+    q.prepare(ASQL);
+    for (const auto &[name, value] : AParams) q.bindValue(":" + name, value.Data);
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
     qint64 values = 0;
     const int columns = q.record().count();
     while (q.next())
         for (int i = 0; i < columns; ++i) values += q.value(i).isValid();
     if (values < 0) std::puts("");
+}
+
+// A user who sees only the patients of his providers' caseloads and those in none: every tenth patient is in
+// another provider's caseload, every twentieth in his.
+constexpr int LimitedUser = 7;
+void SeedCaseloads(TSQLConnection &AConn, int APatients)
+{
+    TDBTransaction tx(AConn);
+    AConn.ExecSQL("INSERT INTO PROVIDER (PROVIDERPK, LASTORGNAME, FNAME, INTERNAL, ISACTIVE) VALUES (1, 'Reyes', 'Ann', 'T', 'T'), "
+                  "(2, 'Stone', 'Bob', 'T', 'T')");
+    AConn.ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (:U, 1)", {{"U", LimitedUser}});
+    AConn.ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) SELECT PATIENTPK, CASE WHEN PATIENTPK % 20 = 0 THEN 1 ELSE 2 "
+                  "END FROM PATIENT WHERE PATIENTPK % 10 = 0 AND PATIENTPK <= :N", {{"N", APatients}});
+    tx.Commit();
+    AConn.ExecSQL("ANALYZE");
 }
 
 // What a user types: a few last names, a letter at a time.
@@ -105,32 +117,48 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
     conn.Open();
     CreateSchema(conn, TDatabaseKind::Main);
     Seed(conn, APatients);
+    SeedCaseloads(conn, APatients);
     MainConnection = &conn;
     {
         TdmMain module(nullptr, true);
-        TfmPatientLookUp form(nullptr, 0, 1, false);   // the administrator: no caseload condition
-        form.rgSearch->SetItemIndex(1);
-        form.rgSearchClick();
-        form.rbSearchAsIType->setChecked(true);
-        form.cbOnlyShowActive->setChecked(true);
-        QLineEdit *box = form.SearchBox();
-        const QStringList typed = Keystrokes();
-        std::vector<double> raw, lookUp;
-        for (const QString &text : typed) {
-            raw.push_back(bench::Measure(1, [&] { RawQuery(conn, text); }).Ms);
-            lookUp.push_back(bench::Measure(1, [&] {
-                box->setText(text);
-                emit box->textEdited(text);
-            }).Ms);
+        for (const bool limited : {false, true}) {
+            module.MySecurity.PatientAccess = limited ? 1 : 2;
+            TfmPatientLookUp form(nullptr, 0, limited ? LimitedUser : 1, false);   // user 1: the administrator
+            form.rgSearch->SetItemIndex(1);
+            form.rgSearchClick();
+            form.rbSearchAsIType->setChecked(true);
+            form.cbOnlyShowActive->setChecked(true);
+            form.show();
+            QLineEdit *box = form.SearchBox();
+            const QStringList typed = Keystrokes();
+            std::vector<double> raw, lookUp, ratios;
+            for (const QString &text : typed) {
+                lookUp.push_back(bench::Measure(1, [&] {
+                    box->setText(text);
+                    emit box->textEdited(text);
+                    form.tvPatient->viewport()->repaint();   // until painted
+                }).Ms);
+                TParamValues params;
+                const QString sql = form.SearchQuery(params, TfmPatientLookUp::PageRows);
+                raw.push_back(bench::Measure(1, [&] { RawQuery(conn, sql, params); }).Ms);
+                ratios.push_back(lookUp.back() / raw.back());
+            }
+            std::printf("bench_patient_search %s %s, %d patients, %lld keystrokes: raw query p50 %.2f ms p95 %.2f ms, "
+                        "look-up until painted p50 %.2f ms p95 %.2f ms, ratio %.2f\n",
+                        AEngine, limited ? "limited user" : "administrator", APatients,
+                        static_cast<long long>(typed.size()), bench::Percentile(raw, 0.5), bench::Percentile(raw, 0.95),
+                        bench::Percentile(lookUp, 0.5), bench::Percentile(lookUp, 0.95), bench::Percentile(ratios, 0.5));
+            std::fflush(stdout);
         }
-        const double rawP50 = bench::Percentile(raw, 0.5), lookUpP50 = bench::Percentile(lookUp, 0.5);
-        std::printf("bench_patient_search %s %d patients, %lld keystrokes: raw query p50 %.2f ms p95 %.2f ms, look-up "
-                    "p50 %.2f ms p95 %.2f ms, ratio %.2f\n",
-                    AEngine, APatients, static_cast<long long>(typed.size()), rawP50, bench::Percentile(raw, 0.95),
-                    lookUpP50, bench::Percentile(lookUp, 0.95), lookUpP50 / rawP50);
-        std::fflush(stdout);
     }
     MainConnection = nullptr;
+}
+
+int Option(int argc, char **argv, const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::max(1, atoi(argv[i + 1]));
+    return fallback;
 }
 
 } // namespace
@@ -138,40 +166,38 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int patients = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    const QString engine = argc > 2 ? QString(argv[2]) : QString("sqlite");
+    const int patients = Option(argc, argv, "--patients", 100000);
     QTemporaryDir dir;
     bench::KeepSettingsIn(dir.path());
     SetApplicationName("Billing");
     RegisterDatabaseProcedures();
-    if (engine == "pg") {
-        TConnectionProfile server = TConnectionProfile::FromConnInfo(qEnvironmentVariable("VELMORA_TEST_PG"));
-        if (server.Database.isEmpty()) server.Database = "postgres";
-        const QString name = QString("velmora_bench_%1").arg(QCoreApplication::applicationPid());
-        {
-            TSQLConnection admin(server);
-            admin.Open();
-            admin.ExecSQL("CREATE DATABASE " + name);
-        }
-        TConnectionProfile profile = server;
-        profile.Database = name;
-        try {
-            Run(profile, "postgresql", patients);
-        } catch (...) {
-            TSQLConnection admin(server);
-            admin.Open();
-            admin.ExecSQL("DROP DATABASE " + name);
-            throw;
-        }
-        TSQLConnection admin(server);
-        admin.Open();
-        admin.ExecSQL("DROP DATABASE " + name);
-        return 0;
-    }
     TConnectionProfile profile;
     profile.Engine = TEngine::SQLite;
     profile.Database = dir.path() + "/bench_patient_search.db";
     profile.CreateIfMissing = true;
     Run(profile, "sqlite", patients);
+    if (qEnvironmentVariableIsEmpty("VELMORA_TEST_PG")) return 0;
+    TConnectionProfile server = TConnectionProfile::FromConnInfo(qEnvironmentVariable("VELMORA_TEST_PG"));
+    if (server.Database.isEmpty()) server.Database = "postgres";
+    const QString name = QString("velmora_bench_%1").arg(QCoreApplication::applicationPid());
+    const auto drop = [&] {
+        TSQLConnection admin(server);
+        admin.Open();
+        admin.ExecSQL("DROP DATABASE " + name);
+    };
+    {
+        TSQLConnection admin(server);
+        admin.Open();
+        admin.ExecSQL("CREATE DATABASE " + name);
+    }
+    TConnectionProfile pg = server;
+    pg.Database = name;
+    try {
+        Run(pg, "postgresql", patients);
+    } catch (...) {
+        drop();
+        throw;
+    }
+    drop();
     return 0;
 }

@@ -1,47 +1,89 @@
-// The calendar's work week with 20 resources: the time to load its appointments from the embedded database into
-// the control's storage, beside the time to lay them out. The layout must cost no more than the load.
-//   bench_scheduler [appointments]      (5000 when not given)
+// The location view's window of rooms over weeks: its rows read with their note counts, mapped into the calendar's
+// storage and laid out, against the bare read of the same statement's rows stepped with the SQLite C API. Paired
+// rounds; the ratio is the median of the pairs' ratios.
+//   bench_scheduler [--rooms N] [--weeks N]      (20 rooms, 6 weeks when not given: 40 appointments a room a week)
 
+#include "BenchSupport.h"
 #include "ClientDataSet.h"
 #include "Procedures.h"
 #include "SchedulerDataBinding.h"
 #include "SchedulerLayout.h"
 #include "Schema.h"
 #include "SQLConnection.h"
+#include "TfmView.h"
+#include "Values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int Resources = 20;
+constexpr int PerRoomAndWeek = 40;
 const QDate Monday(2026, 3, 2);
 
-void Seed(TSQLConnection &conn, int appointments)
+// The window's appointments, each with one patient (every third with notes), and as many again in the weeks
+// before, so that the date range has to pick its rows out of the table.
+void Seed(TSQLConnection &conn, int rooms, int weeks)
 {
     conn.ExecSQL("INSERT INTO LOCATION (LOCATIONPK, DESCRIPT, LOCATIONID) VALUES (1, 'Main', 'MAIN')");
     TDBTransaction transaction(conn);
-    for (int r = 1; r <= Resources; ++r) {
+    for (int r = 1; r <= rooms; ++r) {
         conn.ExecSQL("INSERT INTO PROVIDER (PROVIDERPK, LASTORGNAME, FNAME, INTERNAL, ISACTIVE) VALUES (:K, :L, 'Pat', 'T', 'T')",
                      {{"K", r}, {"L", QString("Provider %1").arg(r)}});
         conn.ExecSQL("INSERT INTO SUBLOCATION (SUBLOCATIONPK, LOCATIONPK, CODE, DESCRIPT, DELETED) VALUES (:K, 1, :C, :C, 'F')",
                      {{"K", r}, {"C", QString("OR%1").arg(r)}});
     }
-    // Spread over the five days and eleven hours, so the rooms' days are crowded and overlap.
-    for (int a = 0; a < appointments; ++a) {
+    const int appointments = rooms * weeks * PerRoomAndWeek;
+    for (int a = 0; a < 2 * appointments; ++a) {
+        const int key = a + 1;
+        const int week = a / (rooms * PerRoomAndWeek) - weeks;   // the first half before the window
         const int minute = (a * 37) % (5 * 11 * 60);
-        const QDateTime start(Monday.addDays(minute / (11 * 60)), QTime(7, 0).addSecs((minute % (11 * 60)) * 60));
-        conn.ExecSQL("INSERT INTO APPOINTMENT (APPOINTMENTTIME, ENDTIME, PROVIDERPK, SUBLOCATIONPK, CAPTION, "
-                     "RELATEDPATIENT, GRP, APPOINTMENTSTATE) VALUES (:S, :E, :P, :R, :C, 'T', 'F', 2)",
-                     {{"S", DateTimeValue(FromQDateTime(start))},
+        const QDateTime start(Monday.addDays(7 * week + minute / (11 * 60)), QTime(7, 0).addSecs((minute % (11 * 60)) * 60));
+        conn.ExecSQL("INSERT INTO PATIENT (PATIENTPK, LNAME, FNAME, COMMENTS) VALUES (:K, :L, 'Pat', :C)",
+                     {{"K", key}, {"L", QString("Patient %1").arg(key)},
+                      {"C", a % 3 == 0 ? TValue(QString("Note %1").arg(key)) : TValue()}});
+        conn.ExecSQL("INSERT INTO APPOINTMENT (APPOINTMENTPK, APPOINTMENTTIME, ENDTIME, PROVIDERPK, SUBLOCATIONPK, CAPTION, "
+                     "RELATEDPATIENT, GRP, APPOINTMENTSTATE) VALUES (:K, :S, :E, :P, :R, :C, 'T', 'F', 2)",
+                     {{"K", key}, {"S", DateTimeValue(FromQDateTime(start))},
                       {"E", DateTimeValue(FromQDateTime(start.addSecs(((a % 4) + 1) * 30 * 60)))},
-                      {"P", a % Resources + 1}, {"R", (a / 3) % Resources + 1}, {"C", QString("Case %1").arg(a)}});
+                      {"P", a % rooms + 1}, {"R", (a / 3) % rooms + 1}, {"C", QString("Case %1").arg(a)}});
+        conn.ExecSQL("INSERT INTO APPOINTMENTGROUP (APPOINTMENTPK, PATIENTPK) VALUES (:K, :K)", {{"K", key}});
     }
     transaction.Commit();
+}
+
+// The floor: every column of every row of the statement, stepped once.
+size_t BareRead(sqlite3 *db, const QByteArray &sql, const QByteArray &from, const QByteArray &to)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+    sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, ":MINDATETIME"), from.constData(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, ":MAXDATETIME"), to.constData(), int(to.size()), SQLITE_STATIC);
+    size_t rows = 0, bytes = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) bytes += size_t(sqlite3_column_bytes(stmt, c));
+            else bytes += size_t(sqlite3_column_int64(stmt, c) & 1);
+        }
+    }
+    sqlite3_finalize(stmt);
+    static volatile size_t sink;
+    sink = bytes;
+    return rows;
+}
+
+int Option(int argc, char **argv, const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::max(1, atoi(argv[i + 1]));
+    return fallback;
 }
 
 } // namespace
@@ -49,10 +91,10 @@ void Seed(TSQLConnection &conn, int appointments)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int appointments = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    const int rooms = Option(argc, argv, "--rooms", 20);
+    const int weeks = Option(argc, argv, "--weeks", 6);
     QTemporaryDir dir;
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        for (auto scope : {QSettings::SystemScope, QSettings::UserScope}) QSettings::setPath(format, scope, dir.path());
+    bench::KeepSettingsIn(dir.path());
     TConnectionProfile profile;
     profile.Engine = TEngine::SQLite;
     profile.Database = dir.path() + "/bench_scheduler.db";
@@ -61,51 +103,78 @@ int main(int argc, char **argv)
     TSQLConnection conn(profile);
     conn.Open();
     CreateSchema(conn, TDatabaseKind::Main);
-    Seed(conn, appointments);
+    Seed(conn, rooms, weeks);
 
-    // Load: the calendar views' rows of the week, read and mapped into the storage.
-    QElapsedTimer timer;
-    timer.start();
-    TClientDataSet events(&conn);
-    events.SetCommandText("SELECT APPOINTMENT.APPOINTMENTPK APPOINTMENTPK, APPOINTMENT.PROVIDERPK PROVIDERPK, "
-                          "APPOINTMENT.SUBLOCATIONPK SUBLOCATIONPK, APPOINTMENT.CAPTION CAPTION, APPOINTMENT.APPOINTMENTTIME "
-                          "APPOINTMENTTIME, APPOINTMENT.ENDTIME ENDTIME, APPOINTMENT.APPOINTMENTSTATE APPOINTMENTSTATE, "
-                          "APPOINTMENT.RELATEDPATIENT RELATEDPATIENT, APPOINTMENT.GRP GRP, SUBLOCATION.DESCRIPT LOCDESCRIPT "
-                          "FROM SUBLOCATION, APPOINTMENT, PROVIDER WHERE APPOINTMENT.SUBLOCATIONPK = SUBLOCATION.SUBLOCATIONPK "
-                          "AND APPOINTMENT.APPOINTMENTTIME<:MAXDATETIME AND APPOINTMENT.APPOINTMENTTIME>=:MINDATETIME AND "
-                          "APPOINTMENT.PROVIDERPK=PROVIDER.PROVIDERPK AND APPOINTMENT.CANCELED IS NULL");
-    events.ParamByName("MINDATETIME").SetAsDateTime(FromQDate(Monday));
-    events.ParamByName("MAXDATETIME").SetAsDateTime(FromQDate(Monday) + 7.0);
-    events.Open();
+    const TDateTime from = FromQDate(Monday), to = FromQDate(Monday) + 7.0 * weeks;
+    const QString sql = TfmView::EventsQuery(TDialect(conn));
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(profile.Database.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+
+    std::vector<TSchedulerResource> resources;
+    for (int r = 1; r <= rooms; ++r) resources.push_back({r, QString("OR%1").arg(r), clDefault, true});
+    QList<QDate> days;
+    for (int d = 0; d < 7 * weeks; ++d) days << Monday.addDays(d);
     TSchedulerFieldMap map;
     map.ID = "APPOINTMENTPK";
     map.Start = "APPOINTMENTTIME";
     map.Finish = "ENDTIME";
     map.Resource = "SUBLOCATIONPK";
-    map.Caption = "CAPTION";
+    map.Caption = "DisplayCaption";
+    map.Message = "APPTMESSAGE";
+    map.EventType = "APPOINTMENTTYPE";
     map.Location = "LOCDESCRIPT";
+    map.Options = "OPTIONS";
     map.State = "APPOINTMENTSTATE";
     map.Custom = {"GRP", "RELATEDPATIENT", "PROVIDERPK"};
-    TSchedulerStorage storage;
-    std::vector<TSchedulerResource> resources;
-    for (int r = 1; r <= Resources; ++r) resources.push_back({r, QString("OR%1").arg(r), clDefault, true});
-    storage.SetResources(resources);
-    storage.SetEvents(EventsFromDataSet(events, map));
-    const double loadMs = timer.nsecsElapsed() / 1e6;
 
-    // Layout: the work week of those rows, the best of five runs.
-    const QList<QDate> days = VisibleDays(TSchedulerViewType::WorkWeek, Monday, TSchedulerCalendar());
-    double layoutMs = 1e300;
-    size_t boxes = 0;
-    for (int run = 0; run < 5; ++run) {
-        timer.restart();
+    // The view's side: the rows with their captions, into the storage, laid out.
+    size_t viewRows = 0, boxes = 0, noted = 0;
+    const auto view = [&] {
+        TClientDataSet events(&conn);
+        events.SetCommandText(sql);
+        events.AddCalcField("DisplayCaption", ftString, 100);
+        events.OnCalcFields = [](TClientDataSet &ds) {
+            const QString caption = ds.FieldByName("CAPTION").AsString();
+            ds.FieldByName("DisplayCaption").SetAsString(ds.FieldByName("NOTECOUNT").AsInteger() > 0 ? "(N) " + caption : caption);
+        };
+        events.ParamByName("MINDATETIME").SetAsDateTime(from);
+        events.ParamByName("MAXDATETIME").SetAsDateTime(to);
+        events.Open();
+        TSchedulerStorage storage;
+        storage.SetResources(resources);
+        storage.SetEvents(EventsFromDataSet(events, map));
         const TTimeLayout layout = LayoutTimeView(storage, days);
-        layoutMs = std::min(layoutMs, timer.nsecsElapsed() / 1e6);
+        viewRows = size_t(storage.Events().size());
         boxes = layout.Boxes.size();
+        noted = size_t(std::count_if(storage.Events().begin(), storage.Events().end(),
+                                     [](const TSchedulerEvent &e) { return e.Caption.startsWith("(N) "); }));
+    };
+    const QByteArray sqlText = sql.toUtf8(), fromText = DbDateTimeText(from).toUtf8(), toText = DbDateTimeText(to).toUtf8();
+    size_t bareRows = 0;
+    const auto floor = [&] { bareRows = BareRead(bare, sqlText, fromText, toText); };
+
+    floor();
+    view();   // warm both once
+    const int rounds = rooms * weeks <= 20 ? 3 : 7;
+    std::vector<double> floorMs, viewMs, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        floor();
+        floorMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        view();
+        viewMs.push_back(t.nsecsElapsed() / 1e6);
+        ratios.push_back(viewMs.back() / floorMs.back());
     }
-    std::printf("bench_scheduler: %d appointments, %d resources, %zu boxes: load %.2f ms, layout %.2f ms, "
-                "layout/load %.3f\n",
-                appointments, Resources, boxes, loadMs, layoutMs, layoutMs / loadMs);
-    // Only a wrong layout fails: the times are for reading, a busy machine must not fail the run.
-    return boxes == size_t(storage.Events().size()) ? 0 : 1;
+    sqlite3_close(bare);
+    std::printf("bench_scheduler %d rooms, %d weeks, %zu appointments (%zu with notes), %zu boxes: bare read %.2f ms, "
+                "load and layout %.2f ms, ratio %.2f\n",
+                rooms, weeks, viewRows, noted, boxes, bench::Percentile(floorMs, 0.5), bench::Percentile(viewMs, 0.5),
+                bench::Percentile(ratios, 0.5));
+    // Only wrong rows fail: the times are for reading, a busy machine must not fail the run.
+    const size_t expected = size_t(rooms * weeks * PerRoomAndWeek);
+    size_t expectedNoted = 0;
+    for (size_t a = expected; a < 2 * expected; ++a) expectedNoted += a % 3 == 0;
+    return viewRows == expected && bareRows == expected && boxes == expected && noted == expectedNoted ? 0 : 1;
 }

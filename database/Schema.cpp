@@ -251,6 +251,15 @@ QStringList UpgradeToVersion3ChargeLineLabels(TDatabaseKind kind)
 }
 // ---- end of version 3: charge line labels
 
+// ---- version 3: the indexes the scheduler's window reads by (its date range, each appointment's patients)
+QStringList UpgradeToVersion3SchedulerIndexes(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"CREATE INDEX IX_APPOINTMENT_APPOINTMENTTIME ON APPOINTMENT (APPOINTMENTTIME)",
+            "CREATE INDEX IX_APPOINTMENTGROUP_APPOINTMENTPK ON APPOINTMENTGROUP (APPOINTMENTPK)"};
+}
+// ---- end of version 3: scheduler indexes
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -272,6 +281,7 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
         for (const QString &statement : UpgradeToVersion3ChargeLineLabels(kind))
             statements << MapSchemaTypes(statement, connection.Engine());
         statements << UpgradeToVersion3RowVersions(connection, kind);
+        statements << UpgradeToVersion3SchedulerIndexes(kind);
     }
     for (const QString &statement : statements) {
         try {

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -45,6 +46,14 @@ const char *const BaseQuery = "SELECT PATIENTPK, PATIENTID, LNAME, PreviousLName
 const char *const DetailQuery = "SELECT PATIENTPK, DOB, GENDER, PHONEHM, PHONEWK, PHONEMBL, COLLECTIONS, LAWSUIT, ADD1, "
                                 "ADD2, CITY, STATE, POSTCODE FROM PATIENT WHERE PATIENTPK = :PATIENTPK";
 const char *const SortOrders[] = {"PATIENTID", "LNAME;FNAME", "FNAME;LNAME", "SSN"};
+
+// Set while the form reads its rows, so that the grid's handlers wait.
+struct TSearching
+{
+    bool &Flag;
+    explicit TSearching(bool &AFlag) : Flag(AFlag) { Flag = true; }
+    ~TSearching() { Flag = false; }
+};
 
 // The LIKE wildcards a typed text may hold.
 bool IsWildcard(QChar c) { return c == '%' || c == '_'; }
@@ -166,6 +175,9 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     tvPatient->SetAllowSorting(false);
     tvPatient->SetEmptyText(QString());
     tvPatient->SetDataSet(cdsPatient);
+    connect(tvPatient->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
+        if (FMoreRows && AValue >= tvPatient->verticalScrollBar()->maximum()) RunGuarded([this] { ReadMoreRows(); });
+    });
     if (!FExplorer) tvPatient->SetRowStyle([this](int record) {
         const int collections = cdsPatient->FieldByName("COLLECTIONS").Index();
         const int lawsuit = cdsPatient->FieldByName("LAWSUIT").Index();
@@ -410,33 +422,16 @@ QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
 
 void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
 {
-    FSearching = true;
+    TSearching searching(FSearching);
     TBusyCursor busy;
-    struct TAttach
-    {
-        bool &Searching;
-        ~TAttach() { Searching = false; }
-    } attach{FSearching};
-
     Q_UNUSED(AInitial);
     TParamValues params;
-    const QString sql = FSQL + " WHERE " + SearchCondition(params) + VisibilityFilter(params);
+    FRowLimit = PageRows;
+    const QString sql = SearchQuery(params, FRowLimit);
     gbPatients->setTitle("Patients");
     lbRecent->clearSelection();
     if (FLog) FLog(sql);
-    // The order is set before the rows are read, so they are sorted once, and the grid is told once, when the
-    // new rows are all there (closing and opening would each reset it).
-    cdsPatient->DisableControls();
-    try {
-        cdsPatient->Close();
-        cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
-        OpenWith(*cdsPatient, sql, params);
-        cdsPatient->First();
-    } catch (...) {
-        cdsPatient->EnableControls();
-        throw;
-    }
-    cdsPatient->EnableControls();
+    ReadRows(sql, params, -1);
     FShownSearch = SearchSignature();
     if (!ADeferDetail) {
         FillPatientDetail();
@@ -450,15 +445,59 @@ void TfmPatientLookUp::RunSearch(bool AInitial, bool ADeferDetail)
     FDetailTimer->start();
 }
 
+// The database sorts by the search keys, as the grid does, so that it hands over the first rows alone.
+QString TfmPatientLookUp::SearchQuery(TParamValues &AParams, int ARows)
+{
+    static const char *const KeyOrders[] = {"PATIENTIDSEARCH, PATIENTPK", "LNAMESEARCH, FNAMESEARCH, PATIENTPK",
+                                            "FNAMESEARCH, LNAMESEARCH, PATIENTPK", "PATIENTPK"};
+    return FSQL + " WHERE " + SearchCondition(AParams) + VisibilityFilter(AParams) + " ORDER BY "
+           + KeyOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)] + " LIMIT " + QString::number(ARows);
+}
+
+void TfmPatientLookUp::ReadMoreRows()
+{
+    if (!FMoreRows || FSearching || !ResultsAreCurrent()) return;
+    TSearching searching(FSearching);
+    TBusyCursor busy;
+    const int current = cdsPatient->IsEmpty() ? -1 : cdsPatient->FieldByName("PATIENTPK").AsInteger();
+    const int scrolled = tvPatient->verticalScrollBar()->value();
+    TParamValues params;
+    FRowLimit += PageRows;
+    const QString sql = SearchQuery(params, FRowLimit);
+    if (FLog) FLog(sql);
+    ReadRows(sql, params, current);
+    tvPatient->verticalScrollBar()->setValue(scrolled);
+}
+
+// The order is set before the rows are read, so they are sorted once, and the grid is told once, when the new rows
+// are all there (closing and opening would each reset it).
+void TfmPatientLookUp::ReadRows(const QString &ASQL, const TParamValues &AParams, int ACurrentPK)
+{
+    cdsPatient->DisableControls();
+    try {
+        cdsPatient->Close();
+        cdsPatient->SetIndexFieldNames(SortOrders[std::clamp(rgSearch->ItemIndex(), 0, 3)]);
+        OpenWith(*cdsPatient, ASQL, AParams);
+        FMoreRows = cdsPatient->RecordCount() >= FRowLimit;
+        if (ACurrentPK < 0 || !cdsPatient->Locate("PATIENTPK", ACurrentPK)) cdsPatient->First();
+    } catch (...) {
+        cdsPatient->EnableControls();
+        throw;
+    }
+    cdsPatient->EnableControls();
+}
+
 QString TfmPatientLookUp::VisibilityFilter(TParamValues &AParams) const
 {
     QString sql;
     if (!cbIncludeCandidates->isChecked()) sql += " AND (CANDIDATE = 0 OR CANDIDATE IS NULL)";
     if (cbOnlyShowActive->isChecked()) sql += " AND (ISACTIVE = 'T' OR ISACTIVE IS NULL)";
     if (FUserID != 1 && UserRights().PatientAccess != 2) {
-        sql += " AND (EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK AND CASELOAD.PROVIDERPK IN "
-               "(SELECT PROVIDERUSERLINK.PROVIDERPK FROM PROVIDERUSERLINK WHERE PROVIDERUSERLINK.UserID = :USERID)) "
-               "OR NOT EXISTS (SELECT 1 FROM CASELOAD WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK))";
+        // Patients in no caseload (no row: NULL), or in one of the user's providers' (1): one look-up of CASELOAD's
+        // key per row read. The EXISTS form made the server read every caseload into a hash for each keystroke.
+        sql += " AND COALESCE((SELECT MAX(CASE WHEN PROVIDERUSERLINK.PROVIDERPK IS NULL THEN 0 ELSE 1 END) FROM CASELOAD "
+               "LEFT JOIN PROVIDERUSERLINK ON PROVIDERUSERLINK.PROVIDERPK = CASELOAD.PROVIDERPK AND "
+               "PROVIDERUSERLINK.UserID = :USERID WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK), 1) = 1";
         AParams.push_back({"USERID", FUserID});
     }
     return sql;

@@ -118,6 +118,10 @@ public:
     static void SplitLastFirst(const QString &AText, QString &ALast, QString &AFirst);
     // A text as the database's UPPER makes it on every engine: ASCII letters in capitals, the rest as it is.
     static QString SearchKey(const QString &AText);
+    // The grid reads the first PageRows matches in its order, and PageRows more each time it is scrolled to its end.
+    static constexpr int PageRows = 100;
+    // The statement of the search now typed: its condition, the grid's order and at most ARows rows.
+    QString SearchQuery(TParamValues &AParams, int ARows);
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -142,6 +146,10 @@ private:
     // "The key column starts with the text" (its LIKE wildcards kept), with parameters named after AName.
     QString StartsWith(const QString &AKeyColumn, const QString &AText, const QString &AName, TParamValues &AParams) const;
     void SearchTextChanged();
+    // The grid was scrolled to its end: the next page of matches, the current row kept.
+    void ReadMoreRows();
+    // The grid's rows read by the statement, on the patient of the key (the first row when -1 or not among them).
+    void ReadRows(const QString &ASQL, const TParamValues &AParams, int ACurrentPK);
     void PreviousLastNameClick();
     void FormCreate();
     void FormDestroy();
@@ -159,6 +167,8 @@ private:
     bool FRestricted = false, FCollections = false, FLawsuit = false;
     bool FSearching = false;            // the after-scroll handler is detached while a search runs
     QString FShownSearch;               // SearchSignature() of the results shown
+    int FRowLimit = PageRows;           // how many matches the grid has asked for
+    bool FMoreRows = false;             // the database may hold more matches than the grid has read
     QMap<QString, QString> FDetail;     // the focused patient's detail row, by field
     QMap<QString, QTreeWidgetItem *> FDetailItems;
     QTimer *FDetailTimer;               // fills the detail panel once typing pauses

@@ -330,6 +330,8 @@ void TSQLConnection::Open()
             }
         } else {
             s.ExecRaw("SET client_min_messages TO warning");
+            // Short interactive statements never gain from compiling them; a costly-looking one would pay for it.
+            s.ExecRaw("SET jit = off");
             // The server's "now" in the workstation's time zone, as SQLite's local time is.
             ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
             if (p.StatementTimeoutMs > 0)

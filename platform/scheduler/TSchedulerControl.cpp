@@ -794,6 +794,12 @@ void TSchedulerControl::SetStyleColor(TSchedulerStyle AStyle, TColorValue AValue
     ApplyColours();
 }
 
+void TSchedulerControl::SetStyleColors(const std::array<TColorValue, SchedulerStyleCount> &AValues)
+{
+    FStyles = AValues;
+    ApplyColours();
+}
+
 QColor TSchedulerControl::PaintColor(TSchedulerStyle AStyle) const
 {
     return ColorFromValue(FStyles[size_t(AStyle)], BuiltInColor(AStyle));
@@ -804,8 +810,12 @@ void TSchedulerControl::ApplyColours()
     const auto handle = [](const QColor &c) {
         return QString("QSplitter::handle { background-color: %1; }").arg(c.name());
     };
-    FSplitter->setStyleSheet(handle(PaintColor(TSchedulerStyle::VerticalSplitter)));
-    FBoxSplitter->setStyleSheet(handle(PaintColor(TSchedulerStyle::HorizontalSplitter)));
+    // A style sheet set again re-polishes its widgets even when it says the same.
+    for (auto [splitter, style] : {std::pair{FSplitter, TSchedulerStyle::VerticalSplitter},
+                                   std::pair{FBoxSplitter, TSchedulerStyle::HorizontalSplitter}}) {
+        const QString sheet = handle(PaintColor(style));
+        if (splitter->styleSheet() != sheet) splitter->setStyleSheet(sheet);
+    }
     FArea->viewport()->update();
 }
 

@@ -78,6 +78,8 @@ public:
 
     // ---- colours (stored colour values; clDefault gives the control's own)
     void SetStyleColor(TSchedulerStyle AStyle, TColorValue AValue);
+    // Every style's colour at once: one style update for all of them.
+    void SetStyleColors(const std::array<TColorValue, SchedulerStyleCount> &AValues);
     TColorValue StyleColor(TSchedulerStyle AStyle) const { return FStyles[size_t(AStyle)]; }
     // The colour a style paints with now.
     QColor PaintColor(TSchedulerStyle AStyle) const;

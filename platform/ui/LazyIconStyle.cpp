@@ -1,12 +1,14 @@
 #include "LazyIconStyle.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -38,6 +40,8 @@ public:
 
     QIconEngine *clone() const override { return new TLazyIconEngine(FFiles); }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
+    // The base style's image the icon reads, by its file ("dirclosed-16.png" and its sizes: "dirclosed").
+    QString iconName() override { return FFiles.empty() ? QString() : QFileInfo(FFiles.front().File).baseName().section('-', 0, -2); }
     bool isNull() override { return FFiles.empty(); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State AState) override
@@ -115,23 +119,38 @@ struct TStandardFiles
     const char *Off;
     const char *On;
     std::array<QSize, 3> Sizes;
+    // The desktop theme's icons the base style would take instead, when the theme has one of them.
+    std::array<const char *, 3> ThemeNames;
 };
 
 constexpr std::array<QSize, 3> KSquare{QSize(16, 16), QSize(32, 32), QSize(128, 128)};
 
 constexpr std::array KStandardFiles{
-    TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, KSquare},
-    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare},
-    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare},
-    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare},
-    TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", KSquare},
-    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare},
-    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}},
+    TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, KSquare, {"view-list-details"}},
+    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare, {"dialog-information", "document-properties"}},
+    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare, {"view-list-text", "view-list-icons"}},
+    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare, {"text-x-generic", "document-new"}},
+    TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", KSquare, {"folder", "folder-open"}},
+    TStandardFiles{QStyle::SP_DirClosedIcon, "dirclosed", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder"}},
+    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare, {"window-close", "dialog-close"}},
+    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder-remote", "network-workgroup"}},
+    TStandardFiles{QStyle::SP_FileDialogNewFolder, "newdirectory", nullptr, KSquare, {"folder-new"}},
+    TStandardFiles{QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, KSquare, {"document-open"}},
+    TStandardFiles{QStyle::SP_FileDialogContentsView, "filecontents", nullptr, KSquare, {"view-list-text", "document-preview"}},
+    TStandardFiles{QStyle::SP_TrashIcon, "trash", nullptr, KSquare, {"user-trash"}},
     TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
-                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}},
+                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}, {"go-next", "go-previous"}},
     TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
-                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}},
+                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}, {"go-down"}},
 };
+
+// Whether the base style draws the icon from its own images: no desktop theme, or one without the icon.
+bool BaseStyleDrawsItsOwn(const TStandardFiles &AIcon)
+{
+    if (QIcon::themeName().isEmpty()) return true;
+    return std::none_of(AIcon.ThemeNames.begin(), AIcon.ThemeNames.end(),
+                        [](const char *name) { return name && QIcon::hasThemeIcon(QLatin1String(name)); });
+}
 
 // The icon's files; none when one is missing.
 std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
@@ -158,9 +177,9 @@ TLazyIconStyle::TLazyIconStyle() = default;
 QIcon TLazyIconStyle::standardIcon(StandardPixmap AIcon, const QStyleOption *AOption, const QWidget *AWidget) const
 {
     // A desktop theme or another style draws its own icons.
-    if (QIcon::themeName().isEmpty() && baseStyle()->name() == QLatin1String("fusion")) {
+    if (baseStyle()->name() == QLatin1String("fusion")) {
         for (const TStandardFiles &known : KStandardFiles) {
-            if (known.Icon != AIcon) continue;
+            if (known.Icon != AIcon || !BaseStyleDrawsItsOwn(known)) continue;
             const bool rtl = AIcon == SP_ToolBarHorizontalExtensionButton
                              && (AWidget ? AWidget->isRightToLeft() : QGuiApplication::isRightToLeft());
             std::vector<TIconFile> files = FilesOf(known, rtl);

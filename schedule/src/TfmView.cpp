@@ -45,6 +45,33 @@ int SettingNumber(const QString &ASection, const QString &AKey)
 
 } // namespace
 
+// The rows of the views, with the count of each appointment's patients that have notes read in the same statement:
+// grouped over the window's own appointments only, so the cost follows the window, not the table.
+QString TfmView::EventsQuery(const TDialect &d)
+{
+    return "SELECT APPOINTMENT.APPOINTMENTPK APPOINTMENTPK, APPOINTMENT.PROVIDERPK PROVIDERPK, APPOINTMENT.SUBLOCATIONPK "
+           "SUBLOCATIONPK, APPOINTMENT.LABELCOLOR LABELCOLOR, APPOINTMENT.CAPTION CAPTION, APPOINTMENT.APPTMESSAGE "
+           "APPTMESSAGE, APPOINTMENT.APPOINTMENTSTATE APPOINTMENTSTATE, APPOINTMENT.APPOINTMENTTIME APPOINTMENTTIME, "
+           "APPOINTMENT.ENDTIME ENDTIME, APPOINTMENT.APPOINTMENTTYPE APPOINTMENTTYPE, APPOINTMENT.RECURRENCEINDEX "
+           "RECURRENCEINDEX, APPOINTMENT.RECURRENCEINFO RECURRENCEINFO, APPOINTMENT.PARENTAPPOINTMENTPK "
+           "PARENTAPPOINTMENTPK, APPOINTMENT.RELATEDPATIENT RELATEDPATIENT, APPOINTMENT.GRP GRP, APPOINTMENT.OPTIONS "
+           "OPTIONS, APPOINTMENT.LASTUPDATED LASTUPDATED, APPOINTMENT.UPDATEDBY UPDATEDBY, APPOINTMENT.CANCELED CANCELED, "
+           "APPOINTMENT.CANCELREASON CANCELREASON, APPOINTMENT.CONFIRMED CONFIRMED, APPOINTMENT.CONFIRMEDMETHOD "
+           "CONFIRMEDMETHOD, APPOINTMENT.CONFIRMEDLETTER CONFIRMEDLETTER, " +
+           d.Concat({"PROVIDER.LASTORGNAME", "', '", "PROVIDER.FNAME"}) +
+           " ProviderName, SUBLOCATION.CODE LOCCODE, SUBLOCATION.DESCRIPT LOCDESCRIPT, SUBLOCATION.APPTCOLOUR APPTCOLOR, "
+           "COALESCE(NOTES.NOTECOUNT, 0) NOTECOUNT "
+           "FROM APPOINTMENT INNER JOIN SUBLOCATION ON APPOINTMENT.SUBLOCATIONPK = SUBLOCATION.SUBLOCATIONPK "
+           "INNER JOIN PROVIDER ON APPOINTMENT.PROVIDERPK = PROVIDER.PROVIDERPK "
+           "LEFT JOIN (SELECT APPOINTMENTGROUP.APPOINTMENTPK NOTEDPK, COUNT(PATIENT.PATIENTPK) NOTECOUNT FROM APPOINTMENT "
+           "NOTED INNER JOIN APPOINTMENTGROUP ON APPOINTMENTGROUP.APPOINTMENTPK = NOTED.APPOINTMENTPK INNER JOIN PATIENT "
+           "ON PATIENT.PATIENTPK = APPOINTMENTGROUP.PATIENTPK WHERE NOTED.APPOINTMENTTIME<:MAXDATETIME AND "
+           "NOTED.APPOINTMENTTIME>=:MINDATETIME AND PATIENT.COMMENTS IS NOT NULL GROUP BY APPOINTMENTGROUP.APPOINTMENTPK) "
+           "NOTES ON NOTES.NOTEDPK = APPOINTMENT.APPOINTMENTPK "
+           "WHERE APPOINTMENT.APPOINTMENTTIME<:MAXDATETIME AND APPOINTMENT.APPOINTMENTTIME>=:MINDATETIME AND "
+           "APPOINTMENT.CANCELED IS NULL";
+}
+
 TfmView::TfmView(QWidget *AOwner) : QMainWindow(AOwner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,27 +79,12 @@ TfmView::TfmView(QWidget *AOwner) : QMainWindow(AOwner)
     TSQLConnection *conn = dmMain->dbMain();
     for (TClientDataSet *ds : {&cdsEvents, &cdsProviders, &cdsPatient}) ds->SetConnection(conn);
     const TDialect d(*conn);
-    cdsEvents.SetCommandText(
-        "SELECT APPOINTMENT.APPOINTMENTPK APPOINTMENTPK, APPOINTMENT.PROVIDERPK PROVIDERPK, APPOINTMENT.SUBLOCATIONPK "
-        "SUBLOCATIONPK, APPOINTMENT.LABELCOLOR LABELCOLOR, APPOINTMENT.CAPTION CAPTION, APPOINTMENT.APPTMESSAGE "
-        "APPTMESSAGE, APPOINTMENT.APPOINTMENTSTATE APPOINTMENTSTATE, APPOINTMENT.APPOINTMENTTIME APPOINTMENTTIME, "
-        "APPOINTMENT.ENDTIME ENDTIME, APPOINTMENT.APPOINTMENTTYPE APPOINTMENTTYPE, APPOINTMENT.RECURRENCEINDEX "
-        "RECURRENCEINDEX, APPOINTMENT.RECURRENCEINFO RECURRENCEINFO, APPOINTMENT.PARENTAPPOINTMENTPK "
-        "PARENTAPPOINTMENTPK, APPOINTMENT.RELATEDPATIENT RELATEDPATIENT, APPOINTMENT.GRP GRP, APPOINTMENT.OPTIONS "
-        "OPTIONS, APPOINTMENT.LASTUPDATED LASTUPDATED, APPOINTMENT.UPDATEDBY UPDATEDBY, APPOINTMENT.CANCELED CANCELED, "
-        "APPOINTMENT.CANCELREASON CANCELREASON, APPOINTMENT.CONFIRMED CONFIRMED, APPOINTMENT.CONFIRMEDMETHOD "
-        "CONFIRMEDMETHOD, APPOINTMENT.CONFIRMEDLETTER CONFIRMEDLETTER, " +
-        d.Concat({"PROVIDER.LASTORGNAME", "', '", "PROVIDER.FNAME"}) +
-        " ProviderName, SUBLOCATION.CODE LOCCODE, SUBLOCATION.DESCRIPT LOCDESCRIPT, SUBLOCATION.APPTCOLOUR APPTCOLOR "
-        "FROM SUBLOCATION, APPOINTMENT, PROVIDER WHERE APPOINTMENT.SUBLOCATIONPK = SUBLOCATION.SUBLOCATIONPK AND "
-        "APPOINTMENT.APPOINTMENTTIME<:MAXDATETIME AND APPOINTMENT.APPOINTMENTTIME>=:MINDATETIME AND "
-        "APPOINTMENT.PROVIDERPK=PROVIDER.PROVIDERPK AND APPOINTMENT.CANCELED IS NULL");
+    cdsEvents.SetCommandText(EventsQuery(d));
     cdsEvents.ParamByName("MINDATETIME").SetAsDateTime(0);
     cdsEvents.ParamByName("MAXDATETIME").SetAsDateTime(0);
     cdsEvents.SetUpdateTableName("APPOINTMENT");
     cdsEvents.SetKeyFields("APPOINTMENTPK");
     cdsEvents.AddCalcField("DisplayCaption", ftString, 100);
-    cdsEvents.AddCalcField("NoteCount", ftInteger);
     cdsEvents.AddCalcField("ApptColour", ftInteger);
     cdsEvents.AddCalcField("AnesthesiologistPK", ftInteger);
     cdsEvents.OnCalcFields = [this](TClientDataSet &ds) { CalcFields(ds); };
@@ -84,10 +96,6 @@ TfmView::TfmView(QWidget *AOwner) : QMainWindow(AOwner)
     cdsPatient.SetCommandText("SELECT APPOINTMENTGROUP.PATIENTPK PATIENTPK, PATIENT.LNAME LNAME, PATIENT.FNAME FNAME, "
                               "PATIENT.COMMENTS COMMENTS FROM APPOINTMENTGROUP, PATIENT WHERE "
                               "APPOINTMENTGROUP.PATIENTPK=PATIENT.PATIENTPK AND APPOINTMENTGROUP.APPOINTMENTPK=:PK");
-    qNoteCount = std::make_unique<TSQLQuery>(*conn);
-    qNoteCount->SetSQL("SELECT COUNT(PATIENT.PATIENTPK) NOTECOUNT FROM PATIENT, APPOINTMENTGROUP WHERE "
-                       "PATIENT.COMMENTS IS NOT NULL AND APPOINTMENTGROUP.PATIENTPK=PATIENT.PATIENTPK AND "
-                       "APPOINTMENTGROUP.APPOINTMENTPK=:PK");
     BuildWindow();
     ConnectCommands();
 }
@@ -234,7 +242,6 @@ void TfmView::ConnectCommands()
 void TfmView::FormCreate()
 {
     setWindowState(Qt::WindowMaximized);
-    qNoteCount->Params();   // prepares the parameters
     LoadResources();
     ApplyVisibleResources();
     FillResourceList();
@@ -318,21 +325,10 @@ void TfmView::NavigatorRangeLoad()
     LoadEvents(FromQDate(n->FirstVisibleDate()), FromQDate(n->LastVisibleDate()) + 1.0);
 }
 
-int TfmView::GetNoteCount(int AAppointmentPK)
-{
-    qNoteCount->Close();
-    qNoteCount->ParamByName("PK").SetAsInteger(AAppointmentPK);
-    qNoteCount->Open();
-    const int count = qNoteCount->FieldByName("NOTECOUNT").AsInteger();
-    qNoteCount->Close();
-    return count;
-}
-
 void TfmView::CalcFields(TClientDataSet &ADataSet)
 {
     if (!ADataSet.FieldByName("APPOINTMENTPK").IsNull()) {
-        const int notes = GetNoteCount(ADataSet.FieldByName("APPOINTMENTPK").AsInteger());
-        ADataSet.FieldByName("NoteCount").SetAsInteger(notes);
+        const int notes = ADataSet.FieldByName("NOTECOUNT").AsInteger();
         const QString caption = ADataSet.FieldByName("CAPTION").AsString();
         ADataSet.FieldByName("DisplayCaption").SetAsString(notes > 0 ? "(N) " + caption : caption);
     }
@@ -548,12 +544,14 @@ TColorValue TfmView::DefaultColour(TSchedulerStyle AStyle)
 
 void TfmView::LoadColours()
 {
+    std::array<TColorValue, SchedulerStyleCount> colours;
     for (int i = 0; i < SchedulerStyleCount; ++i) {
         const QString stored = ReadSetting("View", ColourKeys[i]).trimmed();
         bool ok = false;
         const qint64 value = stored.toLongLong(&ok);
-        scMain->SetStyleColor(TSchedulerStyle(i), ok && value != -1 ? TColorValue(value) : DefaultColour(TSchedulerStyle(i)));
+        colours[size_t(i)] = ok && value != -1 ? TColorValue(value) : DefaultColour(TSchedulerStyle(i));
     }
+    scMain->SetStyleColors(colours);
 }
 
 void TfmView::SaveColours()
@@ -564,8 +562,9 @@ void TfmView::SaveColours()
 
 void TfmView::SetDefaultColours()
 {
-    for (int i = 0; i < SchedulerStyleCount; ++i)
-        scMain->SetStyleColor(TSchedulerStyle(i), DefaultColour(TSchedulerStyle(i)));
+    std::array<TColorValue, SchedulerStyleCount> colours;
+    for (int i = 0; i < SchedulerStyleCount; ++i) colours[size_t(i)] = DefaultColour(TSchedulerStyle(i));
+    scMain->SetStyleColors(colours);
 }
 
 void TfmView::UpdateColourSwatches()

@@ -14,6 +14,7 @@
 // user holding SchedulerEvent 2.
 
 #include "ClientDataSet.h"
+#include "Dialect.h"
 #include "SQLQuery.h"
 #include "SchedulerDataBinding.h"
 #include "TDateTime.h"
@@ -35,13 +36,16 @@ class TfmView : public QMainWindow
 public:
     ~TfmView() override;
 
+    // The statement of cdsEvents: the appointments from :MINDATETIME (inclusive) to :MAXDATETIME with their room,
+    // provider and NOTECOUNT, how many of their patients have notes.
+    static QString EventsQuery(const TDialect &d);
+
     // ---- components
     TSchedulerStorage Storage;
     TSchedulerControl *scMain;
     TClientDataSet cdsEvents;      // the appointments of the loaded range: :MINDATETIME (inclusive), :MAXDATETIME
     TClientDataSet cdsProviders;   // internal active providers
     TClientDataSet cdsPatient;     // the patient of an appointment: :PK
-    std::unique_ptr<TSQLQuery> qNoteCount;
     std::vector<TSchedulerResource> Resources;   // the view's resource table
 
     QToolBar *tbMain;
@@ -90,7 +94,6 @@ public:
     void SaveColours();
     void SetDefaultColours();
     void UpdateColourSwatches();
-    int GetNoteCount(int AAppointmentPK);
     // The stored default of each colour style.
     static TColorValue DefaultColour(TSchedulerStyle AStyle);
 
@@ -137,7 +140,7 @@ protected:
     // What each view decides for the mapping of its rows.
     virtual QString ResourceField() const = 0;
     virtual QStringList CustomFields() const = 0;
-    // The view's computed fields of a fetched row, after the base's (NoteCount, DisplayCaption).
+    // The view's computed fields of a fetched row, after the base's (DisplayCaption).
     virtual void CalcViewFields(TClientDataSet &ADataSet) = 0;
 
     // Shared pieces of the views' operations, by their settings section.

@@ -126,10 +126,15 @@ TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
 {
     for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
         Conn().ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
+    const QStringList indexes = {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK"};
+    for (const QString &index : indexes) Conn().ExecSQL("DROP INDEX " + index);
     Conn().ExecSQL("UPDATE SCHEMAVERSION SET VERSION = 2");
     EXPECT_EQ(UpgradeSchema(Conn(), TDatabaseKind::Main), 2);
     EXPECT_EQ(StoredSchemaVersion(Conn()), CurrentSchemaVersion);
     Conn().ExecSQL("INSERT INTO SERVICEEVENT (ADMISSIONPK, LOTNUMBER, EXPIRYDATE, SERIALNUMBER) VALUES (1, 'L1', :D, 'S1')",
                    {{"D", DateTimeValue(EncodeDate(2030, 12, 31))}});
     EXPECT_EQ(Conn().ExecScalar("SELECT LOTNUMBER FROM SERVICEEVENT WHERE SERIALNUMBER = 'S1'").toString(), "L1");
+    const QString count = Engine() == TEngine::PostgreSQL ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:N)"
+                                                          : "SELECT COUNT(*) FROM sqlite_master WHERE name = :N";
+    for (const QString &index : indexes) EXPECT_EQ(Conn().ExecScalar(count, {{"N", index}}).toInt(), 1) << index.toStdString();
 }

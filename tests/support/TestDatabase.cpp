@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Procedures.h"
+#include "SQLQuery.h"
 #include "TestSupport.h"
 
 #include <QAtomicInteger>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -24,6 +26,32 @@ TConnectionProfile ServerProfile()
 } // namespace
 
 bool UsePostgreSQL() { return !qEnvironmentVariableIsEmpty("VELMORA_TEST_PG"); }
+
+QString QueryPlan(TSQLConnection &conn, const QString &sql, const TParamValues &params)
+{
+    const bool pg = conn.Engine() == TEngine::PostgreSQL;
+    if (pg) conn.ExecSQL("SET enable_seqscan = off");
+    TSQLQuery q(conn);
+    if (pg) {
+        // PostgreSQL prepares no EXPLAIN: the values go into the text.
+        QString text = sql;
+        for (const auto &[name, value] : params) {
+            QString literal = value.IsNull() ? "NULL" : value.Data.toString();
+            if (value.Type == ftDateTime) literal = "TIMESTAMP '" + DbDateTimeText(value.Data.toDouble()) + "'";
+            else if (value.Type == ftString) literal = "'" + literal.replace("'", "''") + "'";
+            text.replace(QRegularExpression("(?<!:):" + name + "\\b", QRegularExpression::CaseInsensitiveOption), literal);
+        }
+        q.SetSQL("EXPLAIN " + text);
+    } else {
+        q.SetSQL("EXPLAIN QUERY PLAN " + sql);
+        for (const auto &[name, value] : params) q.ParamByName(name).SetValue(value);
+    }
+    QStringList lines;
+    for (q.Open(); !q.Eof(); q.Next()) lines << q.Fields(q.FieldCount() - 1).AsString();
+    q.Close();
+    if (pg) conn.ExecSQL("RESET enable_seqscan");
+    return lines.join('\n');
+}
 
 TTestDatabase::TTestDatabase(TDatabaseKind kind, bool withSchema)
 {

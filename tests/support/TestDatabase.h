@@ -17,6 +17,10 @@ namespace testsupport {
 
 bool UsePostgreSQL();
 
+// The engine's plan of the statement, one line per step: EXPLAIN QUERY PLAN on SQLite, EXPLAIN on PostgreSQL with
+// sequential scans priced out, so that a test's few rows still show which indexes the statement can use.
+QString QueryPlan(TSQLConnection &conn, const QString &sql, const TParamValues &params = {});
+
 class TTestDatabase
 {
 public:

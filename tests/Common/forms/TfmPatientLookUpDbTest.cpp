@@ -6,6 +6,8 @@
 #include "PatientFormsFixture.h"
 #include "Preferences.h"
 #include "TRadioGroup.h"
+#include "TDBGrid.h"
+#include "TestDatabase.h"
 #include "TfmPatientLookUp.h"
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -186,17 +189,61 @@ TEST_F(TfmPatientLookUpDbTest, UsersWithoutPatientAccessSeeTheirCaseloadsAndPati
     const int mine = AddPatient("P1", "Smith", "Al");
     const int others = AddPatient("P2", "Smith", "Bo");
     const int nobodys = AddPatient("P3", "Smith", "Cy");
+    const int shared = AddPatient("P4", "Smith", "Di");
     const int provider = fixture::AddProvider(Conn(), "Ann", "Reyes");
     const int other = fixture::AddProvider(Conn(), "Bob", "Stone");
-    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (7, :P)", {{"P", provider}});
-    Conn().ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) VALUES (:A, :P), (:B, :O)",
-                   {{"A", mine}, {"P", provider}, {"B", others}, {"O", other}});
+    Conn().ExecSQL("INSERT INTO PROVIDERUSERLINK (UserID, PROVIDERPK) VALUES (7, :P), (8, :O)", {{"P", provider}, {"O", other}});
+    Conn().ExecSQL("INSERT INTO CASELOAD (PATIENTPK, PROVIDERPK) VALUES (:A, :P), (:B, :O), (:S, :O), (:S, :P)",
+                   {{"A", mine}, {"P", provider}, {"B", others}, {"O", other}, {"S", shared}});
     const struct { int User; int Access; QList<int> Seen; } cases[] = {
-        {7, 1, {mine, nobodys}}, {7, 2, {mine, others, nobodys}}, {1, 0, {mine, others, nobodys}}};
+        {7, 1, {mine, nobodys, shared}}, {7, 2, {mine, others, nobodys, shared}}, {1, 0, {mine, others, nobodys, shared}}};
     for (const auto &c : cases) {
         Rights().PatientAccess = c.Access;
         TfmPatientLookUp f(nullptr, 0, c.User, false);
         EXPECT_EQ(Search(f, 1, "smith"), c.Seen) << c.User << " " << c.Access;
+    }
+}
+
+// Many matches: the database hands over the first page in the grid's order; scrolled to the end, the grid reads
+// the next page and stays on its patient.
+TEST_F(TfmPatientLookUpDbTest, ManyMatchesAreReadAPageAtATimeInTheGridsOrder)
+{
+    const int extra = 7;
+    QList<int> byName;
+    for (int i = 0; i < TfmPatientLookUp::PageRows + extra; ++i) {
+        const int n = (i * 37) % (TfmPatientLookUp::PageRows + extra);   // added out of order
+        byName << AddPatient(QString("P%1").arg(i), QString("Smith%1").arg(n, 3, 10, QChar('0')), "Al");
+    }
+    std::vector<int> order(byName.size());
+    for (int i = 0; i < byName.size(); ++i) order[size_t((i * 37) % byName.size())] = byName[i];
+    const QList<int> expected(order.begin(), order.end());
+    AddPatient("PX", "Adams", "Zoe");
+
+    TfmPatientLookUp f(nullptr, 0, 7, false);
+    f.show();
+    EXPECT_EQ(Search(f, 1, "smi"), expected.mid(0, TfmPatientLookUp::PageRows));
+    f.cdsPatient->Locate("PATIENTPK", expected[3]);
+    QScrollBar *bar = f.tvPatient->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(Keys(f), expected);
+    EXPECT_EQ(f.cdsPatient->FieldByName("PATIENTPK").AsInteger(), expected[3]);
+    EXPECT_EQ(Search(f, 1, "smith00"), expected.mid(0, 10));   // a new search starts from its first page again
+}
+
+// The look-up's statement finds its rows through the search key's index, for any user.
+TEST_F(TfmPatientLookUpDbTest, TheSearchReadsThroughTheSearchKeysIndex)
+{
+    for (const int access : {2, 1}) {
+        Rights().PatientAccess = access;
+        TfmPatientLookUp f(nullptr, 0, 7, false);
+        f.rgSearch->SetItemIndex(1);
+        f.rgSearchClick();
+        f.SearchBox()->setText("smi");
+        TParamValues params;
+        const QString sql = f.SearchQuery(params, TfmPatientLookUp::PageRows);
+        const QString plan = testsupport::QueryPlan(Conn(), sql, params);
+        EXPECT_TRUE(plan.contains("IX_PATIENT_LNAMESEARCH", Qt::CaseInsensitive)) << access << "\n" << plan.toStdString();
     }
 }
 

@@ -249,6 +249,12 @@ TEST_F(TConnectionDbTest, TheEnginesMessageReachesTheCaller)
     }
 }
 
+TEST_F(TConnectionDbTest, ServerSessionsCompileNoStatement)
+{
+    if (Engine() != TEngine::PostgreSQL) GTEST_SKIP() << "only a server compiles statements";
+    EXPECT_EQ(Conn().ExecScalar("SHOW jit").toString(), "off");
+}
+
 TEST_F(TConnectionDbTest, AMissingDatabaseFileIsNotCreated)
 {
     TConnectionProfile p;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QListWidget>
+#include <QSplitter>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -215,4 +216,34 @@ TEST_F(SchedulerControlTest, TheStoredBackgroundSystemColourPaintsALightCalendar
     storage.SetResources({{1, "OR 1", clDefault, false}});
     const QImage shot = Area()->grab().toImage();
     EXPECT_GT(QColor(shot.pixel(shot.width() / 2, shot.height() - 5)).lightness(), 200);
+}
+
+// The colours of a view's start: all styles in one update, the splitters' handles re-polished once.
+TEST_F(SchedulerControlTest, AllColoursAreAppliedInOneStyleUpdate)
+{
+    std::array<TColorValue, SchedulerStyleCount> colours;
+    for (int i = 0; i < SchedulerStyleCount; ++i) colours[size_t(i)] = TColorValue(0x102030u + unsigned(i));
+    int polished = 0;
+    struct TCount : QObject
+    {
+        int &Count;
+        explicit TCount(int &ACount) : Count(ACount) {}
+        bool eventFilter(QObject *, QEvent *AEvent) override
+        {
+            if (AEvent->type() == QEvent::StyleChange) ++Count;
+            return false;
+        }
+    } counter(polished);
+    const QList<QSplitter *> splitters = control.findChildren<QSplitter *>();
+    ASSERT_EQ(splitters.size(), 2);
+    for (QSplitter *s : splitters) s->installEventFilter(&counter);
+    control.SetStyleColor(TSchedulerStyle::VerticalSplitter, 0x405060u);   // one handle's colour: its update
+    const int once = polished;
+    ASSERT_GT(once, 0);
+    polished = 0;
+    control.SetStyleColors(colours);
+    EXPECT_LE(polished, 2 * once);   // both handles, once each at the most
+    for (int i = 0; i < SchedulerStyleCount; ++i) EXPECT_EQ(control.StyleColor(TSchedulerStyle(i)), colours[size_t(i)]);
+    EXPECT_TRUE(splitters[0]->styleSheet().contains(control.PaintColor(TSchedulerStyle::VerticalSplitter).name())
+                || splitters[1]->styleSheet().contains(control.PaintColor(TSchedulerStyle::VerticalSplitter).name()));
 }

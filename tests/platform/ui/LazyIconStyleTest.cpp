@@ -5,7 +5,11 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QPainter>
 #include <QStyleOptionToolBar>
@@ -20,8 +24,11 @@ TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
     for (QStyle::StandardPixmap sp :
          {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogListView,
           QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
-          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
+          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon}) {
         const QIcon ours = lazy.standardIcon(sp), theirs = base->standardIcon(sp);
+        EXPECT_FALSE(ours.name().isEmpty()) << sp;   // read on first paint
         for (QIcon::State state : {QIcon::Off, QIcon::On}) {
             EXPECT_EQ(ours.availableSizes(QIcon::Normal, state), theirs.availableSizes(QIcon::Normal, state)) << sp;
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
@@ -91,4 +98,33 @@ TEST(LazyIconStyleTest, ToolBarsPaintWhatTheBaseStylePaints)
             }
         }
     }
+}
+
+// A desktop theme without the icons leaves them to the base style's own images, read on first paint; a theme with
+// one gives that icon, as the base style does.
+TEST(LazyIconStyleTest, TheFastPathFollowsWhatTheThemeHolds)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("bare/16x16/places");
+    QDir(dir.path()).mkpath("full/16x16/places");
+    for (const char *name : {"bare", "full"}) {
+        QFile index(dir.path() + "/" + name + "/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=T\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+    }
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.path() + "/full/16x16/places/folder.png"));
+    QIcon::setThemeSearchPaths({dir.path()});
+    TLazyIconStyle lazy;
+    QIcon::setThemeName("bare");
+    const QIcon bare = lazy.standardIcon(QStyle::SP_DirClosedIcon);
+    EXPECT_EQ(bare.name(), "dirclosed");
+    EXPECT_EQ(bare.pixmap(16).toImage(), lazy.baseStyle()->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16).toImage());
+    QIcon::setThemeName("full");
+    EXPECT_EQ(lazy.standardIcon(QStyle::SP_DirClosedIcon).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
 }

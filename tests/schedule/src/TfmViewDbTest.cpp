@@ -95,6 +95,16 @@ TEST_F(TfmViewTest, TheRangeLoadsActiveAppointmentsWithRoomAndProviderAndMarksPa
     EXPECT_EQ(providers->scMain->TimeLayout().Columns, (std::vector<int>{0, 1}));
 }
 
+// One statement reads the window: its appointments by their date and each one's patients by the appointment.
+TEST_F(TfmViewTest, TheWindowsStatementFindsItsAppointmentsAndTheirPatientsByIndex)
+{
+    const QString plan = testsupport::QueryPlan(Conn(), TfmView::EventsQuery(TDialect(Conn())),
+                                                {{"MINDATETIME", DateTimeValue(FromQDate(Monday))},
+                                                 {"MAXDATETIME", DateTimeValue(FromQDate(Monday) + 7.0)}});
+    for (const char *index : {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK"})
+        EXPECT_TRUE(plan.contains(index, Qt::CaseInsensitive)) << index << "\n" << plan.toStdString();
+}
+
 TEST_F(TfmViewTest, AMoveIsWrittenWithItsStampsAndAPendingAdmissionFollowsOnYes)
 {
     AddAdmission(50, 2, "2026-03-02 09:00", 2);
