@@ -11,6 +11,7 @@
 #include "TDataServices.h"
 #include "TFileLogger.h"
 #include "UiKit.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1041,6 +1042,7 @@ void TfmBaseClaimForm::done(int r)
 
 void TfmBaseClaimForm::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (FBillingModule < 2) {
         ShowPermissionDenied(this);
         return;
