@@ -225,6 +225,52 @@ TEST_F(ChartNotesTest, AConsultationIsWrittenOnItsOwnPage)
     EXPECT_EQ(Conn().ExecScalar("SELECT COUNTERSIGNEDBY FROM TBL_CONSULTATIONS").toString(), "MEDADMIN");
 }
 
+TEST_F(ChartNotesTest, AConsultationSealedAtAnotherWorkstationIsNeverChangedHere)
+{
+    Conn().ExecSQL("INSERT INTO TBL_CONSULTATIONS (PATIENTPK, ADMISSIONPK, NOTEDATE, NOTE, ADDEDBY, CONSULTATIONTYPE) "
+                   "VALUES (:P, :A, :D, 'Cleared.', 'AUTHOR', 'STANDARD')",
+                   {{"P", Patient}, {"A", AdmissionPK}, {"D", DateTimeValue(EncodeDateTime(2020, 5, 10, 9, 0, 0, 0))}});
+    const int key = Conn().ExecScalar("SELECT MAX(CONSULTATIONSPK) FROM TBL_CONSULTATIONS").toInt();
+    const auto stored = [&] {
+        return Conn().ExecScalar("SELECT NOTE || '|' || COALESCE(LCK, 0) || '|' || SIGNEDBY || '|' || SIGNEDTIMESTAMP "
+                                 "FROM TBL_CONSULTATIONS WHERE CONSULTATIONSPK = :K", {{"K", key}}).toString();
+    };
+    TfmProgressNotes window(nullptr, AdmissionPK);
+    window.pcNotes->setCurrentWidget(window.tsConsultation);
+    Focus(*window.cdsConsultations, key, "CONSULTATIONSPK");
+    // Sealed elsewhere after this window read it.
+    Conn().ExecSQL("UPDATE TBL_CONSULTATIONS SET LCK = -1, SIGNEDBY = 'OTHER', SIGNEDTIMESTAMP = :T WHERE CONSULTATIONSPK = :K",
+                   {{"T", DateTimeValue(EncodeDateTime(2020, 5, 11, 7, 30, 0, 0))}, {"K", key}});
+    const QString sealed = stored();
+    ASSERT_TRUE(sealed.startsWith("Cleared.|-1|OTHER|")) << sealed.toStdString();
+
+    testsupport::ClearShown();
+    AnswerPin("MEDADMIN", "2468");
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmConsultationDetail &>(d);
+        editor.reNote->setPlainText("Not cleared.");
+        testsupport::Answer(mrYes);
+        editor.btnOK->click();
+        EXPECT_EQ(editor.result(), 0);   // refused: the editor stays open with the text
+        return int(mrCancel);
+    });
+    testsupport::Answer(mrYes);   // discard the refused text on Cancel
+    window.btnEditClick();
+    EXPECT_TRUE(testsupport::ShownTexts().contains("Record not found or changed by another user"))
+        << testsupport::ShownTexts().join(" / ").toStdString();
+    EXPECT_EQ(stored(), sealed);
+
+    // Signing again, here or after reading the seal, keeps the first signer and time.
+    window.miSignAndSealClick();
+    EXPECT_EQ(stored(), sealed);
+    window.LoadPage();
+    Focus(*window.cdsConsultations, key, "CONSULTATIONSPK");
+    testsupport::ClearShown();
+    window.miSignAndSealClick();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{SealedNoteText});
+    EXPECT_EQ(stored(), sealed);
+}
+
 TEST_F(ChartNotesTest, ProgressNoteTemplatesAreCheckedAndCopiedIntoANote)
 {
     {
