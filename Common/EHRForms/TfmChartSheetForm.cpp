@@ -2,9 +2,11 @@
 
 #include "PendingEdits.h"
 
+#include "ChartRecordStore.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "SQLConnection.h"
 #include "TFileLogger.h"
 
 #include <QCheckBox>
@@ -242,10 +244,15 @@ void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
     if (!CommitPendingEdits(this)) return;
+    // One transaction for all the save writes: a failure leaves none of them written.
+    auto connection = DataConnection(PatientDataDefinition);
+    connection->Open();
+    TDBTransaction transaction(*connection);
     BeforeSave();
     try {
         SaveToRecord();
         SaveRecord();
+        transaction.Commit();
     } catch (const std::exception &e) {
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         throw;

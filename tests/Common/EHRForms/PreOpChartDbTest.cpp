@@ -198,6 +198,49 @@ TEST_F(PreOpChartDbTest, TheRiskAssessmentScoresSavesBothAndRefusesTwoRows)
     }
 }
 
+TEST_F(PreOpChartDbTest, ASaveThatFailsPartWayLeavesNothingWrittenAndTheNextSaveWritesAll)
+{
+    struct TCase
+    {
+        const char *Table;   // the table whose write fails, after the others' writes
+        std::function<void(const std::function<void()> &)> Save;   // the argument runs just before Save
+        std::function<bool()> NothingWritten;
+    } cases[] = {
+        {"CardiacRiskAssesment",
+         [this](const std::function<void()> &beforeSave) {
+             auto form = Open<TfmPerioperativeRiskAssessment>();
+             form->CheckBox("TourniquetStroke")->click();
+             beforeSave();
+             form->btnSave->click();
+         },
+         [this] { return ChartRows("TourniquetRiskAssesment") == 0 && ChartRows("CardiacRiskAssesment") == 0; }},
+        {"MedicalHistory",
+         [this](const std::function<void()> &beforeSave) {
+             auto form = Open<TfmPatientMedicalHistory>();
+             form->findChild<QCheckBox *>("ckbLatexAllergy")->click();
+             beforeSave();
+             form->btnSave->click();
+         },
+         [this] { return !TPatientAllergyList::GetPatientHasLatexAllergy(Patient) && ChartRows("MedicalHistory") == 0; }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Table);
+        c.Save([&] {
+            ChartConn().ExecSQL(QString("ALTER TABLE %1 RENAME TO Refused").arg(c.Table));
+            testsupport::ClearShown();
+        });
+        ChartConn().ExecSQL(QString("ALTER TABLE Refused RENAME TO %1").arg(c.Table));
+        EXPECT_EQ(testsupport::ShownTexts().size(), 1);
+        EXPECT_FALSE(testsupport::ShownTexts().join("").contains("Saved"));
+        EXPECT_TRUE(c.NothingWritten());
+        c.Save([] {});
+        EXPECT_FALSE(c.NothingWritten());
+    }
+    EXPECT_EQ(ChartRows("TourniquetRiskAssesment"), 1);
+    EXPECT_EQ(ChartRows("CardiacRiskAssesment"), 1);
+    EXPECT_TRUE(TPatientAllergyList::GetPatientHasLatexAllergy(Patient));
+}
+
 TEST_F(PreOpChartDbTest, TheChecklistIsMarkedCompletedOnlyOnceSavedAndThenReadOnly)
 {
     auto form = Open<TfmPreAdmChkListForm>();
