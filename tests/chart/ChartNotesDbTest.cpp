@@ -12,8 +12,12 @@
 #include "TfmPinNnumber.h"
 #include "TfmPrgressNoteTemplate.h"
 #include "TfmProgressNotes.h"
+#include "TfmTextEditor.h"
 #include "ChartNotesTestHelpers.h"
 
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QFile>
 #include <QFileDialog>
@@ -411,6 +415,50 @@ TEST_F(ChartNotesTest, AnOperativeReportTemplateKeepsItsFormattingAndItsFileIsRe
     plain.FileSave();
     EXPECT_TRUE(plain.reEditor->document()->isModified());
     EXPECT_EQ(TfmTextEditor::LeftIndentForMarker(70, 4, 10), 41);
+}
+
+TEST_F(ChartNotesTest, TheTextEditorShowsItsHintsTheFontAtTheCursorAndOpensReadOnly)
+{
+    TfmTextEditor editor(nullptr);
+    editor.show();
+    // A menu command's hint shows in the editor's own status bar: the menu sends it to the menu bar it was opened from.
+    editor.miFileOpen->showStatusText(editor.mmMain);
+    EXPECT_EQ(editor.sbStatus->currentMessage(), "Open an existing file");
+
+    // The size at the cursor, of text with its own size and of plain text in the editor's (pixel) font.
+    QFile rtf(testsupport::TempDir() + "/sizes.rtf");
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1{\\fonttbl{\\f0 Courier New;}}\\f0\\fs28 Large\\par\\fs16 Small\\par}");
+    rtf.close();
+    // Chosen read-only in the open dialog.
+    testsupport::OnModal([&](QDialog &d) {
+        auto &dialog = dynamic_cast<QFileDialog &>(d);
+        auto *readOnly = dialog.findChild<QCheckBox *>("ckReadOnly");
+        EXPECT_TRUE(readOnly && readOnly->isVisibleTo(&dialog));
+        if (readOnly) readOnly->setChecked(true);
+        dialog.selectFile(rtf.fileName());
+        return int(mrOk);
+    });
+    editor.FileOpen();
+    ASSERT_EQ(editor.FileName(), rtf.fileName());
+    EXPECT_TRUE(editor.reEditor->isReadOnly());
+    const auto sizeAt = [&](int block) {
+        QTextCursor c(editor.reEditor->document()->findBlockByNumber(block));
+        c.movePosition(QTextCursor::NextCharacter);
+        editor.reEditor->setTextCursor(c);
+        return editor.seFontSize->value();
+    };
+    EXPECT_EQ(sizeAt(0), 14);
+    EXPECT_EQ(sizeAt(1), 8);
+    EXPECT_EQ(sizeAt(0), 14);
+
+    QFile text(testsupport::TempDir() + "/plain.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain words");
+    text.close();
+    ASSERT_TRUE(editor.OpenFile(text.fileName()));
+    EXPECT_FALSE(editor.reEditor->isReadOnly());
+    EXPECT_GT(sizeAt(0), 0);
 }
 
 TEST_F(ChartNotesTest, AnOrderSheetStartsFromItsTemplateAndSavesTwiceWithoutDuplicates)
