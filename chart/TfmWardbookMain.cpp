@@ -61,6 +61,8 @@ TfmWardbookMain::TfmWardbookMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmWardbookMain::~TfmWardbookMain()
 {
+    // The children closing with the frame activate one another: this window no longer follows them.
+    disconnect(FArea, nullptr, this, nullptr);
     TfmAdmissionSearch::FaceSheetFlow = nullptr;
     if (FAdmission) {
         WriteSetting("MainForm", "AdmissionPK", QString::number(FAdmission->AdmissionPK()));
