@@ -5,7 +5,7 @@
 namespace {
 QString SingleKey(TSQLConnection &connection, const QString &table)
 {
-    const QStringList pk = connection.TableInfo(table).PrimaryKey;
+    const QStringList pk = connection.TableInfo(table)->PrimaryKey;
     if (pk.size() != 1) throw EDatabaseError(QString("Table '%1' has no single-column key").arg(table));
     return pk[0];
 }
@@ -64,9 +64,9 @@ void ResetKeySequences(TSQLConnection &connection, const QStringList &tables)
 {
     if (connection.Engine() == TEngine::SQLite) return;   // AUTOINCREMENT follows explicit keys by itself
     for (const QString &table : tables) {
-        const TTableInfo &info = connection.TableInfo(table);
-        if (info.PrimaryKey.size() != 1) continue;
-        const TColumnInfo *c = info.Column(info.PrimaryKey[0]);
+        const auto info = connection.TableInfo(table);
+        if (info->PrimaryKey.size() != 1) continue;
+        const TColumnInfo *c = info->Column(info->PrimaryKey[0]);
         if (!c || !c->AutoIncrement) continue;
         connection.ExecScalar(QString("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
                                       "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")

@@ -20,7 +20,7 @@ bool IsNewKey(const TValue &key) { return key.IsNull() || StorageToInt64(key.Typ
 
 bool HasColumn(TProcContext &ctx, const QString &table, const QString &column)
 {
-    return ctx.Connection().TableInfo(table).Column(column) != nullptr;
+    return ctx.Connection().TableInfo(table)->Column(column) != nullptr;
 }
 
 // One row from the procedure's parameters, run on a copy of them, so the stamps and the admission's own key

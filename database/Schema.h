@@ -35,4 +35,10 @@ void RegisterSchemaSpellings();
 // A server's login role for the programs (PostgreSQL; run as the schema's owner): it signs in with the password,
 // reads and writes the rows of every table, and can create, change or drop no table. Run again, it sets the new
 // password and grants again. Throws EDatabaseError for the owner itself, a superuser, or a role owning tables.
+// It makes the role's report role too (SetUpReportRole).
 void SetUpLoginRole(TSQLConnection &connection, const QString &role, const QString &password);
+// The read-only role the login role's report queries sign in as (ReportRoleName, ReportRolePassword): it reads the
+// tables and runs none of the schema's functions; it can end or cancel no session of another role, and its
+// statements stop after the report time budget. Run as a superuser, it also takes the server functions that signal,
+// lock or reach outside the database from every role but the owner and the login role. Run again, it grants again.
+void SetUpReportRole(TSQLConnection &connection, const QString &loginRole, const QString &password);

@@ -85,7 +85,8 @@ QString SingleKey(const TTableInfo &table)
 int UpsertRow(TProcContext &ctx, const TUpsertSpec &spec)
 {
     TSQLConnection &conn = ctx.Connection();
-    const TTableInfo &table = conn.TableInfo(spec.Table);
+    const auto info = conn.TableInfo(spec.Table);
+    const TTableInfo &table = *info;
     const QString keyColumn = SingleKey(table);
     std::vector<TColumnValue> values;
     for (const auto &p : ctx.Params()) {
@@ -113,7 +114,8 @@ TStoredProcedure UpdateProcedure(TUpsertSpec spec)
 void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec)
 {
     TSQLConnection &conn = ctx.Connection();
-    const TTableInfo &table = conn.TableInfo(spec.Table);
+    const auto info = conn.TableInfo(spec.Table);
+    const TTableInfo &table = *info;
     const QString keyColumn = SingleKey(table);
     const TTableValue &list = ctx.Table(spec.TableParam);
     const int keyIndex = list.ColumnIndex(spec.KeyColumn);

@@ -6,6 +6,7 @@
 #include "KestaviewRoutines.h"
 #include "LedgerSql.h"
 #include "ReadOnlySql.h"
+#include "ReportLimits.h"
 #include "SQLConnection.h"
 #include "TdmKestaview.h"
 #include "WorkbookRoutines.h"
@@ -159,7 +160,9 @@ TfmSqlToSpreadsheet::TfmSqlToSpreadsheet(QWidget *AOwner, const QString &ASql, c
     setWindowTitle("Sql To Spreadsheet");
     if (!kestaview::dmMain) throw EDatabaseError("No connection");
     // A script's statement reads; it runs where it cannot write.
-    FReadOnly = std::make_unique<TSQLConnection>(ReadOnlyProfileOf(kestaview::dmMain->dbADO()->Database()));
+    TConnectionProfile profile = ReadOnlyProfileOf(kestaview::dmMain->dbADO()->Database());
+    profile.StatementTimeoutMs = ReportTimeBudgetMs();   // as every report query
+    FReadOnly = std::make_unique<TSQLConnection>(profile);
     FReadOnly->Open();
     // Refused by name rather than by the driver's words for a read-only connection.
     if (DescribeStatement(*FReadOnly, FSQL).Writes)

@@ -21,6 +21,7 @@ struct TClientDataSet::TRow
     TUpdateStatus Status = usUnmodified;
     quint64 ChangeSeq = 0;
     bool CalcPending = false;                        // calculated fields not worked out yet (SetCalcWhenRead)
+    bool MaybeStored = false;                        // its change went with a commit whose outcome is unknown
 
     const std::vector<QVariant> &Base() const { return Applied ? *Applied : Original; }
 };
@@ -1243,7 +1244,7 @@ QStringList TClientDataSet::ResolveKeyFields()
 {
     if (!FKeyFields.isEmpty()) return FKeyFields;
     if (FUpdateTable.isEmpty() || !FConnection) throw EDatabaseError("The dataset has no update table");
-    const QStringList pk = FConnection->TableInfo(FUpdateTable).PrimaryKey;
+    const QStringList pk = FConnection->TableInfo(FUpdateTable)->PrimaryKey;
     if (pk.isEmpty()) throw EDatabaseError(QString("Table '%1' has no primary key; set the key fields").arg(FUpdateTable));
     return pk;
 }
@@ -1256,7 +1257,7 @@ QVariantList TClientDataSet::RowKey(const TRow &row, bool original) const
     QStringList names = FKeyFields;
     if (names.isEmpty() && FConnection && !FUpdateTable.isEmpty()) {
         try {
-            names = FConnection->TableInfo(FUpdateTable).PrimaryKey;
+            names = FConnection->TableInfo(FUpdateTable)->PrimaryKey;
         } catch (const EDatabaseError &) {
         }
     }
@@ -1355,6 +1356,36 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         throw EDatabaseError("Record not found or changed by another user");
 }
 
+bool TClientDataSet::StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys)
+{
+    if (FUpdateTable.isEmpty() || keys.isEmpty()) return false;
+    const auto &base = row.Base();
+    TParams params;
+    QStringList where;
+    auto match = [&](const TField &f, const QVariant &v) {
+        const TColumnInfo *c = table.Column(f.FieldName());
+        const QString col = c ? c->Name : f.FieldName();
+        if (!v.isValid()) return col + " IS NULL";
+        const QString name = QString("P%1").arg(where.size());
+        params.Add(name, f.DataType()).SetValue(TValue(f.DataType(), v));
+        return col + " = :" + name;
+    };
+    for (const QString &k : keys) {
+        const TField &f = FieldByName(k);
+        const QVariant &v = kind == ukInsert || base.empty() ? row.Values[f.Index()] : base[f.Index()];
+        if (!v.isValid()) return false;   // a key the database gives: nothing to find the row by
+        where << match(f, v);
+    }
+    if (kind == ukModify)
+        for (const auto &f : FFields)
+            if (!f->Calculated() && f->InUpdate && table.Column(f->FieldName())
+                && !SameValue(f->DataType(), row.Values[f->Index()], base[f->Index()]))
+                where << match(*f, row.Values[f->Index()]);
+    const int found = FConnection->ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(FUpdateTable, where.join(" AND ")),
+                                              params).toInt();
+    return kind == ukDelete ? found == 0 : found == 1;
+}
+
 int TClientDataSet::ApplyUpdates(int maxErrors)
 {
     CheckActive();
@@ -1387,10 +1418,16 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     const bool outer = FConnection->InTransaction();
     TDBTransaction tx(*FConnection);
-    const TTableInfo *table = nullptr;
+    std::shared_ptr<const TTableInfo> table;   // held: a connection lost mid-apply drops its own copy
     QStringList keys;
     std::vector<quint64> done;
     std::vector<std::pair<TRow *, std::vector<QVariant>>> before;   // values to restore if the apply is undone
+    auto undo = [&] {
+        for (auto &[row, values] : before) {
+            row->Values = values;
+            row->GeneratedKeys.clear();
+        }
+    };
     int errors = 0;
     for (auto &[row, kind] : work) {
         const bool savepoint = maxErrors != 0;
@@ -1398,10 +1435,15 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         before.emplace_back(row, row->Values);
         try {
             if (!table && !FUpdateTable.isEmpty()) {
-                table = &FConnection->TableInfo(FUpdateTable);
+                table = FConnection->TableInfo(FUpdateTable);
                 keys = ResolveKeyFields();
             }
             static const TTableInfo none;
+            // The last save's commit went unanswered: the row is read again first, so a retry never writes twice.
+            if (std::exchange(row->MaybeStored, false) && table && StoredAlready(*row, kind, *table, keys)) {
+                done.push_back(row->Id);
+                continue;
+            }
             if (savepoint) FConnection->StartTransaction();
             try {
                 ApplyRow(*row, kind, table ? *table : none, keys);
@@ -1411,7 +1453,15 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             }
             if (savepoint) FConnection->Commit();
             done.push_back(row->Id);
+        } catch (const EConnectionLost &) {
+            // The transaction went with the connection: nothing of the apply is written, whatever maxErrors says.
+            undo();
+            throw;
         } catch (const std::exception &e) {
+            if (!FConnection->Connected()) {   // closed under the apply, whatever the error said
+                undo();
+                throw;
+            }
             ++errors;
             const auto *dbe = dynamic_cast<const EDatabaseError *>(&e);
             FApplyErrors.push_back({kind, dbe ? dbe->Message() : QString::fromUtf8(e.what()), RowKey(*row, true)});
@@ -1423,12 +1473,19 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     if (maxErrors >= 0 && errors > maxErrors) {
         tx.Rollback();
-        for (auto &[row, values] : before) {
-            row->Values = values;
-            row->GeneratedKeys.clear();
-        }
+        undo();
     } else {
-        tx.Commit();
+        try {
+            tx.Commit();
+        } catch (const EConnectionLost &e) {
+            if (e.OutcomeUnknown())
+                for (quint64 id : done) FindRowById(id)->MaybeStored = true;
+            undo();
+            throw;
+        } catch (...) {
+            undo();
+            throw;
+        }
         if (outer) {
             // Written inside the caller's transaction: they become the database's only when it commits.
             for (quint64 id : done) {
@@ -1470,6 +1527,7 @@ void TClientDataSet::FinishApply(const std::vector<quint64> &ids, bool committed
                 r->Status = usModified;
             }
         } else {
+            r->MaybeStored = FConnection && FConnection->CommitOutcomeUnknown();
             for (int k : r->GeneratedKeys) r->Values[k] = QVariant();
             r->GeneratedKeys.clear();
             r->Applied.reset();

@@ -179,6 +179,8 @@ private:
     QVariantList RowKey(const TRow &row, bool original) const;
     QStringList ResolveKeyFields();
     void ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys);
+    // After a commit of unknown outcome: whether the database already holds the row's change.
+    bool StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys);
     void FinishApply(const std::vector<quint64> &ids, bool committed);
     TRow *FindRowById(quint64 id);
     void MergeRow(TRow &row);

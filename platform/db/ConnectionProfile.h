@@ -25,6 +25,9 @@ struct TConnectionProfile
     // No statement can change data on the connection: SQLite opens the file read-only; PostgreSQL runs everything
     // in one read-only transaction that lasts as long as the connection (see ReadOnlySql.h).
     bool ReadOnly = false;
+    // How long one statement may run, 0 for no limit: PostgreSQL's statement_timeout; on SQLite, the time a statement
+    // takes to its first row or from one row to the next (the reading between rows does not count).
+    int StatementTimeoutMs = 0;
     // PostgreSQL: the driver's "sslmode" (empty: the driver's default, "prefer") and the file of the certificate
     // authority that signed the server's certificate, which "verify-ca" and "verify-full" check it against.
     QString SslMode;

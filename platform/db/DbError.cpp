@@ -6,6 +6,23 @@ EDatabaseError::EDatabaseError(const QString &message) : std::runtime_error(mess
 {
 }
 
+namespace {
+QString LostText(const QString &reason, bool outcomeUnknown)
+{
+    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("the server closed the connection.") : reason.trimmed();
+    if (outcomeUnknown)
+        return QString("The connection to the database was lost while the save was being stored: %1\nThe save may "
+                       "have been stored. The record is read again before it can be saved again, so check it "
+                       "first.").arg(why);
+    return QString("The connection to the database was lost: %1\nTry again: the next action connects anew.").arg(why);
+}
+} // namespace
+
+EConnectionLost::EConnectionLost(const QString &reason, bool outcomeUnknown)
+    : EDatabaseError(LostText(reason, outcomeUnknown)), FOutcomeUnknown(outcomeUnknown)
+{
+}
+
 QString FileProblemText(TFileProblem problem, const QString &path, const QString &detail)
 {
     const QString file = QDir::toNativeSeparators(path);

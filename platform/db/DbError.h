@@ -15,6 +15,19 @@ private:
     QString FMessage;
 };
 
+// The connection broke under a statement: the server went away or dropped it, or the embedded file can no longer
+// be reached. The connection is closed; the next action connects anew. OutcomeUnknown: the break came while a
+// COMMIT was on its way, so what it was to store may have been stored.
+class EConnectionLost : public EDatabaseError
+{
+public:
+    explicit EConnectionLost(const QString &reason, bool outcomeUnknown = false);
+    bool OutcomeUnknown() const { return FOutcomeUnknown; }
+
+private:
+    bool FOutcomeUnknown;
+};
+
 // What can be wrong with an embedded database file, and the message that names the file and what to do.
 enum class TFileProblem { Missing, NotAFile, NoAccess, ReadOnlyFile, ReadOnlyFolder, Locked, NotADatabase, Damaged,
                           DiskFull, ReadWriteFailed, Gone };

@@ -10,7 +10,8 @@
 #define VELMORA_PQ_FUNCTIONS(X)                                                                                      \
     X(PQclear) X(PQdescribePrepared) X(PQencryptPasswordConn) X(PQerrorMessage) X(PQexec) X(PQfmod) X(PQfname) \
     X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetvalue) X(PQnfields) X(PQntuples) X(PQprepare)                 \
-    X(PQresultErrorMessage) X(PQresultStatus) X(PQstatus) X(PQtransactionStatus)
+    X(PQresultErrorMessage) X(PQresultErrorField) X(PQresultStatus) X(PQstatus) X(PQtransactionStatus) X(PQgetCancel) X(PQcancel)      \
+    X(PQfreeCancel)
 
 struct TPgClient
 {

@@ -5,13 +5,17 @@
 #include "SqlExec.h"
 
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -36,7 +40,13 @@ TStatementInfo DescribeSqlite(sqlite3 *db, const QString &sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK) ThrowEngineText(sqlite3_errmsg(db));
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail);
+    if (rc == SQLITE_AUTH) {   // a read-only connection allows reading alone
+        TStatementInfo refused;
+        refused.Writes = true;
+        return refused;
+    }
+    if (rc != SQLITE_OK) ThrowEngineText(sqlite3_errmsg(db));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
     // As Qt does when it runs one: nothing but blanks may follow the statement.
     if (tail && !QString::fromUtf8(tail).trimmed().isEmpty()) throw EDatabaseError("Unable to execute multiple statements at a time");
@@ -116,6 +126,9 @@ TStatementInfo DescribePg(PGconn *pg, const QString &sql)
     const TPgResult plan = PgExec(pg, explain.constData());
     if (PgOk(plan) && Pq().PQntuples(plan.get()) > 0)
         info.Writes = PlanWrites(QJsonDocument::fromJson(QByteArray(Pq().PQgetvalue(plan.get(), 0, 0))).array());
+    // The report role may read every table: a privilege it lacks is one to change them.
+    else if (plan && qstrcmp(Pq().PQresultErrorField(plan.get(), PG_DIAG_SQLSTATE), "42501") == 0)
+        info.Writes = true;
     PgExec(pg, undo);
     PgExec(pg, "DEALLOCATE velmora_describe");
     if (!own) PgExec(pg, "RELEASE SAVEPOINT velmora_describe");
@@ -142,8 +155,8 @@ TConnectionProfile ReadOnlyProfileOf(const QSqlDatabase &db)
         p.Host = db.hostName();
         p.Port = db.port() > 0 ? db.port() : 0;
         p.Database = db.databaseName();
-        p.UserName = db.userName();
-        p.Password = db.password();
+        p.UserName = ReportRoleName(db.userName());
+        p.Password = ReportRolePassword(db.userName(), db.password());
         ReadTlsOptions(db.connectOptions(), p);   // the report's connection is as encrypted and verified
         return p;
     }
@@ -174,10 +187,13 @@ bool PreparedStatementWrites(const QSqlQuery &prepared)
 bool IsReadOnlyRefusal(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
-    if (code == "25006") return true;   // PostgreSQL: read_only_sql_transaction
+    // PostgreSQL: read_only_sql_transaction; insufficient_privilege, for the report role that may read every table
+    // and do nothing else
+    if (code == "25006" || code == "42501") return true;
     bool number = false;
     const int sqlite = code.toInt(&number);
-    return number && (sqlite & 0xff) == SQLITE_READONLY;
+    // SQLite: the read-only file, or the read-only connection's authorizer
+    return number && ((sqlite & 0xff) == SQLITE_READONLY || (sqlite & 0xff) == SQLITE_AUTH);
 }
 
 void ResumeReadOnly(TSQLConnection &connection)
@@ -192,4 +208,62 @@ void ResumeReadOnly(TSQLConnection &connection)
     if (Pq().PQtransactionStatus(pg) != PQTRANS_INERROR) return;
     PgExec(pg, "ROLLBACK");
     if (!PgOk(PgExec(pg, "BEGIN TRANSACTION READ ONLY"))) ThrowEngineText(Pq().PQerrorMessage(pg));
+}
+
+QString ReportRoleName(const QString &loginRole) { return loginRole + "_report"; }
+
+QString ReportRolePassword(const QString &loginRole, const QString &password)
+{
+    if (password.isEmpty()) return {};   // a server that trusts the workstation asks for none
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(("velmora report role " + loginRole).toUtf8(),
+                                                                password.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::OmitTrailingEquals));
+}
+
+struct TStatementGuard::TState
+{
+    PGcancel *Cancel = nullptr;
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool Finished = false;
+    std::thread Watch;
+};
+
+TStatementGuard::TStatementGuard(TSQLConnection &connection, int timeoutMs)
+{
+    if (timeoutMs <= 0 || connection.Engine() != TEngine::PostgreSQL || !connection.Connected()) return;
+    PGconn *pg = NativeHandle<PGconn>(connection.Database().driver()->handle(), "pg_conn*");
+    if (!pg) return;
+    FState = std::make_unique<TState>();
+    FState->Cancel = Pq().PQgetCancel(pg);
+    if (!FState->Cancel) return;
+    // A little after the server's own timeout, which says so itself when it is still in force.
+    const auto limit = std::chrono::milliseconds(timeoutMs) + std::chrono::milliseconds(500);
+    FState->Watch = std::thread([s = FState.get(), limit] {
+        std::unique_lock lock(s->Mutex);
+        if (s->Done.wait_for(lock, limit, [s] { return s->Finished; })) return;
+        char error[256];
+        Pq().PQcancel(s->Cancel, error, sizeof error);
+    });
+}
+
+TStatementGuard::~TStatementGuard()
+{
+    if (!FState) return;
+    {
+        std::lock_guard lock(FState->Mutex);
+        FState->Finished = true;
+    }
+    FState->Done.notify_all();
+    if (FState->Watch.joinable()) FState->Watch.join();
+    if (FState->Cancel) Pq().PQfreeCancel(FState->Cancel);
+}
+
+bool IsStatementTimeout(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == "57014") return true;   // PostgreSQL: query_canceled
+    bool number = false;
+    const int sqlite = code.toInt(&number);
+    return number && (sqlite & 0xff) == SQLITE_INTERRUPT;
 }

@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 #include <vector>
 
 struct TResultColumn
@@ -34,8 +35,34 @@ struct TStatementInfo
 };
 
 // The profile of a read-only connection to the database of an open Qt connection. Throws EDatabaseError for a
-// database no second connection can reach (an in-memory SQLite database) or an engine of neither kind.
+// database no second connection can reach (an in-memory SQLite database) or an engine of neither kind. On SQLite the
+// connection allows reading and nothing else; on PostgreSQL it signs in as the login role's report role, which may
+// only read the tables (see ReportRoleName).
 TConnectionProfile ReadOnlyProfileOf(const QSqlDatabase &db);
+
+// PostgreSQL: the read-only role a login role's report queries sign in as, and its password, which follows from the
+// login role's own (so a workstation that knows the one signs in as the other, and nothing needs storing).
+QString ReportRoleName(const QString &loginRole);
+QString ReportRolePassword(const QString &loginRole, const QString &password);
+
+// Cancels a PostgreSQL statement on `connection` that runs longer than `timeoutMs` from the guard's making, whatever
+// the session's own settings say by then. Nothing on SQLite, whose connection bounds each statement itself.
+class TStatementGuard
+{
+public:
+    TStatementGuard(TSQLConnection &connection, int timeoutMs);
+    ~TStatementGuard();
+    TStatementGuard(const TStatementGuard &) = delete;
+    TStatementGuard &operator=(const TStatementGuard &) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
+// The engine stopped a statement that ran past its time (PostgreSQL's statement timeout or a cancel, SQLite's
+// interrupt).
+bool IsStatementTimeout(const QSqlError &error);
 
 // The result columns of one statement with :NAME parameters, and whether it would change data, from the
 // engine's description of the prepared statement: it is never run, so a query over a million rows is described
@@ -47,7 +74,7 @@ TStatementInfo DescribeStatement(TSQLConnection &connection, const QString &sql)
 // transaction refuses the write when the statement runs.
 bool PreparedStatementWrites(const QSqlQuery &prepared);
 
-// The engine refused to write because the connection or its transaction is read-only.
+// The engine refused more than reading because the connection, its transaction or its role is read-only.
 bool IsReadOnlyRefusal(const QSqlError &error);
 
 // After a statement failed on a read-only PostgreSQL connection its transaction runs nothing more: this ends it

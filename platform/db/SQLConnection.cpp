@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #endif
 #include <array>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <utility>
@@ -34,14 +35,19 @@ struct TConnectionState
     QString FilePath;                   // SQLite: the canonical path of the open file
     QByteArray FileId;                  // SQLite: device and inode of the open file (empty where unknown)
     int BusyTimeoutMs = 0;              // SQLite: the busy handler's limit, in one-millisecond retries
+    std::chrono::steady_clock::time_point StepStart;   // SQLite: when the running statement began its current row
     int Depth = 0;
     std::vector<std::function<void(bool)>> EndHandlers;
-    std::map<QString, std::unique_ptr<TTableInfo>> Tables;
+    std::map<QString, std::shared_ptr<const TTableInfo>> Tables;
     std::thread::id Thread = std::this_thread::get_id();
+    QString LostReason;                 // why the connection broke inside a transaction, until it opens again
+    bool OutcomeUnknown = false;        // it broke while a COMMIT was on its way, until it opens again
 
     ~TConnectionState();
     void Close();
+    void Lose(const QString &reason);
     void ExecRaw(const QString &sql);
+    void ExecTransaction(const QString &sql, bool commit);
 };
 
 namespace {
@@ -63,6 +69,30 @@ int BusyRetry(void *timeoutMs, int count)
     if (count >= *static_cast<int *>(timeoutMs)) return 0;
     sqlite3_sleep(1);
     return 1;
+}
+
+// A statement's clock starts anew when it begins and with every row it gives.
+int StatementClock(unsigned, void *state, void *, void *)
+{
+    static_cast<TConnectionState *>(state)->StepStart = std::chrono::steady_clock::now();
+    return 0;
+}
+
+int StatementOverdue(void *state)
+{
+    const auto *s = static_cast<TConnectionState *>(state);
+    return std::chrono::steady_clock::now() - s->StepStart > std::chrono::milliseconds(s->Profile.StatementTimeoutMs);
+}
+
+// A read-only connection reads and nothing else: no write (the file is opened read-only too), no schema change,
+// no attached file, no pragma, no transaction of its own, no loaded extension.
+int ReadOnlyAuthorizer(void *, int action, const char *arg1, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT: case SQLITE_READ: case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_FUNCTION: return arg1 && qstricmp(arg1, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    default: return SQLITE_DENY;
+    }
 }
 
 void SplitHost(const TConnectionProfile &p, QString &host, int &port)
@@ -87,6 +117,8 @@ QString SslModeList()
     return modes.join(", ");
 }
 
+QByteArray FileIdentity(const QString &path);
+
 } // namespace
 
 TConnectionState::~TConnectionState() { Close(); }
@@ -99,6 +131,51 @@ void TConnectionState::ExecRaw(const QString &sql)
     q = QSqlQuery();
     if (Profile.Engine == TEngine::SQLite) dbinternal::ThrowSQLite(e, Profile.Database);
     dbinternal::Throw(e);
+}
+
+// BEGIN, COMMIT, ROLLBACK and savepoints: a failure that comes from a broken connection (the server gone, the
+// embedded file gone or unreadable) is said so and the connection closed; a COMMIT lost on its way may have been
+// stored.
+void TConnectionState::ExecTransaction(const QString &sql, bool commit)
+{
+    QSqlDatabase db = QSqlDatabase::database(Name, false);
+    QSqlQuery q(db);
+    if (q.exec(sql)) return;
+    const QSqlError e = q.lastError();
+    q = QSqlQuery();
+    if (Profile.Engine == TEngine::SQLite) {
+        const int code = e.nativeErrorCode().toInt() & 0xff;
+        const bool gone = !FileId.isEmpty() && FileIdentity(Profile.Database) != FileId;
+        if (gone || code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_NOTADB) {
+            QString reason = FileProblemText(TFileProblem::Gone, Profile.Database);
+            if (!gone) {
+                try {
+                    dbinternal::ThrowSQLite(e, Profile.Database);
+                } catch (const EDatabaseError &x) {
+                    reason = x.Message();
+                }
+            }
+            Lose(reason);
+            // The engine's journal takes back a commit that did not finish: nothing of it stays.
+            throw EConnectionLost(reason);
+        }
+        dbinternal::ThrowSQLite(e, Profile.Database);
+    }
+    if (dbinternal::PgConnectionBroken(db)) {
+        db = QSqlDatabase();
+        const QString reason = dbinternal::LostReason(e);
+        OutcomeUnknown = commit;   // told to the transaction's end handlers, which Lose calls
+        Lose(reason);
+        throw EConnectionLost(reason, commit);
+    }
+    dbinternal::Throw(e);
+}
+
+void TConnectionState::Lose(const QString &reason)
+{
+    const bool inTransaction = Depth > 0;
+    Close();
+    if (inTransaction) LostReason = reason.trimmed().isEmpty() ? QStringLiteral("the server closed the connection.") : reason;
 }
 
 void TConnectionState::Close()
@@ -201,6 +278,8 @@ void TSQLConnection::Open()
     TConnectionState &s = *FState;
     if (FBorrowed && s.Name.isEmpty()) throw EDatabaseError("The transaction this connection joined has been closed");
     if (!s.Name.isEmpty()) return;
+    s.LostReason.clear();
+    s.OutcomeUnknown = false;
     const TConnectionProfile &p = s.Profile;
     // Qt's connection names are process-wide; a report library carries its own copy of this counter, so the
     // counter's address keeps its names apart from the program's.
@@ -242,10 +321,19 @@ void TSQLConnection::Open()
             s.ExecRaw("PRAGMA foreign_keys = ON");
             // Reads the file's first page: a file that is no database, a damaged or a locked one shows here.
             s.ExecRaw("SELECT COUNT(*) FROM sqlite_master");
+            const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
+            sqlite3 *db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+            if (db && p.ReadOnly) sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+            if (db && p.StatementTimeoutMs > 0) {
+                sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, StatementClock, &s);
+                sqlite3_progress_handler(db, 1000, StatementOverdue, &s);
+            }
         } else {
             s.ExecRaw("SET client_min_messages TO warning");
             // The server's "now" in the workstation's time zone, as SQLite's local time is.
             ExecSQL("SELECT set_config('TimeZone', :TZ, false)", {{"TZ", QString::fromUtf8(QTimeZone::systemTimeZoneId())}});
+            if (p.StatementTimeoutMs > 0)
+                ExecSQL("SELECT set_config('statement_timeout', :T, false)", {{"T", QString::number(p.StatementTimeoutMs)}});
             // One transaction for the connection's life: a statement inside it cannot make it read-write again
             // (nor, by changing the session's defaults, a later one).
             if (p.ReadOnly) s.ExecRaw("BEGIN TRANSACTION READ ONLY");
@@ -261,7 +349,7 @@ void TSQLConnection::Close()
     if (!FBorrowed) FState->Close();
 }
 
-void TSQLConnection::Abandon() { FState->Close(); }
+void TSQLConnection::Abandon(const QString &reason) { FState->Lose(reason); }
 
 void TSQLConnection::Ping()
 {
@@ -277,6 +365,7 @@ TEngine TSQLConnection::Engine() const { return FState->Profile.Engine; }
 const TConnectionProfile &TSQLConnection::Profile() const { return FState->Profile; }
 std::optional<TDatabaseGroup> TSQLConnection::Group() const { return FState->Group; }
 bool TSQLConnection::InTransaction() const { return FState->Depth > 0; }
+bool TSQLConnection::CommitOutcomeUnknown() const { return FState->OutcomeUnknown; }
 int TSQLConnection::TransactionDepth() const { return FState->Depth; }
 
 QSqlDatabase TSQLConnection::Database() const
@@ -298,14 +387,20 @@ void TSQLConnection::StartTransaction()
                     throw EDatabaseError("This program already holds a write transaction on the database on another "
                                          "connection; finish it first (keys are drawn before a transaction opens)");
         }
-        s.ExecRaw(s.Profile.Engine == TEngine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+        // A file moved, deleted or replaced under the connection still takes writes that nobody will read.
+        if (s.Profile.Engine == TEngine::SQLite && !s.FileId.isEmpty() && FileIdentity(s.Profile.Database) != s.FileId) {
+            const QString reason = FileProblemText(TFileProblem::Gone, s.Profile.Database);
+            s.Close();
+            throw EConnectionLost(reason);
+        }
+        s.ExecTransaction(s.Profile.Engine == TEngine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN", false);
         {
             QMutexLocker lock(&OpenTxMutex);
             OpenTransactions.push_back(&s);
         }
         if (s.Group) Ambient[*s.Group] = FState;
     } else {
-        s.ExecRaw(QString("SAVEPOINT velmora_sp%1").arg(s.Depth));
+        s.ExecTransaction(QString("SAVEPOINT velmora_sp%1").arg(s.Depth), false);
     }
     ++s.Depth;
 }
@@ -327,14 +422,20 @@ void EndOutermost(TConnectionState &s, bool committed)
 void TSQLConnection::Commit()
 {
     TConnectionState &s = *FState;
-    if (s.Depth == 0) throw EDatabaseError("No transaction is active");
+    if (s.Depth == 0) {
+        // The connection broke inside the transaction: the server took all of it back.
+        if (!s.LostReason.isEmpty()) throw EConnectionLost(s.LostReason);
+        throw EDatabaseError("No transaction is active");
+    }
     if (s.Depth > 1) {
-        s.ExecRaw(QString("RELEASE SAVEPOINT velmora_sp%1").arg(s.Depth - 1));
+        s.ExecTransaction(QString("RELEASE SAVEPOINT velmora_sp%1").arg(s.Depth - 1), false);
         --s.Depth;
         return;
     }
     try {
-        s.ExecRaw("COMMIT");
+        s.ExecTransaction("COMMIT", true);
+    } catch (const EConnectionLost &) {
+        throw;   // closed already
     } catch (...) {
         try {
             s.ExecRaw("ROLLBACK");
@@ -349,16 +450,23 @@ void TSQLConnection::Commit()
 void TSQLConnection::Rollback()
 {
     TConnectionState &s = *FState;
-    if (s.Depth == 0) throw EDatabaseError("No transaction is active");
+    if (s.Depth == 0) {
+        // A connection that broke inside the transaction holds none any more: nothing is left to take back, and
+        // the caller's own error (the lost connection) stays the one the user reads.
+        if (!s.LostReason.isEmpty()) return;
+        throw EDatabaseError("No transaction is active");
+    }
     if (s.Depth > 1) {
         const QString sp = QString("velmora_sp%1").arg(s.Depth - 1);
         --s.Depth;
-        s.ExecRaw("ROLLBACK TO SAVEPOINT " + sp);
-        s.ExecRaw("RELEASE SAVEPOINT " + sp);
+        s.ExecTransaction("ROLLBACK TO SAVEPOINT " + sp, false);
+        s.ExecTransaction("RELEASE SAVEPOINT " + sp, false);
         return;
     }
     try {
-        s.ExecRaw("ROLLBACK");
+        s.ExecTransaction("ROLLBACK", false);
+    } catch (const EConnectionLost &) {
+        throw;   // closed already; the server takes the transaction back itself
     } catch (...) {
         EndOutermost(s, false);
         throw;
@@ -395,11 +503,11 @@ QVariant TSQLConnection::ExecScalar(const QString &sql, const TParams &params)
     return dbinternal::ReadValue(q, 0, type, Engine());
 }
 
-const TTableInfo &TSQLConnection::TableInfo(const QString &table)
+std::shared_ptr<const TTableInfo> TSQLConnection::TableInfo(const QString &table)
 {
     const QString key = table.toUpper();
-    if (auto it = FState->Tables.find(key); it != FState->Tables.end()) return *it->second;
-    auto info = std::make_unique<TTableInfo>();
+    if (auto it = FState->Tables.find(key); it != FState->Tables.end()) return it->second;
+    auto info = std::make_shared<TTableInfo>();
     info->Name = table;
     if (Engine() == TEngine::SQLite) {
         QSqlQuery q = dbinternal::Run(
@@ -451,9 +559,8 @@ const TTableInfo &TSQLConnection::TableInfo(const QString &table)
         while (k.next()) info->PrimaryKey << ColumnSpellings({k.value(0).toString()}, table).value(0);
     }
     if (info->Columns.empty()) throw EDatabaseError(QString("Table '%1' does not exist").arg(table));
-    auto &ref = *info;
-    FState->Tables[key] = std::move(info);
-    return ref;
+    FState->Tables[key] = info;
+    return info;
 }
 
 // ---- TDBTransaction

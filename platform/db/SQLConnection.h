@@ -68,8 +68,9 @@ public:
     // Whether the open connection still reaches its database: "SELECT 1", and an embedded file must still be the
     // file that was opened (one moved, deleted or replaced would take no later write). Throws EDatabaseError.
     void Ping();
-    // Closes the connection even when borrowed: its server dropped it. The layer's own use.
-    void Abandon();
+    // Closes the connection even when borrowed: its server dropped it (`reason`, the engine's words). A transaction
+    // it held is gone: Rollback then does nothing and Commit says the connection was lost. The layer's own use.
+    void Abandon(const QString &reason = QString());
     bool Borrowed() const { return FBorrowed; }
     TEngine Engine() const;
     const TConnectionProfile &Profile() const;
@@ -81,6 +82,9 @@ public:
     void Rollback();
     bool InTransaction() const;
     int TransactionDepth() const;
+    // The connection broke while its last COMMIT was on its way (what it was to store may have been stored); until it
+    // is opened again. Transaction end handlers, called with false then, can ask.
+    bool CommitOutcomeUnknown() const;
     // Called once when the outermost transaction ends (true: committed).
     void OnTransactionEnd(std::function<void(bool committed)> handler);
 
@@ -91,8 +95,9 @@ public:
     QVariant ExecScalar(const QString &sql, const TParamValues &params = {});
     QVariant ExecScalar(const QString &sql, const TParams &params);
 
-    // The columns and primary key of a table, read from the catalogue once per connection.
-    const TTableInfo &TableInfo(const QString &table);
+    // The columns and primary key of a table, read from the catalogue once per connection. Shared: a connection
+    // that is lost and closed mid-work drops its cache, and a caller keeps what it holds.
+    std::shared_ptr<const TTableInfo> TableInfo(const QString &table);
 
     QSqlDatabase Database() const;   // for the layer's own use
 

@@ -154,6 +154,13 @@ QString CleanMessage(const QString &text)
 
 } // namespace
 
+QString LostReason(const QSqlError &error)
+{
+    // An encrypted connection the server closed leaves the driver with nothing to say: EConnectionLost says it.
+    const QString why = CleanMessage(error.databaseText());
+    return why.isEmpty() ? CleanMessage(error.driverText()) : why;
+}
+
 void Throw(const QSqlError &error, const QString &context)
 {
     QString msg = CleanMessage(error.databaseText());
@@ -186,6 +193,8 @@ std::optional<TFileProblem> SQLiteFileProblem(int code)
     }
 }
 
+} // namespace
+
 // A PostgreSQL connection whose server went away (restarted, connection killed, network gone).
 bool PgConnectionBroken(const QSqlDatabase &db)
 {
@@ -195,7 +204,6 @@ bool PgConnectionBroken(const QSqlDatabase &db)
     PGconn *conn = *static_cast<PGconn *const *>(h.constData());
     return conn && Pq().PQstatus(conn) == CONNECTION_BAD;
 }
-} // namespace
 
 // What keeps an existing embedded file from working, told before the engine stumbles on it: missing, not a file,
 // no access for this account, read-only file or folder. The engine's own probe finds the rest.
@@ -242,13 +250,9 @@ void ThrowFor(TSQLConnection &connection, QSqlQuery &query)
     if (connection.Engine() == TEngine::SQLite) {
         ThrowSQLite(error, connection.Profile().Database);
     } else if (connection.Connected() && PgConnectionBroken(connection.Database())) {
-        connection.Abandon();
-        QString why = CleanMessage(error.databaseText());
-        if (why.isEmpty()) why = CleanMessage(error.driverText());
-        // An encrypted connection the server closed leaves the driver with nothing to say.
-        if (why.isEmpty()) why = "the server closed the connection.";
-        throw EDatabaseError(QString("The connection to the database was lost: %1\nTry again: the next action "
-                                     "connects anew.").arg(why));
+        const QString why = LostReason(error);
+        connection.Abandon(why);
+        throw EConnectionLost(why);
     }
     // A report's read-only transaction must stand again for its next statement.
     ResumeReadOnly(connection);

@@ -73,6 +73,10 @@ TFieldType InferType(const QVariant &raw, TEngine engine);
 TFieldType MergeInferred(TFieldType a, TFieldType b);
 
 [[noreturn]] void Throw(const QSqlError &error, const QString &context = QString());
+// Whether a PostgreSQL connection's server went away (restarted, connection killed, network gone).
+bool PgConnectionBroken(const QSqlDatabase &db);
+// The engine's words on why a connection broke, as the user is to read them (may be empty).
+QString LostReason(const QSqlError &error);
 // The failed statement's error, as the user is to read it: an embedded file's trouble (locked, read-only, not a
 // database, damaged, full disk) names the file and what to do; a PostgreSQL connection that the server dropped is
 // closed first, so the next statement connects anew. The query is released before that.

@@ -6,6 +6,10 @@
 #include "ReportPrintModule.h"
 #include "RuntimeLibrary.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
 const char *const NoDataText = "There is no data for this report.";
 
 TReport::TReport() : FFormatSettings(LocaleFormatSettings()) {}
@@ -34,6 +38,28 @@ std::shared_ptr<TReportDocument> TReport::Generate()
     in.Database = FDatabase;
     in.Parameters = FParameters;
     in.FormatSettings = FFormatSettings;
+    // A report that takes a while shows how far it got, and may be cancelled.
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer sinceEvents;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress = std::make_unique<QProgressDialog>(QString("Making the report..."), QString("Cancel"), 0, 0);
+        progress->setObjectName("ReportProgress");
+        progress->setWindowTitle(Template.DocumentName.isEmpty() ? Template.Name : Template.DocumentName);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(500);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+        sinceEvents.start();
+        in.Progress = [&](int pages) {
+            if (sinceEvents.elapsed() >= 50) {
+                progress->setLabelText(QString("Making the report: page %1").arg(pages + 1));
+                progress->setValue(0);   // shows the dialog once its minimum duration has passed
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+            return !progress->wasCanceled();
+        };
+    }
     return std::make_shared<TReportDocument>(GenerateReport(in));
 }
 
@@ -69,7 +95,12 @@ int TReport::Preview() { return ShowPreview(nullptr); }
 
 int TReport::ShowPreview(bool *APrinted)
 {
-    const std::shared_ptr<const TReportDocument> doc = Generate();
+    std::shared_ptr<const TReportDocument> doc;
+    try {
+        doc = Generate();
+    } catch (const EReportCancelled &) {
+        return mrCancel;
+    }
     if (!CheckData(*doc)) return mrNone;
     std::unique_ptr<TReportPreviewForm> form = CreatePreviewForm();
     form->Init(doc, Template.PreviewZoom);
@@ -114,7 +145,12 @@ bool PrintDocument(const TReportDocument &doc, bool showDialog, QWidget *parent)
 
 bool TReport::PrintToPrinter(bool showDialog)
 {
-    const auto doc = Generate();
+    std::shared_ptr<TReportDocument> doc;
+    try {
+        doc = Generate();
+    } catch (const EReportCancelled &) {
+        return false;
+    }
     if (!CheckData(*doc)) return false;
     return PrintDocument(*doc, showDialog);
 }

@@ -41,7 +41,9 @@ public:
     // Display formats; the user's separators by default.
     void SetFormatSettings(const TFormatSettings &fs) { FFormatSettings = fs; }
 
-    // Throws EReportError (EReportScriptError when a script fails: the message names the script and line).
+    // Throws EReportError (EReportScriptError when a script fails: the message names the script and line). In a
+    // program with windows, a report that takes more than half a second shows its progress with Cancel; cancelled,
+    // it throws EReportCancelled (the preview and printing then end quietly).
     std::shared_ptr<TReportDocument> Generate();
 
     // Generates and sends the report to the template's device: the preview window, the printer (with the

@@ -254,31 +254,6 @@ template <typename S> const TProp<S> *FindProp(const std::vector<TProp<S>> &prop
 
 bool Present(const TReportBand &b) { return !b.IsEmpty() || !b.Name.isEmpty() || !b.Events.isEmpty(); }
 
-// Every band of a body and of the sub-reports inside it.
-void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn);
-void ForEachBandTree(const TReportBand &band, const std::function<void(const TReportBand &)> &fn)
-{
-    fn(band);
-    for (const auto &c : band.Components)
-        if (c.Kind == K::SubReport && !c.Sub.empty()) ForEachBand(c.Sub.front(), fn);
-    for (const auto &child : band.Children) ForEachBandTree(child, fn);
-}
-void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn)
-{
-    ForEachBandTree(body.Title, fn);
-    for (const auto &g : body.Groups) {
-        ForEachBandTree(g.Header, fn);
-        ForEachBandTree(g.Footer, fn);
-    }
-    ForEachBandTree(body.Detail, fn);
-    ForEachBandTree(body.Summary, fn);
-}
-void ForEachBand(const TReportTemplate &t, const std::function<void(const TReportBand &)> &fn)
-{
-    ForEachBandTree(t.PageHeader, fn);
-    ForEachBand(t.Body, fn);
-    ForEachBandTree(t.PageFooter, fn);
-}
 
 QString GroupCaption(const TReportGroup &g)
 {

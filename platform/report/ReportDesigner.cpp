@@ -574,6 +574,8 @@ void TReportDesigner::PageChanged(int index)
         FFieldCache.clear();
         FillDataTree();
         DesignView->setFocus();
+        const QStringList warnings = FModel.Template().DesignWarnings();
+        if (!warnings.isEmpty()) StatusBar->showMessage(warnings.front());
     }
 }
 
@@ -588,8 +590,10 @@ bool TReportDesigner::RefreshPreview()
         QApplication::restoreOverrideCursor();
         Preview->SetDocument(doc);
         Preview->SetZoomSetting(FModel.Template().PreviewZoom);
-        PreviewError->setVisible(doc->PageCount() == 0);
-        PreviewError->setText(NoDataText);
+        const QStringList warnings = report.Template.DesignWarnings();
+        PreviewError->setVisible(doc->PageCount() == 0 || !warnings.isEmpty());
+        PreviewError->setText(doc->PageCount() == 0 ? NoDataText : warnings.join('\n'));
+        if (!warnings.isEmpty()) StatusBar->showMessage(warnings.front());
         return true;
     } catch (const EReportError &e) {
         QApplication::restoreOverrideCursor();

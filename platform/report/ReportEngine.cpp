@@ -1,6 +1,7 @@
 #include "ReportEngine.h"
 
 #include "ReportFunctions.h"
+#include "ReportLimits.h"
 #include "ReportRuntime.h"
 #include "ReportScript.h"
 #include "ReportText.h"
@@ -623,6 +624,9 @@ TReportDocument TGenerator::Run()
     FDoc.PaperWidth = T.Page.Width();
     FDoc.PaperHeight = T.Page.Height();
     FVars.DocumentName = FDoc.DocumentName;
+    FVars.TemplateName = T.Name.isEmpty() ? FDoc.DocumentName : T.Name;
+    FVars.ScriptBudgetMs = ReportTimeBudgetMs();
+    FVars.ScriptMemoryLimit = ReportScriptMemoryLimit();
     FPrintStamp = Now();
 
     // Indexes must stay put: the script proxies point into these vectors.
@@ -757,6 +761,7 @@ void TGenerator::RunPass(bool first)
 
 void TGenerator::StartPage(bool newSet)
 {
+    if (In.Progress && !In.Progress(int(FDoc.Pages.size()))) throw EReportCancelled();
     TReportPage page;
     page.AbsoluteNo = int(FDoc.Pages.size()) + 1;
     if (newSet || FPage.Set < 0) {
@@ -948,6 +953,7 @@ void TGenerator::PrintBody(int body, double x, bool main)
     std::vector<QVariant> values(static_cast<size_t>(groups));
     int r = 0, startLevel = 0;
     while (r < n) {
+        if (In.Progress && !In.Progress(int(FDoc.Pages.size()))) throw EReportCancelled();
         if (b.Ds >= 0) MoveTo(b.Ds, r);
         for (int g = startLevel; g < groups; ++g) {
             StartGroup(body, g, r, r == 0, x, cps, forced);

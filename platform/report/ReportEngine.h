@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <functional>
 
 struct TGenerateInput
 {
@@ -17,7 +18,9 @@ struct TGenerateInput
     QSqlDatabase Database;                         // for SQL pipelines
     QVariantMap Parameters;                        // values set by the program (override the template's)
     TFormatSettings FormatSettings;
+    // Told the pages made so far as each page starts and as the rows go by; false cancels (EReportCancelled).
+    std::function<bool(int pages)> Progress;
 };
 
-// Throws EReportError (EReportScriptError for a failing script).
+// Throws EReportError (EReportScriptError for a failing script, EReportCancelled when Progress said so).
 TReportDocument GenerateReport(const TGenerateInput &input);

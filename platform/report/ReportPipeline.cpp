@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "DbError.h"
 #include "ReadOnlySql.h"
+#include "ReportLimits.h"
 #include "TDateTime.h"
 #include "Values.h"
 
@@ -50,7 +51,9 @@ TSQLConnection &TReportQueryConnection::Connection()
     if (FConnection && FConnection->Connected()) return *FConnection;
     if (!FSource.isValid() || !FSource.isOpen()) throw EReportError("The report's database connection is not open.");
     try {
-        FConnection = std::make_unique<TSQLConnection>(ReadOnlyProfileOf(FSource));
+        TConnectionProfile profile = ReadOnlyProfileOf(FSource);
+        profile.StatementTimeoutMs = ReportTimeBudgetMs();
+        FConnection = std::make_unique<TSQLConnection>(profile);
         FConnection->Open();
     } catch (const EDatabaseError &e) {
         FConnection.reset();
@@ -243,7 +246,10 @@ void TSqlPipeline::Execute()
     FQuery = std::make_unique<TQuery>(connection.Database());
     QSqlQuery &q = FQuery->Q;
     q.setForwardOnly(true);
-    if (!q.prepare(FSql)) Fail("could not be prepared", q.lastError().text());
+    if (!q.prepare(FSql)) {
+        if (IsReadOnlyRefusal(q.lastError())) throw EReportError(WritesDataText(FName));
+        Fail("could not be prepared", q.lastError().text());
+    }
     if (PreparedStatementWrites(q)) throw EReportError(WritesDataText(FName));
     for (const QString &name : FParamNames) {
         const auto it = FParams.find(name.toUpper());
@@ -253,12 +259,17 @@ void TSqlPipeline::Execute()
         }
         q.bindValue(":" + name, BindableValue(it.value()));
     }
-    if (!q.exec()) {
+    bool ran = false;
+    {
+        const TStatementGuard guard(connection, connection.Profile().StatementTimeoutMs);
+        ran = q.exec();
+    }
+    if (!ran) {
         if (IsReadOnlyRefusal(q.lastError())) {
             ResumeReadOnly(connection);
             throw EReportError(WritesDataText(FName));
         }
-        Fail("failed", q.lastError().text());
+        FailFor(q.lastError());
     }
     FFields.clear();
     const QSqlRecord rec = q.record();
@@ -278,8 +289,16 @@ void TSqlPipeline::Fetch()
             ResumeReadOnly(FConnection->Connection());
             throw EReportError(WritesDataText(FName));
         }
-        Fail("failed", q.lastError().text());
+        FailFor(q.lastError());
     }
+}
+
+void TSqlPipeline::FailFor(const QSqlError &error)
+{
+    if (IsStatementTimeout(error))
+        Fail("was stopped", QString("it ran longer than %1 s, the limit this machine sets for a report's query.")
+                                .arg(FConnection->Connection().Profile().StatementTimeoutMs / 1000.0));
+    Fail("failed", error.text());
 }
 
 void TSqlPipeline::Open() { Execute(); }

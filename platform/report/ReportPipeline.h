@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -136,6 +137,7 @@ private:
     void Execute();
     void Fetch();
     [[noreturn]] void Fail(const QString &what, const QString &why);
+    [[noreturn]] void FailFor(const QSqlError &error);   // a statement the engine stopped for its time says so
     QString Label() const;   // "The query of the pipeline X" or "The report's query"
     struct TQuery;
     TReportQueryConnectionPtr FConnection;

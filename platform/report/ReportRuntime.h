@@ -106,6 +106,11 @@ struct TReportVars
     bool FirstPass = false;
     bool TwoPass = false;
     QString DocumentName;
+    // What bounds the scripts of one generation: the template they belong to (named when they are stopped), their
+    // time together and how far the program's memory may grow while one runs (0: no limit).
+    QString TemplateName;
+    int ScriptBudgetMs = 0;
+    qint64 ScriptMemoryLimit = 0;
 };
 
 // What the script host asks of the generator.

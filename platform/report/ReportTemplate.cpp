@@ -424,3 +424,44 @@ TReportTemplate TReportTemplate::FromJson(const QByteArray &json)
     TemplateFields(r, t);
     return t;
 }
+
+namespace {
+void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn);
+void ForEachBandTree(const TReportBand &band, const std::function<void(const TReportBand &)> &fn)
+{
+    fn(band);
+    for (const auto &c : band.Components)
+        if (c.Kind == TComponentKind::SubReport && !c.Sub.empty()) ForEachBand(c.Sub.front(), fn);
+    for (const auto &child : band.Children) ForEachBandTree(child, fn);
+}
+void ForEachBand(const TReportBody &body, const std::function<void(const TReportBand &)> &fn)
+{
+    ForEachBandTree(body.Title, fn);
+    for (const auto &g : body.Groups) {
+        ForEachBandTree(g.Header, fn);
+        ForEachBandTree(g.Footer, fn);
+    }
+    ForEachBandTree(body.Detail, fn);
+    ForEachBandTree(body.Summary, fn);
+}
+} // namespace
+
+void ForEachBand(const TReportTemplate &t, const std::function<void(const TReportBand &)> &fn)
+{
+    ForEachBandTree(t.PageHeader, fn);
+    ForEachBand(t.Body, fn);
+    ForEachBandTree(t.PageFooter, fn);
+}
+
+QStringList TReportTemplate::DesignWarnings() const
+{
+    QStringList out;
+    ForEachBand(*this, [&](const TReportBand &band) {
+        for (const TReportComponent &c : band.Components)
+            if (c.Kind == TComponentKind::SubReport && (c.Sub.empty() || c.Sub.front().Pipeline.trimmed().isEmpty()))
+                out << QString("The sub-report %1 has no data pipeline: it prints its bands once, without rows. Choose "
+                               "its pipeline in the properties.")
+                           .arg(c.Name.isEmpty() ? QString("without a name") : c.Name);
+    });
+    return out;
+}

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +22,13 @@ public:
 
 private:
     QString FMessage;
+};
+
+// The user cancelled the report while it was being made.
+class EReportCancelled : public EReportError
+{
+public:
+    EReportCancelled() : EReportError("The report was cancelled.") {}
 };
 
 // A script that failed: where (Source is "Band.Event", "Component.Event" or "Report.Event"), on which line
@@ -244,7 +252,14 @@ struct TReportTemplate
     QByteArray ToJson() const;
     // Throws EReportError for a document that is not one of our templates or is from a newer version.
     static TReportTemplate FromJson(const QByteArray &json);
+
+    // What the designer warns of before a report prints otherwise than its author meant: each sub-report that has
+    // no data pipeline, whose bands then print once without rows.
+    QStringList DesignWarnings() const;
 };
+
+// Every band of the template, the sub-reports' bands included: the page header, the body, the page footer.
+void ForEachBand(const TReportTemplate &ATemplate, const std::function<void(const TReportBand &)> &AFunction);
 
 // The names an enumeration's values have in the stored template, in the order of the values.
 template <typename E> QStringList TemplateEnumNames();

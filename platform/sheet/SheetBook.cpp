@@ -157,10 +157,21 @@ const TSheet &TSheetBook::Sheet(int AIndex) const { return const_cast<TSheetBook
 
 QString TSheetBook::ValidSheetName(const QString &AName)
 {
-    QString name = AName;
-    for (QChar &c : name)
-        if (QStringLiteral("[]:*?/\\").contains(c)) c = '_';
+    // A workbook's sheet name has no control characters and no half of a surrogate pair (a damaged file's can).
+    QString name;
+    for (int i = 0; i < AName.size(); ++i) {
+        const QChar c = AName[i];
+        if (c.isHighSurrogate() && i + 1 < AName.size() && AName[i + 1].isLowSurrogate()) {
+            name += c;
+            name += AName[++i];
+        } else if (c.isSurrogate() || c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            continue;
+        } else {
+            name += QStringLiteral("[]:*?/\\").contains(c) ? QChar('_') : c;
+        }
+    }
     name = name.left(31);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);   // a pair the cut divided
     if (name.startsWith('\'')) name[0] = '_';
     if (name.endsWith('\'')) name[name.size() - 1] = '_';
     return name;

@@ -1,6 +1,6 @@
 #pragma once
 // Moving a book to and from files: .xlsx written with libxlsxwriter and read with libzip and Qt's XML reader,
-// old .xls read (only) with libfreexl.
+// .xls of Excel 97-2003 read (only) by its records; older binary formats are refused.
 //
 //   SaveXlsx(book, "/tmp/ar.xlsx");                    // throws ESheetError when the file cannot be written
 //   LoadSheetFile(book, name);                         // .xlsx or .xls by the file's first bytes

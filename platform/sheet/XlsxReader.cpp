@@ -1,6 +1,6 @@
 // Reading an Office Open XML workbook (the parts a book holds: sheets, cells, formulas with their stored
 // results, Booleans, number formats, fonts, alignment, borders, merges, hidden rows and columns) and an old
-// binary .xls (the values libfreexl gives). A file is refused before it is read into memory when it passes the
+// binary .xls of Excel 97-2003, read record by record. A file is refused before it is read into memory when it passes the
 // book's limits.
 
 #include "SheetFiles.h"
@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cstring>
-#include <freexl.h>
 #include <zip.h>
 
 namespace {
@@ -440,8 +439,8 @@ QString PartPath(const QString &ATarget)
     return t.startsWith("xl/") ? t : "xl/" + t;
 }
 
-// ---- old binary workbooks: what libfreexl leaves out (formula results, Booleans, merges, cell styles) read
-// from the file's records. The file is untrusted: every read is bounded and every chain is cut at the file's
+// ---- old binary workbooks: values, formula results, Booleans, merges and cell styles read from the file's
+// records. The file is untrusted: every read is bounded and every chain is cut at the file's
 // own size.
 
 class TBytes
@@ -578,7 +577,7 @@ struct TBiffBook
 {
     std::vector<TCellStyle> Xfs;
     bool Date1904 = false;
-    bool Biff8 = false;   // the values were read here too; older files take theirs from libfreexl
+    bool Biff8 = false;   // Excel 97-2003; older formats are refused
     std::vector<TBiffSheet> Sheets;
 };
 
@@ -857,62 +856,6 @@ void LoadXlsx(TSheetBook &ABook, const QString &AFileName)
     }
 }
 
-// The values of an older binary workbook, as libfreexl reads them, with what the records add.
-void ReadXlsValues(TSheetBook &fresh, const QString &AFileName, const TBiffBook &biff,
-                   const std::function<void(int, const TBiffSheet &)> &apply)
-{
-    const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(AFileName).constData(), &handle) != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        throw ESheetError(AFileName + " is not an Excel workbook");
-    }
-    struct TClose
-    {
-        const void *H;
-        ~TClose() { freexl_close(H); }
-    } closer{handle};
-    unsigned int count = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) throw ESheetError("Cannot read " + AFileName);
-    const TSheetLimits limits = SheetLimits();
-    qint64 cells = 0;
-    for (unsigned short s = 0; s < count; ++s) {
-        const char *name = nullptr;
-        freexl_get_worksheet_name(handle, s, &name);
-        const QString sheetName = name ? QString::fromUtf8(name) : QString();
-        const int index = fresh.AddSheet(sheetName);
-        if (freexl_select_active_worksheet(handle, s) != FREEXL_OK) throw ESheetError("Cannot read " + AFileName);
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        freexl_worksheet_dimensions(handle, &rows, &cols);
-        if (rows > unsigned(limits.MaxRows) || cols > limits.MaxColumns)
-            throw ESheetError(TooLargeText(AFileName, QString("sheet \"%1\" uses %2 rows and %3 columns").arg(sheetName).arg(rows).arg(cols)));
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL) continue;
-                if (++cells > limits.MaxCells)
-                    throw ESheetError(TooLargeText(AFileName, QString("it holds more than %1 cells").arg(QLocale().toString(limits.MaxCells))));
-                switch (v.type) {
-                case FREEXL_CELL_INT: fresh.RawSetNumber(index, int(r), c, v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: fresh.RawSetNumber(index, int(r), c, v.value.double_value); break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    const QString text = QString::fromUtf8(v.value.text_value);
-                    const QDateTime when = QDateTime::fromString(text, v.type == FREEXL_CELL_DATE ? "yyyy-MM-dd" : "yyyy-MM-dd HH:mm:ss");
-                    if (when.isValid()) fresh.RawSetDate(index, int(r), c, when);
-                    else fresh.RawSetText(index, int(r), c, text, 0);
-                    break;
-                }
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_TIME: fresh.RawSetText(index, int(r), c, QString::fromUtf8(v.value.text_value), 0); break;
-                default: break;
-                }
-            }
-        const auto it = std::find_if(biff.Sheets.begin(), biff.Sheets.end(), [&](const TBiffSheet &b) { return b.Name == sheetName; });
-        if (it != biff.Sheets.end()) apply(index, *it);
-    }
-}
 
 void LoadXls(TSheetBook &ABook, const QString &AFileName)
 {
@@ -942,7 +885,7 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
             case TBiffCell::IsBoolean: fresh.RawSetBoolean(index, cell.Row, cell.Col, cell.Number != 0, style); break;
             case TBiffCell::StyleOnly:
                 if (have && have->Kind == ckNumber && date && !IsDateFormat(fresh.Style(have->Style).NumberFormat)) {
-                    fresh.RawSetNumber(index, cell.Row, cell.Col, have->Number + (biff.Date1904 ? 1462 : 0), style);   // a date freexl took for a number
+                    fresh.RawSetNumber(index, cell.Row, cell.Col, have->Number + (biff.Date1904 ? 1462 : 0), style);   // a number a later record styles as a date
                 } else if (have && have->Kind == ckNumber && fresh.Style(style).NumberFormat == BooleanNumberFormat) {
                     fresh.RawSetBoolean(index, cell.Row, cell.Col, have->Number != 0, style);
                 } else if (have || style) {
@@ -952,11 +895,12 @@ void LoadXls(TSheetBook &ABook, const QString &AFileName)
             }
         }
     };
-    if (biff.Biff8) {
-        for (const TBiffSheet &sheet : biff.Sheets) apply(fresh.AddSheet(sheet.Name), sheet);
-    } else {
-        ReadXlsValues(fresh, AFileName, biff, apply);
-    }
+    // The formats before Excel 97 are not read: the library that read them could be made to overwrite memory by
+    // a damaged file, and such files are saved in a later format by every spreadsheet program.
+    if (!biff.Biff8)
+        throw ESheetError(AFileName + " is a workbook of a format older than Excel 97, which is not opened here: save it "
+                                      "as an Excel 97-2003 or .xlsx workbook first.");
+    for (const TBiffSheet &sheet : biff.Sheets) apply(fresh.AddSheet(sheet.Name), sheet);
     if (fresh.SheetCount() == 0) fresh.AddSheet();
     ABook.Clear();
     std::vector<int> map;

@@ -24,6 +24,18 @@
 
 namespace {
 
+// Names and formats go into the workbook's XML as they stand, and XML has no place for control characters (a
+// damaged file's font name can hold some): they are left out, so the saved workbook opens again.
+QByteArray XmlText(const QString &AText)
+{
+    QString out;
+    out.reserve(AText.size());
+    for (const QChar c : AText)
+        if (c.unicode() >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+            if (c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) out += c;
+    return out.toUtf8();
+}
+
 // Our edge styles carry Excel's numbers; the default and "none" draw nothing.
 uint8_t Border(TLineStyle AStyle) { return AStyle == lsDefault || AStyle == lsNone ? uint8_t(LXW_BORDER_NONE) : uint8_t(AStyle); }
 
@@ -192,7 +204,7 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     const TCellStyle plain;
     const auto makeFormat = [&](const TCellStyle &s) {
         lxw_format *f = workbook_add_format(wb);
-        if (s.FontName != plain.FontName) format_set_font_name(f, s.FontName.toUtf8().constData());
+        if (s.FontName != plain.FontName) format_set_font_name(f, XmlText(s.FontName).constData());
         if (s.FontSize != plain.FontSize) format_set_font_size(f, s.FontSize);
         if (s.FontStyles & fsBold) format_set_bold(f);
         if (s.FontStyles & fsItalic) format_set_italic(f);
@@ -201,7 +213,7 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
         if (s.Align != haGENERAL) format_set_align(f, uint8_t(s.Align));
         if (Border(s.LeftEdge)) format_set_left(f, Border(s.LeftEdge));
         if (Border(s.TopEdge)) format_set_top(f, Border(s.TopEdge));
-        if (!s.NumberFormat.isEmpty()) format_set_num_format(f, s.NumberFormat.toUtf8().constData());
+        if (!s.NumberFormat.isEmpty()) format_set_num_format(f, XmlText(s.NumberFormat).constData());
         return f;
     };
     const auto format = [&](int AStyle) -> lxw_format * {
@@ -226,7 +238,7 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     QByteArray utf8;
     for (int i = 0; i < ABook.SheetCount(); ++i) {
         const TSheet &sheet = ABook.Sheet(i);
-        lxw_worksheet *ws = workbook_add_worksheet(wb, TSheetBook::ValidSheetName(sheet.Name).toUtf8().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, XmlText(TSheetBook::ValidSheetName(sheet.Name)).constData());
         if (!ws) throw ESheetError("Invalid sheet name: " + sheet.Name);
         for (const TSheetRange &m : sheet.Data.Merges) {
             const TSheetCell *first = ABook.Cell(i, m.Top, m.Left);

@@ -46,6 +46,8 @@ TTestDatabase::TTestDatabase(TDatabaseKind kind, bool withSchema)
         TSQLConnection conn(FProfile);
         conn.Open();
         CreateSchema(conn, kind);
+        // Report queries sign in as the report role, as on a clinic's server.
+        if (FProfile.Engine == TEngine::PostgreSQL) SetUpReportRole(conn, FProfile.UserName, FProfile.Password);
     } else if (FProfile.Engine == TEngine::SQLite) {
         TSQLConnection conn(FProfile);
         conn.Open();

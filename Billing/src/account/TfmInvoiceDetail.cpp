@@ -14,6 +14,7 @@
 #include "TDBGrid.h"
 #include "TDataServices.h"
 #include "TNextPK.h"
+#include "TSecurityControl.h"
 #include "TTransaction.h"
 #include "TfmInvoiceLineDetail.h"
 #include "PendingEdits.h"
@@ -166,6 +167,14 @@ TfmInvoiceDetail::TfmInvoiceDetail(QWidget *AOwner, int ATransactionPK, int APat
     cdsLines->ParamByName("NO").SetAsString(FInvoiceNo);
     cdsLines->Open();
     grdLines->SetDataSet(cdsLines);   // once open: its columns are the fields shown
+    // A user who may not save invoices sees this one as it stands, rather than building one that Save refuses.
+    if (!CanEdit(UserRights().BillingModule)) {
+        if (cdsHeader->State() == dsEdit || cdsHeader->State() == dsInsert) cdsHeader->Cancel();
+        ShowReadOnly(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{btnNew, btnEdit, btnDelete, btnAddInvoiceType, btnAddTransNote,
+                                                           btnFindPayer, btnOK})
+            w->setEnabled(false);
+    }
     FOpenedRow = RowSnapshot(*cdsHeader);
     FLoading = false;
 }

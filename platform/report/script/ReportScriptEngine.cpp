@@ -1,8 +1,12 @@
 #include "ReportScriptEngine.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 #define VELMORA_SCRIPT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,7 +27,73 @@ const char *ParamTypeName(TraParamType t)
     }
 }
 
+// The program's resident memory in bytes; 0 where it cannot be read.
+qint64 ResidentMemory()
+{
+#ifdef Q_OS_LINUX
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#else
+    return 0;
+#endif
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- watchdog
+
+TScriptWatchdog::TScriptWatchdog(QJSEngine &engine, const TReportVars &vars)
+    : FEngine(engine), FBudget(vars.ScriptBudgetMs), FMemoryLimit(vars.ScriptMemoryLimit)
+{
+    if (FBudget.count() > 0 || FMemoryLimit > 0) FThread = std::thread([this] { Watch(); });
+}
+
+TScriptWatchdog::~TScriptWatchdog()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FStop = true;
+    }
+    FWake.notify_all();
+    if (FThread.joinable()) FThread.join();
+}
+
+void TScriptWatchdog::Enter()
+{
+    std::lock_guard lock(FMutex);
+    if (FDepth++ > 0) return;   // a script a native function runs belongs to the one that called it
+    FStart = std::chrono::steady_clock::now();
+    if (FMemoryLimit > 0) FBaseMemory = ResidentMemory();
+    FWake.notify_all();
+}
+
+TScriptWatchdog::TReason TScriptWatchdog::Leave()
+{
+    std::lock_guard lock(FMutex);
+    if (--FDepth > 0) return TReason::None;
+    FSpent += std::chrono::steady_clock::now() - FStart;
+    const TReason reason = std::exchange(FReason, TReason::None);
+    if (reason != TReason::None) FEngine.setInterrupted(false);
+    return reason;
+}
+
+void TScriptWatchdog::Watch()
+{
+    std::unique_lock lock(FMutex);
+    while (!FStop) {
+        if (FDepth == 0 || FReason != TReason::None) {
+            FWake.wait(lock);
+            continue;
+        }
+        FWake.wait_for(lock, std::chrono::milliseconds(10));
+        if (FStop || FDepth == 0 || FReason != TReason::None) continue;
+        if (FBudget.count() > 0 && FSpent + (std::chrono::steady_clock::now() - FStart) > FBudget) FReason = TReason::Time;
+        else if (FMemoryLimit > 0 && ResidentMemory() - FBaseMemory > FMemoryLimit) FReason = TReason::Memory;
+        if (FReason != TReason::None) FEngine.setInterrupted(true);   // safe from any thread
+    }
+}
 
 // ---------------------------------------------------------------- object model
 
@@ -110,6 +180,7 @@ int TScriptNative::recordCount(int dataSource)
 // ---------------------------------------------------------------- host
 
 TReportScriptEngine::TReportScriptEngine(IReportScriptProgram &program, TReportVars &vars)
+    : FVars(vars), FWatchdog(std::make_unique<TScriptWatchdog>(FEngine, vars))
 {
     FContext.Engine = &FEngine;
     FContext.Program = &program;
@@ -144,6 +215,7 @@ TReportScriptEngine::TReportScriptEngine(IReportScriptProgram &program, TReportV
 
 TReportScriptEngine::~TReportScriptEngine()
 {
+    FWatchdog.reset();
     // The engine still refers to the proxies; let it go first.
     FCompiled.clear();
     FMakePipeline = QJSValue();
@@ -228,7 +300,7 @@ QJSValue TReportScriptEngine::Compiled(const QString &source, const QString &cod
     auto it = FCompiled.find(source);
     if (it != FCompiled.end()) return it.value();
     // The opening lines of the wrapper share the script's first line, so line numbers stay the script's own.
-    const QJSValue fn = FEngine.evaluate(code, source, 1);
+    const QJSValue fn = Watched(source, [&] { return FEngine.evaluate(code, source, 1); });
     if (fn.isError()) ThrowError(source, fn, lines);
     FCompiled.insert(source, fn);
     return fn;
@@ -236,7 +308,7 @@ QJSValue TReportScriptEngine::Compiled(const QString &source, const QString &cod
 
 QVariant TReportScriptEngine::Call(const QString &source, const QJSValue &fn, const QJSValueList &args)
 {
-    const QJSValue r = fn.call(args);
+    const QJSValue r = Watched(source, [&] { return fn.call(args); });
     if (r.isError()) ThrowError(source, r);
     if (!r.property("ok").toBool()) ThrowError(source, r.property("error"));
     return TScriptContext::FromScript(r.property("value"));
@@ -308,8 +380,27 @@ QVariant TReportScriptEngine::Evaluate(const QString &source, const QString &exp
 void TReportScriptEngine::RunGlobal(const QString &source, const QString &script)
 {
     // Declarations must land in the global scope, so this script is not wrapped in a function.
-    const QJSValue r = FEngine.evaluate(script, source, 1);
+    const QJSValue r = Watched(source, [&] { return FEngine.evaluate(script, source, 1); });
     if (r.isError()) ThrowError(source, r, LineCount(script));
+}
+
+QJSValue TReportScriptEngine::Watched(const QString &source, const std::function<QJSValue()> &run)
+{
+    FWatchdog->Enter();
+    QJSValue r;
+    try {
+        r = run();
+    } catch (...) {
+        FWatchdog->Leave();
+        throw;
+    }
+    const TScriptWatchdog::TReason reason = FWatchdog->Leave();
+    if (reason == TScriptWatchdog::TReason::None) return r;
+    const QString report = FVars.TemplateName.isEmpty() ? QString("The report") : QString("The report \"%1\"").arg(FVars.TemplateName);
+    const QString why = reason == TScriptWatchdog::TReason::Time
+        ? QString("its scripts ran longer than %1 s, the limit this machine sets.").arg(FVars.ScriptBudgetMs / 1000.0)
+        : QString("it took more than %1 MB of memory.").arg(FVars.ScriptMemoryLimit / (1024 * 1024));
+    FContext.Program->FailScript(source, 0, QString("%1 was stopped: %2").arg(report, why));   // the message names the script
 }
 
 // ---------------------------------------------------------------- entry points

@@ -8,7 +8,12 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // The engine and the program, shared by the objects of one generation.
@@ -150,6 +155,33 @@ private:
     const TScriptContext *C;
 };
 
+// Interrupts the engine from a thread of its own when the scripts of a generation have run longer than their
+// budget together, or the program's memory has grown past the ceiling while one runs.
+class TScriptWatchdog
+{
+public:
+    enum class TReason { None, Time, Memory };
+    TScriptWatchdog(QJSEngine &engine, const TReportVars &vars);
+    ~TScriptWatchdog();
+    void Enter();
+    TReason Leave();   // why the engine was interrupted; it runs again afterwards
+
+private:
+    void Watch();
+    QJSEngine &FEngine;
+    const std::chrono::milliseconds FBudget;
+    const qint64 FMemoryLimit;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    std::thread FThread;
+    bool FStop = false;
+    int FDepth = 0;
+    std::chrono::steady_clock::time_point FStart;
+    std::chrono::steady_clock::duration FSpent{};
+    qint64 FBaseMemory = 0;
+    TReason FReason = TReason::None;
+};
+
 class TReportScriptEngine : public IReportScriptEngine
 {
 public:
@@ -171,8 +203,12 @@ private:
     QJSValue Compiled(const QString &source, const QString &code, int lines);
     QVariant Call(const QString &source, const QJSValue &fn, const QJSValueList &args);
     [[noreturn]] void ThrowError(const QString &source, const QJSValue &error, int lines = 0);
+    // Runs script under the watchdog; a stopped one fails with the template, the script and why.
+    QJSValue Watched(const QString &source, const std::function<QJSValue()> &run);
 
     QJSEngine FEngine;
+    const TReportVars &FVars;
+    std::unique_ptr<TScriptWatchdog> FWatchdog;
     TScriptContext FContext;
     std::unique_ptr<TScriptNative> FNative;
     std::unique_ptr<TScriptReport> FReport;

@@ -236,6 +236,76 @@ TEST_F(TClientDataSetDbTest, AFailedRowIsCountedAndMaxErrorsDecidesWhetherTheRes
     EXPECT_EQ(ds->ChangeCount(), 1);     // the failed row keeps its change
 }
 
+TEST_F(TClientDataSetDbTest, AConnectionKilledMidApplyEndsTheApplyWithItsMessageAndWritesNothing)
+{
+    if (Engine() != TEngine::PostgreSQL) GTEST_SKIP() << "an embedded file has no server to drop the connection";
+    auto killer = Db().Connect();
+    for (int maxErrors : {0, -1}) {   // one transaction, and a savepoint for each row
+        SCOPED_TRACE(maxErrors);
+        auto ds = Locations();
+        for (int i = 0; i < 40; ++i) {   // enough rows for the table description to be read again and again
+            ds->Append();
+            ds->FieldByName("LOCATIONID").SetAsString(QString("B%1").arg(i));
+            ds->Post();
+        }
+        const QVariant pid = Conn().ExecScalar("SELECT pg_backend_pid()");
+        int rows = 0;
+        ds->BeforeUpdateRecord = [&](TClientDataSet &, TUpdateKind, bool &) {
+            if (++rows == 20) killer->ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", pid.toInt()}});
+        };
+        try {
+            ds->ApplyUpdates(maxErrors);
+            FAIL() << "an apply on a killed connection succeeded";
+        } catch (const EConnectionLost &e) {
+            EXPECT_TRUE(e.Message().startsWith("The connection to the database was lost: ")) << e.Message().toStdString();
+        }
+        EXPECT_EQ(rows, 20);   // the apply stopped at the broken row
+        EXPECT_FALSE(Conn().Connected());
+        EXPECT_EQ(ds->ChangeCount(), 40);   // every row still there to be saved
+        EXPECT_TRUE(ds->FieldByName("LOCATIONPK").IsNull());
+        EXPECT_EQ(Count("LOCATIONID LIKE 'B%'"), 0);   // the next statement connects anew
+        ds->BeforeUpdateRecord = nullptr;
+        EXPECT_EQ(ds->ApplyUpdates(0), 0);
+        EXPECT_EQ(Count("LOCATIONID LIKE 'B%'"), 40);
+        Conn().ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID LIKE 'B%'");
+    }
+}
+
+TEST_F(TClientDataSetDbTest, AfterACommitOfUnknownOutcomeTheRowsAreReadAgainBeforeTheyAreWrittenAgain)
+{
+    if (Engine() != TEngine::PostgreSQL) GTEST_SKIP() << "an embedded file's commit is never lost on its way";
+    auto other = Db().Connect();
+    auto ds = Locations();
+    ds->Append();   // keyed before the save, as the windows draw their keys
+    ds->FieldByName("LOCATIONPK").SetAsInteger(70);
+    ds->FieldByName("LOCATIONID").SetAsString("NEW");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("EAST"));
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("East Wing");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("ANNEX"));
+    ds->Delete();
+    try {
+        TDBTransaction tx(Conn());   // the window's transaction
+        EXPECT_EQ(ds->ApplyUpdates(0), 0);
+        other->ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", Conn().ExecScalar("SELECT pg_backend_pid()").toInt()}});
+        tx.Commit();
+        FAIL() << "a commit on a killed connection succeeded";
+    } catch (const EConnectionLost &e) {
+        EXPECT_TRUE(e.OutcomeUnknown());
+    }
+    EXPECT_EQ(ds->ChangeCount(), 3);
+    // As if the commit had reached the server after all: the insert and the delete are there, the change is not.
+    other->ExecSQL("INSERT INTO LOCATION (LOCATIONPK, LOCATIONID, ACTIVE, SALESTAX) VALUES (70, 'NEW', 1, 0)");
+    other->ExecSQL("DELETE FROM LOCATION WHERE LOCATIONID = 'ANNEX'");
+    EXPECT_EQ(ds->ApplyUpdates(0), 0) << (ds->ApplyErrors().empty() ? "" : ds->ApplyErrors()[0].Message.toStdString());
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(Count("LOCATIONPK = 70"), 1);   // not written twice
+    EXPECT_EQ(Count("LOCATIONID = 'ANNEX'"), 0);
+    EXPECT_EQ(Count("DESCRIPT = 'East Wing'"), 1);   // what was not there is written
+}
+
 TEST_F(TClientDataSetDbTest, InsideTheCallersTransactionNothingIsHalfWrittenOrLost)
 {
     auto first = Locations();

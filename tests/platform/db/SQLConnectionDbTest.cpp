@@ -214,13 +214,14 @@ TEST_F(TConnectionDbTest, OnSQLiteASecondWriterOfTheSameThreadIsRefusedAtOnce)
 
 TEST_F(TConnectionDbTest, TheCatalogueGivesKeysDefaultsAndTheSchemasSpelling)
 {
-    const TTableInfo &pclaim = Conn().TableInfo("pclaim");
+    const auto pclaimInfo = Conn().TableInfo("pclaim");
+    const TTableInfo &pclaim = *pclaimInfo;
     EXPECT_EQ(pclaim.PrimaryKey, QStringList{"PCLAIMPK"});
     ASSERT_TRUE(pclaim.Column("VOIDED"));
     EXPECT_TRUE(pclaim.Column("VOIDED")->NotNull);
     EXPECT_FALSE(pclaim.Column("VOIDED")->DefaultSql.isEmpty());
     EXPECT_TRUE(pclaim.Column("PCLAIMPK")->AutoIncrement);
-    EXPECT_EQ(Conn().TableInfo("TBL_ALLERGY").PrimaryKey, (QStringList{"PatientPK", "ItemID"}));
+    EXPECT_EQ(Conn().TableInfo("TBL_ALLERGY")->PrimaryKey, (QStringList{"PatientPK", "ItemID"}));
     EXPECT_THROW(Conn().TableInfo("NO_SUCH_TABLE"), EDatabaseError);
 
     TSQLQuery q(Conn());
@@ -278,4 +279,45 @@ TEST_F(TConnectionDbTest, AnErrorCarriesNoStatementAndADroppedServerConnectionIs
     }
     EXPECT_FALSE(other->Connected());
     EXPECT_EQ(other->ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 0);   // the next statement connects anew
+}
+
+TEST_F(TConnectionDbTest, ALostConnectionAtBeginCommitOrRollbackIsSaidSo)
+{
+    auto victim = Db().Connect();
+    auto lose = [&] {
+        if (Engine() == TEngine::PostgreSQL) {
+            Conn().ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", victim->ExecScalar("SELECT pg_backend_pid()").toInt()}});
+        } else {   // the file moved away under the open connection
+            QFile::rename(Db().Profile().Database, Db().Profile().Database + ".moved");
+        }
+    };
+    auto expectLost = [](const std::function<void()> &action, bool mayBeStored) {
+        try {
+            action();
+            ADD_FAILURE() << "went through on a lost connection";
+        } catch (const EConnectionLost &e) {
+            EXPECT_TRUE(e.Message().startsWith("The connection to the database was lost")) << e.Message().toStdString();
+            EXPECT_EQ(e.OutcomeUnknown(), mayBeStored);
+            EXPECT_EQ(e.Message().contains("may have been stored"), mayBeStored) << e.Message().toStdString();
+        }
+    };
+
+    lose();
+    expectLost([&] { victim->StartTransaction(); }, false);
+    EXPECT_FALSE(victim->Connected());
+    if (Engine() == TEngine::SQLite) return;   // the file is gone: nothing more to reach
+
+    victim->StartTransaction();   // connects anew
+    victim->ExecSQL("INSERT INTO TYPED (NAME) VALUES ('sent')");
+    lose();
+    expectLost([&] { victim->Commit(); }, true);
+    EXPECT_FALSE(victim->InTransaction());
+
+    victim->StartTransaction();
+    victim->StartTransaction();   // a savepoint inside
+    lose();
+    expectLost([&] { victim->ExecSQL("INSERT INTO TYPED (NAME) VALUES ('x')"); }, false);
+    EXPECT_NO_THROW(victim->Rollback());   // the transaction went with the connection: the real error stays
+    expectLost([&] { victim->Commit(); }, false);
+    EXPECT_EQ(victim->ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 0);
 }

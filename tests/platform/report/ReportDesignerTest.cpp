@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -327,6 +328,26 @@ TEST_F(ReportDesigner, PreviewPageShowsTheReportAsDesigned)
     D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
     EXPECT_FALSE(D->PreviewError->isHidden());
     EXPECT_EQ(D->PreviewError->text(), "Text1 has no field.");
+}
+
+TEST_F(ReportDesigner, ASubReportWithoutAPipelineIsWarnedOfInTheDesignerAndOnPreview)
+{
+    Open();
+    M().AddComponent(TComponentKind::SubReport, M().DetailBand(), {0, 6});
+    const QString warning = "The sub-report SubReport1 has no data pipeline: it prints its bands once, without rows. "
+                            "Choose its pipeline in the properties.";
+    D->Pages->setCurrentIndex(TReportDesigner::pgPreview);
+    ASSERT_TRUE(D->Preview->Document());
+    EXPECT_FALSE(D->PreviewError->isHidden());
+    EXPECT_EQ(D->PreviewError->text(), warning);
+    D->Pages->setCurrentIndex(TReportDesigner::pgDesign);
+    EXPECT_EQ(D->StatusBar->currentMessage(), warning);
+
+    // With its pipeline chosen there is nothing to warn of.
+    TReportTemplate t = M().Template();
+    for (TReportComponent &c : t.Body.Detail.Components)
+        if (c.Kind == TComponentKind::SubReport) c.SubBody().Pipeline = "MainReportData";
+    EXPECT_TRUE(t.DesignWarnings().isEmpty());
 }
 
 TEST_F(ReportDesigner, CodePageEditsEventsAndListsFunctions)

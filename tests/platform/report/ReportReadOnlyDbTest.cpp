@@ -5,6 +5,7 @@
 #include "ReportFixtures.h"
 #include "ReportFunctions.h"
 #include "TestDatabase.h"
+#include "TRegistry.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -130,4 +131,81 @@ TEST_F(ReportReadOnly, LookupsOfScriptsRunReadOnly)
     EXPECT_FALSE(ReportQueryDatabase().isValid());   // only while a report is generated
     TraFunctionRegistry::Instance().Unregister("TestPatientName");
     TraFunctionRegistry::Instance().Unregister("TestWipe");
+}
+
+namespace {
+// The machine's report limits for the length of a test.
+class TReportLimitsSet
+{
+public:
+    TReportLimitsSet(int seconds, int megabytes) { Write(seconds, megabytes); }
+    ~TReportLimitsSet() { Write(30, 512); }
+
+private:
+    static void Write(int seconds, int megabytes)
+    {
+        TRegistry reg;
+        reg.RootKey = HKEY_LOCAL_MACHINE;
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tolvar\\Velmora\\Reports", true));
+        reg.WriteInteger("ScriptTimeBudget", seconds);
+        reg.WriteInteger("ScriptMemoryLimit", megabytes);
+        ASSERT_TRUE(reg.CloseKey());
+    }
+};
+} // namespace
+
+TEST_F(ReportReadOnly, AdministrativeFunctionsAndEverythingButReadingAreRefused)
+{
+    const QString refused = "The pipeline Patients was refused: its query would change data, and a report may only read data.";
+    const bool pg = Engine() == TEngine::PostgreSQL;
+    auto other = Db().Connect();   // another workstation's session
+    const QStringList statements = pg ? QStringList{"SELECT CAST(pg_terminate_backend(pid) AS TEXT) AS LNAME FROM pg_stat_activity",
+                                                    "SELECT CAST(pg_cancel_backend(pid) AS TEXT) AS LNAME FROM pg_stat_activity",
+                                                    "SELECT CAST(lo_import('/etc/passwd') AS TEXT) AS LNAME",
+                                                    "SELECT pg_read_file('/etc/passwd') AS LNAME",
+                                                    "SELECT CAST(pg_reload_conf() AS TEXT) AS LNAME"}
+                                      : QStringList{"SELECT load_extension('/no/such/library') AS LNAME",
+                                                    "ATTACH DATABASE ':memory:' AS other",
+                                                    "PRAGMA writable_schema = 1",
+                                                    "SELECT LNAME FROM PATIENT; DELETE FROM PATIENT"};
+    for (const QString &sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        TReport report = Report(sql);
+        const QString error = GenerateError(report);
+        EXPECT_TRUE(error == refused || error.startsWith("The query of the pipeline Patients ")) << error.toStdString();
+    }
+    // Every other session lives on, and reading works.
+    EXPECT_EQ(other->ExecScalar("SELECT COUNT(*) FROM PATIENT").toInt(), 2);
+    EXPECT_EQ(Patients(), "2 Doe Roe");
+    TReport reading = Report("SELECT LNAME FROM PATIENT ORDER BY LNAME");
+    EXPECT_EQ(reading.Generate()->Pages[0].Texts(), QStringList({"Doe", "Roe"}));
+}
+
+TEST_F(ReportReadOnly, AQueryOrAScriptThatRunsTooLongOrGrowsTooBigIsStoppedWithItsName)
+{
+    const TReportLimitsSet limits(1, 64);
+    // A query that never ends on its own: each is stopped at the budget and the report says which and why.
+    const QString endless = Engine() == TEngine::PostgreSQL
+        ? "SELECT CAST(pg_sleep(3600) AS TEXT) AS LNAME"
+        : "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT CAST(COUNT(*) AS TEXT) AS LNAME FROM c";
+    TReport query = Report(endless);
+    EXPECT_EQ(GenerateError(query), "The query of the pipeline Patients was stopped: it ran longer than 1 s, the "
+                                    "limit this machine sets for a report's query.");
+    // The report's connection runs the next report as before.
+    TReport after = Report("SELECT LNAME FROM PATIENT ORDER BY LNAME");
+    EXPECT_EQ(after.Generate()->Pages[0].Texts(), QStringList({"Doe", "Roe"}));
+
+    const struct { const char *script, *why; } scripts[] = {
+        {"while (true) {}", "its scripts ran longer than 1 s, the limit this machine sets."},
+        {"for (;;) { try { while (true) {} } catch (e) {} }", "its scripts ran longer than 1 s, the limit this machine sets."},
+        {"var a = []; while (true) a.push(new Array(100000).join('x') + a.length);", "it took more than 64 MB of memory."},
+    };
+    for (const auto &[script, why] : scripts) {
+        SCOPED_TRACE(script);
+        TReport r = Report("SELECT LNAME FROM PATIENT ORDER BY LNAME");
+        r.Template.Name = "Patient list";
+        r.Template.Body.Detail.Events["BeforePrint"] = script;
+        EXPECT_EQ(GenerateError(r), QString("Script error in Detail.BeforePrint: The report \"Patient list\" was "
+                                            "stopped: %1").arg(why));
+    }
 }

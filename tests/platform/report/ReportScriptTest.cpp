@@ -3,6 +3,9 @@
 #include "ReportFunctions.h"
 #include "ReportScript.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+
 using namespace fixtures;
 
 namespace {
@@ -353,4 +356,24 @@ TEST(ReportScripts, SyntaxIsCheckedAtTheLineOfTheFault)
     } catch (const EReportScriptError &e) {
         EXPECT_EQ(e.Line(), 3);
     }
+}
+
+TEST(ReportScripts, ALongReportShowsItsProgressAndCancelStopsItQuietly)
+{
+    // The clerk presses Cancel while the rows go by (a registered function stands in for the click).
+    int cancelledAt = 0;
+    TRegistered reg("procedure PressCancel(ARow: Integer);", "User Functions", [&](TraParamList &p) {
+        int row = 0;
+        p.GetParamValue(0, row);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && w->objectName() == "ReportProgress") {
+                progress->cancel();
+                cancelledAt = row;
+            }
+    });
+    TReport r = Rows(300);
+    r.Template.Body.Detail.Events["BeforePrint"] = "if (MainReportData.AMOUNT == 150) PressCancel(MainReportData.AMOUNT);";
+    EXPECT_EQ(r.Preview(), int(mrCancel));   // no preview window comes up
+    EXPECT_EQ(cancelledAt, 150);
+    EXPECT_EQ(GenerateError(r), "The report was cancelled.");
 }

@@ -146,6 +146,10 @@ TEST(SheetBook, SheetNamesFollowExcelsRules)
     EXPECT_EQ(book.Sheet(book.AddSheet("A/B: [x]")).Name, "A_B_ _x_");
     EXPECT_EQ(book.Sheet(book.AddSheet("a_b_ _X_")).Name, "a_b_ _X_ (2)");
     EXPECT_EQ(book.Sheet(book.AddSheet(QString(40, 'z'))).Name.size(), 31);
+    // A damaged file's name: no control character, no half of a surrogate pair, a whole pair kept whole.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(TSheetBook::ValidSheetName(QString("Tab\x01le") + QChar(0xD800) + "s" + pair), "Tables" + pair);
+    EXPECT_EQ(TSheetBook::ValidSheetName(QString(30, 'y') + pair), QString(30, 'y'));   // the cut divides no pair
 }
 
 namespace {

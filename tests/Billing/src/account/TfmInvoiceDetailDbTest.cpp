@@ -209,3 +209,17 @@ TEST_F(TfmInvoiceDetailDbTest, TheNoteAndPayerChosenAreKeptWithTheInvoice)
     EXPECT_EQ(TxValue(key, "INSURANCEPK").toInt(), acme);
     EXPECT_EQ(Count("LINETYPE = 1 AND INSURANCEPK = :I", {{"I", acme}}), 1);
 }
+
+TEST_F(TfmInvoiceDetailDbTest, AUserWhoMayNotSaveSeesTheInvoiceReadOnly)
+{
+    Rights().BillingModule = 1;
+    TfmInvoiceDetail d(nullptr, -1, Patient);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Invoice (Read Only)");
+    for (QWidget *w : std::initializer_list<QWidget *>{d.btnNew, d.btnEdit, d.btnDelete, d.btnFindPayer, d.btnOK, d.ebdbTax})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(d.btnCancel->isEnabled());
+    d.btnCancel->click();   // nothing typed: closes without a question
+    EXPECT_TRUE(ShownTexts().isEmpty());
+    EXPECT_EQ(Count("1 = 1"), 0);
+}
