@@ -61,6 +61,8 @@ TfmWardbookMain::TfmWardbookMain(QWidget *AParent) : QMainWindow(AParent)
 
 TfmWardbookMain::~TfmWardbookMain()
 {
+    // The children closing with the frame activate one another: this window no longer follows them.
+    disconnect(FArea, nullptr, this, nullptr);
     TfmAdmissionSearch::FaceSheetFlow = nullptr;
     if (FAdmission) {
         WriteSetting("MainForm", "AdmissionPK", QString::number(FAdmission->AdmissionPK()));
@@ -107,6 +109,7 @@ void TfmWardbookMain::BuildWindow()
         miClose->setEnabled(form != nullptr);
     };
     connect(FArea, &QMdiArea::subWindowActivated, this, sheetInFront);
+    connect(FArea, &QMdiArea::subWindowActivated, this, [this] { SetCaption(); });
     connect(file, &QMenu::aboutToShow, this, sheetInFront);
     sheetInFront();
 
@@ -185,7 +188,12 @@ void TfmWardbookMain::BuildWindow()
 void TfmWardbookMain::SetCaption()
 {
     QString caption = "Hospital Chart (64 bit)";
-    if (FPatient) caption += " " + FPatient->PatientName();
+    // The chart window in front names its own patient, whatever admission was chosen since.
+    const TPatient *patient = FPatient.get();
+    if (const auto *chart = dynamic_cast<const TfmBaseChartForm *>(ActiveMDIChild(FArea))) patient = &chart->Patient();
+    if (patient) caption += " " + patient->PatientName();
+    // A maximized child adds " - [its title]" to the frame's title: that is kept while the caption stays.
+    if (windowTitle() == caption || windowTitle().startsWith(caption + " - [")) return;
     setWindowTitle(caption);
 }
 
@@ -230,6 +238,7 @@ void TfmWardbookMain::OpenChartWindow(const std::function<QWidget *(const TAdmis
             QApplication::restoreOverrideCursor();
         }
     } restore{this};
+    SetCaption();   // before the new window is maximized, so its title joins the caption of its patient
     if (QWidget *form = ACreate(*FAdmission)) ShowMDIChild(FArea, form, msMaximized);   // null: the user stopped
 }
 

@@ -190,6 +190,15 @@ void RegisterPatientDataProcedures()
                             ListProcedure("PatientHospitalization", "@Hospitalizations"));
     RegisterStoredProcedure("PatientData_IntraOpOrderSheetItem_Upsert", ListProcedure("IntraOpOrderSheetItem", "@Items"));
 
+    // The lines taken off a list in its window: one call for all of them, in the save of the list.
+    for (const char *table : {"MedReconcile", "PatientAllergy", "PatientHospitalization"}) {
+        const QString name = table;
+        RegisterStoredProcedure("PatientData_" + name + "_Delete", [name](TProcContext &ctx) {
+            for (const auto &row : ctx.Table("@Keys").Rows)
+                ctx.ExecSQL(QString("DELETE FROM %1 WHERE %1PK = :K").arg(name), {{"K", row.at(0)}});
+        });
+    }
+
     // A template goes with its lines, so no line is left without its template.
     RegisterStoredProcedure("PatientData_DeleteOrderSheetTemplate", [](TProcContext &ctx) {
         const TParamValues key{{"K", ctx.Integer("@OrderSheetTemplatePK")}};

@@ -5,6 +5,7 @@
 #include "FormRoutines.h"
 #include "TDataServices.h"
 #include "TDateTime.h"
+#include "PendingEdits.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -122,6 +123,7 @@ void TfmSystemDetail::OpenRow()
 
 bool TfmSystemDetail::SaveRow()
 {
+    if (!CommitPendingEdits(this)) return false;
     if (cdsSystem.FieldByName("TAXID").IsNull()) {
         MessageDlg("You must enter a Tax ID", mtError, mbOK, this);
         return false;

@@ -39,7 +39,7 @@ TfmInfectionControl::TfmInfectionControl(QWidget *AOwner, int AAdmissionPK) : Tf
         "FROM ICFOLLOWUP, CODESET WHERE ICFOLLOWUP.CODESETPK=CODESET.CODESETPK AND ICFOLLOWUP.ADMISSIONPK=:ADMISSIONPK "
         "AND ICFOLLOWUP.REMOVEDBY IS NULL ORDER BY ICFOLLOWUP.FOLLOWUPDATE, ICFOLLOWUP.ICFOLLOWUPPK");
     cdsICFollowUp->SetUpdateTableName("ICFOLLOWUP");
-    cdsICFollowUp->SetKeyFields("ICFOLLOWUPPK");
+    cdsICFollowUp->SetKeyFields("ICFOLLOWUPPK;SIGNED;SIGNEDBY");   // a seal given elsewhere meanwhile refuses the write
     // The grid's columns in their order, the calculated seal among them.
     DeclareColumns(*cdsICFollowUp, FollowUpColumns());
     cdsICFollowUp->OnCalcFields = [](TClientDataSet &ds) {

@@ -34,7 +34,7 @@ TfmInfectionControlDetail::TfmInfectionControlDetail(QWidget *AOwner, int AICFol
     setWindowTitle("Infection Control Detail");
     cdsRecord->SetCommandText("SELECT * FROM ICFOLLOWUP WHERE ICFOLLOWUPPK=:PK");
     cdsRecord->SetUpdateTableName("ICFOLLOWUP");
-    cdsRecord->SetKeyFields("ICFOLLOWUPPK");
+    cdsRecord->SetKeyFields("ICFOLLOWUPPK;SIGNED;SIGNEDBY");   // a seal given elsewhere meanwhile refuses the write
 
     ebDate = NewDateEdit();
     ebDate->setObjectName("ebDate");

@@ -15,6 +15,7 @@
 #include "TfmComplicationSelect.h"
 #include "TfmLookUpICD9.h"
 #include "TfmProcedureSelect.h"
+#include "PendingEdits.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -664,6 +665,7 @@ void TfmSurgery::DeleteComplicationClick()
 
 void TfmSurgery::btnSaveClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (!FEditing) return;
     if (CaremonICLevel() != 2) return ShowPermissionDenied(this);
     if (cdsSurgicalLog->FieldByName("SURGEON").IsNull()) return (void)Refuse("You must select a surgeon", this);

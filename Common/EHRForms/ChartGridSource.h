@@ -1,7 +1,8 @@
 #pragma once
 // An unbound grid's data source over a chart record list that it owns: the rows are the list's records, a cell
 // is read and written through the window's own functions (an edit lands in the record at once), and a window
-// that allows it appends a new record at the end. Rows are never removed.
+// that allows it appends a new record at the end or takes one out (a saved one's key, column 0, is kept for the
+// save to delete).
 //
 //   auto source = std::make_unique<TChartGridSource<TPatientAllergyList>>(std::move(list),
 //       QStringList{"Patient Allergy PK", "Allergy", "Reaction"}, cell, store);
@@ -38,6 +39,7 @@ public:
     {
         beginResetModel();
         FList = std::move(AList);
+        FRemovedKeys.clear();
         endResetModel();
     }
     // A new record at the end; its row.
@@ -48,6 +50,16 @@ public:
         endInsertRows();
         return FList->Count() - 1;
     }
+    // Takes a row out; a saved one's key waits in RemovedKeys for the save.
+    void Remove(int ARow)
+    {
+        const int key = FCell(*FList->Get(ARow), 0).toInt();
+        beginRemoveRows({}, ARow, ARow);
+        FList->Extract(ARow);
+        endRemoveRows();
+        if (key > 0) FRemovedKeys << key;
+    }
+    const QList<int> &RemovedKeys() const { return FRemovedKeys; }
 
     int rowCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() || !FList ? 0 : FList->Count(); }
     int columnCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() ? 0 : int(FCaptions.size()); }
@@ -81,6 +93,7 @@ private:
     TCell FCell;
     TStore FStore;
     QList<int> FEditable;
+    QList<int> FRemovedKeys;
 };
 
 // A grid's text editor that takes no more characters than the column holds. A column given a reader (a date or

@@ -4,6 +4,13 @@
 
 TValue UtcNowValue() { return DateTimeValue(FromQDateTime(QDateTime::currentDateTimeUtc())); }
 
+void DeleteChartRows(const QString &table, const QList<int> &keys)
+{
+    TTableValue rows(table + "Keys_Type", {table + "PK"});
+    for (int key : keys) rows.AddRow({TValue(key)});
+    SaveChartList("PatientData_" + table + "_Delete", "@Keys", rows);
+}
+
 int SaveChartList(const QString &procedure, const QString &tableParam, const TTableValue &table, bool sendEmpty)
 {
     if (table.Rows.empty() && !sendEmpty) return 0;

@@ -177,6 +177,9 @@ TTableValue ChartListTable(const TList &list, const QString &typeName, const QSt
 // No keys come back. The number of rows sent.
 int SaveChartList(const QString &procedure, const QString &tableParam, const TTableValue &table, bool sendEmpty = false);
 
+// Deletes the rows of the keys from a list's table in one call of its "_Delete" procedure (none: nothing is sent).
+void DeleteChartRows(const QString &table, const QList<int> &keys);
+
 // ---- the record of a per-admission window
 
 // The admission's record: a new one (patient, admission and, where the record has it, account number set) when

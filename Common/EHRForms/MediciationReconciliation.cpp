@@ -8,6 +8,7 @@
 #include "PendingEdits.h"
 #include "TDBGrid.h"
 #include "TFileLogger.h"
+#include "TFormKeys.h"
 #include "TfmChartSheetForm.h"
 
 #include <QApplication>
@@ -109,6 +110,14 @@ TfmMediciationReconciliation::TfmMediciationReconciliation(QWidget *AOwner, cons
     gMedReconcile->setItemDelegate(cells);
     gMedReconcile->setItemDelegateForColumn(mcAdmission, new TContinueDelegate(gMedReconcile));
     gMedReconcile->setItemDelegateForColumn(mcDischarge, new TContinueDelegate(gMedReconcile));
+    // Insert and Delete act on the grid's rows while it has the focus (a cell being typed keeps its Delete).
+    auto *keys = new TFormKeys(this);
+    const auto inGrid = [this] {
+        const QWidget *f = focusWidget();
+        return f && (f == gMedReconcile || gMedReconcile->isAncestorOf(f));
+    };
+    keys->Bind(Qt::Key_Insert, [this] { RunGuarded([this] { InsertRow(); }); }, inGrid);
+    keys->Bind(Qt::Key_Delete, [this] { RunGuarded([this] { DeleteRow(); }); }, inGrid);
 
     Load();
     const TMedSummary s = SummaryOfStoredRows(FSource->List());
@@ -155,6 +164,25 @@ void TfmMediciationReconciliation::Load()
     FGridEdited = false;
 }
 
+void TfmMediciationReconciliation::InsertRow()
+{
+    auto m = std::make_unique<TMedReconcile>();
+    m->SetAdmissionPK(FAdmission->AdmissionPK());
+    m->SetPatientPK(FAdmission->PatientPK());
+    m->SetAccNo(FAdmission->AccountNumber());
+    const int row = FSource->Append(std::move(m));
+    gMedReconcile->setCurrentIndex(FSource->index(row, mcTradename));
+}
+
+void TfmMediciationReconciliation::DeleteRow()
+{
+    const int row = gMedReconcile->currentIndex().row();
+    if (row < 0 || row >= FSource->rowCount()) return;
+    if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYesNo, this) != mrYes) return;
+    FSource->Remove(row);
+    FGridEdited = true;
+}
+
 void TfmMediciationReconciliation::Refresh(const QString &AName)
 {
     FRefreshing = true;
@@ -183,6 +211,7 @@ void TfmMediciationReconciliation::btnSaveClick()
     try {
         ApplySummary(FSource->List(), Summary());
         FSource->List().Save();
+        DeleteChartRows("MedReconcile", FSource->RemovedKeys());
         Load();
     } catch (const ERecordChanged &e) {
         // Another workstation saved the list meanwhile: nothing was written; the edits stay unless reloaded.

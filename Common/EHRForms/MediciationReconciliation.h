@@ -1,6 +1,6 @@
 #pragma once
 // The medication reconciliation window of an admission (navigation bar, "Medication"): the sources of the list
-// above a grid of the medications (at least 14 rows), "Mark As Verified", the review and copy boxes and "Save".
+// above a grid of the medications (14 rows to start; Insert adds one, Delete takes one out), "Mark As Verified", the review and copy boxes and "Save".
 // After each save the list is read again, so the rows carry their keys and a second save inserts nothing twice.
 
 #include "ChartFormState.h"
@@ -29,6 +29,9 @@ public:
 
     void btnSaveClick();
     void btnVerifiedClick();
+    // A new empty row at the end; the current row taken out after the delete question.
+    void InsertRow();
+    void DeleteRow();
 
 protected:
     void closeEvent(QCloseEvent *AEvent) override;

@@ -1,6 +1,7 @@
 #include "PatientListDialogs.h"
 
 #include "ChartTime.h"
+#include "DatasetRoutines.h"
 #include "Dialogs.h"
 #include "TDBGrid.h"
 #include "TFormKeys.h"
@@ -20,7 +21,8 @@ template <class TList> std::unique_ptr<TList> ListOrOneLine(std::unique_ptr<TLis
     return list;
 }
 
-// The grid of a list dialog: editable, the key column hidden, Insert appends a line, Enter and Esc to the grid.
+// The grid of a list dialog: editable, the key column hidden, Insert appends a line, Delete in the grid takes the
+// current one out after the delete question, Enter and Esc to the grid.
 template <class TSource>
 TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *AKeys, const QList<int> &AHidden,
                        const QMap<int, int> &AWidths)
@@ -46,6 +48,17 @@ TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *A
     AKeys->Bind(Qt::Key_Insert, [&ASource, grid] {
         grid->SetFocusedRecord(ASource.Append(std::make_unique<typename TSource::TItem>()));
     });
+    AKeys->Bind(
+        Qt::Key_Delete,
+        [&ADialog, &ASource, grid] {
+            const int row = grid->currentIndex().row();
+            if (row < 0 || row >= ASource.rowCount()) return;
+            if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYesNo, &ADialog) == mrYes) ASource.Remove(row);
+        },
+        [&ADialog, grid] {
+            const QWidget *f = ADialog.focusWidget();
+            return f && (f == grid || grid->isAncestorOf(f));
+        });
     return grid;
 }
 } // namespace
@@ -111,6 +124,7 @@ bool TfmPatientAllergies::ValidateAndSave()
 {
     for (const auto &a : FSource->List()) a->SetPatientPK(FPatientPK);
     const int saved = FSource->List().Save();
+    DeleteChartRows("PatientAllergy", FSource->RemovedKeys());
     MessageDlg(QString("%1 Allergy Records Saved.").arg(saved), mtInformation, mbOK, this);
     return true;
 }
@@ -128,6 +142,7 @@ bool TfmPatientHospitalizations::ValidateAndSave()
 {
     for (const auto &h : FSource->List()) h->SetPatientPK(FPatientPK);
     const int saved = FSource->List().Save();
+    DeleteChartRows("PatientHospitalization", FSource->RemovedKeys());
     MessageDlg(QString("%1 Hospitalization Records Saved.").arg(saved), mtInformation, mbOK, this);
     return true;
 }

@@ -2,7 +2,7 @@
 // The two per-patient list dialogs of the medical history: the allergies ("Patient Allergies - <name>") and
 // the previous surgeries and hospitalizations ("Patient Surgeries/Hospitalizations - <name>"). Each opens the
 // patient's lines (one empty line when there are none), edits them in place, adds lines at the end (Insert),
-// and saves the whole list with OK. Enter and Esc belong to the grid.
+// takes lines out (Delete, after the question) and saves the whole list with OK, deleting the lines taken out. Enter and Esc belong to the grid.
 
 #include "ChartGridSource.h"
 #include "PatientAllergy.h"

@@ -169,7 +169,12 @@ void TfmPatientMedicalHistory::SaveToRecord()
     QStringList columns = FColumns;
     for (const QString &d : Dates) columns.removeAll(d);
     SaveStateToRecord(FState, *FRecord, columns);
-    for (const QString &d : Dates) SetChartValue(*FRecord, d, TypedDate(d));
+    for (const QString &d : Dates) {
+        const TDateTime day = TypedDate(d);
+        SetChartValue(*FRecord, d, day);
+        // Shown as it is stored, with its four-digit year, whatever was typed.
+        if (IsDateSet(day)) FState.SetText(d, DateText(UtcToLocal(day)));
+    }
 }
 
 QString TfmPatientMedicalHistory::GetAllergiesText() const

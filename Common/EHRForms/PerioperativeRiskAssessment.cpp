@@ -62,7 +62,16 @@ void TfmPerioperativeRiskAssessment::SaveToRecord()
 
 void TfmPerioperativeRiskAssessment::SaveRecord()
 {
-    // Two separate writes: a stored tourniquet row keeps its key when the cardiac one fails.
-    FTourniquet->Save();
-    FCardiac->Save();
+    // Both rows are written in the save's transaction; when one fails neither is stored, so neither keeps a key
+    // drawn by the failed save.
+    const TTourniquetRiskAssesment tourniquet = *FTourniquet;
+    const TCardiacRiskAssesment cardiac = *FCardiac;
+    try {
+        FTourniquet->Save();
+        FCardiac->Save();
+    } catch (...) {
+        *FTourniquet = tourniquet;
+        *FCardiac = cardiac;
+        throw;
+    }
 }

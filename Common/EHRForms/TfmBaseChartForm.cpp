@@ -44,8 +44,10 @@ TfmBaseChartForm::TfmBaseChartForm(QWidget *AOwner, const TAdmission &AAdmission
     };
     const TFormatSettings fs = LocaleFormatSettings();
     lbPatientName = value("lbPatientName", FAdmission->PatientName() + " (" + FPatient->Gender() + ")");
-    lbDOB = value("lbDOB", FormatDateTime("ddddd", FPatient->DOB(), fs));
-    lbDOS = value("lbDOS", FormatDateTime("ddddd", FAdmission->AdmissionDate(), fs));
+    // A missing date (day 2 or before) shows empty, never as 30 December 1899.
+    const auto dateText = [&fs](TDateTime date) { return date < 2.0 ? QString() : FormatDateTime("ddddd", date, fs); };
+    lbDOB = value("lbDOB", dateText(FPatient->DOB()));
+    lbDOS = value("lbDOS", dateText(FAdmission->AdmissionDate()));
     lbPhysician = value("lbPhysician", FAdmission->Physician());
     lbAccNo = value("lbAccNo", FAdmission->AccountNumber());
     lbAgenOnDOS = value("lbAgenOnDOS", AgeOnDateText(*FPatient, FAdmission->AdmissionDate()));

@@ -1,10 +1,12 @@
 #include "TfmChartSheetForm.h"
 
+#include "ChartRecordStore.h"
 #include "DatasetRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "PendingEdits.h"
+#include "SQLConnection.h"
 #include "TFileLogger.h"
 
 #include <QCheckBox>
@@ -242,11 +244,17 @@ void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
     if (!CommitPendingEdits(this)) return;
+    // One transaction for all the save writes: a failure leaves none of them written.
+    auto connection = DataConnection(PatientDataDefinition);
+    connection->Open();
+    TDBTransaction transaction(*connection);
     BeforeSave();
     try {
         SaveToRecord();
         SaveRecord();
+        transaction.Commit();
     } catch (const ERecordChanged &e) {
+        transaction.Rollback();   // the stored record is read again outside the failed save
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         if (AskReloadChanged(e.Message(), this)) {
             ReloadRecord();

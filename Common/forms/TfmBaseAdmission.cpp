@@ -22,6 +22,7 @@
 #include "TfmInventorySearchBasic.h"
 #include "TfmLineitem.h"
 #include "TfmLookUpICD9.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -575,6 +576,7 @@ bool TfmBaseAdmission::ApplyAdmission(const QList<TClientDataSet *> &ADetails)
 
 void TfmBaseAdmission::btnSaveAdmissionClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (!CheckEditRight()) return;
     if (!SaveAdmission()) return;
     FSaved = true;

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "PendingEdits.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,6 +25,7 @@ TfmBaseModalForm::TfmBaseModalForm(QWidget *AOwner) : QDialog(AOwner, FixedDialo
 
 void TfmBaseModalForm::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     RunGuarded([this] {
         if (ValidateAndSave()) done(mrOk);
     });

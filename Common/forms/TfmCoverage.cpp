@@ -11,6 +11,7 @@
 #include "TFormKeys.h"
 #include "TRadioGroup.h"
 #include "TSecurityControl.h"
+#include "PendingEdits.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -343,6 +344,7 @@ TfmCoverageDetail::TfmCoverageDetail(TfmCoverage &ACoverage, bool ANewRecord, in
 
 void TfmCoverageDetail::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     TClientDataSet &rows = *FCoverage.cdsCoverage;
     if (rows.FieldByName("INSURANCEPLANPK").IsNull()) {
         MessageDlg("You must select an Insurance Plan.", mtError, mbOK, this);

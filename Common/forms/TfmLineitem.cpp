@@ -15,6 +15,7 @@
 #include "TFormKeys.h"
 #include "TNextPK.h"
 #include "TfmInventorySearchBasic.h"
+#include "PendingEdits.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -497,6 +498,7 @@ bool TfmLineitem::SaveLine()
 
 void TfmLineitem::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     RunGuarded([this] {
         if (SaveLine()) done(mrOk);
     });

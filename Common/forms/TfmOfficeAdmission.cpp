@@ -13,6 +13,7 @@
 #include "TNextPK.h"
 #include "TdmMain.h"
 #include "TfmInventorySearchBasic.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -186,6 +187,7 @@ void TfmOfficeAdmission::AutoFillPrimaryProcedure()
 
 void TfmOfficeAdmission::btnSaveAdmissionClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (!CheckEditRight()) return;
     if (cdsAdmission->FieldByName("PRINCIPALPROCEDUREPK").IsNull()
         && MessageDlg(AutoFillQuestion, mtConfirmation, mbYesNo, this) == mrYes)

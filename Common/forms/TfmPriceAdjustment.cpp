@@ -12,6 +12,7 @@
 #include "TRadioGroup.h"
 #include "TSecurityControl.h"
 #include "TCodeSetFunctions.h"
+#include "PendingEdits.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -179,6 +180,7 @@ void TfmPriceAdjustment::btnApplyClick()
 
 void TfmPriceAdjustment::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (!CheckAccess(FSecurity, anEdit, this)) return;
     if (dm->cdsCodeSet->ApplyUpdates(-1) == 0) done(mrOk);
 }

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "TDataServices.h"
+#include "PendingEdits.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -37,6 +38,7 @@ TfmSingleRecordEdit::TfmSingleRecordEdit(QWidget *AOwner, int ARecordPK, bool AR
 
 void TfmSingleRecordEdit::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (FReadOnly) {
         done(mrOk);
         return;

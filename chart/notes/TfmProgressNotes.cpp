@@ -41,6 +41,10 @@ const char *const ConsultationsSQL =
     "SELECT CONSULTATIONSPK, PATIENTPK, ADMISSIONPK, NOTEDATE, NOTE, ADDEDBY, LCK, LCKTIMESTAMP, CONSULTATIONTYPE, "
     "SIGNEDBY, SIGNEDTIMESTAMP, COUNTERSIGNEDBY, COUNTERSIGNEDTIMESTAMP, ENTRYTIMESTAMP "
     "FROM TBL_CONSULTATIONS WHERE ADMISSIONPK = :ADMISSIONPK ORDER BY NOTEDATE DESC, CONSULTATIONTYPE";
+// A consultation is written back only while its seal and signatures are as they were read: one sealed at another
+// workstation in the meantime is refused by the statement itself.
+const char *const ConsultationsIdentity =
+    "CONSULTATIONSPK;LCK;LCKTIMESTAMP;SIGNEDBY;SIGNEDTIMESTAMP;COUNTERSIGNEDBY;COUNTERSIGNEDTIMESTAMP";
 
 TClientDataSet *NoteDataSet(QObject *owner, const char *sql, const char *table, const char *keys, const char *type)
 {
@@ -84,7 +88,7 @@ TfmProgressNotes::TfmProgressNotes(QWidget *AOwner, int AAdmissionPK) : QWidget(
                      .toInt();
 
     cdsNotes = NoteDataSet(this, NotesSQL, "PROGRESSNOTE", NotesIdentity, "PROGRESSNOTETYPE");
-    cdsConsultations = NoteDataSet(this, ConsultationsSQL, "TBL_CONSULTATIONS", "CONSULTATIONSPK", "CONSULTATIONTYPE");
+    cdsConsultations = NoteDataSet(this, ConsultationsSQL, "TBL_CONSULTATIONS", ConsultationsIdentity, "CONSULTATIONTYPE");
 
     pcNotes = new QTabWidget(this);
     ppmNotes = new QMenu(this);
@@ -224,6 +228,11 @@ void TfmProgressNotes::miSignAndSealClick()
 {
     if (!HasRight() || !HasCurrentRow()) return;
     TClientDataSet &data = PageData();
+    // A seal keeps its first signer and time.
+    if (data.FieldByName("LCK").AsInteger() != 0) {
+        MessageDlg(SealedNoteText, mtError, mbOK, this);
+        return;
+    }
     data.Edit();
     data.FieldByName("LCK").SetAsInteger(-1);
     data.FieldByName("SIGNEDTIMESTAMP").SetAsDateTime(NowToMinute());

@@ -5,6 +5,7 @@
 #include "RtfDocument.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -311,6 +314,16 @@ bool TfmTextEditor::eventFilter(QObject *AWatched, QEvent *AEvent)
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
+bool TfmTextEditor::event(QEvent *AEvent)
+{
+    // A dialog has no main window to show its menus' hints: its own status bar shows them.
+    if (AEvent->type() == QEvent::StatusTip) {
+        sbStatus->showMessage(static_cast<QStatusTipEvent *>(AEvent)->tip());
+        return true;
+    }
+    return QDialog::event(AEvent);
+}
+
 void TfmTextEditor::SelectionChange()
 {
     FUpdating = true;
@@ -322,9 +335,12 @@ void TfmTextEditor::SelectionChange()
     btnItalic->setChecked(f.fontItalic());
     btnUnderline->setChecked(f.fontUnderline());
     btnBullets->setChecked(c.currentList() != nullptr);
-    seFontSize->setValue(int(f.fontPointSize() > 0 ? f.fontPointSize() : reEditor->font().pointSizeF()));
-    const QStringList families = f.fontFamilies().toStringList();
-    cbFontName->setCurrentFont(QFont(families.isEmpty() ? reEditor->font().family() : families.front()));
+    // What the text at the cursor is shown in: its own font where it has one, else the document's, whose size may
+    // be given in pixels.
+    const QFont shown = f.font().resolve(reEditor->document()->defaultFont());
+    const double points = shown.pointSizeF() > 0 ? shown.pointSizeF() : shown.pixelSize() * 72.0 / reEditor->logicalDpiY();
+    seFontSize->setValue(qRound(points));
+    cbFontName->setCurrentFont(QFont(shown.family()));
     const Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
     btnCenterAlign->setChecked(a & Qt::AlignHCenter);
     btnRightAlign->setChecked(bool(a & Qt::AlignRight));
@@ -361,8 +377,13 @@ void TfmTextEditor::FileOpen()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFilters());
     dialog.setDirectory(QCoreApplication::applicationDirPath());
+    // The platform's own dialog has no read-only choice: this one carries it below its fields.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *readOnly = new QCheckBox("Open as read-only", &dialog);
+    readOnly->setObjectName("ckReadOnly");
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
     if (ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
-    OpenFile(dialog.selectedFiles().constFirst(), dialog.testOption(QFileDialog::ReadOnly));
+    OpenFile(dialog.selectedFiles().constFirst(), readOnly->isChecked());
 }
 
 bool TfmTextEditor::OpenFile(const QString &AFileName, bool AReadOnly)

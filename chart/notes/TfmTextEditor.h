@@ -73,6 +73,7 @@ protected:
     void done(int AResult) override;
     void showEvent(QShowEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    bool event(QEvent *AEvent) override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dropEvent(QDropEvent *AEvent) override;
 

@@ -7,6 +7,7 @@
 #include "GridColumns.h"
 #include "TDBGrid.h"
 #include "TdmMain.h"
+#include "PendingEdits.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -115,6 +116,7 @@ TfmConfirmation::~TfmConfirmation() = default;
 
 void TfmConfirmation::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     cdsPatients->CheckBrowseMode();
     if (cdsPatients->ChangeCount() > 0) {
         if (MessageDlg("Apply Updates to Data?", mtConfirmation, mbYesNo, this) != mrYes) return;

@@ -17,6 +17,7 @@
 #include "TScheduleReports.h"
 #include "TSecurityControl.h"
 #include "TdmMain.h"
+#include "PendingEdits.h"
 
 #include <QCompleter>
 #include <QFileInfo>
@@ -316,6 +317,7 @@ TfmGroupAppointmentDetail::~TfmGroupAppointmentDetail() = default;
 
 void TfmGroupAppointmentDetail::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     TClientDataSet &m = *FCDS;
     if (m.FieldByName("SERVICEGROUPPK").IsNull()) {
         MessageDlg("You must select a visit type.", mtError, mbOK, this);

@@ -19,6 +19,7 @@
 #include "TfmDrugAlergyDetail.h"
 #include "TfmMedicationDetail.h"
 #include "TfmPATWorksheetPrint.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -505,6 +506,7 @@ bool TfmPATWorkSheet::WriteWorksheet()
 
 void TfmPATWorkSheet::btnSaveClick()
 {
+    if (!CommitPendingEdits(this)) return;
     TClientDataSet &w = *cdsPATWorkSheet;
     if (!w.Active()) return;
     if (w.FieldByName("SubLocationPK").IsNull()) {

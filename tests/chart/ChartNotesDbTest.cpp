@@ -12,8 +12,12 @@
 #include "TfmPinNnumber.h"
 #include "TfmPrgressNoteTemplate.h"
 #include "TfmProgressNotes.h"
+#include "TfmTextEditor.h"
 #include "ChartNotesTestHelpers.h"
 
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QFile>
 #include <QFileDialog>
@@ -225,6 +229,52 @@ TEST_F(ChartNotesTest, AConsultationIsWrittenOnItsOwnPage)
     EXPECT_EQ(Conn().ExecScalar("SELECT COUNTERSIGNEDBY FROM TBL_CONSULTATIONS").toString(), "MEDADMIN");
 }
 
+TEST_F(ChartNotesTest, AConsultationSealedAtAnotherWorkstationIsNeverChangedHere)
+{
+    Conn().ExecSQL("INSERT INTO TBL_CONSULTATIONS (PATIENTPK, ADMISSIONPK, NOTEDATE, NOTE, ADDEDBY, CONSULTATIONTYPE) "
+                   "VALUES (:P, :A, :D, 'Cleared.', 'AUTHOR', 'STANDARD')",
+                   {{"P", Patient}, {"A", AdmissionPK}, {"D", DateTimeValue(EncodeDateTime(2020, 5, 10, 9, 0, 0, 0))}});
+    const int key = Conn().ExecScalar("SELECT MAX(CONSULTATIONSPK) FROM TBL_CONSULTATIONS").toInt();
+    const auto stored = [&] {
+        return Conn().ExecScalar("SELECT NOTE || '|' || COALESCE(LCK, 0) || '|' || SIGNEDBY || '|' || SIGNEDTIMESTAMP "
+                                 "FROM TBL_CONSULTATIONS WHERE CONSULTATIONSPK = :K", {{"K", key}}).toString();
+    };
+    TfmProgressNotes window(nullptr, AdmissionPK);
+    window.pcNotes->setCurrentWidget(window.tsConsultation);
+    Focus(*window.cdsConsultations, key, "CONSULTATIONSPK");
+    // Sealed elsewhere after this window read it.
+    Conn().ExecSQL("UPDATE TBL_CONSULTATIONS SET LCK = -1, SIGNEDBY = 'OTHER', SIGNEDTIMESTAMP = :T WHERE CONSULTATIONSPK = :K",
+                   {{"T", DateTimeValue(EncodeDateTime(2020, 5, 11, 7, 30, 0, 0))}, {"K", key}});
+    const QString sealed = stored();
+    ASSERT_TRUE(sealed.startsWith("Cleared.|-1|OTHER|")) << sealed.toStdString();
+
+    testsupport::ClearShown();
+    AnswerPin("MEDADMIN", "2468");
+    testsupport::OnModal([](QDialog &d) {
+        auto &editor = dynamic_cast<TfmConsultationDetail &>(d);
+        editor.reNote->setPlainText("Not cleared.");
+        testsupport::Answer(mrYes);
+        editor.btnOK->click();
+        EXPECT_EQ(editor.result(), 0);   // refused: the editor stays open with the text
+        return int(mrCancel);
+    });
+    testsupport::Answer(mrYes);   // discard the refused text on Cancel
+    window.btnEditClick();
+    EXPECT_TRUE(testsupport::ShownTexts().contains("Record not found or changed by another user"))
+        << testsupport::ShownTexts().join(" / ").toStdString();
+    EXPECT_EQ(stored(), sealed);
+
+    // Signing again, here or after reading the seal, keeps the first signer and time.
+    window.miSignAndSealClick();
+    EXPECT_EQ(stored(), sealed);
+    window.LoadPage();
+    Focus(*window.cdsConsultations, key, "CONSULTATIONSPK");
+    testsupport::ClearShown();
+    window.miSignAndSealClick();
+    EXPECT_EQ(testsupport::ShownTexts(), QStringList{SealedNoteText});
+    EXPECT_EQ(stored(), sealed);
+}
+
 TEST_F(ChartNotesTest, ProgressNoteTemplatesAreCheckedAndCopiedIntoANote)
 {
     {
@@ -365,6 +415,50 @@ TEST_F(ChartNotesTest, AnOperativeReportTemplateKeepsItsFormattingAndItsFileIsRe
     plain.FileSave();
     EXPECT_TRUE(plain.reEditor->document()->isModified());
     EXPECT_EQ(TfmTextEditor::LeftIndentForMarker(70, 4, 10), 41);
+}
+
+TEST_F(ChartNotesTest, TheTextEditorShowsItsHintsTheFontAtTheCursorAndOpensReadOnly)
+{
+    TfmTextEditor editor(nullptr);
+    editor.show();
+    // A menu command's hint shows in the editor's own status bar: the menu sends it to the menu bar it was opened from.
+    editor.miFileOpen->showStatusText(editor.mmMain);
+    EXPECT_EQ(editor.sbStatus->currentMessage(), "Open an existing file");
+
+    // The size at the cursor, of text with its own size and of plain text in the editor's (pixel) font.
+    QFile rtf(testsupport::TempDir() + "/sizes.rtf");
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1{\\fonttbl{\\f0 Courier New;}}\\f0\\fs28 Large\\par\\fs16 Small\\par}");
+    rtf.close();
+    // Chosen read-only in the open dialog.
+    testsupport::OnModal([&](QDialog &d) {
+        auto &dialog = dynamic_cast<QFileDialog &>(d);
+        auto *readOnly = dialog.findChild<QCheckBox *>("ckReadOnly");
+        EXPECT_TRUE(readOnly && readOnly->isVisibleTo(&dialog));
+        if (readOnly) readOnly->setChecked(true);
+        dialog.selectFile(rtf.fileName());
+        return int(mrOk);
+    });
+    editor.FileOpen();
+    ASSERT_EQ(editor.FileName(), rtf.fileName());
+    EXPECT_TRUE(editor.reEditor->isReadOnly());
+    const auto sizeAt = [&](int block) {
+        QTextCursor c(editor.reEditor->document()->findBlockByNumber(block));
+        c.movePosition(QTextCursor::NextCharacter);
+        editor.reEditor->setTextCursor(c);
+        return editor.seFontSize->value();
+    };
+    EXPECT_EQ(sizeAt(0), 14);
+    EXPECT_EQ(sizeAt(1), 8);
+    EXPECT_EQ(sizeAt(0), 14);
+
+    QFile text(testsupport::TempDir() + "/plain.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain words");
+    text.close();
+    ASSERT_TRUE(editor.OpenFile(text.fileName()));
+    EXPECT_FALSE(editor.reEditor->isReadOnly());
+    EXPECT_GT(sizeAt(0), 0);
 }
 
 TEST_F(ChartNotesTest, AnOrderSheetStartsFromItsTemplateAndSavesTwiceWithoutDuplicates)

@@ -123,6 +123,29 @@ TEST_F(WardbookDbTest, TheCurrentAdmissionIsChosenKeptAndRestoredAtTheNextStart)
     EXPECT_EQ(again.MainWindow()->windowTitle().toStdString(), "Hospital Chart (64 bit) Whitfield, Margaret");
 }
 
+TEST_F(WardbookDbTest, TheTitleNamesThePatientOfTheChartWindowInFront)
+{
+    auto program = Started();
+    TfmWardbookMain &main = *program->MainWindow();
+    ChooseAdmission(Account());
+    main.ppmiNursingCarePreOp->trigger();
+    ASSERT_TRUE(main.windowTitle().startsWith("Hospital Chart (64 bit) Whitfield, Margaret")) << main.windowTitle().toStdString();
+
+    // Another patient's admission chosen with Open while the first one's window is in front.
+    const int patient = fixture::AddPatient(Conn(), "P2", "Okafor", "Daniel", EncodeDate(1980, 1, 2));
+    const int other = fixture::AddAdmission(Conn(), patient, Provider, Diagnosis, EncodeDate(2021, 3, 1), 0);
+    ChooseAdmission(Account(other));
+    main.miOpen->trigger();
+    EXPECT_EQ(main.AdmissionPK(), other);
+    EXPECT_TRUE(main.windowTitle().startsWith("Hospital Chart (64 bit) Whitfield, Margaret")) << main.windowTitle().toStdString();
+    EXPECT_FALSE(main.windowTitle().contains("Okafor"));
+
+    // The next chart window is the new patient's, and so is the title.
+    main.btnStandingPhysicianOrders->trigger();
+    EXPECT_TRUE(main.windowTitle().startsWith("Hospital Chart (64 bit) Okafor, Daniel - [")) << main.windowTitle().toStdString();
+    EXPECT_FALSE(main.windowTitle().contains("Whitfield"));
+}
+
 TEST_F(WardbookDbTest, SaveAndCloseActOnTheActiveChartWindowAndAnErrorOpensNothing)
 {
     auto program = Started();

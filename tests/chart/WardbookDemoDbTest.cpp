@@ -2,6 +2,8 @@
 // admission in the search, open its pre-operative care plan, tick a box, save, reopen and see it.
 
 #include "Demo.h"
+#include "ChartTime.h"
+#include "DateText.h"
 #include "MDIFrame.h"
 #include "MediciationReconciliation.h"
 #include "PatientMedicalHistory.h"
@@ -31,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -129,8 +132,24 @@ TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
     TWardbookProgram program;
     ASSERT_TRUE(program.Start({}));
     TfmWardbookMain &main = *program.MainWindow();
+    main.show();
     ChooseAdmission("1-MAR-1");
     auto front = [&] { return ActiveMDIChild(main.mdiArea()); };
+    // The dates stored before, as the database holds them, to be found unchanged at the end.
+    auto chart = FChartDb->Connect();
+    const auto storedDates = [&] {
+        QStringList dates;
+        for (int key : {200, 201, 202})
+            dates << chart->ExecScalar("SELECT LastDose FROM MedReconcile WHERE MedReconcilePK = :K", {{"K", key}}).toString();
+        for (const char *column : {"CardiologistLastVisit", "ChildBirth"})
+            dates << chart->ExecScalar(QString("SELECT %1 FROM MedicalHistory").arg(column)).toString();
+        return dates;
+    };
+    const QStringList before = storedDates();
+    const auto localDay = [&](const QString &sql) { return ToQDate(UtcToLocal(chart->ExecScalar(sql).toDouble())); };
+    // Typed as a nurse of this machine's locale types: its short form, with a two-digit year.
+    const QDate lastDose = QDate::currentDate().addDays(-1), pregnancy = QDate::currentDate().addDays(120);
+    const auto typed = [](const QDate &d) { return QLocale().toString(d, QLocale::ShortFormat); };
 
     // The demo's medications: three stored rows, then rows to type into.
     main.btnMedReconcilliation->trigger();
@@ -142,6 +161,14 @@ TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
     meds->Source().setData(meds->Source().index(3, mcTradename), "Atorvastatin");
     for (auto [column, value] : {std::pair{mcDose, "20 mg"}, {mcRoute, "PO"}, {mcFrequency, "Nightly"}})
         meds->Source().setData(meds->Source().index(3, column), value);
+    // The last dose typed into its cell and still open when Ctrl+S is pressed.
+    meds->gMedReconcile->setCurrentIndex(meds->gMedReconcile->model()->index(3, mcLastDoseDate));
+    meds->gMedReconcile->edit(meds->gMedReconcile->currentIndex());
+    auto *cell = qobject_cast<QLineEdit *>(meds->focusWidget());
+    ASSERT_TRUE(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, typed(lastDose));
+    ASSERT_EQ(main.miSave->shortcut(), QKeySequence(QKeySequence::Save));
     main.miSave->trigger();
     EXPECT_EQ(testsupport::ShownTexts().last(), "Records Saved");
     EXPECT_GT(meds->Source().Item(3).MedReconcilePK(), 0);
@@ -156,8 +183,10 @@ TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
     EXPECT_TRUE(history->CheckBox("TobaccoStopped")->isChecked());
     EXPECT_FALSE(history->TextEdit("CardiologistLastVisit")->text().isEmpty());
     history->CheckBox("SleepApnea")->click();
-    main.miSave->trigger();
+    history->TextEdit("Pregnancy")->setText(typed(pregnancy));
+    for (int i = 0; i < 3; ++i) main.miSave->trigger();   // saved again as shown, three times
     EXPECT_EQ(testsupport::ShownTexts().last(), "Medical History Saved");
+    EXPECT_EQ(history->TextEdit("Pregnancy")->text(), DateText(pregnancy));
 
     // The risk assessment: the stored tourniquet score, the cardiac group not applicable.
     main.ppmiPerioperative->trigger();
@@ -181,6 +210,13 @@ TEST_F(WardbookDemoDbTest, ANursePreparesAnAdmissionForSurgery)
     EXPECT_EQ(testsupport::ShownTexts().last(), "Pre-Admission Checklist Saved");
     EXPECT_EQ(checklist->lbCompletedByDisplay->text(), "NURSE");
     EXPECT_FALSE(checklist->btnSave->isEnabled());
+
+    // Every date entered is in the database as the day it was typed, and the stored ones are as they were.
+    main.btnMedReconcilliation->trigger();
+    main.miSave->trigger();
+    EXPECT_EQ(localDay("SELECT LastDose FROM MedReconcile WHERE DrugName = 'Atorvastatin'"), lastDose);
+    EXPECT_EQ(localDay("SELECT Pregnancy FROM MedicalHistory"), pregnancy);
+    EXPECT_EQ(storedDates(), before);
 }
 
 TEST_F(WardbookDemoDbTest, EveryCommandOfTheMainWindowAnswers)

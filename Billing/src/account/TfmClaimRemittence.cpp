@@ -9,6 +9,7 @@
 #include "TDataServices.h"
 #include "TFormKeys.h"
 #include "X12CompositeElements.h"
+#include "PendingEdits.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -236,6 +237,7 @@ bool TfmClaimRemittence::SaveRemittance()
 
 void TfmClaimRemittence::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     RunGuarded([this] {
         cdsLines->CheckBrowseMode();
         if (CheckRemittance() && SaveRemittance()) done(mrOk);

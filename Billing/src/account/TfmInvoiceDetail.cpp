@@ -17,6 +17,7 @@
 #include "TSecurityControl.h"
 #include "TTransaction.h"
 #include "TfmInvoiceLineDetail.h"
+#include "PendingEdits.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -263,6 +264,7 @@ void TfmInvoiceDetail::btnFindPayerClick()
 
 bool TfmInvoiceDetail::SaveInvoice()
 {
+    if (!CommitPendingEdits(this)) return false;
     if (!CheckAccess(UserRights().BillingModule, anEdit, this)) return false;
     cdsLines->CheckBrowseMode();
     if (cdsHeader->State() != dsEdit && cdsHeader->State() != dsInsert) cdsHeader->Edit();

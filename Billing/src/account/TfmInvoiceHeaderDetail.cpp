@@ -20,6 +20,7 @@
 #include "TTransaction.h"
 #include "TdmMain.h"
 #include "TfmPrepaymentSelect.h"
+#include "PendingEdits.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -602,6 +603,7 @@ bool TfmInvoiceHeaderDetail::eventFilter(QObject *watched, QEvent *event)
 bool TfmInvoiceHeaderDetail::SaveInvoice()
 {
     if (FReadOnly) return true;
+    if (!CommitPendingEdits(this)) return false;
     if (!CheckAccess(UserRights().BillingModule, anEdit, this)) return false;
     if (!Editing(*cdsHeader)) cdsHeader->Edit();
     cdsLines->CheckBrowseMode();

@@ -11,6 +11,7 @@
 #include "TNextPK.h"
 #include "TdmMain.h"
 #include "TfmStatementMessages.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,6 +337,7 @@ void TfmStatements::UpdateSaveButton() { btnSave->setEnabled(cdsStatements->Chan
 
 bool TfmStatements::SaveStatements()
 {
+    if (!CommitPendingEdits(this)) return false;
     TClientDataSet &s = *cdsStatements;
     int errors = 0;
     {

@@ -11,6 +11,7 @@
 #include "TDataServices.h"
 #include "TFileLogger.h"
 #include "UiKit.h"
+#include "PendingEdits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1048,6 +1049,7 @@ void TfmBaseClaimForm::done(int r)
 
 void TfmBaseClaimForm::btnOKClick()
 {
+    if (!CommitPendingEdits(this)) return;
     if (FBillingModule < 2) {
         ShowPermissionDenied(this);
         return;

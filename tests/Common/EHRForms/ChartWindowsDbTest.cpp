@@ -1,6 +1,7 @@
 // The chart windows over a real admission: the header, opening a new or stored record, ticking and saving
 // through the window's own controls, refusals and a failed save.
 
+#include "DateText.h"
 #include "ChartTestHelpers.h"
 #include "DbError.h"
 #include "PeriOpNursingCare.h"
@@ -32,6 +33,13 @@ TEST_F(ChartWindowsDbTest, TheHeaderShowsTheAdmissionReadOnly)
     EXPECT_TRUE(form->ckbObervation23Hour->isChecked());
     EXPECT_FALSE(form->ckbOutPatient->isChecked());
     EXPECT_TRUE(form->ckbInPatient->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(form->lbDOB->text(), DateText(EncodeDate(2000, 5, 10)));
+
+    // A patient without a date of birth: the header shows none, never 30 December 1899.
+    Conn().ExecSQL("UPDATE PATIENT SET DOB = NULL WHERE PATIENTPK = :P", {{"P", Patient}});
+    form = Open<TfmPreOpNursingCarePlan>();
+    EXPECT_EQ(form->lbDOB->text(), "");
+    EXPECT_EQ(form->lbAgenOnDOS->text(), "Unknown");
 }
 
 TEST(ChartHeaderTest, AgeOnTheDayOfSurgery)

@@ -198,6 +198,49 @@ TEST_F(PreOpChartDbTest, TheRiskAssessmentScoresSavesBothAndRefusesTwoRows)
     }
 }
 
+TEST_F(PreOpChartDbTest, ASaveThatFailsPartWayLeavesNothingWrittenAndTheNextSaveWritesAll)
+{
+    struct TCase
+    {
+        const char *Table;   // the table whose write fails, after the others' writes
+        std::function<void(const std::function<void()> &)> Save;   // the argument runs just before Save
+        std::function<bool()> NothingWritten;
+    } cases[] = {
+        {"CardiacRiskAssesment",
+         [this](const std::function<void()> &beforeSave) {
+             auto form = Open<TfmPerioperativeRiskAssessment>();
+             form->CheckBox("TourniquetStroke")->click();
+             beforeSave();
+             form->btnSave->click();
+         },
+         [this] { return ChartRows("TourniquetRiskAssesment") == 0 && ChartRows("CardiacRiskAssesment") == 0; }},
+        {"MedicalHistory",
+         [this](const std::function<void()> &beforeSave) {
+             auto form = Open<TfmPatientMedicalHistory>();
+             form->findChild<QCheckBox *>("ckbLatexAllergy")->click();
+             beforeSave();
+             form->btnSave->click();
+         },
+         [this] { return !TPatientAllergyList::GetPatientHasLatexAllergy(Patient) && ChartRows("MedicalHistory") == 0; }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Table);
+        c.Save([&] {
+            ChartConn().ExecSQL(QString("ALTER TABLE %1 RENAME TO Refused").arg(c.Table));
+            testsupport::ClearShown();
+        });
+        ChartConn().ExecSQL(QString("ALTER TABLE Refused RENAME TO %1").arg(c.Table));
+        EXPECT_EQ(testsupport::ShownTexts().size(), 1);
+        EXPECT_FALSE(testsupport::ShownTexts().join("").contains("Saved"));
+        EXPECT_TRUE(c.NothingWritten());
+        c.Save([] {});
+        EXPECT_FALSE(c.NothingWritten());
+    }
+    EXPECT_EQ(ChartRows("TourniquetRiskAssesment"), 1);
+    EXPECT_EQ(ChartRows("CardiacRiskAssesment"), 1);
+    EXPECT_TRUE(TPatientAllergyList::GetPatientHasLatexAllergy(Patient));
+}
+
 TEST_F(PreOpChartDbTest, TheChecklistIsMarkedCompletedOnlyOnceSavedAndThenReadOnly)
 {
     auto form = Open<TfmPreAdmChkListForm>();
@@ -323,6 +366,51 @@ TEST_F(PreOpChartDbTest, TheMedicalHistoryKeepsFlagsDatesAndSummariesOfThePatien
     EXPECT_FALSE(form->gbPregnancy->isEnabled());
 }
 
+TEST_F(PreOpChartDbTest, AnAllergyOrHospitalizationTakenOutIsGoneAfterReopening)
+{
+    for (const char *allergy : {"Penicillin", "Iodine"})
+        ChartConn().ExecSQL("INSERT INTO PatientAllergy (PatientPK, Allergy, Created) VALUES (:P, :A, :C)",
+                            {{"P", Patient}, {"A", QString(allergy)}, {"C", DateTimeValue(UtcNow())}});
+    for (const char *reason : {"Appendectomy", "Tonsillectomy"})
+        ChartConn().ExecSQL("INSERT INTO PatientHospitalization (PatientPK, HospitalizationReason, Created) VALUES (:P, :R, :C)",
+                            {{"P", Patient}, {"R", QString(reason)}, {"C", DateTimeValue(UtcNow())}});
+    auto form = Open<TfmPatientMedicalHistory>();
+    // Takes the first line out with Delete, No first and then Yes, and saves.
+    const auto removeFirst = [](TfmBaseModalForm &f, TDBGrid *grid) {
+        f.show();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        const int rows = grid->model()->rowCount();
+        testsupport::Answer(mrNo);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(grid->model()->rowCount(), rows);
+        testsupport::Answer(mrYes);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(grid->model()->rowCount(), rows - 1);
+        f.btnOK->click();
+        return f.result();
+    };
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientAllergies &>(d);
+        return removeFirst(f, f.gList);
+    });
+    form->ebAllergiesButton->trigger();
+    EXPECT_TRUE(testsupport::ShownTexts().contains("Are you sure you wish to delete this record?"));
+    testsupport::OnModal([&](QDialog &d) {
+        auto &f = dynamic_cast<TfmPatientHospitalizations &>(d);
+        return removeFirst(f, f.gList);
+    });
+    form->ebSurgeriesButton->trigger();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PatientAllergy WHERE Allergy = 'Penicillin'").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PatientHospitalization WHERE HospitalizationReason = 'Appendectomy'").toInt(), 0);
+
+    form = Open<TfmPatientMedicalHistory>();
+    EXPECT_EQ(form->ebAllergies->text(), "Iodine");
+    EXPECT_EQ(form->ebSurgeries->text(), "Tonsillectomy");
+    EXPECT_EQ(MakeAllergySource(Patient)->rowCount(), 1);
+    EXPECT_EQ(MakeHospitalizationSource(Patient)->rowCount(), 1);
+}
+
 TEST_F(PreOpChartDbTest, TheMedicationListIsCheckedSavedWithItsKeysAndVerified)
 {
     auto form = Open<TfmMediciationReconciliation>();
@@ -365,6 +453,47 @@ TEST_F(PreOpChartDbTest, TheMedicationListIsCheckedSavedWithItsKeysAndVerified)
     EXPECT_EQ(ChartRows("MedReconcile"), 2);
     EXPECT_EQ(Scalar("SELECT MIN(VerifiedBy) FROM MedReconcile").toString(), "NURSE");
     EXPECT_TRUE(IsNull("SELECT OtherText FROM MedReconcile WHERE DrugName = 'Aspirin'"));
+}
+
+TEST_F(PreOpChartDbTest, TheMedicationListTakesAnyNumberOfRowsAndARemovedOneLeavesTheDatabase)
+{
+    auto form = Open<TfmMediciationReconciliation>();
+    form->show();
+    form->gMedReconcile->setFocus();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(form->gMedReconcile, Qt::Key_Insert);
+    TMedSource &grid = form->Source();
+    ASSERT_EQ(grid.rowCount(), MedGridRows + 2);
+    const auto fill = [&](int row, const QString &name) {
+        for (const auto &[column, value] : std::vector<std::pair<int, QString>>{
+                 {mcTradename, name}, {mcDose, "1 mg"}, {mcRoute, "PO"}, {mcFrequency, "Daily"}})
+            grid.setData(grid.index(row, column), value);
+    };
+    for (int row = 0; row < MedGridRows + 2; ++row) fill(row, QString("Drug %1").arg(row + 1, 2, 10, QChar('0')));
+    form->btnSaveClick();
+    EXPECT_EQ(testsupport::ShownTexts().last(), "Records Saved");
+    EXPECT_EQ(ChartRows("MedReconcile"), MedGridRows + 2);
+
+    form = Open<TfmMediciationReconciliation>();
+    form->show();
+    TMedSource &again = form->Source();
+    ASSERT_EQ(again.rowCount(), MedGridRows + 2);
+    EXPECT_EQ(again.data(again.index(MedGridRows + 1, mcTradename), Qt::DisplayRole).toString(), "Drug 16");
+
+    // Delete asks first; No keeps the row.
+    form->gMedReconcile->setFocus();
+    form->gMedReconcile->setCurrentIndex(again.index(2, mcTradename));
+    testsupport::Answer(mrNo);
+    QTest::keyClick(form->gMedReconcile, Qt::Key_Delete);
+    EXPECT_EQ(again.rowCount(), MedGridRows + 2);
+    testsupport::Answer(mrYes);
+    QTest::keyClick(form->gMedReconcile, Qt::Key_Delete);
+    EXPECT_TRUE(testsupport::ShownTexts().contains("Are you sure you wish to delete this record?"));
+    EXPECT_EQ(again.rowCount(), MedGridRows + 1);
+    form->btnSaveClick();
+    EXPECT_EQ(ChartRows("MedReconcile"), MedGridRows + 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MedReconcile WHERE DrugName = 'Drug 03'").toInt(), 0);
+    form = Open<TfmMediciationReconciliation>();
+    EXPECT_EQ(form->Source().rowCount(), MedGridRows + 1);
 }
 
 TEST_F(PreOpChartDbTest, TheCellStillBeingTypedIsSavedAndALastDoseThatDoesNotReadStopsTheSave)

@@ -1,6 +1,7 @@
 // The base dialogs driven headless through the modal seam: keys, fonts, rights and result keys.
 
 #include "BaseDialogsTest.h"
+#include "PendingEdits.h"
 #include "Preferences.h"
 #include "TDBGrid.h"
 #include "TRadioGroup.h"
@@ -9,6 +10,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,6 +74,73 @@ TEST(BaseDialogs, ModalFormClosesWithOkOnlyAfterASuccessfulSave)
     dlg.btnOK->click();
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(ShownTexts(), QStringList{"Disk full"});
+}
+
+namespace {
+// A grid whose cells take whole numbers only, as a quantity column does.
+class TNumberDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+    {
+        auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(AParent, AOption, AIndex));
+        const auto reads = [](const QString &AText) {
+            bool ok = false;
+            AText.toInt(&ok);
+            return ok;
+        };
+        editor->setValidator(new TReadableTextValidator(reads, "number", editor));
+        return editor;
+    }
+};
+
+// Types into the cell's editor and leaves it open, as a user does who clicks OK straight away.
+void TypeIntoCell(QTableWidget &AGrid, const QString &AText)
+{
+    AGrid.setCurrentCell(0, 0);
+    AGrid.editItem(AGrid.item(0, 0));
+    auto *editor = qobject_cast<QLineEdit *>(AGrid.window()->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, AText);
+}
+} // namespace
+
+TEST(BaseDialogs, OkSavesTheCellStillBeingTypedAndRefusesOneThatDoesNotRead)
+{
+    TfmTestModal modal;
+    TfmTestEdit edit(nullptr, 3, false);
+    for (QDialog *dlg : {static_cast<QDialog *>(&modal), static_cast<QDialog *>(&edit)}) {
+        SCOPED_TRACE(dlg->metaObject()->className());
+        QWidget *box = dlg == &modal ? static_cast<QWidget *>(modal.gbModal) : edit.gbDetail;
+        auto *grid = new QTableWidget(1, 1, box);
+        if (!box->layout()) new QVBoxLayout(box);
+        box->layout()->addWidget(grid);
+        grid->setItem(0, 0, new QTableWidgetItem("1"));
+        grid->setItemDelegate(new TNumberDelegate(grid));
+        QStringList seen;
+        modal.Check = [&] { seen << grid->item(0, 0)->text(); return true; };
+        edit.Saved = 0;   // the edit dialog stays open; its grid is read below
+        dlg->show();
+        QPushButton *ok = dlg == &modal ? modal.btnOK : edit.btnOK;
+
+        testsupport::ClearShown();
+        TypeIntoCell(*grid, "4x");
+        ok->click();
+        EXPECT_EQ(ShownTexts(), QStringList{"'4x' is not a valid number"});
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(grid->item(0, 0)->text(), "1");
+        ASSERT_NE(qobject_cast<QLineEdit *>(dlg->focusWidget()), nullptr);   // the text stays for mending
+        EXPECT_EQ(qobject_cast<QLineEdit *>(dlg->focusWidget())->text(), "4x");
+
+        TypeIntoCell(*grid, "16");
+        ok->click();
+        EXPECT_EQ(grid->item(0, 0)->text(), "16");
+        if (dlg == &modal) EXPECT_EQ(seen, QStringList{"16"});
+        else EXPECT_EQ(edit.SeenKeys, QList<int>{3});
+        dlg->hide();
+    }
 }
 
 TEST(BaseDialogs, EditDialogHandsBackTheSavedKey)
