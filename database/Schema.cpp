@@ -255,8 +255,9 @@ QStringList UpgradeToVersion3ChargeLineLabels(TDatabaseKind kind)
 QStringList UpgradeToVersion3SchedulerIndexes(TDatabaseKind kind)
 {
     if (kind != TDatabaseKind::Main) return {};
-    return {"CREATE INDEX IX_APPOINTMENT_APPOINTMENTTIME ON APPOINTMENT (APPOINTMENTTIME)",
-            "CREATE INDEX IX_APPOINTMENTGROUP_APPOINTMENTPK ON APPOINTMENTGROUP (APPOINTMENTPK)"};
+    // A database that has them already (made between versions) keeps them.
+    return {"CREATE INDEX IF NOT EXISTS IX_APPOINTMENT_APPOINTMENTTIME ON APPOINTMENT (APPOINTMENTTIME)",
+            "CREATE INDEX IF NOT EXISTS IX_APPOINTMENTGROUP_APPOINTMENTPK ON APPOINTMENTGROUP (APPOINTMENTPK)"};
 }
 // ---- end of version 3: scheduler indexes
 

@@ -30,6 +30,7 @@
 #include <QTextList>
 #include <QTimeEdit>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -253,14 +254,15 @@ TEST_F(ChartNotesTest, AConsultationSealedAtAnotherWorkstationIsNeverChangedHere
     testsupport::OnModal([](QDialog &d) {
         auto &editor = dynamic_cast<TfmConsultationDetail &>(d);
         editor.reNote->setPlainText("Not cleared.");
-        testsupport::Answer(mrYes);
+        testsupport::Answer(mrYes);   // "Apply Updates?"
+        testsupport::Answer(mrNo);    // not reloaded: the edits stay
         editor.btnOK->click();
         EXPECT_EQ(editor.result(), 0);   // refused: the editor stays open with the text
         return int(mrCancel);
     });
     testsupport::Answer(mrYes);   // discard the refused text on Cancel
     window.btnEditClick();
-    EXPECT_TRUE(testsupport::ShownTexts().contains("Record not found or changed by another user"))
+    EXPECT_FALSE(testsupport::ShownTexts().filter(QRegularExpression("^Record not found or changed by another user")).isEmpty())
         << testsupport::ShownTexts().join(" / ").toStdString();
     EXPECT_EQ(stored(), sealed);
 
