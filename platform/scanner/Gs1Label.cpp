@@ -17,7 +17,7 @@ struct TIdentifier
     bool Numeric;
 };
 
-// The identifiers of the GS1 General Specifications; "nn" stands for any two digits, "n" for any one.
+// The application identifiers of the GS1 standard; "nn" stands for any two digits, "n" for any one.
 constexpr std::array Identifiers = {
     TIdentifier{"00", 18, true, true},   TIdentifier{"01", 14, true, true},   TIdentifier{"02", 14, true, true},
     TIdentifier{"03", 14, true, true},   TIdentifier{"10", 20, false, false}, TIdentifier{"11", 6, true, true},
