@@ -78,7 +78,7 @@ void TfmExplorer::BuildTree()
     QHash<int, const TFolderRow *> byKey;
     for (const TFolderRow &f : folders) byKey.insert(f.FolderPK, &f);
     std::function<QTreeWidgetItem *(const TFolderRow &)> place = [&](const TFolderRow &f) -> QTreeWidgetItem * {
-        if (QTreeWidgetItem *done = nodes.value(f.FolderPK)) return done;
+        if (nodes.contains(f.FolderPK)) return nodes.value(f.FolderPK);   // placed, or being placed: a loop
         nodes.insert(f.FolderPK, nullptr);   // a loop of parents ends at the root
         const TFolderRow *parent = byKey.value(f.ParentPK);
         QTreeWidgetItem *under = parent && parent != &f ? place(*parent) : root;

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -350,6 +351,17 @@ TEST_F(KestaviewProgramDbTest, TheReportsAndSpreadsheetsViewsReplaceEachOtherBes
     QStringList kinds;
     for (int i = 0; i < browser->lvItems->topLevelItemCount(); ++i) kinds << browser->lvItems->topLevelItem(i)->text(1);
     EXPECT_TRUE(kinds.contains("Report")) << kinds.join('|').toStdString();
+
+    // Two folders that name each other as parent (a damaged tree) still show, under the root.
+    Conn().ExecSQL("INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE) VALUES (9001, 'Loop A', 9002, 'RPTAPP'), "
+                   "(9002, 'Loop B', 9001, 'RPTAPP')");
+    main.Store().Refresh();
+    main.btnReports->trigger();
+    browser = main.findChild<TfmExplorer *>();
+    ASSERT_NE(browser, nullptr);
+    QStringList all;
+    for (QTreeWidgetItemIterator it(browser->tvFolders); *it; ++it) all << (*it)->text(0);
+    EXPECT_TRUE(all.contains("Loop A") && all.contains("Loop B")) << all.join('|').toStdString();
 
     main.btnSpreadsheets->trigger();
     QCoreApplication::processEvents();
