@@ -49,13 +49,33 @@ int HandleMessage(const TShownMessage &m)
     return (m.Buttons & mbCancel) ? mrCancel : mrNo;
 }
 
-// Every dialog fits a screen of 1280 by 800 pixels, a title bar included: a larger layout scrolls or wraps.
-void ExpectFitsSmallScreen(const QDialog &dialog)
+QString ClassOf(const QWidget *AWindow)
 {
-    const QSize need = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
-    if (need.width() > 1280 || need.height() > 800 - 32)
-        ADD_FAILURE() << dialog.metaObject()->className() << " \"" << dialog.windowTitle().toStdString() << "\" needs "
-                      << need.width() << "x" << need.height() << " pixels";
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
+    return AWindow->metaObject()->className();
+}
+
+// A screen of 1280 by 800 pixels less a title bar: what the smaller screens of a clinic give a window. A child
+// window of a main window's workspace has what the main window leaves the workspace at that size.
+QSize SmallScreenRoomOf(const QWidget &AWindow)
+{
+    const QSize screen(1280, 800 - 32);
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(&AWindow); sub && sub->mdiArea()) {
+        const QMdiArea *area = sub->mdiArea();
+        return screen - (area->window()->size() - area->viewport()->size());   // menus, tool bars, status bar
+    }
+    return screen;
+}
+
+// Every window fits that room: a larger layout scrolls or wraps, so no control is out of reach.
+void ExpectFitsSmallScreen(const QWidget &AWindow)
+{
+    const QSize room = SmallScreenRoomOf(AWindow);
+    const QSize need = AWindow.minimumSize().expandedTo(AWindow.minimumSizeHint());
+    if (need.width() > room.width() || need.height() > room.height())
+        ADD_FAILURE() << ClassOf(&AWindow).toStdString() << " \"" << AWindow.windowTitle().toStdString() << "\" needs "
+                      << need.width() << "x" << need.height() << " pixels of a room of " << room.width() << "x"
+                      << room.height();
 }
 
 int HandleModal(QDialog &dialog)
@@ -191,12 +211,6 @@ bool OnlyOnHiddenWidgets(const QAction &AAction)
     return true;
 }
 
-QString ClassOf(QWidget *AWindow)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
-    return AWindow->metaObject()->className();
-}
-
 } // namespace
 
 std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::function<QString()> &AOtherAnswers)
@@ -227,6 +241,9 @@ std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::funct
             if (qobject_cast<const QMdiArea *>(o)) return true;
         return false;
     };
+    // The window and the child windows it opened with fit as well as those its actions open.
+    ExpectFitsSmallScreen(AWindow);
+    for (QWidget *w : OpenWindows(AWindow)) ExpectFitsSmallScreen(*w);
     QList<QPointer<QAction>> actions;
     for (QAction *a : AWindow.findChildren<QAction *>())
         if (!a->isSeparator() && !a->objectName().startsWith("qt_") && !a->text().isEmpty() && !insideChildWindow(a))
@@ -252,6 +269,7 @@ std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::funct
             for (QWidget *w : OpenWindows(AWindow))
                 if (!w->property(SeenProperty).toBool()) {
                     answers << "window " + ClassOf(w);
+                    ExpectFitsSmallScreen(*w);
                     w->close();
                 }
             if (AOtherAnswers) {

@@ -278,6 +278,7 @@ void TfmInvoiceHeaderDetail::CreateControls()
 
     auto *gbLines = new QGroupBox("Line Items", gbModal);
     grdLines = new TDBGrid(gbLines);
+    grdLines->SetMinimumRows(5);
     grdLines->setObjectName("grdLines");
     grdLines->SetEditable(true);
     grdLines->setMinimumSize(760, 240);

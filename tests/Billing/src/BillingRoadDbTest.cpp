@@ -101,6 +101,18 @@ protected:
     QString FRole;
 };
 
+// The patient look-up's answer: the road's patient, found by last name.
+int PickTheRoadsPatient(QDialog &d)
+{
+    auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
+    lookUp.rgSearch->SetItemIndex(1);
+    lookUp.rgSearchClick();
+    lookUp.ebLast->setText("Navarro");
+    lookUp.LookUp();
+    lookUp.btnOKClick();
+    return lookUp.result();
+}
+
 // The text a component printed on the first page of the document; empty when it printed nothing.
 QString Printed(const TReportDocument &doc, const QString &component)
 {
@@ -137,15 +149,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
     if (!FRole.isEmpty()) EXPECT_EQ(MainConnection->ExecScalar("SELECT current_user").toString(), FRole);
-    testsupport::OnModal([](QDialog &d) {
-        auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
-        lookUp.rgSearch->SetItemIndex(1);
-        lookUp.rgSearchClick();
-        lookUp.ebLast->setText("Navarro");
-        lookUp.LookUp();
-        lookUp.btnOKClick();
-        return lookUp.result();
-    });
+    testsupport::OnModal(PickTheRoadsPatient);
     main.show();   // the look-up comes once the window is painted
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
     ASSERT_EQ(main.MDIArea->subWindowList().size(), 1);
@@ -417,12 +421,14 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
     bool askedForPatient = false;
-    testsupport::OnModal([&](QDialog &) {   // the workspace's patient look-up, once the window is painted
+    // The workspace's patient look-up, once the window is painted: a patient's account is open as a clerk works.
+    testsupport::OnModal([&](QDialog &d) {
         askedForPatient = true;
-        return int(mrCancel);
+        return PickTheRoadsPatient(d);
     });
     main.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return askedForPatient; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
     const auto answers = testsupport::TriggerEveryAction(main, [&] {
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });

@@ -36,7 +36,9 @@ TEST(WindowPlacement, MainWindowsOpenAtTheirSizeOrMaximisedAndComeBackWhereTheyW
         PlaceMainWindow(&small, fits);
         EXPECT_FALSE(small.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(small.size(), fits);
-        EXPECT_EQ(small.geometry().center(), area.center());
+        // Centred with the title bar above it.
+        EXPECT_NEAR(small.geometry().center().x(), area.center().x(), 1);
+        EXPECT_NEAR(small.geometry().center().y() + 16, area.center().y(), 1);
         small.show();
         small.resize(fits - QSize(50, 40));
         small.close();
@@ -48,6 +50,17 @@ TEST(WindowPlacement, MainWindowsOpenAtTheirSizeOrMaximisedAndComeBackWhereTheyW
     TfmLargeMain large;
     PlaceMainWindow(&large, area.size() + QSize(200, 0));
     EXPECT_TRUE(large.windowState() & Qt::WindowMaximized);
+}
+
+TEST(WindowPlacement, AMainWindowThatFitsOnlyWithoutItsTitleBarIsMaximised)
+{
+    const QRect area = WorkArea();
+    ASSERT_FALSE(area.isEmpty());
+    QMainWindow tall;
+    tall.setObjectName("fmTallMain");
+    PlaceMainWindow(&tall, area.size() - QSize(0, 10));
+    EXPECT_TRUE(tall.windowState() & Qt::WindowMaximized);
+    EXPECT_GE(tall.pos().y(), area.top());
 }
 
 TEST(WindowPlacement, ADialogLargerThanTheScreenIsShrunkToIt)
