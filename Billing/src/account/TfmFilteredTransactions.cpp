@@ -2,6 +2,7 @@
 
 #include "AccountFormat.h"
 #include "AccountServices.h"
+#include "BusyCursor.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "DBControls.h"
@@ -54,16 +55,6 @@
 namespace {
 
 const char *const Section = "PatientTransactions";
-
-// The hourglass for the length of a scope.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Sets a flag for the length of a scope, and clears it again however the scope ends.
 class TFlagScope
@@ -1213,7 +1204,7 @@ void TfmFilteredTransactions::AdmissionScrolled()
 
 void TfmFilteredTransactions::ShowAdmission(int AAdmissionPK)
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     LoadInvoices(FPatientPK, AAdmissionPK);
     LoadInvoiceItems(FPatientPK, AAdmissionPK);
     LoadClaims(FPatientPK, AAdmissionPK);
@@ -1389,7 +1380,7 @@ void TfmFilteredTransactions::ShowInvoiceProperties()
 
 void TfmFilteredTransactions::ShowPatient()
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     QString name, id;
     FPatientPK = LoadPatient(FPatientPK, name, id);
     btnebPatient->setText(id + " - " + name);
@@ -2410,7 +2401,7 @@ void TfmFilteredTransactions::DeleteAdmissionClick()
 void TfmFilteredTransactions::RemoveAdmission(int AAdmissionPK, int AMergeToAdmissionPK)
 {
     if (MessageDlg("Are You sure you wish to delete this Admission?", mtConfirmation, mbYesNo, this) != mrYes) return;
-    TWaitCursor wait;
+    TBusyCursor wait;
     TSQLStoredProc proc(*MainConnection, "DeleteAdmission");
     proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(AAdmissionPK);
     proc.Params().Add("@AdmissionTo", ftInteger).SetAsInteger(AMergeToAdmissionPK);
