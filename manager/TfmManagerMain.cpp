@@ -50,7 +50,7 @@ template <class TList> void ShowMaintenance(int APricing)
 }
 } // namespace
 
-TfmManagerMain::TfmManagerMain(QWidget *AOwner) : QMainWindow(AOwner)
+TfmManagerMain::TfmManagerMain(QWidget *AOwner) : TMDIMainWindow(AOwner)
 {
     setObjectName("fmManagerMain");
     setWindowTitle("Management Module (64 Bit)");
@@ -189,19 +189,6 @@ void TfmManagerMain::ConnectCommands()
         TfmDBConnection details(nullptr);
         ShowModal(details);
     });
-}
-
-void TfmManagerMain::showEvent(QShowEvent *AEvent)
-{
-    QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
-}
-
-void TfmManagerMain::closeEvent(QCloseEvent *AEvent)
-{
-    // The practice system window may hold unsaved changes.
-    if (CloseAllMDIChildren(MDIArea)) QMainWindow::closeEvent(AEvent);
-    else AEvent->ignore();
 }
 
 void TfmManagerMain::FormShow()

@@ -45,7 +45,7 @@ int SchedulerGate(const TSecurityControl &s) { return s.Scheduler; }
 
 } // namespace
 
-TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : QMainWindow(AOwner)
+TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : TMDIMainWindow(AOwner)
 {
     setObjectName("fmSchedulerMain");
     ApplyDesignedFont(this);
@@ -191,18 +191,6 @@ void TfmSchedulerMain::SetProgramFolder(const QString &AFolder)
 }
 
 void TfmSchedulerMain::SetUserPanel() { sbUser->setText("User: " + CurrentUserName); }
-
-void TfmSchedulerMain::showEvent(QShowEvent *AEvent)
-{
-    QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
-}
-
-void TfmSchedulerMain::closeEvent(QCloseEvent *AEvent)
-{
-    if (CloseAllMDIChildren(MDIArea)) QMainWindow::closeEvent(AEvent);
-    else AEvent->ignore();
-}
 
 void TfmSchedulerMain::FormShow()
 {
