@@ -51,6 +51,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -429,6 +430,15 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
     main.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return askedForPatient; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
+    // The account's commands and invoice panel are in reach on a 1280-pixel screen without scrolling sideways;
+    // here, on a smaller screen, the workspace scrolls what it cannot show.
+    {
+        QWidget *account = main.MDIArea->subWindowList().constFirst()->widget();
+        const auto *scrolled = account->findChild<QScrollArea *>("sbBody");
+        const QWidget &body = scrolled ? *scrolled->widget() : *account;
+        EXPECT_LE(body.minimumSizeHint().width(), 1280 - (main.width() - main.MDIArea->viewport()->width()));
+        if (!scrolled) EXPECT_LE(account->minimumSizeHint().height(), main.MDIArea->viewport()->height());
+    }
     const auto answers = testsupport::TriggerEveryAction(main, [&] {
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });
