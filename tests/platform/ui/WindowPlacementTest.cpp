@@ -1,3 +1,4 @@
+#include "MDIFrame.h"
 #include "WindowPlacement.h"
 
 #include <QDialog>
@@ -5,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,4 +104,29 @@ TEST(WindowPlacement, ADialogTooLargeForTheScreenScrollsItsBody)
     smallLayout->addWidget(new QLineEdit(&small));
     EXPECT_FALSE(ScrollBodyToFit(&small, room));
     EXPECT_EQ(small.findChild<QScrollArea *>(), nullptr);
+}
+
+TEST(WindowPlacement, AWorkspaceWindowLargerThanTheWorkspaceScrollsItsBody)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(700, 500);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto *large = new QWidget;
+    auto *edit = new QLineEdit(large);
+    edit->setMinimumSize(1500, 900);
+    (new QVBoxLayout(large))->addWidget(edit);
+    auto *small = new QWidget;
+    (new QVBoxLayout(small))->addWidget(new QLineEdit(small));
+    for (TMDIShow show : {msMaximized, msNormal}) {
+        QMdiSubWindow *w = ShowMDIChild(area, show == msMaximized ? large : small, show);
+        EXPECT_LE(w->minimumSizeHint().width(), area->viewport()->width());
+        EXPECT_LE(w->minimumSizeHint().height(), area->viewport()->height());
+    }
+    const auto *scroll = large->findChild<QScrollArea *>("sbBody");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(edit));
+    EXPECT_EQ(small->findChild<QScrollArea *>(), nullptr);   // what fits keeps its layout
 }
