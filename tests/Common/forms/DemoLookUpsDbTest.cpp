@@ -15,6 +15,7 @@
 #include "TfmLookUpICD9.h"
 #include "TfmPatientLookUp.h"
 #include "TfmSelectEntity.h"
+#include "TfmSpecialty.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -124,6 +125,9 @@ TEST_F(DemoLookUpsDbTest, EveryLookUpListsRowsAsItOpensAndAsTheUserTypes)
         {"Departments", [] { return new TfmLookUpDepartment(nullptr); },
          [](QDialog &d) { return static_cast<TfmLookUpDepartment &>(d).ebCode; },
          [](QDialog &d) { return static_cast<TfmLookUpDepartment &>(d).grdDepartments; }},
+        {"Specialties", [] { return new TfmSpecialty(nullptr, 0); },
+         [](QDialog &d) { return static_cast<TfmSpecialty &>(d).ebID; },
+         [](QDialog &d) { return static_cast<TfmSpecialty &>(d).gLookUp; }},
         {"Patients", [] { return new TfmPatientLookUp(nullptr, 0, 1, false); },
          [](QDialog &d) { return static_cast<TfmPatientLookUp &>(d).SearchBox(); },
          [](QDialog &d) { return static_cast<TfmPatientLookUp &>(d).tvPatient; }},
