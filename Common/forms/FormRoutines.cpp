@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 
 const Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -60,6 +61,12 @@ void CentreOnWindow(QWidget *form, const QWidget *on)
     if (!area.isValid()) return;
     QRect r = form->frameGeometry();
     r.moveCenter(area.center());
+    // Centred on a small owner, a large window still opens on the screen, its title bar within reach.
+    if (const QScreen *s = form->screen() ? form->screen() : QApplication::primaryScreen()) {
+        const QRect screen = s->availableGeometry();
+        r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width())));
+        r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height())));
+    }
     form->move(r.topLeft());
 }
 
