@@ -1,10 +1,14 @@
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -67,9 +71,36 @@ QSize SmallScreenRoomOf(const QWidget &AWindow)
     return screen;
 }
 
+// The controls of a shown window that lie outside what the window shows (a workspace child window: what its
+// workspace shows of it) and outside every scroll area: no user reaches them.
+QStringList OutOfReach(const QWidget &AWindow)
+{
+    QRect shown = AWindow.rect();
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(&AWindow); sub && sub->mdiArea()) {
+        const QWidget *viewport = sub->mdiArea()->viewport();
+        shown &= QRect(sub->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    QStringList out;
+    for (const QWidget *c : AWindow.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<const QAbstractButton *>(c) || qobject_cast<const QLineEdit *>(c)
+                             || qobject_cast<const QComboBox *>(c) || qobject_cast<const QAbstractScrollArea *>(c)
+                             || qobject_cast<const QAbstractSpinBox *>(c);
+        if (!control || !c->isVisible() || c->size().isEmpty() || c->window() != AWindow.window()) continue;
+        bool scrolled = false;
+        for (const QWidget *p = c->parentWidget(); p && p != &AWindow && !scrolled; p = p->parentWidget())
+            scrolled = qobject_cast<const QAbstractScrollArea *>(p) != nullptr;
+        if (!scrolled && !shown.contains(QRect(c->mapTo(&AWindow, QPoint(0, 0)), c->size())))
+            out << QString("%1 %2").arg(c->metaObject()->className(), c->objectName());
+    }
+    return out;
+}
+
 // Every window fits that room: a larger layout scrolls or wraps, so no control is out of reach.
 void ExpectFitsSmallScreen(const QWidget &AWindow)
 {
+    if (AWindow.isVisible())
+        if (const QStringList out = OutOfReach(AWindow); !out.isEmpty())
+            ADD_FAILURE() << ClassOf(&AWindow).toStdString() << ": out of reach: " << out.join(", ").toStdString();
     const QSize room = SmallScreenRoomOf(AWindow);
     const QSize need = AWindow.minimumSize().expandedTo(AWindow.minimumSizeHint());
     if (need.width() > room.width() || need.height() > room.height())
