@@ -1,9 +1,8 @@
 #include "TdmBilling.h"
 
-#include "Dialogs.h"
+#include "StartupDialogs.h"
 #include "TBillingConfig.h"
 #include "TdmMain.h"
-#include "StartupDialogs.h"
 
 TdmBilling::TdmBilling(TdmMain &AMain, QObject *AOwner) : QObject(AOwner), FMain(AMain)
 {
