@@ -241,6 +241,7 @@ TfmTransmissionDetail::TfmTransmissionDetail(QWidget *AOwner, int ATransmissionP
                                                       cdsBillingProvider->FieldByName("FNAME").AsString(), QString()),
                                      cdsBillingProvider->FieldByName("BILLINGPROVIDERPK").AsInteger());
     cbdbBillingProvider->setCurrentIndex(-1);
+    if (FNewRecord) ChooseBillingProviderOfUnit();
     pcDetail->setCurrentIndex(0);
     ckbNPI->setChecked(ReadSetting(Section, "UseNPI") != "F");
     ckbAddSSN->setChecked(ReadSetting(Section, "AddSSN") == "T");
@@ -476,7 +477,21 @@ void TfmTransmissionDetail::CopyReceiverUnit()
     VersionChanged();
     copy("VERSIONCODE", "VERSIONCODE");
     copy("RESPONSIBLEAGENCY", "RESPONSIBLEAGENCY");
+    // The unit's own usage and acknowledgement, where it names them.
+    for (const auto &[from, to] : {std::pair{"UNITUSAGE", "USAGE"}, std::pair{"UNITACKREQUESTED", "ACKREQUESTED"}})
+        if (!cdsReceiverUnit->FieldByName(from).AsString().trimmed().isEmpty()) copy(from, to);
     ChooseClaimKindOfUnit();
+    ChooseBillingProviderOfUnit();
+}
+
+// The billing provider the unit sends for, where it names one.
+void TfmTransmissionDetail::ChooseBillingProviderOfUnit()
+{
+    if (!cbdbBillingProvider || cdsReceiverUnit->IsEmpty()) return;
+    const TField &provider = cdsReceiverUnit->FieldByName("UNITBILLINGPROVIDERPK");
+    if (provider.IsNull()) return;
+    const int index = cbdbBillingProvider->findData(provider.AsInteger());
+    if (index >= 0) cbdbBillingProvider->setCurrentIndex(index);
 }
 
 // The unit's implementation guide names the kind of claims it takes.
@@ -800,18 +815,32 @@ bool TfmTransmissionDetail::ValidateAndSave()
     o.AddSSN = ckbAddSSN->isChecked();
     o.SetOption = TSetOption(std::max(rgTransactionSetOptions->ItemIndex(), 0));
     o.SubscriberOption = TSubscriberOption(std::max(rgClaimTransmission->ItemIndex(), 0));
+    // The build runs on this thread: the bar and the status are painted at each claim, or they would show
+    // nothing until the build ends.
     FBuilder->OnProgress = [this](int done, int total) {
+        if (done == 0) return;   // the builder's closing call: the bar stays full
         psClaimProcessing->setMaximum(std::max(total, 1));
         psClaimProcessing->setValue(done);
+        SetStatus(QString("Building claim %1 of %2").arg(done).arg(total));
+        psClaimProcessing->repaint();
+        spClaims->repaint();
     };
+    SetStatus(QString("Building %1 claim(s)").arg(count));
+    spClaims->repaint();
     int sets = 0;
     try {
         sets = FBuilder->Build();
     } catch (const ETransmissionError &e) {
         psClaimProcessing->setValue(0);
+        SetStatus("The transmission was not built.");
         MessageDlg(e.Message(), mtError, mbOK, this);
         return false;
+    } catch (...) {
+        psClaimProcessing->setValue(0);
+        SetStatus("The transmission was not built.");
+        throw;
     }
+    SetStatus(QString("Built %1 claim(s) in %2 transaction set(s)").arg(count).arg(sets));
     t.FieldByName("SEGMENTCOUNT").SetAsInteger(sets);
     // The row keeps the first piece of the content; SaveTransmission stores the others beside it.
     t.FieldByName("TRANSCONTENT").SetAsBytes(FBuilder->ContentPiece(0));
