@@ -795,6 +795,12 @@ bool TfmTransmissionDetail::ValidateAndSave()
         MessageDlg("There are no items to be transmitted to the selected.", mtError, mbOK, this);
         return false;
     }
+    // A service on two claims of one batch would be paid twice.
+    if (const QStringList shared = FBuilder->SharedServices(); !shared.isEmpty()
+        && MessageDlg("A service is on more than one claim of this transmission:\n" + shared.join('\n')
+                          + "\n\nBuild the transmission anyway?",
+                      mtWarning, mbYesNo, this) != mrYes)
+        return false;
 
     t.FieldByName("USENPI").SetAsString(ckbNPI->isChecked() ? "T" : "F");
     t.FieldByName("ADDSSN").SetAsString(ckbAddSSN->isChecked() ? "T" : "F");

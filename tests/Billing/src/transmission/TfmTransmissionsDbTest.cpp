@@ -348,6 +348,25 @@ TEST_F(TTransmissionWindowsDbTest, A5010TransmissionTakesTheRepetitionSeparatorA
 }
 
 // A claim its guide refuses stops the build with the claim's name and what it lacks; nothing of the batch is saved.
+// One service on two claims of a batch is told before the build, naming the claims; the user may stop there.
+TEST_F(TTransmissionWindowsDbTest, AServiceOnTwoClaimsOfTheBatchIsToldBeforeTheBuild)
+{
+    Conn().ExecSQL("UPDATE SERVICEPCLAIM SET SERVICEEVENTPK=111 WHERE PCLAIMPK=12");
+    auto dlg = ReadyDetail();
+    Answer(mrNo);
+    dlg->btnOK->click();
+    EXPECT_EQ(ShownTexts().last(), "A service is on more than one claim of this transmission:\n"
+                                   "99213 Line code: claims 11, 12\n\nBuild the transmission anyway?");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
+    EXPECT_NE(dlg->result(), mrOk);
+    // Told, the user may still send both (a replacement claim beside the original, say).
+    Answer(mrYes);
+    Answer(mrYes);   // "Apply Updates?"
+    dlg->btnOK->click();
+    EXPECT_EQ(dlg->result(), mrOk);
+    EXPECT_EQ(Links(), 2);
+}
+
 TEST_F(TTransmissionWindowsDbTest, ARefusedClaimSavesNothingOfTheBatch)
 {
     Conn().ExecSQL("UPDATE PCLAIM SET INFORELEASECODE=NULL WHERE PCLAIMPK=12");
