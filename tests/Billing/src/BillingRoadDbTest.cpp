@@ -41,8 +41,15 @@
 #include "TfmReceipt.h"
 #include "TfmRollover.h"
 #include "TfmStatements.h"
+#include "TfmTransmissionDetail.h"
+#include "TfmTransmissions.h"
+#include "TInterchangeFile.h"
+#include "TransmissionTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -452,6 +459,50 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2 AND PATADDRESS='845 Lake Shore Drive' "
                      "AND PATCITY IS NOT NULL AND BALANCECURRENT=:B", {{"B", balance.ToDouble()}}).toInt(),
               patientLines);
+
+    // 837 Transmissions > New, the demo's institutional unit picked: the window starts with the unit's billing
+    // provider, version, usage and acknowledgement, and builds the demo's hospital claim into a file the
+    // implementation guide accepts.
+    testsupport::OnModal([&](QDialog &d) {
+        auto &list = dynamic_cast<TfmTransmissions &>(d);
+        if (list.cbdbReceiver->currentIndex() < 0) list.cbdbReceiver->setCurrentIndex(0);
+        testsupport::OnModal([&](QDialog &dd) {
+            auto &detail = dynamic_cast<TfmTransmissionDetail &>(dd);
+            TClientDataSet &t = *detail.cdsTransmission;
+            t.FieldByName("RECEIVERUNITPK").SetAsInteger(2);   // as the receiver list sets it
+            EXPECT_TRUE(detail.rbInstitutional->isChecked());
+            EXPECT_EQ(detail.cbdbBillingProvider->currentData().toInt(), 1);
+            EXPECT_EQ(t.FieldByName("VERSIONCODE").AsString(), "005010X223A2");
+            EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00501");
+            EXPECT_EQ(t.FieldByName("USAGE").AsString(), "T");
+            EXPECT_EQ(t.FieldByName("ACKREQUESTED").AsString(), "1");
+            testsupport::Answer(mrYes);   // "Apply Updates?"
+            detail.btnOK->click();
+            return detail.result();
+        });
+        list.btnNew->click();
+        return int(mrCancel);
+    });
+    main.mi837Transmission->trigger();
+    const int transmission = Scalar("SELECT MAX(TRANSMISSIONPK) FROM TRANSMISSION WHERE RECEIVERUNITPK=2").toInt();
+    ASSERT_GT(transmission, 0) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCLAIMTRANSMISSION WHERE TRANSMISSIONPK=:T AND PCLAIMPK=701",
+                     {{"T", transmission}}).toInt(), 1);
+    const QByteArray file = transmissiontest::KeepFile("road-institutional", ReadTransmission(Conn(), transmission));
+    const QStringList isa = QString::fromLatin1(file).section('~', 0, 0).split('*');
+    ASSERT_EQ(isa.size(), 17);
+    EXPECT_EQ(isa.at(14), "1");   // acknowledgement requested
+    EXPECT_EQ(isa.at(15), "T");   // test data
+
+    // Ctrl+X in a grid of the account leaves the program running.
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto *grid = account->findChild<TDBGrid *>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.MDIArea->subWindowList().size(), 1);
 }
 
 // Every command of the main window answers: it opens a window or a dialog, shows a message, or is disabled.
