@@ -435,7 +435,12 @@ void TfmTransmissionDetail::BuildClaimOptionsTab(QWidget *APage)
     layout->addWidget(selected, 1);
 }
 
-void TfmTransmissionDetail::SetStatus(const QString &AText) { spClaims->setText(AText); }
+// Painted at once: the work it tells of runs on this thread.
+void TfmTransmissionDetail::SetStatus(const QString &AText)
+{
+    spClaims->setText(AText);
+    spClaims->repaint();
+}
 
 // ---------------------------------------------------------------- the row
 
@@ -761,6 +766,7 @@ int TfmTransmissionDetail::OpenClaims(int AReceiverPK, int AX12Type, int ABillin
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TRestore { ~TRestore() { QApplication::restoreOverrideCursor(); } } restore;
     psClaimProcessing->setValue(0);
+    psClaimProcessing->repaint();
     SetStatus("Retreiving claims form database");
     int count = 0;
     try {
@@ -829,10 +835,8 @@ bool TfmTransmissionDetail::ValidateAndSave()
         psClaimProcessing->setValue(done);
         SetStatus(QString("Building claim %1 of %2").arg(done).arg(total));
         psClaimProcessing->repaint();
-        spClaims->repaint();
     };
     SetStatus(QString("Building %1 claim(s)").arg(count));
-    spClaims->repaint();
     int sets = 0;
     try {
         sets = FBuilder->Build();
