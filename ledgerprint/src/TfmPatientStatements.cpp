@@ -32,7 +32,9 @@ void TfmPatientStatements::OpenStatements(int ABillingProviderPK, TDateTime APer
     QString sql = "SELECT PATIENTSTATEMENTPK, BILLINGPROVIDERPK, PATIENTPK, PERIODENDING, DATEOFSERVICE, AMOUNTBILLED,\n"
                   "AMOUNTOWED, SERVICES, BALANCECURRENT, BALANCE30DAY, BALANCE60DAY, BALANCE90DAY, BALANCE120DAY, PATNAME,\n"
                   "PATADDRESS, PATCITY, PATSTATE, PATPOSTCODE, PATCOUNTRY, BPNAME, BPADDRESS, BPCITY, BPSTATE, BPZIP,\n"
-                  "STATEMENTMESSAGE\n"
+                  "STATEMENTMESSAGE,\n"
+                  // the number the patient knows the account by
+                  "(SELECT PATIENT.PATIENTID FROM PATIENT WHERE PATIENT.PATIENTPK = PATIENTSTATEMENT.PATIENTPK) AS PATIENTID\n"
                   "FROM PATIENTSTATEMENT\n";
     // A statement not marked either way prints.
     sql += FStatementPK > 0 ? "WHERE PATIENTSTATEMENTPK = :PK"
@@ -43,11 +45,13 @@ void TfmPatientStatements::OpenStatements(int ABillingProviderPK, TDateTime APer
         cdsStatements = NewDataSet(sql);
         cdsStatements->AddField("STATEMENTMESSAGE", ftMemo);
         // What the statement's layout prints besides the stored columns: the message as the patient reads it
-        // (it is stored as the rich-text editor wrote it), the address lines and the balance due.
+        // (it is stored as the rich-text editor wrote it), the address lines, the balance due and the account
+        // number (the patient's id; the key when the patient has none).
         cdsStatements->AddCalcField("MessageText", ftMemo);
         cdsStatements->AddCalcField("PatientCityLine", ftString, 80);
         cdsStatements->AddCalcField("ProviderCityLine", ftString, 80);
         cdsStatements->AddCalcField("BalanceDue", ftCurrency);
+        cdsStatements->AddCalcField("AccountNo", ftString, 30);
         cdsStatements->OnCalcFields = [](TClientDataSet &ds) {
             auto text = [&](const char *f) { return ds.FieldByName(f).AsString(); };
             const QString message = text("STATEMENTMESSAGE");
@@ -59,6 +63,8 @@ void TfmPatientStatements::OpenStatements(int ABillingProviderPK, TDateTime APer
             for (const char *f : {"BALANCECURRENT", "BALANCE30DAY", "BALANCE60DAY", "BALANCE90DAY", "BALANCE120DAY"})
                 due += ds.FieldByName(f).AsCurrency();
             ds.FieldByName("BalanceDue").SetAsCurrency(due);
+            const QString id = text("PATIENTID").trimmed();
+            ds.FieldByName("AccountNo").SetAsString(id.isEmpty() ? text("PATIENTPK") : id);
         };
     }
     cdsStatements->Close();

@@ -75,6 +75,7 @@ TEST_F(DemoReportsTest, StatementsPrintOneLetterPerPatientWithAgeingMessageAndSt
     line("Adams, Ann", 901, 100, 100, 20.5, "<html><body><p>Thank you for your <b>payment</b>.</p></body></html>");
     line("Adams, Ann", 901, 20.5, 100, 20.5, "<html><body><p>Thank you for your <b>payment</b>.</p></body></html>");
     line("Baker, Bob", 902, 45, 45, 0, "");
+    Conn().ExecSQL("INSERT INTO PATIENT (PATIENTPK, PATIENTID, LNAME, FNAME) VALUES (902, 'BB-77', 'Baker', 'Bob')");
 
     TfmPatientStatements report(nullptr, 1, 0, month);
     ASSERT_TRUE(report.LoadReportFromTemplate(report.ReportName()));
@@ -100,7 +101,8 @@ TEST_F(DemoReportsTest, StatementsPrintOneLetterPerPatientWithAgeingMessageAndSt
     EXPECT_EQ(printed(0, "dbMessage"), "Thank you for your payment.");
     EXPECT_EQ(printed(0, "dbStubDue"), "$120.50");
     EXPECT_EQ(printed(0, "dbRemitName"), "Velmora Demo Surgical Center");
-    EXPECT_EQ(printed(0, "dbStubAccount"), "901");
+    EXPECT_EQ(printed(0, "dbStubAccount"), "901");   // no patient row: the key
+    EXPECT_EQ(printed(1, "dbAccountNo"), "BB-77");
     EXPECT_FALSE(doc->Pages.at(0).Texts().join(" ").contains("Baker"));
     EXPECT_EQ(printed(1, "dbPatientName"), "Baker, Bob");
     EXPECT_EQ(printed(1, "dbAgeDue"), "$45.00");
