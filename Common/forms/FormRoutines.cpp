@@ -1,11 +1,13 @@
 #include "FormRoutines.h"
 
+#include "CommonRoutines.h"
 #include "DatasetRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Preferences.h"
 #include "DBControls.h"
 #include "TDBGrid.h"
+#include "TDataServices.h"
 #include "TFormKeys.h"
 
 #include <QApplication>
@@ -267,4 +269,20 @@ bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::p
             return false;
         }
     return true;
+}
+
+TClientDataSet *OpenBillingProviderNames(QObject *AOwner)
+{
+    auto *list = new TClientDataSet(MainConnection, AOwner);
+    list->SetCommandText("SELECT BILLINGPROVIDERPK, LASTORGNAME, FNAME FROM BILLINGPROVIDER ORDER BY LASTORGNAME");
+    list->AddField("BILLINGPROVIDERPK", ftInteger);
+    list->AddField("LASTORGNAME", ftString, 100);
+    list->AddField("FNAME", ftString, 100);
+    list->AddCalcField("BillProvName", ftString, 200);
+    list->OnCalcFields = [](TClientDataSet &ds) {
+        ds.FieldByName("BillProvName")
+            .SetAsString(FormatPersonName(ds.FieldByName("LASTORGNAME").AsString(), ds.FieldByName("FNAME").AsString(), QString()));
+    };
+    list->Open();
+    return list;
 }
