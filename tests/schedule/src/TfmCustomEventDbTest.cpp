@@ -269,6 +269,7 @@ TEST_F(TfmEventEditorTest, AnAppointmentSavedAtAnotherWorkstationMeanwhileIsRefu
     EXPECT_TRUE(PressOK(e));
     EXPECT_EQ(stored(), QTime(10, 30));
     EXPECT_EQ(Value("SELECT UPDATEDBY FROM APPOINTMENT WHERE APPOINTMENTPK = 60").toString(), "Clerk");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENTENCOUNTER WHERE APPOINTMENTPK = 60").toInt(), 1);
 }
 
 TEST_F(TfmEventEditorTest, GroupMembersAreAddedEditedAndCancelledAndANewGroupSavesAllInOneGo)
