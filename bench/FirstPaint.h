@@ -29,9 +29,10 @@ public:
 protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override
     {
-        // The main window's own paint event comes first; its children are painted in the same pass, so the
-        // zero timer runs once the whole window is on its backing store.
-        if (AEvent->type() == QEvent::Paint && qobject_cast<QMainWindow *>(AObject) && !FPainted) {
+        // The first paint event inside the main window (its own, or a child's where children cover all of it);
+        // the rest is painted in the same pass, so the zero timer runs once the whole window is on its backing store.
+        const auto *widget = qobject_cast<QWidget *>(AObject);
+        if (AEvent->type() == QEvent::Paint && widget && qobject_cast<QMainWindow *>(widget->window()) && !FPainted) {
             FPainted = true;
             QTimer::singleShot(0, [this] {
                 std::printf("painted %s\n", qPrintable(FSignedIn()));

@@ -1,14 +1,15 @@
-// The billing program to its painted, signed-in main window against a bare Qt program that shows one main window
+// A program of the suite to its painted, signed-in main window against a bare Qt program that shows one main window
 // (bench_startup_window), each a fresh process timed from its start until it says it has painted.
-//   bench_startup [runs]        e.g. 20; the programs take turns
-// The billing program runs on the demo installation in an embedded database in a temporary folder, signed in by
-// the machine's automatic default user (the demo billing clerk) with a saved default department, so no dialog
-// comes before its window. One line: both medians and their ratio, and between them the median of the bare window
-// with a menu bar and a status label (bench_startup_window --text), the part of the difference that any text costs.
-//   bench_startup --billing <folder>   the billing side itself: the program's own start on the folder's settings
-//   bench_startup --install <folder>   only makes such a folder, to profile the billing side on it
+//   bench_startup [runs]          the billing program, e.g. 20 runs; the programs take turns
+//   bench_startup --all [runs]    each of the seven programs, one line each, on the display it is given
+// The programs run on the demo installation (both embedded databases) in a temporary folder, signed in by the
+// machine's automatic default user (the billing clerk for billing, the administrator for the others) with a
+// saved default department, so no dialog comes before the window. A line holds the bare window's median, the
+// median of the bare window with a menu bar and a status label (bench_startup_window --text), the part of the
+// difference that any text costs, the program's median, and its ratio to both.
+//   bench_startup --program <name> <folder>   the program side itself: the program's own start on the folder's settings
+//   bench_startup --install <folder>          only makes such a folder, to profile a program on it
 #include "BenchSupport.h"
-#include "BillingProgram.h"
 #include "CommonRoutines.h"
 #include "Demo.h"
 #include "FirstPaint.h"
@@ -18,18 +19,67 @@
 #include "TApplication.h"
 #include "TRegistry.h"
 
+#ifdef VELMORA_KESTAVIEW_SIDE
+// The report explorer compiles some billing units itself, so it cannot share a program with billing: its side is
+// an executable of its own (bench_startup_kestaview).
+#include "KestaviewProgram.h"
+#else
+#include "BillingProgram.h"
+#include "CaremonProgram.h"
+#include "ChargeSheetProgram.h"
+#include "ManagerProgram.h"
+#include "ScheduleProgram.h"
+#include "WardbookProgram.h"
+#endif
+
 #include <QProcess>
+#include <map>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 namespace {
 
-int BillingSide(int argc, char **argv)
+struct TProgram
 {
-    bench::KeepSettingsIn(QString::fromLocal8Bit(argv[2]));
+    const char *Name;
+    int (*Run)(const QStringList &);   // null: the program starts in the executable Side
+    const char *User;                  // the demo user the machine signs in
+    const char *Settings;              // the name the program keeps its settings under
+    const char *Side = nullptr;
+};
+
+const std::vector<TProgram> &Programs()
+{
+#ifdef VELMORA_KESTAVIEW_SIDE
+    static const std::vector<TProgram> programs = {{"Kestaview", RunKestaviewProgram, "ADMIN", "Reporting"}};
+#else
+    static const std::vector<TProgram> programs = {
+        {"Billing", RunBillingProgram, "BILLING", "Billing"},
+        {"schedule", RunScheduleProgram, "ADMIN", "Schedule"},
+        {"Caremon", RunCaremonProgram, "ADMIN", "Caremon"},
+        {"Manager", RunManagerProgram, "ADMIN", "Management"},
+        {"Kestaview", nullptr, "ADMIN", "Reporting", "bench_startup_kestaview"},
+        {"Wardbook", RunWardbookProgram, "ADMIN", "Wardbook"},
+        {"Wardtally", RunChargeSheetProgram, "ADMIN", "ChargeSheet"},
+    };
+#endif
+    return programs;
+}
+
+const TProgram &ProgramNamed(const QString &AName)
+{
+    for (const TProgram &p : Programs())
+        if (AName == p.Name) return p;
+    throw std::runtime_error(qPrintable("No program named " + AName));
+}
+
+int ProgramSide(int argc, char **argv)
+{
+    const TProgram &program = ProgramNamed(QString::fromLocal8Bit(argv[2]));
+    bench::KeepSettingsIn(QString::fromLocal8Bit(argv[3]));
     TApplication app(argc, argv);
     bench::TFirstPaint paint([] { return CurrentUserName; });
-    return RunBillingProgram({});
+    return program.Run({});
 }
 
 void WriteMachine(const QString &AKey, const std::vector<std::pair<QString, QString>> &AValues)
@@ -41,25 +91,52 @@ void WriteMachine(const QString &AKey, const std::vector<std::pair<QString, QStr
     if (!reg.CloseKey()) throw std::runtime_error("The machine settings cannot be written.");
 }
 
-// The demo installation in the folder, its machine settings and the clerk's saved department.
-void Install(const QString &AFolder)
+TConnectionProfile EmbeddedProfile(const QString &AFile)
 {
     TConnectionProfile profile;
     profile.Engine = TEngine::SQLite;
-    profile.Database = AFolder + "/billing.db";
+    profile.Database = AFile;
     profile.CreateIfMissing = true;
-    TSQLConnection conn(profile);
-    conn.Open();
-    CreateSchema(conn, TDatabaseKind::Main);
-    LoadDemoData(conn);
-    const QString clerk = conn.ExecScalar("SELECT UserID FROM TBL_SYSTEMUSERS WHERE UserName = 'BILLING'").toString();
-    const QString department = conn.ExecScalar("SELECT MIN(DEPARTMENTPK) FROM DEPARTMENT").toString();
-    conn.Close();
-    WriteMachine("SOFTWARE\\Tolvar\\Velmora\\DBSettings\\DB",
-                 {{"Database", profile.Database}, {"Engine", EngineName(profile.Engine)}});
-    WriteMachine("\\Software\\Tolvar\\", {{"AutoDefaultUser", clerk}});
-    WriteSetting("Billing", "DefaultDepartment", department);
+    return profile;
 }
+
+// The demo installation in the folder: both databases, the machine settings naming them, and each user's saved
+// department. Returns the demo users' keys by name.
+std::map<QString, QString> Install(const QString &AFolder)
+{
+    std::map<QString, QString> users;
+    QString department;
+    const TConnectionProfile main = EmbeddedProfile(AFolder + "/main.db");
+    {
+        TSQLConnection conn(main);
+        conn.Open();
+        CreateSchema(conn, TDatabaseKind::Main);
+        LoadDemoData(conn);
+        for (const TProgram &p : Programs())
+            users[p.User] = conn.ExecScalar("SELECT UserID FROM TBL_SYSTEMUSERS WHERE UserName = '" + QString(p.User) + "'")
+                                .toString();
+        department = conn.ExecScalar("SELECT MIN(DEPARTMENTPK) FROM DEPARTMENT").toString();
+    }
+    const TConnectionProfile chart = EmbeddedProfile(AFolder + "/patientdata.db");
+    {
+        TSQLConnection conn(chart);
+        conn.Open();
+        CreateSchema(conn, TDatabaseKind::PatientData);
+        LoadDemoData(conn, TDatabaseKind::PatientData);
+    }
+    WriteMachine("SOFTWARE\\Tolvar\\Velmora\\DBSettings\\DB", {{"Database", main.Database}, {"Engine", EngineName(main.Engine)}});
+    WriteMachine("SOFTWARE\\Tolvar\\Velmora\\DBSettings\\PatientDataDB",
+                 {{"Database", chart.Database}, {"Engine", EngineName(chart.Engine)}});
+    // The department choice is kept in each program's own settings, in its "Billing" section.
+    for (const TProgram &p : Programs()) {
+        SetApplicationName(p.Settings);
+        WriteSetting("Billing", "DefaultDepartment", department);
+    }
+    SetApplicationName("Billing");
+    return users;
+}
+
+void SignInAs(const QString &AUserID) { WriteMachine("\\Software\\Tolvar\\", {{"AutoDefaultUser", AUserID}}); }
 
 // One run of a program: the milliseconds until it said it was painted, and what it said.
 double TimeRun(const QString &AProgram, const QStringList &AArguments, QString &ASaid)
@@ -82,41 +159,50 @@ double TimeRun(const QString &AProgram, const QStringList &AArguments, QString &
 
 int main(int argc, char **argv)
 {
-    if (argc > 2 && QByteArray(argv[1]) == "--billing") return BillingSide(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "--program") return ProgramSide(argc, argv);
+#ifdef VELMORA_KESTAVIEW_SIDE
+    return 2;
+#endif
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--install") {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         bench::KeepSettingsIn(folder);
-        SetApplicationName("Billing");
         RegisterDatabaseProcedures();
-        Install(folder);
+        SignInAs(Install(folder).at("ADMIN"));
         return 0;
     }
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const bool all = argc > 1 && QByteArray(argv[1]) == "--all";
+    const int first = all ? 2 : 1;
+    const int runs = argc > first ? std::max(1, atoi(argv[first])) : 20;
     QTemporaryDir dir;
     bench::KeepSettingsIn(dir.path());   // the children inherit the folder through the environment
-    SetApplicationName("Billing");
     RegisterDatabaseProcedures();
-    Install(dir.path());
+    const std::map<QString, QString> users = Install(dir.path());
 
     const QString folder = QCoreApplication::applicationDirPath();
     const QString bare = folder + "/bench_startup_window", self = QCoreApplication::applicationFilePath();
-    const QStringList billingArgs{"--billing", dir.path()};
-    QString said, user;
     const QStringList textArgs{"--text"};
-    TimeRun(bare, {}, said);   // one run each first: the files in the page cache, the database made
+    QString said, user;
+    TimeRun(bare, {}, said);   // one run each first: the files in the page cache
     TimeRun(bare, textArgs, said);
-    TimeRun(self, billingArgs, user);
-    std::vector<double> bareMs, textMs, billingMs;
-    for (int i = 0; i < runs; ++i) {
-        bareMs.push_back(TimeRun(bare, {}, said));
-        textMs.push_back(TimeRun(bare, textArgs, said));
-        billingMs.push_back(TimeRun(self, billingArgs, user));
+    for (const TProgram &program : Programs()) {
+        if (!all && QString(program.Name) != "Billing") continue;
+        SignInAs(users.at(program.User));
+        const QStringList args{"--program", program.Name, dir.path()};
+        const QString side = program.Side ? folder + "/" + program.Side : self;
+        TimeRun(side, args, user);   // the program's first start
+        std::vector<double> bareMs, textMs, programMs;
+        for (int i = 0; i < runs; ++i) {
+            bareMs.push_back(TimeRun(bare, {}, said));
+            textMs.push_back(TimeRun(bare, textArgs, said));
+            programMs.push_back(TimeRun(side, args, user));
+        }
+        const double b = bench::Percentile(bareMs, 0.5), t = bench::Percentile(textMs, 0.5),
+                     p = bench::Percentile(programMs, 0.5);
+        std::printf("bench_startup %d runs: bare main window p50 %.1f ms (with a menu bar and status text p50 %.1f ms, "
+                    "ratio %.2f), %s signed in as %s p50 %.1f ms, %.2f x the window with text, ratio %.2f\n",
+                    runs, b, t, t / b, program.Name, qPrintable(user.mid(QString("painted ").size())), p, p / t, p / b);
+        std::fflush(stdout);
     }
-    const double b = bench::Percentile(bareMs, 0.5), t = bench::Percentile(textMs, 0.5),
-                 p = bench::Percentile(billingMs, 0.5);
-    std::printf("bench_startup %d runs: bare main window p50 %.1f ms (with a menu bar and status text p50 %.1f ms, "
-                "ratio %.2f), Billing signed in as %s p50 %.1f ms, ratio %.2f\n",
-                runs, b, t, t / b, qPrintable(user.mid(QString("painted ").size())), p, p / b);
     return 0;
 }

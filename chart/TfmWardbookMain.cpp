@@ -1,5 +1,6 @@
 #include "TfmWardbookMain.h"
 
+#include "BusyCursor.h"
 #include "DischargeNursingCare.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
@@ -227,17 +228,7 @@ void TfmWardbookMain::OpenChartWindow(const std::function<QWidget *(const TAdmis
     if ((FAdmissionPK <= 0 || !FAdmission) && !BtnOpenClick()) return;
     if (!FAdmission) throw EChartError(QString("The admission %1 was not found.").arg(FAdmissionPK));
     if (!CloseAllMDIChildren(FArea)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setUpdatesEnabled(false);
-    struct TRestore
-    {
-        TfmWardbookMain *Form;
-        ~TRestore()
-        {
-            Form->setUpdatesEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{this};
+    const TBusyCursor busy(this);
     SetCaption();   // before the new window is maximized, so its title joins the caption of its patient
     if (QWidget *form = ACreate(*FAdmission)) ShowMDIChild(FArea, form, msMaximized);   // null: the user stopped
 }

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "MDIFrame.h"
+#include "NamedAction.h"
 #include "RegistrationServices.h"
 #include "TDBParamsFactory.h"
 #include "TSecurityControl.h"
@@ -49,7 +50,7 @@ template <class TList> void ShowMaintenance(int APricing)
 }
 } // namespace
 
-TfmManagerMain::TfmManagerMain(QWidget *AOwner) : QMainWindow(AOwner)
+TfmManagerMain::TfmManagerMain(QWidget *AOwner) : TMDIMainWindow(AOwner)
 {
     setObjectName("fmManagerMain");
     setWindowTitle("Management Module (64 Bit)");
@@ -70,53 +71,48 @@ void TfmManagerMain::CreateMenus()
 {
     menMain = menuBar();
     menMain->setObjectName("menMain");
-    const auto item = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
     QMenu *file = menMain->addMenu("&File");
-    miPersonel = item(file, "miPersonel", "Personel");
-    miPhysicians = item(file, "miPhysicians", "Physicians");
-    miSystemUsers = item(file, "miSystemUsers", "System Users");
+    miPersonel = AddNamedAction(file, "miPersonel", "Personel");
+    miPhysicians = AddNamedAction(file, "miPhysicians", "Physicians");
+    miSystemUsers = AddNamedAction(file, "miSystemUsers", "System Users");
     miSystemUsers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    miDictionaries = item(file, "miDictionaries", "Dictionaries");
+    miDictionaries = AddNamedAction(file, "miDictionaries", "Dictionaries");
     QMenu *config = file->addMenu("&Application Configuration");
-    miRegistrationModule = item(config, "miRegistrationModule", "Registration Module");
-    miReportsModule = item(config, "miReportsModule", "Reports Module");
-    miBilling = item(config, "miBilling", "Billing");
-    miStokvar = item(config, "miStokvar", "Stokvar");
-    miRPTCode = item(file, "miRPTCode", "Translate RPT Code");
+    miRegistrationModule = AddNamedAction(config, "miRegistrationModule", "Registration Module");
+    miReportsModule = AddNamedAction(config, "miReportsModule", "Reports Module");
+    miBilling = AddNamedAction(config, "miBilling", "Billing");
+    miStokvar = AddNamedAction(config, "miStokvar", "Stokvar");
+    miRPTCode = AddNamedAction(file, "miRPTCode", "Translate RPT Code");
     file->addSeparator();
-    miSubstituteUser = item(file, "miSubstituteUser", "Substitute User");
+    miSubstituteUser = AddNamedAction(file, "miSubstituteUser", "Substitute User");
     file->addSeparator();
-    miExit = item(file, "miExit", "E&xit");
+    miExit = AddNamedAction(file, "miExit", "E&xit");
 
     QMenu *codes = menMain->addMenu("Codes");
-    miCPTHCPSCodes = item(codes, "miCPTHCPSCodes", "CPT/HCPS Codes");
-    miDrugCodes = item(codes, "miDrugCodes", "Drug Codes");
-    miHospitalitems = item(codes, "miHospitalitems", "Hospital Items And Charges");
-    ICD9Codes1 = item(codes, "ICD9Codes1", "ICD9 Codes");
-    miICD10 = item(codes, "miICD10", "ICD 10 Codes");
-    miChargeGroups = item(codes, "miChargeGroups", "Charge Groups");
+    miCPTHCPSCodes = AddNamedAction(codes, "miCPTHCPSCodes", "CPT/HCPS Codes");
+    miDrugCodes = AddNamedAction(codes, "miDrugCodes", "Drug Codes");
+    miHospitalitems = AddNamedAction(codes, "miHospitalitems", "Hospital Items And Charges");
+    ICD9Codes1 = AddNamedAction(codes, "ICD9Codes1", "ICD9 Codes");
+    miICD10 = AddNamedAction(codes, "miICD10", "ICD 10 Codes");
+    miChargeGroups = AddNamedAction(codes, "miChargeGroups", "Charge Groups");
     codes->addSeparator();
-    miPersonelTypes = item(codes, "miPersonelTypes", "Personel Types");
-    miReceCodes = item(codes, "miReceCodes", "Race Codes");
-    miRelationshipCodes = item(codes, "miRelationshipCodes", "Relationship Codes");
-    miAdmissionTypes = item(codes, "miAdmissionTypes", "Admission Types");
-    miDepartments = item(codes, "miDepartments", "Departments");
+    miPersonelTypes = AddNamedAction(codes, "miPersonelTypes", "Personel Types");
+    miReceCodes = AddNamedAction(codes, "miReceCodes", "Race Codes");
+    miRelationshipCodes = AddNamedAction(codes, "miRelationshipCodes", "Relationship Codes");
+    miAdmissionTypes = AddNamedAction(codes, "miAdmissionTypes", "Admission Types");
+    miDepartments = AddNamedAction(codes, "miDepartments", "Departments");
 
     QMenu *defaults = menMain->addMenu("Defaults");
-    miConditions = item(defaults, "miConditions", "Conditions");
-    miSymptoms = item(defaults, "miSymptoms", "Symptoms");
+    miConditions = AddNamedAction(defaults, "miConditions", "Conditions");
+    miSymptoms = AddNamedAction(defaults, "miSymptoms", "Symptoms");
     QMenu *import = menMain->addMenu("Import");
-    miICD10Codes = item(import, "miICD10Codes", "ICD 10 Codes");
+    miICD10Codes = AddNamedAction(import, "miICD10Codes", "ICD 10 Codes");
     QMenu *templates = menMain->addMenu("Templates");
-    miOrderTemplates = item(templates, "miOrderTemplates", "Order Templates");
-    moProgressNoteTemplate1 = item(templates, "moProgressNoteTemplate1", "Progress Note Templates");
+    miOrderTemplates = AddNamedAction(templates, "miOrderTemplates", "Order Templates");
+    moProgressNoteTemplate1 = AddNamedAction(templates, "moProgressNoteTemplate1", "Progress Note Templates");
     QMenu *help = menMain->addMenu("Help");
-    miHelpAbout = item(help, "miHelpAbout", "About");
-    miDBDetails = item(help, "miDBDetails", "Database Details");
+    miHelpAbout = AddNamedAction(help, "miHelpAbout", "About");
+    miDBDetails = AddNamedAction(help, "miDBDetails", "Database Details");
 }
 
 void TfmManagerMain::CreateStatusBar()
@@ -193,22 +189,6 @@ void TfmManagerMain::ConnectCommands()
         TfmDBConnection details(nullptr);
         ShowModal(details);
     });
-}
-
-void TfmManagerMain::showEvent(QShowEvent *AEvent)
-{
-    QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
-}
-
-void TfmManagerMain::closeEvent(QCloseEvent *AEvent)
-{
-    // The practice system window may hold unsaved changes.
-    if (!CloseAllMDIChildren(MDIArea)) {
-        AEvent->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(AEvent);
 }
 
 void TfmManagerMain::FormShow()

@@ -8,12 +8,14 @@
 //
 // Commands whose windows are not part of the program yet test their right and do nothing more.
 
+#include "MDIFrame.h"
+
 #include <QMainWindow>
 
 class QLabel;
 class QMdiArea;
 
-class TfmManagerMain : public QMainWindow
+class TfmManagerMain : public TMDIMainWindow
 {
     Q_OBJECT
 public:
@@ -24,7 +26,6 @@ public:
     QStatusBar *sbMain;
     QLabel *sbUser;     // panel 0
     QLabel *sbDomain;   // panel 1
-    QMdiArea *MDIArea;
 
     // File
     QAction *miPersonel, *miPhysicians, *miSystemUsers, *miDictionaries, *miRegistrationModule, *miReportsModule,
@@ -36,17 +37,13 @@ public:
     QAction *miConditions, *miSymptoms, *miICD10Codes, *miOrderTemplates, *moProgressNoteTemplate1, *miHelpAbout,
         *miDBDetails;
 
-    void FormShow();
+    void FormShow() override;
     void SetStatusBar();
     // The shared login dialog; a user holding the program's right becomes the signed-in user.
     void miSubstituteUserClick();
     void miSystemUsersClick();
     // The configuration windows: editable only with ApplicationConfig 2.
     void miConfigClick(QAction *AItem);
-
-protected:
-    void showEvent(QShowEvent *AEvent) override;
-    void closeEvent(QCloseEvent *AEvent) override;
 
 private:
     void CreateMenus();

@@ -6,14 +6,7 @@
 #include <QDate>
 #include <functional>
 
-// The hour-glass cursor for the scope's life, whatever happens in between.
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
+#include "BusyCursor.h"
 
 // The scratch pad and the data dictionary run the user's own SQL: DBMaintain 2 only. Shows the refusal.
 bool CheckDBMaintain(QWidget *AParent = nullptr);

@@ -197,7 +197,7 @@ void TfmAdmissionsExportExcel::btnRefreshClick()
     btnRefresh->setEnabled(false);   // one fetch per opening
     StoreDate(dteFrom->date(), "FromYear", "FromMonth", "FromDay");
     StoreDate(dteTo->date(), "ToYear", "ToMonth", "ToDay");
-    TWaitCursor wait;
+    TBusyCursor wait;
     LoadAdmissions(FromQDate(dteFrom->date()), FromQDate(dteTo->date()));
     FillSheet();
 }
@@ -242,7 +242,7 @@ void TfmAdmissionsExportExcel::LoadAdmissions(TDateTime AFrom, TDateTime ATo)
 
 void TfmAdmissionsExportExcel::FillSheet()
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     WriteFieldNames(0, 0, cdsAdmissions);
     int row = 1;
     for (cdsAdmissions.First(); !cdsAdmissions.Eof(); cdsAdmissions.Next()) WriteFieldValues(0, row++, cdsAdmissions);
@@ -287,7 +287,7 @@ void TfmAdmissionsExportExcel::SaveClick()
     if (QFileInfo::exists(file) &&
         MessageDlg("File " + file + " already exists\r\n\r\nOverwrite existing file?", mtConfirmation, mbYesNo, this) != mrYes)
         return;
-    TWaitCursor wait;
+    TBusyCursor wait;
     if (WriteXmlFile(file)) workbooks::LogExport("Admissions XML file", file);
 }
 

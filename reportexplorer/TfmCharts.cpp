@@ -256,7 +256,7 @@ TfmReimbursementTimes::TfmReimbursementTimes(QWidget *AOwner) : TfmChartBase(AOw
 
 void TfmReimbursementTimes::OpenChartData()
 {
-    const TWaitCursor wait;
+    const TBusyCursor wait;
     const int payer = cbPayer->currentData().toInt();
     SetTitle({"Reimbursement Times " + DateText(deFrom->date()) + " - "
                   + DateText(deTo->date()) + (payer > 0 ? "(" + cbPayer->currentText() + ")" : "(All Payers)"),
@@ -315,7 +315,7 @@ TfmReceiptsByPhysician::TfmReceiptsByPhysician(QWidget *AOwner, bool AByGroup) :
 
 void TfmReceiptsByPhysician::OpenChartData()
 {
-    const TWaitCursor wait;
+    const TBusyCursor wait;
     const char *section = FByGroup ? "RBPGChart" : "RBPChart";
     const int year = seYear->value();
     if (!FByGroup) SetTitle({"Receipts By Physician " + QString::number(year), BillingProviderName()});

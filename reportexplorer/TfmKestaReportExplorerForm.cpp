@@ -603,7 +603,7 @@ void TfmKestaReportExplorerForm::OpenInDesigner(int AKey)
 {
     TReport report;
     {
-        const TWaitCursor wait;
+        const TBusyCursor wait;
         if (!LoadReport(AKey, report)) return;
     }
     TReportRow row;
@@ -674,7 +674,7 @@ void TfmKestaReportExplorerForm::ehFilePrintPreviewClick()
     if (!Allowed(rights.CanPreview())) return;
     TReport report;
     {
-        const TWaitCursor wait;
+        const TBusyCursor wait;
         if (!LoadReport(key, report)) return;
     }
     report.Preview();

@@ -99,7 +99,7 @@ TfmPhysicianIncomeReport::TfmPhysicianIncomeReport(QWidget *AOwner, TDateTime AD
               params, true);
     fillPaid(cdsReceipts, "InvoiceAmount", "AmountPaid", "AmountOutstanding");
 
-    TWaitCursor wait;
+    TBusyCursor wait;
     SetSheetCaption(0, "Outstanding Invoices");
     TitleRows(*this, 0, FBillingProviderName, FProviderName);
     FillRows(*this, 0, 4, cdsUnpaid);
@@ -151,7 +151,7 @@ TfmProfessionalFees::TfmProfessionalFees(QWidget *AOwner, int ABillingProviderPK
         "ORDER BY INSURANCE.DESCRIPT, PATIENT.LNAME, PATIENT.FNAME";
     OpenQuery(cdsFees, sql,
               {{"BP", FBillingProviderPK}, {"ENDDATE", DateTimeValue(end)}, {"ENDY", YearOf(end)}, {"ENDM", MonthOf(end)}}, true);
-    TWaitCursor wait;
+    TBusyCursor wait;
     FillRows(*this, 0, 0, cdsFees);
     WorkBook->Refresh();
 }
@@ -179,7 +179,7 @@ TfmProviderTransactions::TfmProviderTransactions(QWidget *AOwner, int AProviderP
         "AND ADMISSION.PROVIDERPK = :PROVIDERPK AND ADMISSION.ADMITTYPE <> 2 "
         "AND ADMISSION.ADMITDATE >= :FROMDATE AND ADMISSION.ADMITDATE < :TODATE "
         "ORDER BY PATIENT.LNAME, TX.TRANSACTIONTYPE";
-    TWaitCursor wait;
+    TBusyCursor wait;
     bool first = true;
     for (cdsBillingProviders.First(); !cdsBillingProviders.Eof(); cdsBillingProviders.Next()) {
         const QString name = cdsBillingProviders.FieldByName("LASTORGNAME").AsString();
@@ -225,7 +225,7 @@ TfmReceiptsByProcedure::TfmReceiptsByProcedure(QWidget *AOwner, int ABillingProv
         "AND INV.BILLINGPROVIDERPK = :BP ORDER BY ProcedureID, RCPT.TRANSACTIONDATE";
     OpenQuery(cdsReceipts, sql,
               {{"BP", FBillingProviderPK}, {"FROMDATE", DateTimeValue(DateOf(FDateFrom))}, {"TODATE", DateTimeValue(NextDay(FDateTo))}}, true);
-    TWaitCursor wait;
+    TBusyCursor wait;
     FillRows(*this, 0, 0, cdsReceipts);
     WorkBook->Refresh();
 }

@@ -168,7 +168,7 @@ TfmSqlToSpreadsheet::TfmSqlToSpreadsheet(QWidget *AOwner, const QString &ASql, c
     if (DescribeStatement(*FReadOnly, FSQL).Writes)
         throw EDatabaseError("ExportToExcell: the statement was refused: it would change data, and a report may only read data.");
     {
-        TWaitCursor wait;
+        TBusyCursor wait;
         cdsDataSet.SetConnection(FReadOnly.get());
         cdsDataSet.SetCommandText(FSQL);
         cdsDataSet.Open();

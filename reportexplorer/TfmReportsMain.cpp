@@ -5,6 +5,7 @@
 #include "FormRoutines.h"
 #include "Guard.h"
 #include "KestaviewRoutines.h"
+#include "NamedAction.h"
 #include "PlatformFacts.h"
 #include "StandardReports.h"
 #include "TdmKestaview.h"
@@ -75,8 +76,7 @@ void TfmReportsMain::BuildMenu()
 {
     miDatabase = new QMenu("Options", this);
     const auto item = [this](QMenu *menu, const char *name, const QString &text, void (TfmReportsMain::*handler)()) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
+        QAction *a = AddNamedAction(menu, name, text);
         connect(a, &QAction::triggered, this, [this, handler] { KestaGuarded([this, handler] { (this->*handler)(); }); });
         return a;
     };

@@ -141,7 +141,7 @@ bool TfmScratchPad::btnQueryClick()
     cdsAdHoc.Close();
     cdsAdHoc.SetCommandText(SQLEdit->toPlainText());
     try {
-        const TWaitCursor wait;
+        const TBusyCursor wait;
         const QString text = SQLEdit->toPlainText().trimmed();
         const QString first = FirstKeyword(text);
         if (first != "SELECT" && first != "WITH" && first != "VALUES") {
@@ -175,7 +175,7 @@ void TfmScratchPad::btnLoadClick()
     cdsTableData.Close();
     cdsTableData.SetCommandText("SELECT * FROM " + MainConnection->Database().driver()->escapeIdentifier(table, QSqlDriver::TableName));
     {
-        const TWaitCursor wait;
+        const TBusyCursor wait;
         cdsTableData.Open();
     }
     vgTableData->SetDataSet(&cdsTableData);

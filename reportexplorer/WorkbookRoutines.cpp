@@ -30,7 +30,7 @@ void OpenQuery(TClientDataSet &ADataSet, const QString &ASQL, const TParamValues
 {
     if (!kestaview::dmMain) throw EDatabaseError("No connection");
     if (ALog) kestaview::WriteReportLog(LoggedStatement(ASQL, AParams));
-    TWaitCursor wait;
+    TBusyCursor wait;
     ADataSet.Close();
     ADataSet.SetConnection(kestaview::dmMain->dbADO());
     ADataSet.SetCommandText(ASQL);
@@ -61,7 +61,7 @@ QString InvoiceTypeCondition(const QString &AColumn, const QString &AList, TPara
 
 void FillRows(TfmBaseWorkbook &AWorkbook, int APage, int AHeaderRow, TClientDataSet &ADataSet)
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     AWorkbook.WriteFieldNames(APage, AHeaderRow, ADataSet);
     // A long result shows how far the filling is.
     std::unique_ptr<QProgressDialog> progress;
@@ -79,7 +79,7 @@ void FillRows(TfmBaseWorkbook &AWorkbook, int APage, int AHeaderRow, TClientData
 
 void FillARSheets(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet, int ALabelCol, int ASumCol)
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     const QString outstanding = "Outstanding";
     AWorkbook.SetSheetCaption(0, "Ordered By Payer");
     AWorkbook.WriteFieldNames(0, 0, ADataSet);
@@ -128,7 +128,7 @@ void FillARSheets(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet, int ALab
 
 void FillSheetPerBillingProvider(TfmBaseWorkbook &AWorkbook, TClientDataSet &ADataSet)
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     ADataSet.First();
     QString current = ADataSet.IsEmpty() ? QString() : ADataSet.FieldByName("BillProv").AsString();
     int page = 0;

@@ -1,5 +1,6 @@
 #include "TfmBillingMain.h"
 #include "DateText.h"
+#include "NamedAction.h"
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
@@ -135,91 +136,85 @@ void TfmBillingMain::CreateMenus()
 {
     menMain = menuBar();
     menMain->setObjectName("menMain");
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
-
     QMenu *file = menMain->addMenu("&File");
-    Rollover1 = item(file, "Rollover1", "Rollover");
-    miPatientAccountInquiry = item(file, "miPatientAccountInquiry", "Patient Account Inquiry");
-    miStatementRun = item(file, "miStatementRun", "Statement Run");
-    miSetFont = item(file, "miSetFont", "Application Font");
-    miDefaultDeprtment = item(file, "miDefaultDeprtment", "Default Department");
-    miAlias = item(file, "miAlias", "Alias");
+    Rollover1 = AddNamedAction(file, "Rollover1", "Rollover");
+    miPatientAccountInquiry = AddNamedAction(file, "miPatientAccountInquiry", "Patient Account Inquiry");
+    miStatementRun = AddNamedAction(file, "miStatementRun", "Statement Run");
+    miSetFont = AddNamedAction(file, "miSetFont", "Application Font");
+    miDefaultDeprtment = AddNamedAction(file, "miDefaultDeprtment", "Default Department");
+    miAlias = AddNamedAction(file, "miAlias", "Alias");
     miAlias->setVisible(false);   // reached by its key alone
-    miPreferencesINIFolder = item(file, "miPreferencesINIFolder", "Preferences INI Folder");
-    miSwitchUser = item(file, "miSwitchUser", "Switch User");
-    miStartTraceLog = item(file, "miStartTraceLog", "Start Trace Log");
-    miTestMode = item(file, "miTestMode", "Run In Test Mode");
+    miPreferencesINIFolder = AddNamedAction(file, "miPreferencesINIFolder", "Preferences INI Folder");
+    miSwitchUser = AddNamedAction(file, "miSwitchUser", "Switch User");
+    miStartTraceLog = AddNamedAction(file, "miStartTraceLog", "Start Trace Log");
+    miTestMode = AddNamedAction(file, "miTestMode", "Run In Test Mode");
     file->addSeparator();
     // The key is the window's (see AddWindowKey); the menu only names it.
-    miExit = item(file, "miExit", "Exit");
+    miExit = AddNamedAction(file, "miExit", "Exit");
     miExit->setShortcut(QKeySequence::Quit);   // Ctrl+X belongs to the text fields and grids, never to Exit
     // Two items the program keeps in its menu without a command: shown disabled, so a click never goes unanswered.
     for (QAction *a : {miPatientAccountInquiry, miStartTraceLog}) a->setEnabled(false);
 
     QMenu *database = menMain->addMenu("Database");
-    miCodes = item(database, "miCodes", "CPT/HCPCS Codes");
-    DrugCodes1 = item(database, "DrugCodes1", "Drug Codes");
-    miHospitalItems = item(database, "miHospitalItems", "Hospital Items");
-    ICD9Codes1 = item(database, "ICD9Codes1", "ICD9 Codes");
-    miICD9SurgicalCodes = item(database, "miICD9SurgicalCodes", "ICD9 Surgical Codes");
-    miICD10Codes = item(database, "miICD10Codes", "ICD 10 Diagnostic Codes");
-    miICD10PCS = item(database, "miICD10PCS", "ICD10 Procedural Coding System");
-    miItemGroups = item(database, "miItemGroups", "Preference Cards");
-    miNonClaimableItems = item(database, "miNonClaimableItems", "Non Claimable Items");
-    miPriceAdjustment = item(database, "miPriceAdjustment", "Price Adjustment");
+    miCodes = AddNamedAction(database, "miCodes", "CPT/HCPCS Codes");
+    DrugCodes1 = AddNamedAction(database, "DrugCodes1", "Drug Codes");
+    miHospitalItems = AddNamedAction(database, "miHospitalItems", "Hospital Items");
+    ICD9Codes1 = AddNamedAction(database, "ICD9Codes1", "ICD9 Codes");
+    miICD9SurgicalCodes = AddNamedAction(database, "miICD9SurgicalCodes", "ICD9 Surgical Codes");
+    miICD10Codes = AddNamedAction(database, "miICD10Codes", "ICD 10 Diagnostic Codes");
+    miICD10PCS = AddNamedAction(database, "miICD10PCS", "ICD10 Procedural Coding System");
+    miItemGroups = AddNamedAction(database, "miItemGroups", "Preference Cards");
+    miNonClaimableItems = AddNamedAction(database, "miNonClaimableItems", "Non Claimable Items");
+    miPriceAdjustment = AddNamedAction(database, "miPriceAdjustment", "Price Adjustment");
     database->addSeparator();
-    miBillingProviders = item(database, "miBillingProviders", "Billing Providers");
-    miInsurance = item(database, "miInsurance", "Insurance Companies");
-    miInsurancePlans = item(database, "miInsurancePlans", "Insurance Plans");
-    miInvoiceTypes = item(database, "miInvoiceTypes", "Invoice Types");
-    miProviders = item(database, "miProviders", "Providers");
-    miPhysicians = item(database, "miPhysicians", "Physicians");
-    miLocations = item(database, "miLocations", "Locations");
-    miServiceFacilities = item(database, "miServiceFacilities", "Service Facilities");
-    miReceivers = item(database, "miReceivers", "Transmission Receivers");
-    miSpecialty = item(database, "miSpecialty", "Specialty");
-    miStatementMessages = item(database, "miStatementMessages", "Statement Messages");
+    miBillingProviders = AddNamedAction(database, "miBillingProviders", "Billing Providers");
+    miInsurance = AddNamedAction(database, "miInsurance", "Insurance Companies");
+    miInsurancePlans = AddNamedAction(database, "miInsurancePlans", "Insurance Plans");
+    miInvoiceTypes = AddNamedAction(database, "miInvoiceTypes", "Invoice Types");
+    miProviders = AddNamedAction(database, "miProviders", "Providers");
+    miPhysicians = AddNamedAction(database, "miPhysicians", "Physicians");
+    miLocations = AddNamedAction(database, "miLocations", "Locations");
+    miServiceFacilities = AddNamedAction(database, "miServiceFacilities", "Service Facilities");
+    miReceivers = AddNamedAction(database, "miReceivers", "Transmission Receivers");
+    miSpecialty = AddNamedAction(database, "miSpecialty", "Specialty");
+    miStatementMessages = AddNamedAction(database, "miStatementMessages", "Statement Messages");
 
     menFunctions = menMain->addMenu("F&unctions");
     menFunctions->setObjectName("menFunctions");
-    miPayerInvoice = item(menFunctions, "miPayerInvoice", "&Payer Invoice");
+    miPayerInvoice = AddNamedAction(menFunctions, "miPayerInvoice", "&Payer Invoice");
     menFunctions->menuAction()->setVisible(false);
 
     QMenu *exports = menMain->addMenu("Exports");
-    mi837Transmission = item(exports, "mi837Transmission", "837 Transmissions");
+    mi837Transmission = AddNamedAction(exports, "mi837Transmission", "837 Transmissions");
 
     QMenu *view = menMain->addMenu("&View");
-    menFilteredTransactions = item(view, "menFilteredTransactions", "Filtered Transactions");
-    miPayerTransactions = item(view, "miPayerTransactions", "Payer Transactions");
+    menFilteredTransactions = AddNamedAction(view, "menFilteredTransactions", "Filtered Transactions");
+    miPayerTransactions = AddNamedAction(view, "miPayerTransactions", "Payer Transactions");
     miPayerTransactions->setCheckable(true);
 
     QMenu *help = menMain->addMenu("Help");
-    miAbout = item(help, "miAbout", "About");
-    miDatabaseDetails = item(help, "miDatabaseDetails", "Database Details");
-    miEnvironmentDetail = item(help, "miEnvironmentDetail", "Environment Detail");
+    miAbout = AddNamedAction(help, "miAbout", "About");
+    miDatabaseDetails = AddNamedAction(help, "miDatabaseDetails", "Database Details");
+    miEnvironmentDetail = AddNamedAction(help, "miEnvironmentDetail", "Environment Detail");
 
     ppmView = new QMenu(this);
     ppmView->setObjectName("ppmView");
-    miFilteredTransactions = item(ppmView, "miFilteredTransactions", "Filtered Transactions");
-    ppmiProviderTransactions = item(ppmView, "ppmiProviderTransactions", "Physician Transactions");
+    miFilteredTransactions = AddNamedAction(ppmView, "miFilteredTransactions", "Filtered Transactions");
+    ppmiProviderTransactions = AddNamedAction(ppmView, "ppmiProviderTransactions", "Physician Transactions");
     for (QAction *a : {miFilteredTransactions, ppmiProviderTransactions}) a->setCheckable(true);
     ppmiProviderTransactions->setVisible(false);
 
     ppmReports = new QMenu(this);
     ppmReports->setObjectName("ppmReports");
-    miCustomRpt = item(ppmReports, "miCustomRpt", "Custom...");
+    miCustomRpt = AddNamedAction(ppmReports, "miCustomRpt", "Custom...");
     ppmReports->addSeparator();
-    ppmiUnsentInstitutionalClaims = item(ppmReports, "ppmiUnsentInstitutionalClaims", "Unsent Institutional Claims");
-    ppmiUnsentProfessionalClaims = item(ppmReports, "ppmiUnsentProfessionalClaims", "Unsent Professional Claims");
-    miBillingNotes = item(ppmReports, "miBillingNotes", "Billing Notes");
-    miAccReceivable = item(ppmReports, "miAccReceivable", "Acc Receivable");
+    ppmiUnsentInstitutionalClaims = AddNamedAction(ppmReports, "ppmiUnsentInstitutionalClaims", "Unsent Institutional Claims");
+    ppmiUnsentProfessionalClaims = AddNamedAction(ppmReports, "ppmiUnsentProfessionalClaims", "Unsent Professional Claims");
+    miBillingNotes = AddNamedAction(ppmReports, "miBillingNotes", "Billing Notes");
+    miAccReceivable = AddNamedAction(ppmReports, "miAccReceivable", "Acc Receivable");
     miAccReceivable->setVisible(false);
-    miHospitalAdmisisonsReport = item(ppmReports, "miHospitalAdmisisonsReport", "Hospital Admisisons Report");
-    miSelected = item(ppmReports, "miSelected", "Selected...");
+    miHospitalAdmisisonsReport = AddNamedAction(ppmReports, "miHospitalAdmisisonsReport", "Hospital Admisisons Report");
+    miSelected = AddNamedAction(ppmReports, "miSelected", "Selected...");
 }
 
 void TfmBillingMain::CreateToolBar()

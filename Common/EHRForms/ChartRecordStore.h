@@ -218,14 +218,17 @@ template <class TList> std::unique_ptr<typename TList::TItem> OpenAdmissionRecor
 // Read on load; a save sends the signed-in user instead.
 #define CHART_USER(T, Name) TDataColumn<T>{#Name, ftString, &T::F##Name, TSendRule::Value, 50, {}, {}, {}, &SignedInUser<T>}
 
-// The leading columns of the care plans: key (sent as is, 0 for new), row version, Created, CreatedBy (the
+// The leading columns of an admission's chart record after its key: row version, Created, CreatedBy (the
 // signed-in user), patient, admission and account number.
-#define CHART_CARE_PLAN_HEAD(T, Key)                                                                             \
-    CHART_INT(T, Key), CHART_VERSION(T), CHART_STAMP(T, Created), CHART_USER(T, CreatedBy),                     \
-        CHART_INT(T, PatientPK), CHART_INT(T, AdmissionPK), CHART_TEXT(T, AccNo, 50)
+#define CHART_HEAD_AFTER_KEY(T)                                                                                  \
+    CHART_VERSION(T), CHART_STAMP(T, Created), CHART_USER(T, CreatedBy), CHART_INT(T, PatientPK),               \
+        CHART_INT(T, AdmissionPK), CHART_TEXT(T, AccNo, 50)
+// The care plans send their key as is (0 for new); the sheets NULL for a new record.
+#define CHART_CARE_PLAN_HEAD(T, Key) CHART_INT(T, Key), CHART_HEAD_AFTER_KEY(T)
+#define CHART_SHEET_HEAD(T, Key) CHART_KEY_OR_NULL(T, Key), CHART_HEAD_AFTER_KEY(T)
 
 // The properties of those columns, in a record class.
-#define CHART_CARE_PLAN_HEAD_PROPERTIES(Key)                                                                     \
+#define CHART_HEAD_PROPERTIES(Key)                                                                     \
     DATA_PROPERTY(int, Key);                                                                                     \
     DATA_PROPERTY(int, RowVersion);                                                                              \
     DATA_PROPERTY(TDateTime, Created, UnsetDate);                                                                \

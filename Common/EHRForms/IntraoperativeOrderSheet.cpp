@@ -1,5 +1,6 @@
 #include "IntraoperativeOrderSheet.h"
 
+#include "BusyCursor.h"
 #include "Dialogs.h"
 #include "PendingEdits.h"
 #include "FormRoutines.h"
@@ -135,17 +136,7 @@ TfmIntraoperativeOrderSheet::~TfmIntraoperativeOrderSheet() { gOrderSheetItems->
 
 void TfmIntraoperativeOrderSheet::BindGrid()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    gOrderSheetItems->setUpdatesEnabled(false);
-    struct TRestore
-    {
-        TDBGrid *Grid;
-        ~TRestore()
-        {
-            Grid->setUpdatesEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{gOrderSheetItems};
+    const TBusyCursor busy(gOrderSheetItems);
     gOrderSheetItems->SetSourceModel(nullptr);
     FSource = std::make_unique<TIntraOpDataSource>(FOrderSheet->Items);
     gOrderSheetItems->SetSourceModel(FSource.get());

@@ -10,13 +10,7 @@ const TDataColumns<TMedicalHistory> &TMedicalHistory::Columns()
 {
     using T = TMedicalHistory;
     static const TDataColumns<T> c = {
-        CHART_KEY_OR_NULL(T, MedicalHistoryPK),
-        CHART_VERSION(T),
-        CHART_STAMP(T, Created),
-        CHART_USER(T, CreatedBy),
-        CHART_INT(T, PatientPK),
-        CHART_INT(T, AdmissionPK),
-        CHART_TEXT(T, AccNo, 50),
+        CHART_SHEET_HEAD(T, MedicalHistoryPK),
         CHART_STAMP(T, LastUpdated),
         CHART_USER(T, LastUpdatedBy),
         CHART_READ(T, LatexAllergy, ftBoolean),

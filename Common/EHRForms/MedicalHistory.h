@@ -13,13 +13,7 @@ public:
     // Writes the row; from then on the record carries the row's key.
     void Save() { FMedicalHistoryPK = SaveChartRecord(*this); }
 
-    DATA_PROPERTY(int, MedicalHistoryPK);
-    DATA_PROPERTY(int, RowVersion);
-    DATA_PROPERTY(TDateTime, Created, UnsetDate);
-    DATA_PROPERTY(QString, CreatedBy);
-    DATA_PROPERTY(int, PatientPK);
-    DATA_PROPERTY(int, AdmissionPK);
-    DATA_PROPERTY(QString, AccNo);
+    CHART_HEAD_PROPERTIES(MedicalHistoryPK);
     DATA_PROPERTY(TDateTime, LastUpdated, UnsetDate);
     DATA_PROPERTY(QString, LastUpdatedBy);
     DATA_PROPERTY(bool, LatexAllergy);

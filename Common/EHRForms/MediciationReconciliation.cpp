@@ -1,5 +1,6 @@
 #include "MediciationReconciliation.h"
 
+#include "BusyCursor.h"
 #include "ChartTime.h"
 #include "DatasetRoutines.h"
 #include "DbError.h"
@@ -135,11 +136,7 @@ TfmMediciationReconciliation::~TfmMediciationReconciliation() { gMedReconcile->S
 
 void TfmMediciationReconciliation::Load()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestore
-    {
-        ~TRestore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const TBusyCursor busy;
     auto list = PaddedMedList(TMedReconcileList::GetAllForAdmission(FAdmission->AdmissionPK()), FAdmission->AdmissionPK(),
                               FAdmission->PatientPK(), FAdmission->AccountNumber());
     if (FSource) {

@@ -12,7 +12,7 @@ public:
     // Writes the row; from then on the record carries the row's key.
     void Save() { FNursingCarePlanDischargePK = SaveChartRecord(*this); }
 
-    CHART_CARE_PLAN_HEAD_PROPERTIES(NursingCarePlanDischargePK);
+    CHART_HEAD_PROPERTIES(NursingCarePlanDischargePK);
     DATA_PROPERTY(bool, HomecareNeedsOutcomeMet);
     DATA_PROPERTY(bool, HomecareNeedsOutcomeNotMet);
     DATA_PROPERTY(bool, HomecareNeedsDischargeInstructions);

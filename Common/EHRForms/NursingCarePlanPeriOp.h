@@ -12,7 +12,7 @@ public:
     // Writes the row; from then on the record carries the row's key.
     void Save() { FNursingCarePlanPeriOpPK = SaveChartRecord(*this); }
 
-    CHART_CARE_PLAN_HEAD_PROPERTIES(NursingCarePlanPeriOpPK);
+    CHART_HEAD_PROPERTIES(NursingCarePlanPeriOpPK);
     DATA_PROPERTY(QString, SkinIntegrityPosition);
     DATA_PROPERTY(bool, SkinIntegrityOutcomeMet);
     DATA_PROPERTY(bool, SkinIntegrityOutcomeNotMet);

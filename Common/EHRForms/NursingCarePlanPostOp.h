@@ -12,7 +12,7 @@ public:
     // Writes the row; from then on the record carries the row's key.
     void Save() { FNursingCarePlanPostOpPK = SaveChartRecord(*this); }
 
-    CHART_CARE_PLAN_HEAD_PROPERTIES(NursingCarePlanPostOpPK);
+    CHART_HEAD_PROPERTIES(NursingCarePlanPostOpPK);
     DATA_PROPERTY(bool, ComfortOutcomeMet);
     DATA_PROPERTY(bool, ComfortOutcomeNotMet);
     DATA_PROPERTY(bool, ComfortExplainCauses);

@@ -12,7 +12,7 @@ public:
     // Writes the row; from then on the record carries the row's key.
     void Save() { FNursingCarePlanPreOpPK = SaveChartRecord(*this); }
 
-    CHART_CARE_PLAN_HEAD_PROPERTIES(NursingCarePlanPreOpPK);
+    CHART_HEAD_PROPERTIES(NursingCarePlanPreOpPK);
     DATA_PROPERTY(bool, LearnPrefAudio);
     DATA_PROPERTY(bool, LearnPrefVerbal);
     DATA_PROPERTY(bool, LearnPrefHandout);

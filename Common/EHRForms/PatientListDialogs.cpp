@@ -1,5 +1,6 @@
 #include "PatientListDialogs.h"
 
+#include "BusyCursor.h"
 #include "ChartTime.h"
 #include "DatasetRoutines.h"
 #include "Dialogs.h"
@@ -27,11 +28,7 @@ template <class TSource>
 TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *AKeys, const QList<int> &AHidden,
                        const QMap<int, int> &AWidths)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestore
-    {
-        ~TRestore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const TBusyCursor busy;
     ADialog.gbModal->setTitle("List");
     auto *grid = new TDBGrid(ADialog.gbModal);
     grid->setObjectName("gList");

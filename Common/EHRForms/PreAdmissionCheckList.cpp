@@ -21,13 +21,7 @@ const TDataColumns<TPreAdmissionCheckList> &TPreAdmissionCheckList::Columns()
 {
     using T = TPreAdmissionCheckList;
     static const TDataColumns<T> c = {
-        CHART_KEY_OR_NULL(T, PreAdmissionCheckListPK),
-        CHART_VERSION(T),
-        CHART_STAMP(T, Created),
-        CHART_USER(T, CreatedBy),
-        CHART_INT(T, PatientPK),
-        CHART_INT(T, AdmissionPK),
-        CHART_TEXT(T, AccNo, 50),
+        CHART_SHEET_HEAD(T, PreAdmissionCheckListPK),
         TDataColumn<T>{"LastUpdated", ftDateTime, &T::FLastUpdated, TSendRule::Value, 0, {}, {}, {}, &UtcNowSent},
         CHART_USER(T, LastUpdatedBy),
         CHART_BIT(T, AnesthesiaLocal),

@@ -34,13 +34,7 @@ public:
     // The sum of the factor fields as stored (the fields hold points already).
     int TotalRiskFactorScore() const { return SumOfFactors(*this); }
 
-    DATA_PROPERTY(int, TourniquetRiskAssesmentPK);
-    DATA_PROPERTY(int, RowVersion);
-    DATA_PROPERTY(TDateTime, Created, UnsetDate);
-    DATA_PROPERTY(QString, CreatedBy);
-    DATA_PROPERTY(int, PatientPK);
-    DATA_PROPERTY(int, AdmissionPK);
-    DATA_PROPERTY(QString, AccNo);
+    CHART_HEAD_PROPERTIES(TourniquetRiskAssesmentPK);
     DATA_PROPERTY(TDateTime, LastUpdated, UnsetDate);
     DATA_PROPERTY(QString, LastUpdatedBy);
     DATA_PROPERTY(bool, NA);
@@ -88,13 +82,7 @@ public:
     // The sum of the factor fields as stored (the fields hold points already).
     int TotalScore() const { return SumOfFactors(*this); }
 
-    DATA_PROPERTY(int, CardiacRiskAssesmentPK);
-    DATA_PROPERTY(int, RowVersion);
-    DATA_PROPERTY(TDateTime, Created, UnsetDate);
-    DATA_PROPERTY(QString, CreatedBy);
-    DATA_PROPERTY(int, PatientPK);
-    DATA_PROPERTY(int, AdmissionPK);
-    DATA_PROPERTY(QString, AccNo);
+    CHART_HEAD_PROPERTIES(CardiacRiskAssesmentPK);
     DATA_PROPERTY(TDateTime, LastUpdated, UnsetDate);
     DATA_PROPERTY(QString, LastUpdatedBy);
     DATA_PROPERTY(bool, NA);

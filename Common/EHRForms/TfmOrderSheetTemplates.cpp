@@ -1,5 +1,6 @@
 #include "TfmOrderSheetTemplates.h"
 
+#include "BusyCursor.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "TDBGrid.h"
@@ -24,17 +25,7 @@ bool MayChange(QWidget *parent, int level)
 // Rebinds a list grid to a freshly read list, with the wait cursor and the painting held on every path.
 template <class TSource> void Rebind(TDBGrid *grid, std::unique_ptr<TSource> &source, std::unique_ptr<TSource> fresh)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    grid->setUpdatesEnabled(false);
-    struct TRestore
-    {
-        TDBGrid *Grid;
-        ~TRestore()
-        {
-            Grid->setUpdatesEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{grid};
+    const TBusyCursor busy(grid);
     grid->SetSourceModel(nullptr);
     source = std::move(fresh);
     grid->SetSourceModel(source.get());

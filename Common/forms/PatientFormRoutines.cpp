@@ -15,9 +15,6 @@
 #include <QDateEdit>
 #include <QTextDocument>
 
-TBusyCursor::TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-TBusyCursor::~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-
 TDateTime NowToMinute()
 {
     const TDateTime now = Now();

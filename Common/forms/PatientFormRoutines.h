@@ -2,6 +2,7 @@
 // What the patient look-up, the patient data panel and its dialogs share: the signed-in user's rights, the
 // stamp of who-and-when columns, the medical administrator's confirmation and small data-set helpers.
 
+#include "BusyCursor.h"
 #include "Params.h"
 #include "TDateTime.h"
 #include "UserRights.h"
@@ -12,15 +13,6 @@
 class QDateEdit;
 class QWidget;
 class TClientDataSet;
-
-// The busy cursor for the length of a scope, whatever happens in it.
-struct TBusyCursor
-{
-    TBusyCursor();
-    ~TBusyCursor();
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
 
 // Today plus the time of day cut to whole minutes: the time the clinical rows record.
 TDateTime NowToMinute();

@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "ReportLayout.h"
+#include "TemplateReports.h"
 #include "TDataServices.h"
 #include "TDataSetPipeline.h"
 
@@ -51,12 +52,6 @@ TReportTemplate InvoiceReceiptLayout()
 
 } // namespace
 
-QString TransactionTypeText(int ATransactionType)
-{
-    static const QStringList names = {"Invoice", "Credit", "Receipt", "Payment", "Adjustment", "Write Off"};
-    return ATransactionType >= 0 && ATransactionType < names.size() ? names[ATransactionType] : QString();
-}
-
 TfmInvoiceReceipt::TfmInvoiceReceipt(QWidget *AOwner) : TfmProviderPeriodReport(AOwner, "Invoices And Receipts")
 {
     cdsInvoices->SetCommandText(
@@ -77,7 +72,7 @@ TfmInvoiceReceipt::TfmInvoiceReceipt(QWidget *AOwner) : TfmProviderPeriodReport(
     cdsInvoices->OnCalcFields = [](TClientDataSet &ds) {
         CalcInvoiceFields(ds);
         const TField &type = ds.FieldByName("TRANSACTIONTYPE");
-        ds.FieldByName("TXTYPE").SetAsString(type.IsNull() ? QString() : TransactionTypeText(type.AsInteger()));
+        ds.FieldByName("TXTYPE").SetAsString(type.IsNull() ? QString() : TransactionTypeLabel(type.AsInteger()));
     };
 
     rptInvRc.Template = InvoiceReceiptLayout();

@@ -16,5 +16,3 @@ public:
     TReport rptInvRc;
 };
 
-// "Invoice", "Credit", "Receipt", "Payment", "Adjustment", "Write Off"; empty for other types.
-QString TransactionTypeText(int ATransactionType);

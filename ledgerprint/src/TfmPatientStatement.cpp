@@ -6,6 +6,7 @@
 #include "SQLConnection.h"
 #include "TDataServices.h"
 #include "TDataSetPipeline.h"
+#include "TemplateReports.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ const char *const InvoiceSql = "SELECT INVOICENO, COALESCE(TOTAL, 0) + COALESCE(
 
 QString TypeText(int AType)
 {
-    static const QStringList names = {"Invoice", "Credit", "Receipt", "Payment", "Adjustment", "Ins Writeoff"};
-    if (AType == -1) return "No Activity";
-    return AType >= 0 && AType < names.size() ? names[AType] : QString();
+    return AType == -1 ? QString("No Activity") : TransactionTypeLabel(AType, "Ins Writeoff");
 }
 
 TReportTemplate StatementLayout()

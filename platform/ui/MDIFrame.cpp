@@ -1,6 +1,10 @@
 #include "MDIFrame.h"
 
+#include "Guard.h"
+
+#include <QCloseEvent>
 #include <QMenu>
+#include <QShowEvent>
 
 QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show)
 {
@@ -45,6 +49,18 @@ bool CloseAllMDIChildren(QMdiArea *area)
         }
     }
     return true;
+}
+
+void TMDIMainWindow::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TMDIMainWindow::closeEvent(QCloseEvent *AEvent)
+{
+    if (CloseAllMDIChildren(MDIArea)) QMainWindow::closeEvent(AEvent);
+    else AEvent->ignore();
 }
 
 QMenu *CreateWindowMenu(QMdiArea *area, QWidget *parent)

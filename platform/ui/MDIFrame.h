@@ -9,6 +9,7 @@
 //   else ShowMDIChild(area, new TfmPatientList(...));
 //   void TfmMain::closeEvent(QCloseEvent *e) { if (!CloseAllMDIChildren(area)) e->ignore(); }
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -37,5 +38,19 @@ void ActivateMDIChild(QWidget *form);
 QWidget *ActiveMDIChild(const QMdiArea *area);
 // Closes the child windows one by one; false, with the refusing window active, when one stays open.
 bool CloseAllMDIChildren(QMdiArea *area);
+// A main window over an area of child windows: FormShow runs (guarded) when the program shows the window, not when
+// the desktop shows it again; the window closes only when every child window does.
+class TMDIMainWindow : public QMainWindow
+{
+public:
+    using QMainWindow::QMainWindow;
+    QMdiArea *MDIArea = nullptr;
+    virtual void FormShow() = 0;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
+};
+
 // "&Window": Cascade, Tile, Next, Previous, Close All, then the open windows (the active one checked).
 QMenu *CreateWindowMenu(QMdiArea *area, QWidget *parent);

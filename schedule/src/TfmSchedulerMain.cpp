@@ -1,6 +1,7 @@
 #include "TfmSchedulerMain.h"
 
 #include "Format.h"
+#include "NamedAction.h"
 
 #include "CommonRoutines.h"
 #include "Dialogs.h"
@@ -44,7 +45,7 @@ int SchedulerGate(const TSecurityControl &s) { return s.Scheduler; }
 
 } // namespace
 
-TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : QMainWindow(AOwner)
+TfmSchedulerMain::TfmSchedulerMain(QWidget *AOwner) : TMDIMainWindow(AOwner)
 {
     setObjectName("fmSchedulerMain");
     ApplyDesignedFont(this);
@@ -79,34 +80,29 @@ TfmSchedulerMain::~TfmSchedulerMain()
 
 void TfmSchedulerMain::CreateMenus()
 {
-    const auto item = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
     menFile = menuBar()->addMenu("&File");
-    miAppConfig = item(menFile, "miAppConfig", "App Config");
-    miLocations = item(menFile, "miLocations", "&Locations");
-    miAppointmentTypes = item(menFile, "miAppointmentTypes", "&Appointment Types");
-    miProviders = item(menFile, "miProviders", "Providers");
-    miServiceFacilities = item(menFile, "miServiceFacilities", "Service Facilities");
-    miSpecialties = item(menFile, "miSpecialties", "Specialties");
-    miAnesthesiologists = item(menFile, "miAnesthesiologists", "Anesthesiologists");
+    miAppConfig = AddNamedAction(menFile, "miAppConfig", "App Config");
+    miLocations = AddNamedAction(menFile, "miLocations", "&Locations");
+    miAppointmentTypes = AddNamedAction(menFile, "miAppointmentTypes", "&Appointment Types");
+    miProviders = AddNamedAction(menFile, "miProviders", "Providers");
+    miServiceFacilities = AddNamedAction(menFile, "miServiceFacilities", "Service Facilities");
+    miSpecialties = AddNamedAction(menFile, "miSpecialties", "Specialties");
+    miAnesthesiologists = AddNamedAction(menFile, "miAnesthesiologists", "Anesthesiologists");
     menFile->addSeparator();
-    miSwitchUser = item(menFile, "miSwitchUser", "Switch User");
+    miSwitchUser = AddNamedAction(menFile, "miSwitchUser", "Switch User");
     menFile->addSeparator();
-    miExit = item(menFile, "miExit", "E&xit");
+    miExit = AddNamedAction(menFile, "miExit", "E&xit");
     menShow = menuBar()->addMenu("Show");
-    miProviderView = item(menShow, "miProviderView", "Provider View");
-    miLocationView = item(menShow, "miLocationView", "Location View");
-    miAnesthesiaView = item(menShow, "miAnesthesiaView", "Anesthesia View");
+    miProviderView = AddNamedAction(menShow, "miProviderView", "Provider View");
+    miLocationView = AddNamedAction(menShow, "miLocationView", "Location View");
+    miAnesthesiaView = AddNamedAction(menShow, "miAnesthesiaView", "Anesthesia View");
     menReports = menuBar()->addMenu("Reports && Letters");
-    miRecalls = item(menReports, "miRecalls", "Recalls");
-    miDailySchedule = item(menReports, "miDailySchedule", "Daily Schedule");
-    miSelectedReport = item(menReports, "miSelectedReport", "Selected Report...");
+    miRecalls = AddNamedAction(menReports, "miRecalls", "Recalls");
+    miDailySchedule = AddNamedAction(menReports, "miDailySchedule", "Daily Schedule");
+    miSelectedReport = AddNamedAction(menReports, "miSelectedReport", "Selected Report...");
     menHelp = menuBar()->addMenu("&Help");
-    miAbout = item(menHelp, "miAbout", "&About");
-    miDatabaseDetails = item(menHelp, "miDatabaseDetails", "Database Details");
+    miAbout = AddNamedAction(menHelp, "miAbout", "&About");
+    miDatabaseDetails = AddNamedAction(menHelp, "miDatabaseDetails", "Database Details");
 }
 
 void TfmSchedulerMain::CreateStatusBar()
@@ -195,21 +191,6 @@ void TfmSchedulerMain::SetProgramFolder(const QString &AFolder)
 }
 
 void TfmSchedulerMain::SetUserPanel() { sbUser->setText("User: " + CurrentUserName); }
-
-void TfmSchedulerMain::showEvent(QShowEvent *AEvent)
-{
-    QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
-}
-
-void TfmSchedulerMain::closeEvent(QCloseEvent *AEvent)
-{
-    if (!CloseAllMDIChildren(MDIArea)) {
-        AEvent->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(AEvent);
-}
 
 void TfmSchedulerMain::FormShow()
 {

@@ -7,6 +7,7 @@
 //   TfmSchedulerMain main;      // after the sign-in
 //   main.show();                // FormShow: the first view by SchedulingType, the status bar, the timer
 
+#include "MDIFrame.h"
 #include "TDateTime.h"
 
 #include <QMainWindow>
@@ -18,14 +19,13 @@ class QMenu;
 class QTimer;
 class TfmView;
 
-class TfmSchedulerMain : public QMainWindow
+class TfmSchedulerMain : public TMDIMainWindow
 {
     Q_OBJECT
 public:
     explicit TfmSchedulerMain(QWidget *AOwner = nullptr);
     ~TfmSchedulerMain() override;
 
-    QMdiArea *MDIArea;
     QStatusBar *sbMain;
     QLabel *sbUser, *sbDateRange, *sbUnscheduled;   // panels 0, 1 and 2
     QTimer *tmMain;                                  // once, 2000 ms after FormShow, for ShowWronglyScheduled 2
@@ -42,7 +42,7 @@ public:
     QStringList ProgramArguments() const { return FProgramArguments; }
     void SetProgramArguments(const QStringList &AArguments) { FProgramArguments = AArguments; }
 
-    void FormShow();
+    void FormShow() override;
     // The first view of the signed-in user's SchedulingType, and the "Show" menu it allows.
     void ShowUserView();
     // Closes and frees the open windows (their settings are written now); false when one stays open.
@@ -59,10 +59,6 @@ public:
     void StartReportExplorer();
     // Brings the window forward (a second copy of the program was started).
     void BringForward();
-
-protected:
-    void showEvent(QShowEvent *AEvent) override;
-    void closeEvent(QCloseEvent *AEvent) override;
 
 private:
     void CreateMenus();

@@ -2,6 +2,7 @@
 
 #include "AccountFormat.h"
 #include "AccountServices.h"
+#include "BusyCursor.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "DBControls.h"
@@ -12,6 +13,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "FormRoutines.h"
+#include "NamedAction.h"
 #include "Preferences.h"
 #include "RegistrationServices.h"
 #include "StoredProc.h"
@@ -54,16 +56,6 @@
 namespace {
 
 const char *const Section = "PatientTransactions";
-
-// The hourglass for the length of a scope.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Sets a flag for the length of a scope, and clears it again however the scope ends.
 class TFlagScope
@@ -495,25 +487,20 @@ void TfmFilteredTransactions::CreateTransactions()
     btnNew->setText("New");
     btnNew->setPopupMode(QToolButton::InstantPopup);
     ppmNew = new QMenu(btnNew);
-    const auto action = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
     miInvoice = ppmNew->addMenu("Invoice");
-    miClaimInvoice = action(miInvoice, "miClaimInvoice", "Claim Invoice");
-    miNonClaimInvoice = action(miInvoice, "miNonClaimInvoice", "Non-Claim Invoice");
-    miReceipt = action(ppmNew, "miReceipt", "Receipt");
-    miCredit = action(ppmNew, "miCredit", "Credit");
-    miPayment = action(ppmNew, "miPayment", "Payment");
-    miDebitAdjustment = action(ppmNew, "miDebitAdjustment", "Debit Adjustment");
-    miWriteOff = action(ppmNew, "miWriteOff", "Write Off");
-    miInsuranceAdjustment = action(ppmNew, "miInsuranceAdjustment", "Insurance Adjustment");
-    miInsurancePayment = action(ppmNew, "miInsurancePayment", "Insurance Payment");
-    miPrepayment = action(ppmNew, "miPrepayment", "Prepayment");
+    miClaimInvoice = AddNamedAction(miInvoice, "miClaimInvoice", "Claim Invoice");
+    miNonClaimInvoice = AddNamedAction(miInvoice, "miNonClaimInvoice", "Non-Claim Invoice");
+    miReceipt = AddNamedAction(ppmNew, "miReceipt", "Receipt");
+    miCredit = AddNamedAction(ppmNew, "miCredit", "Credit");
+    miPayment = AddNamedAction(ppmNew, "miPayment", "Payment");
+    miDebitAdjustment = AddNamedAction(ppmNew, "miDebitAdjustment", "Debit Adjustment");
+    miWriteOff = AddNamedAction(ppmNew, "miWriteOff", "Write Off");
+    miInsuranceAdjustment = AddNamedAction(ppmNew, "miInsuranceAdjustment", "Insurance Adjustment");
+    miInsurancePayment = AddNamedAction(ppmNew, "miInsurancePayment", "Insurance Payment");
+    miPrepayment = AddNamedAction(ppmNew, "miPrepayment", "Prepayment");
     ppmNew->addSeparator();
-    miNewClaim = action(ppmNew, "miNewClaim", "Claim");
-    miNew5010Claim = action(ppmNew, "miNew5010Claim", "5010 Claim");
+    miNewClaim = AddNamedAction(ppmNew, "miNewClaim", "Claim");
+    miNew5010Claim = AddNamedAction(ppmNew, "miNew5010Claim", "5010 Claim");
     miNew5010Claim->setVisible(false);
     btnNew->setMenu(ppmNew);
     btnEdit = new QPushButton("Edit", gbTransactions);
@@ -527,28 +514,28 @@ void TfmFilteredTransactions::CreateTransactions()
     btnClaimOptions->setText("Claim Options");
     btnClaimOptions->setPopupMode(QToolButton::InstantPopup);
     ppmClaims = new QMenu(btnClaimOptions);
-    miRemit = action(ppmClaims, "miRemit", "Remit");
-    miPrintClaim = action(ppmClaims, "miPrintClaim", "Print");
-    miTransmissionHistory = action(ppmClaims, "miTransmissionHistory", "View Transmission History");
-    miReSubmit = action(ppmClaims, "miReSubmit", "Re-Submit");
-    miVoid = action(ppmClaims, "miVoid", "Void");
-    miCheckStolen = action(ppmClaims, "miCheckStolen", "Check Stolen");
-    miDeleteClaim = action(ppmClaims, "miDeleteClaim", "Delete");
+    miRemit = AddNamedAction(ppmClaims, "miRemit", "Remit");
+    miPrintClaim = AddNamedAction(ppmClaims, "miPrintClaim", "Print");
+    miTransmissionHistory = AddNamedAction(ppmClaims, "miTransmissionHistory", "View Transmission History");
+    miReSubmit = AddNamedAction(ppmClaims, "miReSubmit", "Re-Submit");
+    miVoid = AddNamedAction(ppmClaims, "miVoid", "Void");
+    miCheckStolen = AddNamedAction(ppmClaims, "miCheckStolen", "Check Stolen");
+    miDeleteClaim = AddNamedAction(ppmClaims, "miDeleteClaim", "Delete");
     btnClaimOptions->setMenu(ppmClaims);
     btnPrint = new QPushButton("Print", gbTransactions);
     btnPrint->setObjectName("btnPrint");
 
     ppmInvoices = new QMenu(this);
-    miShowItems = action(ppmInvoices, "miShowItems", "Show Items (F3)");
-    miShowClaims = action(ppmInvoices, "miShowClaims", "Show Claims (F4)");
-    miShowReceipts = action(ppmInvoices, "miShowReceipts", "Show Receipts, Credits && Write Offs (F5)");
-    miShowAdjustments = action(ppmInvoices, "miShowAdjustments", "Show Misc Charges && Payments (F6)");
+    miShowItems = AddNamedAction(ppmInvoices, "miShowItems", "Show Items (F3)");
+    miShowClaims = AddNamedAction(ppmInvoices, "miShowClaims", "Show Claims (F4)");
+    miShowReceipts = AddNamedAction(ppmInvoices, "miShowReceipts", "Show Receipts, Credits && Write Offs (F5)");
+    miShowAdjustments = AddNamedAction(ppmInvoices, "miShowAdjustments", "Show Misc Charges && Payments (F6)");
     ppmInvoices->addSeparator();
-    miInvoiceProperties = action(ppmInvoices, "miInvoiceProperties", "Invoice Properties");
-    miViewAllNotes = action(ppmInvoices, "miViewAllNotes", "View All Notes");
-    miShowAllocation = action(ppmInvoices, "miShowAllocation", "Show Allocation");
+    miInvoiceProperties = AddNamedAction(ppmInvoices, "miInvoiceProperties", "Invoice Properties");
+    miViewAllNotes = AddNamedAction(ppmInvoices, "miViewAllNotes", "View All Notes");
+    miShowAllocation = AddNamedAction(ppmInvoices, "miShowAllocation", "Show Allocation");
     miShowAllocation->setVisible(false);
-    miCorrectRounding = action(ppmInvoices, "miCorrectRounding", "Correct Rounding");
+    miCorrectRounding = AddNamedAction(ppmInvoices, "miCorrectRounding", "Correct Rounding");
     miCorrectRounding->setVisible(false);
     miSetBillingStatus = ppmInvoices->addMenu("Set Billing Status");
     int code = 0;
@@ -1213,7 +1200,7 @@ void TfmFilteredTransactions::AdmissionScrolled()
 
 void TfmFilteredTransactions::ShowAdmission(int AAdmissionPK)
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     LoadInvoices(FPatientPK, AAdmissionPK);
     LoadInvoiceItems(FPatientPK, AAdmissionPK);
     LoadClaims(FPatientPK, AAdmissionPK);
@@ -1389,7 +1376,7 @@ void TfmFilteredTransactions::ShowInvoiceProperties()
 
 void TfmFilteredTransactions::ShowPatient()
 {
-    TWaitCursor wait;
+    TBusyCursor wait;
     QString name, id;
     FPatientPK = LoadPatient(FPatientPK, name, id);
     btnebPatient->setText(id + " - " + name);
@@ -2410,7 +2397,7 @@ void TfmFilteredTransactions::DeleteAdmissionClick()
 void TfmFilteredTransactions::RemoveAdmission(int AAdmissionPK, int AMergeToAdmissionPK)
 {
     if (MessageDlg("Are You sure you wish to delete this Admission?", mtConfirmation, mbYesNo, this) != mrYes) return;
-    TWaitCursor wait;
+    TBusyCursor wait;
     TSQLStoredProc proc(*MainConnection, "DeleteAdmission");
     proc.Params().Add("@AdmissionPK", ftInteger).SetAsInteger(AAdmissionPK);
     proc.Params().Add("@AdmissionTo", ftInteger).SetAsInteger(AMergeToAdmissionPK);

@@ -10,6 +10,7 @@
 #include "SQLQuery.h"
 #include "TDataServices.h"
 #include "TFileLogger.h"
+#include "TNextPK.h"
 #include "UiKit.h"
 #include "PendingEdits.h"
 
@@ -234,6 +235,207 @@ TSQLConnection &TfmBaseClaimForm::Connection() const
 {
     if (!MainConnection) throw EDatabaseError("The program is not connected to its database.");
     return *MainConnection;
+}
+
+// ---- rows of the claim options
+
+void TfmBaseClaimForm::AddAuthorisationRows(QWidget *AParent, QFormLayout *AForm)
+{
+    const TClaimAuthorisationControls c = AddAuthorisationControls(AParent, AForm, cdsPClaim);
+    ckbdbProviderSignature = c.ProviderSignature;
+    ckbdbPatientAssignedBenifits = c.PatientAssignedBenifits;
+    cbdbProviderAcceptCode = c.ProviderAcceptCode;
+    cbdbInfoRelease = c.InfoRelease;
+    cbdbSignatureSource = c.SignatureSource;
+}
+
+void TfmBaseClaimForm::AddParticipationRow(QWidget *AParent, QFormLayout *AForm, const char *AName)
+{
+    ckbParAgree = new QCheckBox("Participation Aggreement", AParent);
+    ckbParAgree->setObjectName(AName);
+    AForm->addRow(ckbParAgree);
+}
+
+void TfmBaseClaimForm::AddSpecialProgramRow(QWidget *AParent, QFormLayout *AForm, const char *ANone)
+{
+    // The X12 special program codes (CLM12) behind the captions.
+    cbdbSpecialProgramme =
+        FieldCombo(AParent, "cbdbSpecialProgramme", cdsPClaim, "SPECIALPROGRAMCODE", SpecialProgramCodes(ANone));
+    AForm->addRow("Special Program Code", cbdbSpecialProgramme);
+}
+
+void TfmBaseClaimForm::AddDelayReasonRow(QWidget *AParent, QFormLayout *AForm)
+{
+    cbdbDelayReason = FieldCombo(AParent, "cbdbDelayReason", cdsPClaim, "DELAYREASON",
+                                 {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
+                                  {"Authorisation Delays", "3"}, {"Delay In Certifying Provider", "4"},
+                                  {"Delay In Supplying Billing Forms", "5"}, {"Delay In Delivery Custom Appliances", "6"},
+                                  {"Third Party Processing Delay", "7"}, {"Elibility Determination Delay", "8"},
+                                  {"Cliam Rejected/Denied Unrelated to Billing Limitaion", "9"},
+                                  {"Admin. Delay In Prior Approval", "10"}, {"Other", "11"}});
+    AForm->addRow("Deley Reason Code", cbdbDelayReason);
+}
+
+void TfmBaseClaimForm::AddFieldEditRow(QWidget *AParent, QFormLayout *AForm, TDBEdit *&AEdit, const char *ACaption,
+                                       const char *AName, const char *AField)
+{
+    AEdit = new TDBEdit(AParent);
+    AEdit->setObjectName(AName);
+    AEdit->Bind(cdsPClaim, AField);
+    AForm->addRow(ACaption, AEdit);
+}
+
+void TfmBaseClaimForm::AddFormSettingRow(QWidget *AParent, QFormLayout *AForm)
+{
+    cbdbFormSetting = new TDBLookupComboBox(AParent);
+    cbdbFormSetting->setObjectName("cbdbFormSetting");
+    cbdbFormSetting->AddItem("BWCC", 1);
+    cbdbFormSetting->AddItem("Anthem", 2);
+    cbdbFormSetting->Bind(cdsPClaim, "FORMSETTING");
+    AForm->addRow("Form Setting", cbdbFormSetting);
+}
+
+// ---- loading
+
+bool TfmBaseClaimForm::OpenClaimRow(int APClaimPK)
+{
+    TClientDataSet &c = *cdsPClaim;
+    c.Close();
+    c.ParamByName("PK").SetAsInteger(APClaimPK);
+    c.Open();
+    return !c.IsEmpty();
+}
+
+void TfmBaseClaimForm::ShowStoredClaim(bool AWithOrdering)
+{
+    const TClientDataSet &c = *cdsPClaim;
+    const auto text = [&](const char *f) { return c.FieldByName(f).AsString(); };
+    FICD10 = c.FieldByName("ICD10").AsInteger() != 0;
+    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
+    SetRelatedCauses(text("RELATEDCAUSES"));
+    ckbParAgree->setChecked(text("PARTICIPATIONAGREE").trimmed() == "P");
+    if (!c.FieldByName("PANUM").IsNull()) btnebReferral->setText(text("PANUM"));
+    ShowRenderingProvider(text("RENP_NM1"), text("RENP_PRV"), text("RENP_REF"), text("RENP_NPI"));
+    ShowSupervisingProvider(text("SUPP_NM1"), text("SUPP_REF"), text("SUPP_NPI"));
+    ShowReferringProvider(text("REFP_NM1"), text("REFP_PRV"), text("REFP_REF"), text("REFP_NPI"));
+    if (AWithOrdering) ShowOrderingProvider(text("ORDP_NM1"), text("ORDP_PRV"), text("ORDP_REF"), text("ORDP_NPI"));
+    ShowServiceFacility(text("SFL_NM1"), text("SFL_REF"), text("SFL_N3"), text("SFL_N4"), text("SFL_NPI"));
+}
+
+void TfmBaseClaimForm::AppendNewClaim()
+{
+    TClientDataSet &c = *cdsPClaim;
+    const TClientDataSet &inv = *cdsInvoice;
+    c.Append();
+    c.FieldByName("CLAIMDATE").SetAsDateTime(Date());
+    c.FieldByName("CLAIMTYPE").SetAsString("CH");
+    c.FieldByName("TRANSACTIONPK").SetValue(inv.FieldByName("TRANSACTIONPK").Value());
+    c.FieldByName("INSURANCEPLANPK").SetValue(inv.FieldByName("INSURANCEPLANPK").Value());
+    c.FieldByName("PROVIDERSIGNATURE").SetAsString("Y");
+    c.FieldByName("PROVIDERACCEPTCODE").SetAsString("A");
+    c.FieldByName("VOIDED").SetAsString("F");
+    c.FieldByName("THEFT").SetAsString("F");
+    c.FieldByName("BENIFITSASSIGNMENT").SetValue(inv.FieldByName("ASSIGNBENEFITS").Value());
+    c.FieldByName("INFORELEASECODE").SetValue(inv.FieldByName("INFORELEASECODE").Value());
+    c.FieldByName("PATSIGNATURESOURCE").SetValue(inv.FieldByName("SIGNATURESOURCE").Value());
+    c.FieldByName("ICD10").SetAsInteger(FICD10 ? -1 : 0);
+}
+
+void TfmBaseClaimForm::DefaultReferralFromInvoice(bool AExactlyOne)
+{
+    const TField &referral = cdsInvoice->FieldByName("REFERRALPK");
+    if (referral.IsNull()) return;
+    QString number, type;
+    int provider = -1;
+    const int rows = ReadReferral(referral.AsInteger(), number, type, provider);
+    if (AExactlyOne ? rows == 1 : rows > 0) ApplyReferral(number, type, provider, true);
+}
+
+// ---- the line list
+
+int TfmBaseClaimForm::FocusedClaimLine()
+{
+    const int record = gServicePClaim->FocusedRecord();
+    if (record >= 0 && ClaimLines() && record < ClaimLines()->Count()) return record;
+    MessageDlg("You must select a claim line.", mtError, mbOK, this);
+    return -1;
+}
+
+void TfmBaseClaimForm::AddClaimLine(const TServicePClaim &ALine)
+{
+    auto line = std::make_unique<TServicePClaim>(ALine);
+    line->SetPClaimPK(FPClaimPK);
+    ClaimLines()->Add(std::move(line));
+    ClaimLinesSource()->Dirty = true;
+    ClaimLinesSource()->Reload();
+}
+
+void TfmBaseClaimForm::ReplaceClaimLine(const TServicePClaim &ALine, int ARecord)
+{
+    auto line = std::make_unique<TServicePClaim>(ALine);
+    line->SetPClaimPK(FPClaimPK);
+    ClaimLines()->Update(std::move(line), ARecord);
+    ClaimLinesSource()->Dirty = true;
+    ClaimLinesSource()->Reload();
+    gServicePClaim->SetFocusedRecord(ARecord);
+}
+
+// ---- checks and stamps of the save
+
+bool TfmBaseClaimForm::RefuseClaim(const QString &AText)
+{
+    MessageDlg(AText, mtError, mbOK, this);
+    return false;
+}
+
+bool TfmBaseClaimForm::CheckClaimDate()
+{
+    TClientDataSet &c = *cdsPClaim;
+    if (c.FieldByName("CLAIMDATE").IsNull()) return RefuseClaim("You must enter a valid Claim Date.");
+    if (ckbParAgree->isChecked()) c.FieldByName("PARTICIPATIONAGREE").SetAsString("P");
+    else c.FieldByName("PARTICIPATIONAGREE").Clear();
+    return true;
+}
+
+bool TfmBaseClaimForm::CheckClaimTypeAndFrequency()
+{
+    const TClientDataSet &c = *cdsPClaim;
+    if (c.FieldByName("CLAIMTYPE").IsNull()) return RefuseClaim("You must select a Claim Type.");
+    if (ChosenValue(cbClaimFrequency) == "7" && c.FieldByName("PayerControlNumber").AsString().trimmed().isEmpty())
+        return RefuseClaim("You must enter a Payer Control Number on a replacement claim. This can be found in the "
+                           "electronic claim reports.");
+    return true;
+}
+
+bool TfmBaseClaimForm::StoreRelatedCauses()
+{
+    if (!ValidateRelatedCauses()) return false;
+    const QString causes = GetRelatedCauses();
+    TField &f = cdsPClaim->FieldByName("RELATEDCAUSES");
+    if (causes.isEmpty()) f.Clear();
+    else f.SetAsString(causes);
+    return true;
+}
+
+void TfmBaseClaimForm::DrawClaimKey()
+{
+    TClientDataSet &c = *cdsPClaim;
+    if (c.FieldByName("PCLAIMPK").IsNull()) {
+        const int key = TNextPK::GetNextPClaimPK();
+        c.FieldByName("PCLAIMPK").SetAsInteger(key);
+        c.FieldByName("CLAIMID").SetAsInteger(key);
+    }
+    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
+    for (const char *f : {"REMITTED", "WRITEOFF"})
+        if (c.FieldByName(f).IsNull()) c.FieldByName(f).SetAsCurrency(Currency());
+}
+
+void TfmBaseClaimForm::StampClaimLines(const QString &APlaceOfService)
+{
+    for (int i = 0; i < ClaimLines()->Count(); ++i) {
+        ClaimLines()->GetServicePClaim(i)->SetPClaimPK(FPClaimPK);
+        ClaimLines()->GetServicePClaim(i)->SetPOS(APlaceOfService);
+    }
 }
 
 void TfmBaseClaimForm::BuildMainTab()

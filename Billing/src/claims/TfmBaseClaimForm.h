@@ -32,6 +32,7 @@ class TClientDataSet;
 class TDBDateEdit;
 class TDBEdit;
 class TDBGrid;
+class TDBCheckBox;
 class TDBLookupComboBox;
 class TFormKeys;
 
@@ -173,6 +174,12 @@ public:
         *btnSelectorderingPhysician, *btnSelectServiceFacility;
     QPushButton *btnOK, *btnCancel;
     TFormKeys *FKeys;
+    // The claim row's options both windows offer, each placed by the window (the Add…Row routines below).
+    TDBCheckBox *ckbdbProviderSignature = nullptr, *ckbdbPatientAssignedBenifits = nullptr;
+    TDBLookupComboBox *cbdbProviderAcceptCode = nullptr, *cbdbInfoRelease = nullptr, *cbdbSignatureSource = nullptr,
+                      *cbdbSpecialProgramme = nullptr, *cbdbDelayReason = nullptr, *cbdbFormSetting = nullptr;
+    TDBEdit *ebdbAssignedClaimNo = nullptr, *ebdbPayerControlNumber = nullptr;
+    QCheckBox *ckbParAgree = nullptr;
 
 protected:
     // Closing without OK asks "Discard changes to record?" when the claim row or its lines changed.
@@ -201,6 +208,46 @@ protected:
     int ReadReferral(int AReferralPK, QString &ANumber, QString &AType, int &AProviderPK);
     // The main connection (raises when the program is not connected).
     TSQLConnection &Connection() const;
+
+    // ---- rows of the claim options, added to the window's form
+    void AddAuthorisationRows(QWidget *AParent, QFormLayout *AForm);
+    void AddParticipationRow(QWidget *AParent, QFormLayout *AForm, const char *AName);
+    void AddSpecialProgramRow(QWidget *AParent, QFormLayout *AForm, const char *ANone);
+    void AddDelayReasonRow(QWidget *AParent, QFormLayout *AForm);
+    void AddFieldEditRow(QWidget *AParent, QFormLayout *AForm, TDBEdit *&AEdit, const char *ACaption,
+                         const char *AName, const char *AField);
+    void AddFormSettingRow(QWidget *AParent, QFormLayout *AForm);
+
+    // ---- loading
+    // Opens the claim row of the key; true when it is stored (else the window makes a new claim).
+    bool OpenClaimRow(int APClaimPK);
+    // What both windows show of a stored claim: its key and ICD-10 flag, the related causes, the participation,
+    // the referral number and the provider loops (the ordering provider where the window has one).
+    void ShowStoredClaim(bool AWithOrdering);
+    // Appends the new claim row with the values both windows take from the invoice.
+    void AppendNewClaim();
+    // The invoice's referral into the claim; AExactlyOne: only when the key names one row.
+    void DefaultReferralFromInvoice(bool AExactlyOne);
+
+    // ---- the line list
+    // The focused line, or -1 after "You must select a claim line.".
+    int FocusedClaimLine();
+    // A line from its dialog into the list (appended, or in place of the record), shown at once.
+    void AddClaimLine(const TServicePClaim &ALine);
+    void ReplaceClaimLine(const TServicePClaim &ALine, int ARecord);
+
+    // ---- checks and stamps of the save, each window calling them in its order
+    bool RefuseClaim(const QString &AText);
+    // The claim date is required; the participation box goes into PARTICIPATIONAGREE.
+    bool CheckClaimDate();
+    // A claim type is required; a replacement claim (frequency 7) needs the payer's control number.
+    bool CheckClaimTypeAndFrequency();
+    // The related causes checked and written (NULL when none).
+    bool StoreRelatedCauses();
+    // A new claim draws its key (also its claim id); money left unset is zero.
+    void DrawClaimKey();
+    // Every line carries the claim's key and place of service.
+    void StampClaimLines(const QString &APlaceOfService);
 
     int FPClaimPK;
     QString FInvoiceNo;

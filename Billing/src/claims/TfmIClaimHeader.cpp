@@ -1,6 +1,7 @@
 #include "TfmIClaimHeader.h"
 #include "DateText.h"
 
+#include "BusyCursor.h"
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
 #include "DatasetRoutines.h"
@@ -391,42 +392,21 @@ void TfmIClaimHeader::BuildControls()
     auto *gbAuth = new QGroupBox("Patient/Provider Authorisations", column);
     gbAuth->setObjectName("gbAuthorisations");
     auto *auth = new QFormLayout(gbAuth);
-    const TClaimAuthorisationControls authorisation = AddAuthorisationControls(gbAuth, auth, c);
-    ckbdbProviderSignature = authorisation.ProviderSignature;
-    ckbdbPatientAssignedBenifits = authorisation.PatientAssignedBenifits;
-    cbdbProviderAcceptCode = authorisation.ProviderAcceptCode;
-    cbdbInfoRelease = authorisation.InfoRelease;
-    cbdbSignatureSource = authorisation.SignatureSource;
+    AddAuthorisationRows(gbAuth, auth);
     col->addWidget(gbAuth);
 
     auto *gbAdditional = new QGroupBox("Additional", column);
     gbAdditional->setObjectName("gbAdditional");
     auto *add = new QFormLayout(gbAdditional);
-    ckbParAgree = new QCheckBox("Participation Aggreement", gbAdditional);
-    ckbParAgree->setObjectName("ckbParAgree");
-    add->addRow(ckbParAgree);
-    // The code behind the caption is stored, as on the professional claim; the blank first item stores nothing.
-    cbdbSpecialProgramme =
-        FieldCombo(gbAdditional, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE", SpecialProgramCodes(""));
-    add->addRow("Special Program Code", cbdbSpecialProgramme);
-    cbdbDelayReason = FieldCombo(gbAdditional, "cbdbDelayReason", c, "DELAYREASON",
-                                 {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
-                                  {"Authorisation Delays", "3"}, {"Delay In Certifying Provider", "4"},
-                                  {"Delay In Supplying Billing Forms", "5"}, {"Delay In Delivery Custom Appliances", "6"},
-                                  {"Third Party Processing Delay", "7"}, {"Elibility Determination Delay", "8"},
-                                  {"Cliam Rejected/Denied Unrelated to Billing Limitaion", "9"},
-                                  {"Admin. Delay In Prior Approval", "10"}, {"Other", "11"}});
-    add->addRow("Deley Reason Code", cbdbDelayReason);
-    ebdbAssignedClaimNo = edit(gbAdditional, "ebdbAssignedClaimNo", "ASSIGNEDCLAIMNO");
-    add->addRow("Assigned Claim No (BWC)", ebdbAssignedClaimNo);
-    ebdbPayerControlNumber = edit(gbAdditional, "ebdbPayerControlNumber", "PayerControlNumber");
-    add->addRow("PayerControl Number", ebdbPayerControlNumber);
-    cbdbFormSetting = new TDBLookupComboBox(gbAdditional);
-    cbdbFormSetting->setObjectName("cbdbFormSetting");
-    cbdbFormSetting->AddItem("BWCC", 1);
-    cbdbFormSetting->AddItem("Anthem", 2);
-    cbdbFormSetting->Bind(c, "FORMSETTING");
-    add->addRow("Form Setting", cbdbFormSetting);
+    AddParticipationRow(gbAdditional, add, "ckbParAgree");
+    // The blank first item stores nothing.
+    AddSpecialProgramRow(gbAdditional, add, "");
+    AddDelayReasonRow(gbAdditional, add);
+    AddFieldEditRow(gbAdditional, add, ebdbAssignedClaimNo, "Assigned Claim No (BWC)", "ebdbAssignedClaimNo",
+                    "ASSIGNEDCLAIMNO");
+    AddFieldEditRow(gbAdditional, add, ebdbPayerControlNumber, "PayerControl Number", "ebdbPayerControlNumber",
+                    "PayerControlNumber");
+    AddFormSettingRow(gbAdditional, add);
     ckbdbPrintPOA = FieldCheck(gbAdditional, "Print Present On Admission Indicators", "ckbdbPrintPOA", c, "PRINTPOA",
                                "T", "F");
     add->addRow(ckbdbPrintPOA);
@@ -518,11 +498,7 @@ void TfmIClaimHeader::BuildCodesTab()
 
 void TfmIClaimHeader::LoadClaim(int APClaimPK)
 {
-    TClientDataSet &c = *cdsPClaim;
-    c.Close();
-    c.ParamByName("PK").SetAsInteger(APClaimPK);
-    c.Open();
-    if (!c.IsEmpty()) StoredClaim();
+    if (OpenClaimRow(APClaimPK)) StoredClaim();
     else NewClaim();
 }
 
@@ -533,17 +509,9 @@ void TfmIClaimHeader::StoredClaim()
     // Fixed-width columns come back padded.
     const auto parse = [&](TX12DataSegment &segment, const char *f) { segment.SetDataSegment(text(f).trimmed()); };
     FEditing = true;
-    FICD10 = c.FieldByName("ICD10").AsInteger() != 0;
+    ShowStoredClaim(false);
     ckbICD10->setChecked(FICD10);
-    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
     ShowServiceLocation(text("SERVICELOCATION"));
-    SetRelatedCauses(text("RELATEDCAUSES"));
-    ckbParAgree->setChecked(text("PARTICIPATIONAGREE").trimmed() == "P");
-    if (!c.FieldByName("PANUM").IsNull()) btnebReferral->setText(text("PANUM"));
-    ShowRenderingProvider(text("RENP_NM1"), text("RENP_PRV"), text("RENP_REF"), text("RENP_NPI"));
-    ShowSupervisingProvider(text("SUPP_NM1"), text("SUPP_REF"), text("SUPP_NPI"));
-    ShowReferringProvider(text("REFP_NM1"), text("REFP_PRV"), text("REFP_REF"), text("REFP_NPI"));
-    ShowServiceFacility(text("SFL_NM1"), text("SFL_REF"), text("SFL_N3"), text("SFL_N4"), text("SFL_NPI"));
     ckbClaimNote->setChecked(!c.FieldByName("CLAIMNOTE").IsNull());
     ckbPaperwork->setChecked(!c.FieldByName("REPORTTYPE").IsNull());
     // The indicators first: the diagnoses' load halves read them.
@@ -578,23 +546,12 @@ void TfmIClaimHeader::NewClaim()
     TClientDataSet &c = *cdsPClaim;
     const TClientDataSet &inv = *cdsInvoice;
     const auto field = [&](const char *f) -> const TField & { return inv.FieldByName(f); };
-    c.Append();
+    AppendNewClaim();
     FEditing = false;
-    c.FieldByName("CLAIMDATE").SetAsDateTime(Date());
-    c.FieldByName("CLAIMTYPE").SetAsString("CH");
     c.FieldByName("PRINTPOA").SetAsString("F");
     c.FieldByName("X12TYPE").SetAsInteger(1);
     // Off: the principal procedure's extra line has no revenue code, and a claim with it is refused.
     c.FieldByName("OutpatientProcedureAsLineItem").SetAsInteger(0);
-    c.FieldByName("PROVIDERSIGNATURE").SetAsString("Y");
-    c.FieldByName("PROVIDERACCEPTCODE").SetAsString("A");
-    c.FieldByName("VOIDED").SetAsString("F");
-    c.FieldByName("THEFT").SetAsString("F");
-    c.FieldByName("TRANSACTIONPK").SetValue(field("TRANSACTIONPK").Value());
-    c.FieldByName("INSURANCEPLANPK").SetValue(field("INSURANCEPLANPK").Value());
-    c.FieldByName("BENIFITSASSIGNMENT").SetValue(field("ASSIGNBENEFITS").Value());
-    c.FieldByName("INFORELEASECODE").SetValue(field("INFORELEASECODE").Value());
-    c.FieldByName("PATSIGNATURESOURCE").SetValue(field("SIGNATURESOURCE").Value());
     c.FieldByName("ADMITDATE").SetValue(field("ADMITDATE").Value());
     c.FieldByName("DISCHARGEDATE").SetValue(field("DISCHARGEDATE").Value());
     // An admission without a discharge date leaves the statement period open (NULL), not at 30/12/1899.
@@ -603,7 +560,6 @@ void TfmIClaimHeader::NewClaim()
     if (!field("DISCHARGEDATE").IsNull())
         c.FieldByName("STATEMENTTO").SetAsDateTime(DateOf(field("DISCHARGEDATE").AsDateTime()));
     c.FieldByName("SHOWTOTAL").SetAsString(ReadSetting("IClaimHeader", "ShowTotal") == "F" ? "F" : "T");
-    c.FieldByName("ICD10").SetAsInteger(FICD10 ? -1 : 0);
     ckbICD10->setChecked(FICD10);
 
     const int admission = field("ADMISSIONPK").AsInteger();
@@ -618,10 +574,7 @@ void TfmIClaimHeader::NewClaim()
     DefaultAdditionalDiagnosesFromAdmission(admission);
     ShowAdditionalDiagnoses();
 
-    QString number, type;
-    int provider = -1;
-    if (!field("REFERRALPK").IsNull() && GetReferral(field("REFERRALPK").AsInteger(), number, type, provider))
-        ApplyReferral(number, type, provider, true);
+    DefaultReferralFromInvoice(false);
     DefaultProvidersFromInvoice("PROVIDERPK");
     OpenServiceEvents(field("INVOICENO").AsString());
     LoadClaimLines(-1);
@@ -630,16 +583,10 @@ void TfmIClaimHeader::NewClaim()
 
 void TfmIClaimHeader::LoadClaimLines(int APClaimPK)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
-        gServicePClaim->setColumnHidden(0, true);
-        gServicePClaim->setColumnHidden(7, true);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const TBusyCursor busy;
+    SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
+    gServicePClaim->setColumnHidden(0, true);
+    gServicePClaim->setColumnHidden(7, true);
 }
 
 // ---- defaults of a new claim
@@ -1141,36 +1088,20 @@ void TfmIClaimHeader::ppmiNewClaimLineClick()
     const TField &admitted = cdsInvoice->FieldByName("ADMITDATE");
     {
         TfmHospitalClaimLine dlg(nullptr, nullptr, admitted.IsNull() ? UnsetDate : admitted.AsDateTime());
-        if (ShowModal(dlg) == mrOk) {
-            auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
-            line->SetPClaimPK(FPClaimPK);
-            ClaimLines()->Add(std::move(line));
-            ClaimLinesSource()->Dirty = true;
-            ClaimLinesSource()->Reload();
-        }
+        if (ShowModal(dlg) == mrOk) AddClaimLine(*dlg.ClaimLine());
     }
     ClaimAmountFromLines();
 }
 
 void TfmIClaimHeader::ppmiEditClaimLineClick()
 {
-    const int record = gServicePClaim->FocusedRecord();
-    if (record < 0 || record >= ClaimLines()->Count()) {
-        MessageDlg("You must select a claim line.", mtError, mbOK, this);
-        return;
-    }
+    const int record = FocusedClaimLine();
+    if (record < 0) return;
     const TField &admitted = cdsInvoice->FieldByName("ADMITDATE");
     {
         TfmHospitalClaimLine dlg(nullptr, ClaimLines()->GetServicePClaim(record),
                                  admitted.IsNull() ? UnsetDate : admitted.AsDateTime());
-        if (ShowModal(dlg) == mrOk) {
-            auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
-            line->SetPClaimPK(FPClaimPK);
-            ClaimLines()->Update(std::move(line), record);
-            ClaimLinesSource()->Dirty = true;
-            ClaimLinesSource()->Reload();
-            gServicePClaim->SetFocusedRecord(record);
-        }
+        if (ShowModal(dlg) == mrOk) ReplaceClaimLine(*dlg.ClaimLine(), record);
     }
     ClaimAmountFromLines();
 }
@@ -1336,10 +1267,7 @@ void TfmIClaimHeader::btnNewDiagClick()
 bool TfmIClaimHeader::ValidateClaim()
 {
     TClientDataSet &c = *cdsPClaim;
-    const auto refuse = [this](const QString &text) {
-        MessageDlg(text, mtError, mbOK, this);
-        return false;
-    };
+    const auto refuse = [this](const QString &text) { return RefuseClaim(text); };
     const auto differs = [](Currency a, Currency b) { return std::llabs((a - b).Raw()) > 90; };
     EditRow();
     const TClientDataSet &inv = *cdsInvoice;
@@ -1354,22 +1282,14 @@ bool TfmIClaimHeader::ValidateClaim()
                       mtConfirmation, mbYes | mbNo, this)
                != mrYes)
         return false;
-    if (c.FieldByName("CLAIMDATE").IsNull()) return refuse("You must enter a valid Claim Date.");
-    if (ckbParAgree->isChecked()) c.FieldByName("PARTICIPATIONAGREE").SetAsString("P");
-    else c.FieldByName("PARTICIPATIONAGREE").Clear();
+    if (!CheckClaimDate()) return false;
     if (cbServiceLocation->currentIndex() < 0) return refuse("You must select a Facility Type.");
     if (cbBillClassification->currentIndex() < 0) return refuse("You must select a Bill Classification.");
     if (cbBillClassification->currentIndex() == 2 && rbAdmDiag->isChecked())
         return refuse("Outpatient claims cannot have an Admitting Diagnosis. You must select a Visit Reason.");
-    if (c.FieldByName("CLAIMTYPE").IsNull()) return refuse("You must select a Claim Type.");
-    if (ChosenValue(cbClaimFrequency) == "7" && c.FieldByName("PayerControlNumber").AsString().trimmed().isEmpty())
-        return refuse("You must enter a Payer Control Number on a replacement claim. This can be found in the "
-                      "electronic claim reports.");
+    if (!CheckClaimTypeAndFrequency()) return false;
     c.FieldByName("SERVICELOCATION").SetAsString(GetServiceLocation());
-    if (!ValidateRelatedCauses()) return false;
-    const QString causes = GetRelatedCauses();
-    if (causes.isEmpty()) c.FieldByName("RELATEDCAUSES").Clear();
-    else c.FieldByName("RELATEDCAUSES").SetAsString(causes);
+    if (!StoreRelatedCauses()) return false;
     StoreDiagnoses();
     if (!FDiagnosis->ContainsData()) return refuse("You must enter a Principal and Admitting Diagnosis.");
     c.FieldByName("DIAGCODES").SetAsString(FDiagnosis->DataSegment());
@@ -1402,14 +1322,7 @@ bool TfmIClaimHeader::ValidateClaim()
     WriteSegmentColumn("OCCURRENCESPAN", *FOccurrenceSpans);
     StoreClaimCodes();
     WriteSegmentColumn("CLAIMCODES", *FClaimCodes);
-    if (c.FieldByName("PCLAIMPK").IsNull()) {
-        const int key = TNextPK::GetNextPClaimPK();
-        c.FieldByName("PCLAIMPK").SetAsInteger(key);
-        c.FieldByName("CLAIMID").SetAsInteger(key);
-    }
-    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
-    for (const char *f : {"REMITTED", "WRITEOFF"})
-        if (c.FieldByName(f).IsNull()) c.FieldByName(f).SetAsCurrency(Currency());
+    DrawClaimKey();
     const Currency linesTotal = GetClaimLinesTotal();
     if (differs(linesTotal, claimAmount)
         && MessageDlg("The claim total is $" + FormatCurr("#0.00", claimAmount) + ". The claim lines are $"
@@ -1417,11 +1330,7 @@ bool TfmIClaimHeader::ValidateClaim()
                       mtConfirmation, mbYes | mbNo, this)
                != mrYes)
         return false;
-    const QString placeOfService = ChosenValue(cbServiceLocation);
-    for (int i = 0; i < ClaimLines()->Count(); ++i) {
-        ClaimLines()->GetServicePClaim(i)->SetPClaimPK(FPClaimPK);
-        ClaimLines()->GetServicePClaim(i)->SetPOS(placeOfService);
-    }
+    StampClaimLines(ChosenValue(cbServiceLocation));
     if (SaveClaimAndLines()) done(mrOk);
     return false;
 }

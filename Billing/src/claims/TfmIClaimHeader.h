@@ -117,14 +117,11 @@ public:
     TClientDataSet *cdsAddlProc;
     TClientDataSet *cdsSecondaryDiagCodes;
     QComboBox *cbBillClassification, *cbAdmitType, *cbAdmitSource, *cbPatientStatus, *cbPOA;
-    QCheckBox *ckbICD10, *ckbParAgree;
+    QCheckBox *ckbICD10;
     TDBDateEdit *dtdbStatementFrom, *dtdbStatementTo;
-    TDBEdit *ebdbCoveredDays, *ebdbCoinsuredDays, *ebdbLifetimeReserve, *ebdbNonCoveredDays, *ebdbAssignedClaimNo,
-        *ebdbPayerControlNumber;
-    TDBLookupComboBox *cbdbFormSetting, *cbdbProviderAcceptCode, *cbdbInfoRelease, *cbdbSignatureSource,
-        *cbdbSpecialProgramme, *cbdbDelayReason;
+    TDBEdit *ebdbCoveredDays, *ebdbCoinsuredDays, *ebdbLifetimeReserve, *ebdbNonCoveredDays;
     TDBCheckBox *ckbdbPrintPOA, *ckbdbExportPrimaryDiagWithAdditional, *ckbdbShowTotal,
-        *ckbdbOutpatientProcedureAsLineItem, *ckbdbExportHCPCS, *ckbdbProviderSignature, *ckbdbPatientAssignedBenifits;
+        *ckbdbOutpatientProcedureAsLineItem, *ckbdbExportHCPCS;
     QLineEdit *btnebPrincipalDiag, *btnebAdmitDiag, *btnebECode, *btnebPrincipalProc;
     QRadioButton *rbAdmDiag, *rbVisitReason;
     QLabel *lbProcType;

@@ -1,6 +1,7 @@
 #include "TfmPClaimHeader.h"
 #include "RegistrationServices.h"
 
+#include "BusyCursor.h"
 #include "ClaimFormControls.h"
 #include "ClientDataSet.h"
 #include "DatasetRoutines.h"
@@ -167,27 +168,10 @@ void TfmPClaimHeader::BuildHeaderControls()
     auto *codes = new QGroupBox("Claim Codes", tsMain);
     auto *form = new QFormLayout(codes);
     TClientDataSet *c = cdsPClaim;
-    const TClaimAuthorisationControls authorisation = AddAuthorisationControls(codes, form, c);
-    ckbdbProviderSignature = authorisation.ProviderSignature;
-    ckbdbPatientAssignedBenifits = authorisation.PatientAssignedBenifits;
-    cbdbProviderAcceptCode = authorisation.ProviderAcceptCode;
-    cbdbInfoRelease = authorisation.InfoRelease;
-    cbdbSignatureSource = authorisation.SignatureSource;
-    ckbParAggree = new QCheckBox("Participation Aggreement", codes);
-    ckbParAggree->setObjectName("ckbParAggree");
-    form->addRow(ckbParAggree);
-    // The X12 special program codes (CLM12) behind the captions.
-    cbdbSpecialProgramme =
-        FieldCombo(codes, "cbdbSpecialProgramme", c, "SPECIALPROGRAMCODE", SpecialProgramCodes("None"));
-    form->addRow("Special Program Code", cbdbSpecialProgramme);
-    cbdbDelayReason = FieldCombo(codes, "cbdbDelayReason", c, "DELAYREASON",
-                                 {{"Unavailable Prof Of Eligibility", "1"}, {"Litigation", "2"},
-                                  {"Authorisation Delays", "3"}, {"Delay In Certifying Provider", "4"},
-                                  {"Delay In Supplying Billing Forms", "5"}, {"Delay In Delivery Custom Appliances", "6"},
-                                  {"Third Party Processing Delay", "7"}, {"Elibility Determination Delay", "8"},
-                                  {"Cliam Rejected/Denied Unrelated to Billing Limitaion", "9"},
-                                  {"Admin. Delay In Prior Approval", "10"}, {"Other", "11"}});
-    form->addRow("Deley Reason Code", cbdbDelayReason);
+    AddAuthorisationRows(codes, form);
+    AddParticipationRow(codes, form, "ckbParAggree");
+    AddSpecialProgramRow(codes, form, "None");
+    AddDelayReasonRow(codes, form);
     ebdbHCFAPIN = new TDBEdit(codes);
     ebdbHCFAPIN->setObjectName("ebdbHCFAPIN");
     ebdbHCFAPIN->Bind(c, "HCFAPIN");
@@ -197,18 +181,10 @@ void TfmPClaimHeader::BuildHeaderControls()
     RzDBCheckBox1->SetValues("T", "F");
     RzDBCheckBox1->Bind(c, "HCFASECONDARY");
     form->addRow(RzDBCheckBox1);
-    ebdbAssignedClaimNo = new TDBEdit(codes);
-    ebdbAssignedClaimNo->setObjectName("ebdbAssignedClaimNo");
-    ebdbAssignedClaimNo->Bind(c, "ASSIGNEDCLAIMNO");
-    form->addRow("Assigned Claim No (BWC)", ebdbAssignedClaimNo);
+    AddFieldEditRow(codes, form, ebdbAssignedClaimNo, "Assigned Claim No (BWC)", "ebdbAssignedClaimNo", "ASSIGNEDCLAIMNO");
     cbdbProviderType = FieldCombo(codes, "cbdbProviderType", c, "PROVIDERTYPE", {{"Primary", "Primary"}, {"Assistant", "Assistant"}});
     form->addRow("Provider Type", cbdbProviderType);
-    cbdbFormSetting = new TDBLookupComboBox(codes);
-    cbdbFormSetting->setObjectName("cbdbFormSetting");
-    cbdbFormSetting->AddItem("BWCC", 1);
-    cbdbFormSetting->AddItem("Anthem", 2);
-    cbdbFormSetting->Bind(c, "FORMSETTING");
-    form->addRow("Form Setting", cbdbFormSetting);
+    AddFormSettingRow(codes, form);
     // A paper-form box: its date qualifier and its date.
     const auto paperDate = [&](const char *caption, const char *group, const char *comboName, const char *dateName,
                                const char *field, TDBLookupComboBox *&combo, TDBDateEdit *&date) {
@@ -226,10 +202,8 @@ void TfmPClaimHeader::BuildHeaderControls()
     paperDate("Field 14", "gbField14", "cbdbField14DateType", "dtdbField14", "Field14Date", cbdbField14DateType, dtdbField14);
     paperDate("Field 15 (Other Date)", "gbField15", "rbField15DateType", "dtdbField15", "Field15Date", rbField15DateType,
               dtdbField15);
-    ebdbPayerControlNumber = new TDBEdit(codes);
-    ebdbPayerControlNumber->setObjectName("ebdbPayerControlNumber");
-    ebdbPayerControlNumber->Bind(c, "PayerControlNumber");
-    form->addRow("PayerControl Number", ebdbPayerControlNumber);
+    AddFieldEditRow(codes, form, ebdbPayerControlNumber, "PayerControl Number", "ebdbPayerControlNumber",
+                    "PayerControlNumber");
     MainTop->addWidget(codes);
 
     // Diagnoses and line buttons beside the line grid.
@@ -312,11 +286,7 @@ void TfmPClaimHeader::BuildDatesTab()
 
 void TfmPClaimHeader::LoadClaim(int APClaimPK)
 {
-    TClientDataSet &c = *cdsPClaim;
-    c.Close();
-    c.ParamByName("PK").SetAsInteger(APClaimPK);
-    c.Open();
-    if (!c.IsEmpty()) StoredClaim();
+    if (OpenClaimRow(APClaimPK)) StoredClaim();
     else NewClaim();
     // An ICD-10 claim can go only into a 5010 file: only that guide's codes are offered.
     if (FICD10) {
@@ -329,18 +299,9 @@ void TfmPClaimHeader::StoredClaim()
 {
     TClientDataSet &c = *cdsPClaim;
     const auto text = [&](const char *f) { return c.FieldByName(f).AsString(); };
-    FICD10 = c.FieldByName("ICD10").AsInteger() != 0;
-    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
+    ShowStoredClaim(true);
     LoadClaimLines(FPClaimPK);
     ShowServiceLocation(text("SERVICELOCATION"));
-    SetRelatedCauses(text("RELATEDCAUSES"));
-    ckbParAggree->setChecked(text("PARTICIPATIONAGREE").trimmed() == "P");
-    if (!c.FieldByName("PANUM").IsNull()) btnebReferral->setText(text("PANUM"));
-    ShowRenderingProvider(text("RENP_NM1"), text("RENP_PRV"), text("RENP_REF"), text("RENP_NPI"));
-    ShowSupervisingProvider(text("SUPP_NM1"), text("SUPP_REF"), text("SUPP_NPI"));
-    ShowReferringProvider(text("REFP_NM1"), text("REFP_PRV"), text("REFP_REF"), text("REFP_NPI"));
-    ShowOrderingProvider(text("ORDP_NM1"), text("ORDP_PRV"), text("ORDP_REF"), text("ORDP_NPI"));
-    ShowServiceFacility(text("SFL_NM1"), text("SFL_REF"), text("SFL_N3"), text("SFL_N4"), text("SFL_NPI"));
     FDiagCodes->SetDataSegment(text("DIAGCODES").trimmed());
     ShowDiagnosisCodes();
     c.Edit();
@@ -353,25 +314,14 @@ void TfmPClaimHeader::NewClaim()
     TClientDataSet &c = *cdsPClaim;
     const TClientDataSet &inv = *cdsInvoice;
     const auto field = [&](const char *f) -> const TField & { return inv.FieldByName(f); };
-    c.Append();
-    c.FieldByName("CLAIMDATE").SetAsDateTime(Date());
-    c.FieldByName("CLAIMTYPE").SetAsString("CH");
+    AppendNewClaim();
     c.FieldByName("X12TYPE").SetAsInteger(0);
-    c.FieldByName("TRANSACTIONPK").SetValue(field("TRANSACTIONPK").Value());
-    c.FieldByName("INSURANCEPLANPK").SetValue(field("INSURANCEPLANPK").Value());
     c.FieldByName("CLAIMAMOUNT")
         .SetAsCurrency(field("TOTAL").AsCurrency() + field("DISCOUNTAMOUNT").AsCurrency() + field("TAX").AsCurrency());
     c.FieldByName("REMITTED").SetAsCurrency(Currency());
     c.FieldByName("WRITEOFF").SetAsCurrency(Currency());
     const QString facility = field("FACILITYCODE").AsString().trimmed();
     ChooseValue(cbServiceLocation, facility);
-    c.FieldByName("PROVIDERSIGNATURE").SetAsString("Y");
-    c.FieldByName("PROVIDERACCEPTCODE").SetAsString("A");
-    c.FieldByName("VOIDED").SetAsString("F");
-    c.FieldByName("THEFT").SetAsString("F");
-    c.FieldByName("BENIFITSASSIGNMENT").SetValue(field("ASSIGNBENEFITS").Value());
-    c.FieldByName("INFORELEASECODE").SetValue(field("INFORELEASECODE").Value());
-    c.FieldByName("PATSIGNATURESOURCE").SetValue(field("SIGNATURESOURCE").Value());
     c.FieldByName("HCFASECONDARY").SetAsString("F");
     if (facility == "21" || facility == "51") {
         c.FieldByName("ADMITDATE").SetValue(field("ADMITDATE").Value());
@@ -379,16 +329,12 @@ void TfmPClaimHeader::NewClaim()
     }
     for (const char *f : AdmissionDates) c.FieldByName(f).SetValue(field(f).Value());
     c.FieldByName("PROVIDERTYPE").SetAsString("Primary");
-    c.FieldByName("ICD10").SetAsInteger(FICD10 ? -1 : 0);
 
     SetDiagnoses({field("CODEID").AsString()});
     LoadSecondaryDiagnoses(field("ADMISSIONPK").AsInteger());
     ShowDiagnosisCodes();
 
-    QString number, type;
-    int provider = -1;
-    if (!field("REFERRALPK").IsNull() && LookupReferral(field("REFERRALPK").AsInteger(), number, type, provider))
-        ApplyReferral(number, type, provider, true);
+    DefaultReferralFromInvoice(true);
     DefaultProvidersFromInvoice("SUPERVISINGPROVIDERPK");
     LoadClaimLines(-1);
     BuildClaimLines(FInvoiceNo);
@@ -396,15 +342,9 @@ void TfmPClaimHeader::NewClaim()
 
 void TfmPClaimHeader::LoadClaimLines(int APClaimPK)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
-        gServicePClaim->setColumnHidden(0, true);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const TBusyCursor busy;
+    SetClaimLinesSource(std::make_unique<TGridDataSource>(APClaimPK));
+    gServicePClaim->setColumnHidden(0, true);
 }
 
 void TfmPClaimHeader::BuildClaimLines(const QString &AInvoiceNo)
@@ -564,42 +504,23 @@ void TfmPClaimHeader::ppmiRemoveClick()
         lvDiagnosisCodes->topLevelItem(0)->setIcon(0, style()->standardIcon(QStyle::SP_ArrowRight));
 }
 
-bool TfmPClaimHeader::LookupReferral(int AReferralPK, QString &ANumber, QString &AType, int &AProviderPK)
-{
-    return ReadReferral(AReferralPK, ANumber, AType, AProviderPK) == 1;
-}
-
 // ---- lines
 
 void TfmPClaimHeader::btnNewLineClick()
 {
     StoreDiagnosisCodes();
     TfmProClaimLine dlg(nullptr, nullptr, cdsInvoice->FieldByName("INVOICENO").AsString(), 0, FDiagCodes->DataSegment());
-    if (ShowModal(dlg) != mrOk) return;
-    auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
-    line->SetPClaimPK(FPClaimPK);
-    ClaimLines()->Add(std::move(line));
-    ClaimLinesSource()->Dirty = true;
-    ClaimLinesSource()->Reload();
+    if (ShowModal(dlg) == mrOk) AddClaimLine(*dlg.ClaimLine());
 }
 
 void TfmPClaimHeader::btnEditLineClick()
 {
-    const int record = gServicePClaim->FocusedRecord();
-    if (record < 0 || record >= ClaimLines()->Count()) {
-        MessageDlg("You must select a claim line.", mtError, mbOK, this);
-        return;
-    }
+    const int record = FocusedClaimLine();
+    if (record < 0) return;
     StoreDiagnosisCodes();
     TfmProClaimLine dlg(nullptr, ClaimLines()->GetServicePClaim(record), cdsInvoice->FieldByName("INVOICENO").AsString(),
                         0, FDiagCodes->DataSegment());
-    if (ShowModal(dlg) != mrOk) return;
-    auto line = std::make_unique<TServicePClaim>(*dlg.ClaimLine());
-    line->SetPClaimPK(FPClaimPK);
-    ClaimLines()->Update(std::move(line), record);
-    ClaimLinesSource()->Dirty = true;
-    ClaimLinesSource()->Reload();
-    gServicePClaim->SetFocusedRecord(record);
+    if (ShowModal(dlg) == mrOk) ReplaceClaimLine(*dlg.ClaimLine(), record);
 }
 
 void TfmPClaimHeader::btnDeleteLineClick() { RemoveClaimLine(gServicePClaim->FocusedRecord()); }
@@ -641,43 +562,20 @@ void TfmPClaimHeader::ckbDNClick() { Field17Click(ckbDN, "DN"); }
 bool TfmPClaimHeader::ValidateClaim()
 {
     TClientDataSet &c = *cdsPClaim;
-    const auto refuse = [this](const QString &text) {
-        MessageDlg(text, mtError, mbOK, this);
-        return false;
-    };
-    if (lvDiagnosisCodes->topLevelItemCount() == 0) return refuse("You must enter at Least 1 Diagnosis Code.");
+    if (lvDiagnosisCodes->topLevelItemCount() == 0) return RefuseClaim("You must enter at Least 1 Diagnosis Code.");
     StoreDiagnosisCodes();
     EditRow();
-    if (c.FieldByName("CLAIMDATE").IsNull()) return refuse("You must enter a valid Claim Date.");
-    if (ckbParAggree->isChecked()) c.FieldByName("PARTICIPATIONAGREE").SetAsString("P");
-    else c.FieldByName("PARTICIPATIONAGREE").Clear();
-    if (cbServiceLocation->currentIndex() < 0) return refuse("You must select a Service Facility.");
-    if (c.FieldByName("CLAIMTYPE").IsNull()) return refuse("You must select a Claim Type.");
-    if (ChosenValue(cbClaimFrequency) == "7" && c.FieldByName("PayerControlNumber").AsString().trimmed().isEmpty())
-        return refuse("You must enter a Payer Control Number on a replacement claim. This can be found in the "
-                      "electronic claim reports.");
+    if (!CheckClaimDate()) return false;
+    if (cbServiceLocation->currentIndex() < 0) return RefuseClaim("You must select a Service Facility.");
+    if (!CheckClaimTypeAndFrequency()) return false;
     const TField &admitted = cdsInvoice->FieldByName("ADMITDATE");
     if (admitted.IsNull() || !InsuranceValidOn(admitted.AsDateTime()))
-        return refuse("Selected insurance is not valid on Date of Service.");
+        return RefuseClaim("Selected insurance is not valid on Date of Service.");
     c.FieldByName("SERVICELOCATION").SetAsString(GetServiceLocation());
-    const QString placeOfService = ChosenValue(cbServiceLocation);
-    if (!ValidateRelatedCauses()) return false;
-    const QString causes = GetRelatedCauses();
-    if (causes.isEmpty()) c.FieldByName("RELATEDCAUSES").Clear();
-    else c.FieldByName("RELATEDCAUSES").SetAsString(causes);
+    if (!StoreRelatedCauses()) return false;
     c.FieldByName("DIAGCODES").SetAsString(FDiagCodes->DataSegment());
-    if (c.FieldByName("PCLAIMPK").IsNull()) {
-        const int key = TNextPK::GetNextPClaimPK();
-        c.FieldByName("PCLAIMPK").SetAsInteger(key);
-        c.FieldByName("CLAIMID").SetAsInteger(key);
-    }
-    FPClaimPK = c.FieldByName("PCLAIMPK").AsInteger();
-    for (const char *f : {"REMITTED", "WRITEOFF"})
-        if (c.FieldByName(f).IsNull()) c.FieldByName(f).SetAsCurrency(Currency());
-    for (int i = 0; i < ClaimLines()->Count(); ++i) {
-        ClaimLines()->GetServicePClaim(i)->SetPClaimPK(FPClaimPK);
-        ClaimLines()->GetServicePClaim(i)->SetPOS(placeOfService);
-    }
+    DrawClaimKey();
+    StampClaimLines(ChosenValue(cbServiceLocation));
     return SaveClaimAndLines();
 }
 

@@ -55,7 +55,6 @@ public:
     void ShowDiagnosisCodes();
     void StoreDiagnosisCodes();
     void MoveDiagnosisCode(int AFrom, int ATo);
-    bool LookupReferral(int AReferralPK, QString &ANumber, QString &AType, int &AProviderPK);
     void BuildClaimLines(const QString &AInvoiceNo);
 
     // ---- handlers
@@ -71,11 +70,9 @@ public:
 
     // ---- controls of this window
     QWidget *tsDates;
-    TDBCheckBox *ckbdbProviderSignature, *ckbdbPatientAssignedBenifits, *RzDBCheckBox1;
-    TDBLookupComboBox *cbdbProviderAcceptCode, *cbdbInfoRelease, *cbdbSignatureSource, *cbdbSpecialProgramme,
-        *cbdbDelayReason, *cbdbProviderType, *cbdbFormSetting, *cbdbField14DateType, *rbField15DateType;
-    QCheckBox *ckbParAggree;
-    TDBEdit *ebdbHCFAPIN, *ebdbAssignedClaimNo, *ebdbPayerControlNumber;
+    TDBCheckBox *RzDBCheckBox1;
+    TDBLookupComboBox *cbdbProviderType, *cbdbField14DateType, *rbField15DateType;
+    TDBEdit *ebdbHCFAPIN;
     TDBDateEdit *dtdbField14, *dtdbField15;
     TDiagnosisListView *lvDiagnosisCodes;
     QMenu *ppmDiagnosis;

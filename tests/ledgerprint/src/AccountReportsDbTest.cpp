@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "ReportLayout.h"
 #include "TfmAccountsReceivable.h"
+#include "TemplateReports.h"
 #include "TfmInvoiceReceipt.h"
 
 #include <QComboBox>
@@ -115,6 +116,6 @@ TEST_F(AccountReportsTest, InvoicesAndReceiptsOneSectionPerTypeAndTheListWholeAg
     EXPECT_TRUE(texts->contains("($55.00)"));  // the receipts' section total
     EXPECT_TRUE(texts->contains("($5.00)"));   // type 7: a section of its own
     EXPECT_EQ(texts->count("Total"), 4);       // the caption and three sections
-    EXPECT_EQ(TransactionTypeText(5), "Write Off");
-    EXPECT_EQ(TransactionTypeText(7), "");
+    EXPECT_EQ(TransactionTypeLabel(5), "Write Off");
+    EXPECT_EQ(TransactionTypeLabel(7), "");
 }
