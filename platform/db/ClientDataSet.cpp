@@ -1331,7 +1331,8 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         QString sql = cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(FUpdateTable)
                                      : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(FUpdateTable, cols.join(", "), vals.join(", "));
         if (!returning.isEmpty()) sql += " RETURNING " + returning;
-        QSqlQuery q = dbinternal::Run(*FConnection, sql, params);
+        dbinternal::TCachedRun run(*FConnection, sql, params);
+        QSqlQuery &q = run.Query();
         if (returnField >= 0 && q.next()) {
             row.Values[returnField] = ToStorage(FFields[returnField]->DataType(), q.value(0));
             row.GeneratedKeys.push_back(returnField);
@@ -1360,7 +1361,7 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         if (sets.isEmpty()) return;
         const QString sql = QString("UPDATE %1 SET %2 WHERE %3")
                                 .arg(FUpdateTable, sets.join(", "), (QStringList(key) + unchanged).join(" AND "));
-        if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) {
+        if (dbinternal::TCachedRun(*FConnection, sql, params).Query().numRowsAffected() != 1) {
             TParams keyOnly;
             for (int i = 0; i < keyParams; ++i) keyOnly.Add(params[i].Name(), params[i].DataType()).SetValue(params[i].Value());
             throw RecordChangedError(*FConnection, table, key, keyOnly);
@@ -1368,7 +1369,7 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         return;
     }
     const QString sql = QString("DELETE FROM %1 WHERE %2").arg(FUpdateTable, where());
-    if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) throw ERecordChanged();
+    if (dbinternal::TCachedRun(*FConnection, sql, params).Query().numRowsAffected() != 1) throw ERecordChanged();
 }
 
 bool TClientDataSet::StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys)
