@@ -636,14 +636,17 @@ bool TClientDataSet::SortByText()
         }
         keyed.push_back(k);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [this](const TKeyed &a, const TKeyed &b) {
+    const auto before = [this](const TKeyed &a, const TKeyed &b) {
         for (size_t i = 0; i < FIndex.size(); ++i) {
             const QString *x = a.Texts[i], *y = b.Texts[i];
             const int c = !x || !y ? (x == y ? 0 : (x ? 1 : -1)) : CompareText(*x, *y, true);
             if (c != 0) return (FIndex[i].second ? -c : c) < 0;
         }
         return false;
-    });
+    };
+    // Rows the database gave in the index's order (a search's first page) are looked at once, not sorted.
+    if (std::is_sorted(keyed.begin(), keyed.end(), before)) return true;
+    std::stable_sort(keyed.begin(), keyed.end(), before);
     for (size_t i = 0; i < keyed.size(); ++i) FView[i] = keyed[i].Row;
     return true;
 }

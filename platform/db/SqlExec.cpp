@@ -25,16 +25,17 @@
 #endif
 
 namespace dbinternal {
-namespace {
-
-bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
 struct TParsedSql
 {
     QStringList Segments;   // text around the parameters: Segments.size() == Names.size() + 1
     QStringList Names;      // one per occurrence
 };
+
+namespace {
+
+bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
 TParsedSql Parse(const QString &sql)
 {
@@ -375,7 +376,8 @@ bool ChangesSchema(const QString &sql) { return WordIsOneOf(FirstWord(sql), {u"C
 QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
 {
     if (!connection.Connected()) connection.Open();
-    return RunParsed(connection, sql, Parse(sql), params);
+    const std::shared_ptr<const TParsedSql> parsed = connection.Statements().Parsed(sql);
+    return RunParsed(connection, sql, *parsed, params);
 }
 
 // ---- prepared statements
@@ -392,6 +394,15 @@ struct TStatementCache::TEntry
 };
 
 TStatementCache::TStatementCache() = default;
+
+std::shared_ptr<const TParsedSql> TStatementCache::Parsed(const QString &sql)
+{
+    if (auto known = FParsed.value(sql)) return known;
+    if (FParsed.size() >= 4 * Capacity) FParsed.clear();
+    auto parsed = std::make_shared<const TParsedSql>(Parse(sql));
+    FParsed.insert(sql, parsed);
+    return parsed;
+}
 TStatementCache::~TStatementCache() { Clear(); }
 
 void TStatementCache::Clear()
@@ -415,7 +426,8 @@ TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TPa
         return;
     }
     if (!e) {
-        TParsedSql parsed = Parse(sql);
+        const std::shared_ptr<const TParsedSql> parsedText = cache.Parsed(sql);
+        const TParsedSql &parsed = *parsedText;
         if (!Cacheable(sql, parsed, engine)) {
             FOwn = RunParsed(connection, sql, parsed, params);
             // A prepared statement may name a table or column that is gone now, or read other columns.
@@ -429,7 +441,7 @@ TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TPa
             if (oldest != cache.FEntries.end()) cache.FEntries.erase(oldest);
         }
         e = std::make_shared<TStatementCache::TEntry>();
-        e->Parsed = std::move(parsed);
+        e->Parsed = parsed;
         cache.FEntries.insert(sql, e);
     }
     e->Used = ++cache.FClock;

@@ -38,6 +38,8 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
 // A connection's prepared statements by their text, so a statement run again is bound by position and stepped
 // without being parsed and prepared anew. Bounded; emptied when the connection closes and after a statement that
 // changes the schema.
+struct TParsedSql;
+
 class TStatementCache
 {
 public:
@@ -49,10 +51,13 @@ public:
     TStatementCache &operator=(const TStatementCache &) = delete;
     void Clear();   // before the connection's database is closed: no statement may outlive it
     int Size() const { return int(FEntries.size()); }
+    // A statement's text split at its parameters, worked out once per text.
+    std::shared_ptr<const TParsedSql> Parsed(const QString &sql);
 
 private:
     friend class TCachedRun;
     QHash<QString, std::shared_ptr<TEntry>> FEntries;
+    QHash<QString, std::shared_ptr<const TParsedSql>> FParsed;
     quint64 FClock = 0;
 };
 
