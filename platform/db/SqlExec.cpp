@@ -469,7 +469,21 @@ TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TPa
     for (int i = 0; i < binds.size(); ++i) e->Query.bindValue(i, binds[i]);
     e->Busy = true;
     FEntry = e;
-    if (!e->Query.exec()) fail();
+    if (e->Query.exec()) return;
+    // A table the statement reads was changed since (by another workstation's upgrade, say): the server refuses the
+    // old plan of a statement whose columns changed. Outside a transaction it is prepared again; inside one the
+    // error stands, as the transaction cannot go on.
+    if (engine == TEngine::PostgreSQL && !connection.InTransaction() && !connection.Profile().ReadOnly
+        && e->Query.lastError().nativeErrorCode() == QLatin1String("0A000")) {
+        const TParsedSql parsed = e->Parsed;
+        e->Query = QSqlQuery();
+        e->Prepared = e->Busy = false;
+        if (cache.FEntries.value(sql) == e) cache.FEntries.remove(sql);
+        FEntry.reset();
+        FOwn = RunParsed(connection, sql, parsed, params);
+        return;
+    }
+    fail();
 }
 
 TCachedRun::~TCachedRun()

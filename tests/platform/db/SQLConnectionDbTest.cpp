@@ -421,6 +421,14 @@ TEST_F(TConnectionDbTest, PreparedStatementsKeepTransactionsSchemaChangesAndReco
     EXPECT_EQ(Conn().ExecScalar(read, {{"NUM", 3}}).toString(), "b");
     if (Engine() != TEngine::PostgreSQL) return;
     auto other = Db().Connect();
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toString(), "new");
+    // Another connection changes the table's columns: the statement prepared here reads them.
+    Conn().ExecSQL("ALTER TABLE REMADE ADD COLUMN C INTEGER");
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toString(), "new");
+    Conn().ExecSQL("DROP TABLE REMADE");
+    Conn().ExecSQL("CREATE TABLE REMADE (A INTEGER, B VARCHAR(10))");
+    Conn().ExecSQL("INSERT INTO REMADE (A, B) VALUES (:A, :B)", {{"A", 1}, {"B", "newer"}});
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toInt(), 1);
     EXPECT_EQ(other->ExecScalar(read, {{"NUM", 3}}).toString(), "b");
     Conn().ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", other->ExecScalar("SELECT pg_backend_pid()").toInt()}});
     EXPECT_THROW(other->ExecScalar(read, {{"NUM", 3}}), EConnectionLost);
