@@ -1,10 +1,14 @@
-# velmora_library(NAME <target> [SHARED] SOURCES ... LIBS ...)
-# A folder's library: sources are the folder's .cpp/.h files unless given.
+# velmora_library(NAME <target> [SHARED] SOURCES ... EXCLUDE ... LIBS ...)
+# A folder's library: sources are the folder's .cpp/.h files unless given, less the files named in EXCLUDE (base
+# names without extension: a unit another library of the folder builds).
 function(velmora_library)
-  cmake_parse_arguments(A "SHARED" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "NAME" "SOURCES;EXCLUDE;LIBS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  foreach(unit IN LISTS A_EXCLUDE)
+    list(FILTER A_SOURCES EXCLUDE REGEX "/${unit}\\.(cpp|h)$")
+  endforeach()
   if(NOT A_SOURCES)
     return()   # a folder that has no code yet
   endif()

@@ -1,9 +1,8 @@
 #include "TdmBilling.h"
 
-#include "Dialogs.h"
+#include "StartupDialogs.h"
 #include "TBillingConfig.h"
 #include "TdmMain.h"
-#include "TfmCodesetSelection.h"
 
 TdmBilling::TdmBilling(TdmMain &AMain, QObject *AOwner) : QObject(AOwner), FMain(AMain)
 {
@@ -30,8 +29,7 @@ bool TdmBilling::UseICD10()
     const int setting = config ? config->ICD10Settings() : 0;
     if (setting == 2) return true;
     if (setting != 1) return false;
-    TfmCodesetSelection dialog;
-    return ShowModal(dialog) == mrOk && dialog.ICD10();
+    return AskICD10();
 }
 
 Currency TdmBilling::GetInvoiceTotal(const QString &AInvoiceNo)

@@ -14,10 +14,8 @@
 #include "Procedures.h"
 #include "TDBParamsFactory.h"
 #include "TFileLogger.h"
+#include "StartupDialogs.h"
 #include "TSettings.h"
-#include "TfmDBParams.h"
-#include "TfmLookUpDepartment.h"
-#include "TfmUserLogin.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -249,7 +247,7 @@ void TdmMain::DataModuleCreate(const QStringList &AArguments)
             usedDialog = true;
             // The TLS mode typed holds for this session; the machine settings keep the administrator's.
             QString sslMode = settings.SslMode();
-            if (!ShowDBParamsDialog(user, password, database, host, EmbeddedMainDatabase(settings), &sslMode)) break;
+            if (!AskConnectionParams(user, password, database, host, EmbeddedMainDatabase(settings), &sslMode)) break;
             GetSettings().SetSslMode(sslMode);
         }
     }
@@ -360,19 +358,7 @@ TDateTime TdmMain::LastPeriodStart()
 
 // ---------------------------------------------------------------- sign-in
 
-QString TdmMain::AttemptUserLogIn()
-{
-    const int defaultUser = TfmUserLogin::DefaultUserLogin();
-    if (defaultUser != -1) {
-        const QString name = TfmUserLogin::DefaultUserName();
-        WriteStartupLog(QString("Signed in as the machine's automatic default user (AutoDefaultUser = %1): \"%2\"")
-                            .arg(defaultUser)
-                            .arg(name));
-        return name;
-    }
-    TfmUserLogin dialog(nullptr, true);
-    return ShowModal(dialog) == mrOk ? dialog.UserName() : QString();
-}
+QString TdmMain::AttemptUserLogIn() { return AskSignIn(); }
 
 bool TdmMain::LoadUserSecurity()
 {
@@ -401,7 +387,7 @@ bool TdmMain::ChooseDefaultDepartment()
 {
     const QString stored = ReadSetting("Billing", "DefaultDepartment");
     DefaultDepartment = StrToIntDef(stored, -1);
-    if (DefaultDepartment <= 0 || !DeptExists(DefaultDepartment)) DefaultDepartment = SelectDepartment();
+    if (DefaultDepartment <= 0 || !DeptExists(DefaultDepartment)) DefaultDepartment = AskDepartment();
     if (DefaultDepartment > 0) {
         // Written only when it changed: the store is flushed to disk on every write.
         const QString department = QString::number(DefaultDepartment);

@@ -17,6 +17,9 @@
 #include "TfmPeriod.h"
 #include "TfmBillingNotesReport.h"
 #include "TfmClaimReport.h"
+#include "TfmClaimTypes.h"
+#include "TfmHCFA1500.h"
+#include "TfmHospitalClaim.h"
 #include "TfmInvoiceReceipt.h"
 #include "TfmPatientInvoice.h"
 #include "TfmPatientStatement.h"
@@ -171,6 +174,38 @@ LEDGERPRINT_EXPORT int32_t ShowClaimTransmissionHistory(void *AAppHandle, int32_
         TfmClaimTransmissionReport report(ApplicationHandle(), APClaimPK);
         EndTemplateReport(report, AEditReport);
         return int32_t(0);
+    });
+}
+
+// A claim printed through a stored claim template: the chooser picks (or names a new) template, the claim's form
+// prints it or opens the designer. The window handle is not used. What fails while the chooser is open is only
+// logged; any other error is the caller's.
+LEDGERPRINT_EXPORT int32_t PrintClaim(void *, int32_t AClaimPK, int32_t AClaimType)
+{
+    return RunUnguardedCall([&] {
+        TfmClaimTypes chooser(nullptr, AClaimType, int(dmMain->MySecurity.ManageClaimTemplates));
+        WriteStartupLog("Claim Types Form Created.");
+        try {
+            if (ShowModal(chooser) != mrOk) return int32_t(1);
+        } catch (const std::exception &e) {
+            WriteStartupLog("Exption in Print Claim: " + ErrorMessage(e));
+            return int32_t(1);
+        }
+        const bool createNew = chooser.CreateNew();
+        const int reportPK = createNew ? -1 : chooser.SelectedTemplate();
+        const int copyFrom = chooser.UseSelected() ? chooser.SelectedTemplate() : -1;
+        const int designLevel = int(dmMain->MySecurity.BillingReports);
+        std::unique_ptr<TfmBaseReportForm> form;
+        if (AClaimType == 0) {
+            form = CreateClaimPrintForm<TfmHCFA1500>(reportPK, chooser.ReportName(), AClaimPK, createNew, copyFrom,
+                                                     designLevel);
+            WriteStartupLog("Claim Types Form Created ");
+        } else {
+            form = CreateClaimPrintForm<TfmHospitalClaim>(reportPK, chooser.ReportName(), AClaimPK, createNew,
+                                                          copyFrom, designLevel);
+        }
+        EndTemplateReport(*form, chooser.OpenForEditing() || createNew);
+        return int32_t(1);
     });
 }
 

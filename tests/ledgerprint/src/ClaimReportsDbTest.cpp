@@ -1,14 +1,23 @@
 #include "LedgerprintTestHelpers.h"
 #include "ClientDataSet.h"
+#include "Demo.h"
 #include "ReportLayout.h"
+#include "TdmMain.h"
 #include "TfmClaimReport.h"
+#include "TfmClaimTypes.h"
+#include "TfmNewTemplateName.h"
 #include "TfmUnsentClaims.h"
 
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 extern "C" int32_t RunTransmissionReport(int32_t TransmisisonPK);
 extern "C" int32_t GetUnsentClaims(void *AppHandle, int32_t ClaimType);
+extern "C" int32_t PrintClaim(void *AAppHandle, int32_t AClaimPK, int32_t AClaimType);
 
 class ClaimReportsTest : public TLedgerprintDbTest
 {
@@ -128,4 +137,126 @@ TEST_F(ClaimReportsTest, EmptyUnsentListPrintsItsTitleAndTheExportAnswersTheModa
         return int(mrCancel);
     });
     EXPECT_EQ(GetUnsentClaims(nullptr, 0), mrCancel);
+}
+
+namespace {
+
+// The texts the start-up log gained since the mark ("<date> <time>: <text>" a line).
+QStringList LogLinesSince(qint64 AMark)
+{
+    QFile log(StartupLogFileName());
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    log.seek(AMark);
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts))
+        lines << line.mid(line.indexOf(": ") + 2);
+    return lines;
+}
+
+qint64 LogMark() { return QFileInfo(StartupLogFileName()).size(); }
+
+// The lines the export itself writes (the print form logs its own).
+QStringList ChooserLines(QStringList ALines)
+{
+    ALines.removeIf([](const QString &l) { return !l.startsWith("Claim Types") && !l.startsWith("Exption"); });
+    return ALines;
+}
+
+} // namespace
+
+class PrintClaimTest : public TLedgerprintDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TLedgerprintDbTest::SetUp();
+        LoadDemoData(Conn());
+        Rights().BillingReports = 2;
+        Rights().ManageClaimTemplates = 2;
+    }
+    // A demo claim of the kind with service lines.
+    int DemoClaim(int AX12Type)
+    {
+        return Conn()
+            .ExecScalar("SELECT MIN(PCLAIM.PCLAIMPK) FROM PCLAIM INNER JOIN SERVICEPCLAIM ON SERVICEPCLAIM.PCLAIMPK = "
+                        "PCLAIM.PCLAIMPK WHERE PCLAIM.X12TYPE = :T",
+                        {{"T", AX12Type}})
+            .toInt();
+    }
+};
+
+// The claim print export: the chooser decides; a cancelled or failing chooser prints nothing and is only logged;
+// a stored CMS-1500 template prints the claim; a new UB-04 template opens the designer.
+TEST_F(PrintClaimTest, PrintsThroughTheChosenTemplateAndLogsTheChooser)
+{
+    const int professional = DemoClaim(0), hospital = DemoClaim(1);
+    ASSERT_GT(professional, 0);
+    ASSERT_GT(hospital, 0);
+    const int stored = Conn()
+                           .ExecScalar("SELECT MIN(RPTITEMPK) FROM RPT_ITEM INNER JOIN RPT_FOLDER ON "
+                                       "RPT_FOLDER.FOLDERPK = RPT_ITEM.FOLDERPK WHERE RPT_FOLDER.FOLDERTYPE = 'PCLAIM'")
+                           .toInt();
+    ASSERT_GT(stored, 0);
+    const QString patient = Conn()
+                                .ExecScalar("SELECT PATIENT.LNAME FROM PCLAIM INNER JOIN TX ON TX.TRANSACTIONPK = "
+                                            "PCLAIM.TRANSACTIONPK INNER JOIN PATIENT ON PATIENT.PATIENTPK = "
+                                            "TX.PATIENTPK WHERE PCLAIM.PCLAIMPK = :K",
+                                            {{"K", professional}})
+                                .toString();
+
+    // Cancelled: the first line only.
+    qint64 mark = LogMark();
+    QStringList opened;
+    testsupport::OnModal([&](QDialog &d) {
+        opened << d.metaObject()->className();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(PrintClaim(nullptr, professional, 0), 1);
+    EXPECT_EQ(opened, QStringList{"TfmClaimTypes"});
+    EXPECT_EQ(ChooserLines(LogLinesSince(mark)), QStringList{"Claim Types Form Created."});
+
+    // The chooser fails: logged, not shown, nothing printed.
+    mark = LogMark();
+    testsupport::OnModal([](QDialog &) -> int { throw std::runtime_error("no folder"); });
+    EXPECT_EQ(PrintClaim(nullptr, professional, 0), 1);
+    EXPECT_EQ(ChooserLines(LogLinesSince(mark)),
+              (QStringList{"Claim Types Form Created.", "Exption in Print Claim: no folder"}));
+    EXPECT_TRUE(testsupport::ShownTexts().isEmpty());
+
+    // The stored CMS-1500 template prints the claim.
+    mark = LogMark();
+    testsupport::OnModal([&](QDialog &d) {
+        auto &chooser = dynamic_cast<TfmClaimTypes &>(d);
+        EXPECT_TRUE(chooser.cdsTemplates->Locate("RPTITEMPK", TValue(stored)));
+        chooser.btnOKClick();
+        return chooser.result();
+    });
+    const auto texts = CapturePreview();
+    EXPECT_EQ(PrintClaim(nullptr, professional, 0), 1);
+    EXPECT_TRUE(texts->join("|").contains(patient, Qt::CaseInsensitive)) << texts->join("|").toStdString();
+    EXPECT_EQ(ChooserLines(LogLinesSince(mark)), (QStringList{"Claim Types Form Created.", "Claim Types Form Created "}));
+
+    // A new UB-04 template: named in the chooser, then designed; only the CMS-1500 form logs its creation.
+    mark = LogMark();
+    QString designer;
+    testsupport::OnModal([&](QDialog &d) {
+        auto &chooser = dynamic_cast<TfmClaimTypes &>(d);
+        chooser.ckbCreateNew->setChecked(true);
+        chooser.ckbCreateNewClick();
+        chooser.btnOKClick();
+        return chooser.result();
+    });
+    testsupport::OnModal([](QDialog &d) {
+        auto &ask = dynamic_cast<TfmNewTemplateName &>(d);
+        ask.ebName->setText("New UB");
+        ask.btnOKClick();
+        return ask.result();
+    });
+    testsupport::OnModal([&](QDialog &d) {
+        designer = d.windowTitle();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(PrintClaim(nullptr, hospital, 1), 1);
+    EXPECT_EQ(designer, "Report Editor");
+    EXPECT_EQ(ChooserLines(LogLinesSince(mark)), QStringList{"Claim Types Form Created."});
 }

@@ -16,7 +16,7 @@ TEST(LibraryExports, BillingProgramLoadsTheLibraryBesideIt)
     TProbe reports(TBillingReports::LibraryPath(QCoreApplication::applicationDirPath()));
     ASSERT_TRUE(reports.LibraryLoaded()) << reports.ErrorMessage().toStdString();
     for (const char *name : {"DBConnect", "DBDisconnect", "GetUnsentClaims", "RunTransmissionReport",
-                             "RunSelectedReport", "PrintHCFA1500", "PrintUB92"})
+                             "RunSelectedReport", "PrintHCFA1500", "PrintUB92", "PrintClaim"})
         EXPECT_TRUE(reports.Has(name)) << name;
     // Names the program's binding keeps but the library never had.
     EXPECT_EQ(reports.PrintClaimsReport(nullptr, 1, false), 0);
