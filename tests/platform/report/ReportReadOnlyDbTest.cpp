@@ -195,13 +195,15 @@ TEST_F(ReportReadOnly, AQueryOrAScriptThatRunsTooLongOrGrowsTooBigIsStoppedWithI
     TReport after = Report("SELECT LNAME FROM PATIENT ORDER BY LNAME");
     EXPECT_EQ(after.Generate()->Pages[0].Texts(), QStringList({"Doe", "Roe"}));
 
-    const struct { const char *script, *why; } scripts[] = {
-        {"while (true) {}", "its scripts ran longer than 1 s, the limit this machine sets."},
-        {"for (;;) { try { while (true) {} } catch (e) {} }", "its scripts ran longer than 1 s, the limit this machine sets."},
-        {"var a = []; while (true) a.push(new Array(100000).join('x') + a.length);", "it took more than 64 MB of memory."},
+    // The growing script gets all the time it wants, so that on a busy machine its memory is what stops it.
+    const struct { const char *script, *why; int seconds; } scripts[] = {
+        {"while (true) {}", "its scripts ran longer than 1 s, the limit this machine sets.", 1},
+        {"for (;;) { try { while (true) {} } catch (e) {} }", "its scripts ran longer than 1 s, the limit this machine sets.", 1},
+        {"var a = []; while (true) a.push(new Array(100000).join('x') + a.length);", "it took more than 64 MB of memory.", 600},
     };
-    for (const auto &[script, why] : scripts) {
+    for (const auto &[script, why, seconds] : scripts) {
         SCOPED_TRACE(script);
+        const TReportLimitsSet caseLimits(seconds, 64);
         TReport r = Report("SELECT LNAME FROM PATIENT ORDER BY LNAME");
         r.Template.Name = "Patient list";
         r.Template.Body.Detail.Events["BeforePrint"] = script;
