@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace testsupport {
 void Install();
@@ -21,7 +25,14 @@ int main(int argc, char **argv)
     if (!testsupport::KeepSystemLocale) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setOrganizationName("Tolvar");
     testsupport::Install();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The leak check runs here, with every thread at rest, not while the process exits: the checker can crash on a
+    // thread that is still ending as it starts. What the program still holds is reachable here as it is then.
+    QThreadPool::globalInstance()->waitForDone();
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
 
 // Font configuration keeps caches for the life of the process; they are not ours to free.
