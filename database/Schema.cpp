@@ -261,6 +261,15 @@ QStringList UpgradeToVersion3SchedulerIndexes(TDatabaseKind kind)
 }
 // ---- end of version 3: scheduler indexes
 
+// ---- version 3: the billing provider, usage and acknowledgement a new transmission to a receiver unit starts with
+QStringList UpgradeToVersion3ReceiverUnitDefaults(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"ALTER TABLE RECEIVERUNIT ADD COLUMN BILLINGPROVIDERPK INTEGER", "ALTER TABLE RECEIVERUNIT ADD COLUMN USAGE VARCHAR(1)",
+            "ALTER TABLE RECEIVERUNIT ADD COLUMN ACKREQUESTED VARCHAR(1)"};
+}
+// ---- end of version 3: receiver unit defaults
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -283,6 +292,7 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
             statements << MapSchemaTypes(statement, connection.Engine());
         statements << UpgradeToVersion3RowVersions(connection, kind);
         statements << UpgradeToVersion3SchedulerIndexes(kind);
+        statements << UpgradeToVersion3ReceiverUnitDefaults(kind);
     }
     for (const QString &statement : statements) {
         try {

@@ -30,6 +30,7 @@
 #include <map>
 
 const char *const UserPINUniqueText = "PIN # must be unique.";
+const char *const PasswordsDifferText = "Password and Confirm Password differ. Type the same password in both boxes.";
 
 namespace {
 
@@ -408,6 +409,11 @@ void TfmUserDetail::BuildPages()
     ebPassword->setObjectName("ebPassword");
     ebPassword->setEchoMode(QLineEdit::Password);
     form->addRow(lblPassword, ebPassword);
+    lblConfirmPassword = EntryCaption("Confirm Password", false);
+    ebConfirmPassword = new QLineEdit(userPage);
+    ebConfirmPassword->setObjectName("ebConfirmPassword");
+    ebConfirmPassword->setEchoMode(QLineEdit::Password);
+    form->addRow(lblConfirmPassword, ebConfirmPassword);
     auto *physician = new QHBoxLayout;
     ebPhysician = new QLineEdit(userPage);
     ebPhysician->setObjectName("ebPhysician");
@@ -420,7 +426,12 @@ void TfmUserDetail::BuildPages()
     physician->addWidget(btnFindPhysician);
     physician->addWidget(btnClearPhysician);
     form->addRow(EntryCaption("Physician", false), physician);
-    connect(ebPassword, &QLineEdit::textEdited, this, [this] { FUpdatePassword = true; });
+    // The first key typed over the stars empties the confirmation, so it is typed afresh.
+    connect(ebPassword, &QLineEdit::textEdited, this, [this] {
+        if (!FUpdatePassword) ebConfirmPassword->clear();
+        FUpdatePassword = true;
+    });
+    connect(ebConfirmPassword, &QLineEdit::textEdited, this, [this] { FUpdatePassword = true; });
     connect(ebPIN, &QLineEdit::textEdited, this, [this] { FUpdatePIN = true; });
     connect(btnFindPhysician, &QToolButton::clicked, this, [this] { RunGuarded([this] { btnFindPhysicianClick(); }); });
     connect(btnClearPhysician, &QToolButton::clicked, this, [this] { RunGuarded([this] { btnClearPhysicianClick(); }); });
@@ -561,6 +572,7 @@ void TfmUserDetail::LoadRecord()
         SetDefaults(true);
     }
     ebPassword->setText(exists && !cdsRecord->FieldByName("Password").IsNull() ? PasswordStars : QString());
+    ebConfirmPassword->setText(ebPassword->text());
     ebPIN->setText(exists && !cdsRecord->FieldByName("PINNO").IsNull() ? PINStars : QString());
 
     const QStringList allowed = cdsRecord->IsEmpty() ? QStringList()
@@ -574,7 +586,7 @@ void TfmUserDetail::LoadRecord()
     if (FReadOnly) {
         btnOK->hide();
         btnCancel->setText("&Close");
-        for (QWidget *w : std::initializer_list<QWidget *>{ebPIN, ebPassword, btnFindPhysician, btnClearPhysician})
+        for (QWidget *w : std::initializer_list<QWidget *>{ebPIN, ebPassword, ebConfirmPassword, btnFindPhysician, btnClearPhysician})
             w->setEnabled(false);
         lbBillingStatuses->setEnabled(false);
         ShowReadOnly(this);
@@ -634,6 +646,12 @@ bool TfmUserDetail::ValidatePassword()
     const QString password = ebPassword->text().trimmed();
     if (password.isEmpty()) {
         MessageDlg("Password cannot be blank.", mtError, mbOK, this);
+        return false;
+    }
+    if (ebConfirmPassword->text().trimmed() != password) {
+        ebConfirmPassword->clear();
+        ebConfirmPassword->setFocus();
+        MessageDlg(PasswordsDifferText, mtError, mbOK, this);
         return false;
     }
     // Only the salted hash is kept; the sign-in verifies it.

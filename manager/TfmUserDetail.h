@@ -40,6 +40,8 @@ public:
     QLineEdit *ebPIN;
     QLabel *lblPassword;
     QLineEdit *ebPassword;
+    QLabel *lblConfirmPassword;
+    QLineEdit *ebConfirmPassword;   // a new password is typed twice
     QLineEdit *ebPhysician;
     QToolButton *btnFindPhysician;
     QToolButton *btnClearPhysician;
@@ -93,3 +95,4 @@ private:
 
 // Texts of the save's checks.
 extern const char *const UserPINUniqueText;   // "PIN # must be unique."
+extern const char *const PasswordsDifferText;   // the two password boxes hold different texts

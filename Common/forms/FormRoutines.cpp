@@ -1,11 +1,13 @@
 #include "FormRoutines.h"
 
+#include "CommonRoutines.h"
 #include "DatasetRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Preferences.h"
 #include "DBControls.h"
 #include "TDBGrid.h"
+#include "TDataServices.h"
 #include "TFormKeys.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 
 const Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -60,6 +63,12 @@ void CentreOnWindow(QWidget *form, const QWidget *on)
     if (!area.isValid()) return;
     QRect r = form->frameGeometry();
     r.moveCenter(area.center());
+    // Centred on a small owner, a large window still opens on the screen, its title bar within reach.
+    if (const QScreen *s = form->screen() ? form->screen() : QApplication::primaryScreen()) {
+        const QRect screen = s->availableGeometry();
+        r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width())));
+        r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height())));
+    }
     form->move(r.topLeft());
 }
 
@@ -260,4 +269,20 @@ bool CheckRequiredFields(const TClientDataSet &dataSet, const std::vector<std::p
             return false;
         }
     return true;
+}
+
+TClientDataSet *OpenBillingProviderNames(QObject *AOwner)
+{
+    auto *list = new TClientDataSet(MainConnection, AOwner);
+    list->SetCommandText("SELECT BILLINGPROVIDERPK, LASTORGNAME, FNAME FROM BILLINGPROVIDER ORDER BY LASTORGNAME");
+    list->AddField("BILLINGPROVIDERPK", ftInteger);
+    list->AddField("LASTORGNAME", ftString, 100);
+    list->AddField("FNAME", ftString, 100);
+    list->AddCalcField("BillProvName", ftString, 200);
+    list->OnCalcFields = [](TClientDataSet &ds) {
+        ds.FieldByName("BillProvName")
+            .SetAsString(FormatPersonName(ds.FieldByName("LASTORGNAME").AsString(), ds.FieldByName("FNAME").AsString(), QString()));
+    };
+    list->Open();
+    return list;
 }

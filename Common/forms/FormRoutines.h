@@ -15,6 +15,7 @@
 class QDialog;
 class QFormLayout;
 class QGroupBox;
+class QObject;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,8 @@ TDBLookupComboBox *AddFieldCombo(QFormLayout *form, const QString &caption, TCli
 TDBLookupComboBox *AddFieldLookup(QFormLayout *form, const QString &caption, TClientDataSet *dataSet, const QString &field,
                                   TClientDataSet *list, const QString &listKeyField, const QString &listField,
                                   bool required = false);
+// The billing providers by name for a drop-down list over a key field: BILLINGPROVIDERPK and BillProvName, open.
+TClientDataSet *OpenBillingProviderNames(QObject *AOwner);
 // The save of a row whose new key the window draws: a key from `nextKey` when the key field is empty, then
 // ConfirmApplyUpdates. The row's key, or -1 when the apply was refused or failed.
 int ApplyRecordWithNewKey(TClientDataSet &dataSet, const QString &keyField, const std::function<int()> &nextKey);

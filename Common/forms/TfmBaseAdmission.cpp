@@ -212,6 +212,7 @@ void TfmBaseAdmission::CreateControls()
     gServices = new TDBGrid(gridArea);
     gServices->SetDataSet(cdsServices);
     gServices->SetAllowSorting(false);
+    gServices->SetMinimumRows(5);
     gServices->setContextMenuPolicy(Qt::CustomContextMenu);
     gServices->SetRowStyle([this](int ARecord) {
         bool invalid = false;

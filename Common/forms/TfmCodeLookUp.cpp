@@ -146,10 +146,14 @@ void TfmCodeLookUp::Search()
     const bool byDescription = OrderBy() == 1;
     const QString text = (byDescription ? ebDescription : ebCode)->text().trimmed();
     const QString column = byDescription ? "CODESET.SHORTDESC" : "CODESET.CODEID";
-    // Nothing typed: a pattern only an empty value meets, so the list stays empty until something is typed.
+    // Nothing typed: every code of the kind, so the window opens with its list.
     cdsCodes->Close();
-    cdsCodes->SetCommandText(FBaseQuery + " AND " + TDialect(*MainConnection).Like("UPPER(" + column + ")", ":SEARCH"));
-    cdsCodes->ParamByName("SEARCH").SetAsString(text.isEmpty() ? QString() : text.toUpper() + "%");
+    if (text.isEmpty()) {
+        cdsCodes->SetCommandText(FBaseQuery);
+    } else {
+        cdsCodes->SetCommandText(FBaseQuery + " AND " + TDialect(*MainConnection).Like("UPPER(" + column + ")", ":SEARCH"));
+        cdsCodes->ParamByName("SEARCH").SetAsString(text.toUpper() + "%");
+    }
     cdsCodes->Open();
 }
 

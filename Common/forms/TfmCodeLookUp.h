@@ -1,7 +1,7 @@
 #pragma once
-// What the CPT and ICD-9 pickers share: a list of codes re-read from the database on every keystroke with a
-// starts-with condition on the code or the short description, ordered on the client by the same column, and the
-// chosen order kept in the user's preferences. The pickers (TfmLookUpCPT, TfmLookUpICD9) give the rows, the
+// What the CPT and ICD-9 pickers share: every code of the kind as the window opens, re-read from the database on
+// every keystroke with a starts-with condition on the code or the short description, ordered on the client by the
+// same column, and the chosen order kept in the user's preferences. The pickers (TfmLookUpCPT, TfmLookUpICD9) give the rows, the
 // caption and the code's display form. A search that fails (the database is gone, the text cannot be searched
 // for) empties the list and says why once, not on every key; the window stays open and usable.
 //

@@ -90,8 +90,9 @@ TfmICD10LookUp::TfmICD10LookUp(QWidget *AOwner, int AFormMode, bool AShowNewEdit
     ConnectGuarded(btnReset, [this] { btnResetClick(); });
     connect(gLookUp, &TDBGrid::RecordActivated, btnOK, &QPushButton::click);
 
-    RestoreGridSort(tvData, SortSection);
+    // The columns exist once the grid is loaded: a sort restored before would be dropped.
     LoadGrid();
+    RestoreGridSort(tvData, SortSection);
 }
 
 TfmICD10LookUp::~TfmICD10LookUp()

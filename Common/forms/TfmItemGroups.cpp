@@ -106,6 +106,7 @@ TfmItemGroups::TfmItemGroups(QWidget *AOwner, int AFormMode, int ASearchItem, in
     cdsLines->Open();
     auto *gbLines = new QGroupBox("Items", this);
     gLines = new TDBGrid(gbLines);
+    gLines->SetMinimumRows(5);
     gLines->SetDataSet(cdsLines);
     (new QVBoxLayout(gbLines))->addWidget(gLines);
     static_cast<QBoxLayout *>(gbLookUp->layout())->addWidget(gbLines, 1);

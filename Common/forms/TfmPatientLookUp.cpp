@@ -348,11 +348,8 @@ QString TfmPatientLookUp::StartsWith(const QString &AKeyColumn, const QString &A
                                      TParamValues &AParams) const
 {
     const TDialect d(*FConnection);
-    // A text that is empty finds the keys that are.
-    if (AText.isEmpty()) {
-        AParams.push_back({AName, QString("")});
-        return AKeyColumn + " = :" + AName;
-    }
+    // Nothing typed lists every patient (a page at a time), so the look-up opens with rows.
+    if (AText.isEmpty()) return "1 = 1";
     // The database upper-cases ASCII letters alone on some engines and every letter on others; a name keeps one
     // case for its accented letters, so the key may hold them as typed, in capitals or in small letters.
     QStringList forms;
@@ -411,8 +408,8 @@ QString TfmPatientLookUp::SearchCondition(TParamValues &AParams)
         digits.remove('-').remove(' ');
         QString message;
         TValue ssn = NullValue(ftString);
-        if (digits.isEmpty()) ssn = TValue(QString(""));
-        else if (ValidateSSN(digits, message)) ssn = TValue(EncryptValue(digits));
+        if (digits.isEmpty()) return "1 = 1";
+        if (ValidateSSN(digits, message)) ssn = TValue(EncryptValue(digits));
         AParams.push_back({"SSN", ssn});
         return "SSN = :SSN";
     }

@@ -73,7 +73,20 @@ void TfmSingleRecordLookupUnbound::btnCloseClick() { done(mrCancel); }
 
 void TfmSingleRecordLookupUnbound::reject() { btnCloseClick(); }
 
-void TfmSingleRecordLookupUnbound::ebSearchStringChange() { tvData->IncrementalSearch(ebSearchString->text()); }
+void TfmSingleRecordLookupUnbound::ebSearchStringChange()
+{
+    const QString text = ebSearchString->text();
+    if (!tvData->SortColumns().isEmpty()) {
+        tvData->IncrementalSearch(text);
+        return;
+    }
+    // No heading clicked yet: the first column shown is searched, so typing finds a row from the start.
+    for (int c = 0; c < tvData->ColumnCount(); ++c)
+        if (!tvData->isColumnHidden(c)) {
+            tvData->SetFocusedRecord(tvData->FindRecord(c, text));
+            return;
+        }
+}
 
 void TfmSingleRecordLookupUnbound::RestoreGridSort(TDBGrid *view, const QString &section) { ::RestoreGridSort(*view, section); }
 

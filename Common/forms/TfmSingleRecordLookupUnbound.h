@@ -1,6 +1,7 @@
 #pragma once
 // The base of searchable look-ups whose grid the descendant fills itself (no dataset): the user types in
-// ebSearchString and the grid focuses the first row whose text in the first sort column begins with it; Up and
+// ebSearchString and the grid focuses the first row whose text in the first sort column (the first column shown
+// while none is sorted) begins with it; Up and
 // Down in the search box move through the grid. OK takes GetSelectedPK's key.
 //
 //   class TfmICD10Lookup : public TfmSingleRecordLookupUnbound {

@@ -1,13 +1,23 @@
 #include "MDIFrame.h"
 
 #include "Guard.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QShowEvent>
+#include <QStyle>
 
 QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show)
 {
+    // A window whose layout needs more than the workspace scrolls its body, so none of its controls is out of reach.
+    if (area->isVisible()) {
+        QSize room = area->viewport()->size();
+        if (show != msMaximized)
+            room -= QSize(2 * area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth),
+                          area->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        ScrollBodyToFit(form, room);
+    }
     QMdiSubWindow *w = area->addSubWindow(form);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowIcon(form->windowIcon());

@@ -18,7 +18,7 @@ class QMenu;
 enum TMDIShow { msNormal, msMaximized };
 
 // Puts the window into the area and shows it; the window is freed when it closes. Its title and icon are the
-// child window's.
+// child window's. A window whose layout needs more room than the shown area has gets its body in a scroll area.
 QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show = msNormal);
 
 // The sub-window that holds a child window; null when it is not in an area.

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -674,6 +675,13 @@ void TDBGrid::SetRowStyle(std::function<TRowStyle(int record)> style)
 {
     FModel->RowStyle = std::move(style);
     viewport()->update();
+}
+
+void TDBGrid::SetMinimumRows(int rows)
+{
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setMinimumHeight(horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() + bar
+                     + 2 * frameWidth());
 }
 
 void TDBGrid::SetEmptyText(const QString &text)

@@ -108,6 +108,9 @@ public:
     // the first value is the one stored when an editable grid is clicked). Boolean fields are check columns.
     void SetCheckColumn(int column, const QString &checked, const QString &unchecked);
     void SetRowStyle(std::function<TRowStyle(int record)> style);
+    // The grid is never laid out lower than its header, the rows and a horizontal scroll bar: a grid that lists
+    // lines keeps them in sight however much else its window holds.
+    void SetMinimumRows(int rows);
     // The text an empty grid shows; every grid without its own text shows the default ("<No data to display>").
     void SetEmptyText(const QString &text);
     QString EmptyText() const;

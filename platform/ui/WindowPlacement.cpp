@@ -67,9 +67,18 @@ void PlaceMainWindow(QWidget *AWindow, QSize ADesignedSize)
     const QByteArray saved = Store().value(KeyOf(AWindow)).toByteArray();
     if (!saved.isEmpty() && AWindow->restoreGeometry(saved)) return;
     const QRect area = WorkArea();
-    AWindow->resize(ADesignedSize.boundedTo(area.isEmpty() ? ADesignedSize : area.size()));
-    if (!area.isEmpty()) AWindow->move(area.center() - AWindow->rect().center());
-    if (!FitsWorkArea(ADesignedSize)) AWindow->setWindowState(AWindow->windowState() | Qt::WindowMaximized);
+    if (area.isEmpty()) {
+        AWindow->resize(ADesignedSize);
+        return;
+    }
+    // The title bar above the window is on the screen too: a window that fits only without it is maximised.
+    const QSize room = WindowRoom(area);
+    AWindow->resize(ADesignedSize.boundedTo(room));
+    const QSize framed = AWindow->size() + QSize(0, TitleBarRoom);
+    AWindow->move(std::max(area.left(), area.center().x() - framed.width() / 2),
+                  std::max(area.top(), area.center().y() - framed.height() / 2));
+    if (ADesignedSize.width() > room.width() || ADesignedSize.height() > room.height())
+        AWindow->setWindowState(AWindow->windowState() | Qt::WindowMaximized);
 }
 
 QSize WindowRoom(QRect AArea) { return {AArea.width(), AArea.height() - TitleBarRoom}; }

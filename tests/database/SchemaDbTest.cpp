@@ -87,6 +87,9 @@ TEST_F(TSchemaDbTest, WithoutAHasherTheDemoUsersHaveNoPassword)
               Conn().ExecScalar("SELECT COUNT(*) FROM TBL_SYSTEMUSERS").toInt());
 }
 
+// The receiver unit's columns that schema version 3 adds.
+const char *const ReceiverUnitDefaultColumns[] = {"BILLINGPROVIDERPK", "USAGE", "ACKREQUESTED"};
+
 TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
 {
     static const QRegularExpression versioned(R"(^CREATE TABLE (\w+) \((?:.|\n)*\n\s+RowVersion INTEGER\b)");
@@ -102,9 +105,12 @@ TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
             conn->ExecSQL(QString("DROP TRIGGER TR_%1_ROWVERSION%2").arg(table, db.Engine() == TEngine::SQLite ? "" : " ON " + table));
             conn->ExecSQL(QString("ALTER TABLE %1 DROP COLUMN RowVersion").arg(table));
         }
-        if (kind == TDatabaseKind::Main)
+        if (kind == TDatabaseKind::Main) {
             for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
                 conn->ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
+            for (const char *column : ReceiverUnitDefaultColumns)
+                conn->ExecSQL(QString("ALTER TABLE RECEIVERUNIT DROP COLUMN %1").arg(column));
+        }
         conn->ExecSQL("DELETE FROM SCHEMAVERSION");
         conn->ExecSQL("INSERT INTO SCHEMAVERSION (VERSION) VALUES (2)");
 
@@ -126,6 +132,8 @@ TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
 {
     for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
         Conn().ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
+    for (const char *column : ReceiverUnitDefaultColumns)
+        Conn().ExecSQL(QString("ALTER TABLE RECEIVERUNIT DROP COLUMN %1").arg(column));
     const QStringList indexes = {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK"};
     for (const QString &index : indexes) Conn().ExecSQL("DROP INDEX " + index);
     Conn().ExecSQL("UPDATE SCHEMAVERSION SET VERSION = 2");
@@ -137,4 +145,7 @@ TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
     const QString count = Engine() == TEngine::PostgreSQL ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:N)"
                                                           : "SELECT COUNT(*) FROM sqlite_master WHERE name = :N";
     for (const QString &index : indexes) EXPECT_EQ(Conn().ExecScalar(count, {{"N", index}}).toInt(), 1) << index.toStdString();
+    // The defaults a receiver unit gives its new transmissions.
+    Conn().ExecSQL("INSERT INTO RECEIVERUNIT (RECEIVERPK, BILLINGPROVIDERPK, USAGE, ACKREQUESTED) VALUES (1, 7, 'T', '1')");
+    EXPECT_EQ(Conn().ExecScalar("SELECT BILLINGPROVIDERPK FROM RECEIVERUNIT WHERE USAGE = 'T' AND ACKREQUESTED = '1'").toInt(), 7);
 }

@@ -51,7 +51,8 @@ TEST_F(ICD10Test, TheListSearchesTheICD10CodesAndShowsThemWithTheirPoint)
     TfmICD10Maintanence list(nullptr, 1, 2);
     EXPECT_EQ(list.windowTitle(), "ICD10 Codes");
     EXPECT_EQ(list.gbSearch->title(), "Enter Search String");
-    EXPECT_TRUE(Listed(list).isEmpty());   // nothing until something is typed
+    const QStringList all = Listed(list);   // every code as the window opens
+    for (const char *code : {"E11.65", "E11.9", "I10", "F17.210"}) EXPECT_TRUE(all.contains(code)) << code;
     list.ebCode->setText("e11");
     EXPECT_EQ(Listed(list), (QStringList{"E11.65", "E11.9"}));
     list.ebCode->setText("I1");

@@ -54,6 +54,7 @@ TEST_F(UserDetailTest, NewUserIsSavedWithHashedSecretsAndItsDefaults)
     EXPECT_TRUE(d.ebPassword->isVisibleTo(&d));   // whatever lies beside the program
     FillNewUser(d, "  Dora  ");
     Type(d.ebPassword, "  s3cret  ");
+    Type(d.ebConfirmPassword, "s3cret ");
     Type(d.ebPIN, "4711");
     for (int status : {0, 3, 6}) d.lbBillingStatuses->item(status)->setCheckState(Qt::Checked);
     testsupport::Answer(mrYes);   // "Apply Updates?"
@@ -88,16 +89,19 @@ TEST_F(UserDetailTest, SaveChecksInOrderAndKeepsTheWindowOpen)
     }
     struct
     {
-        const char *Name, *FullName, *Password, *PIN;
+        const char *Name, *FullName, *Password, *Confirm, *PIN;
         bool Department;
         const char *Message;
     } cases[] = {
-        {"   ", "X", nullptr, nullptr, true, "You must enter a User Name."},
-        {"Bob", "X", nullptr, nullptr, true, "User Name must be unique."},
-        {"Cy", "  ", nullptr, nullptr, true, "You must enter a Full Name."},
-        {"Cy", "X", nullptr, nullptr, false, "You select a Department."},
-        {"Cy", "X", "   ", nullptr, true, "Password cannot be blank."},
-        {"Cy", "X", "pw", "1234", true, "PIN # must be unique."},
+        {"   ", "X", nullptr, nullptr, nullptr, true, "You must enter a User Name."},
+        {"Bob", "X", nullptr, nullptr, nullptr, true, "User Name must be unique."},
+        {"Cy", "  ", nullptr, nullptr, nullptr, true, "You must enter a Full Name."},
+        {"Cy", "X", nullptr, nullptr, nullptr, false, "You select a Department."},
+        {"Cy", "X", "   ", "   ", nullptr, true, "Password cannot be blank."},
+        {"Cy", "X", "pw", nullptr, nullptr, true, PasswordsDifferText},
+        {"Cy", "X", "pw", "pW", nullptr, true, PasswordsDifferText},
+        {"Cy", "X", nullptr, "pw", nullptr, true, "Password cannot be blank."},
+        {"Cy", "X", "pw", "pw", "1234", true, "PIN # must be unique."},
     };
     for (const auto &c : cases) {
         testsupport::ClearShown();
@@ -106,6 +110,7 @@ TEST_F(UserDetailTest, SaveChecksInOrderAndKeepsTheWindowOpen)
         Type(d.ebFullName, c.FullName);
         if (c.Department) d.cdsRecord->FieldByName("DEPARTMENTPK").SetAsInteger(3);
         if (c.Password) Type(d.ebPassword, c.Password);
+        if (c.Confirm) Type(d.ebConfirmPassword, c.Confirm);
         if (c.PIN) Type(d.ebPIN, c.PIN);
         d.btnOK->click();
         EXPECT_EQ(testsupport::ShownTexts(), QStringList{c.Message});
@@ -139,6 +144,23 @@ TEST_F(UserDetailTest, ExistingUserKeepsUntypedSecretsAndItsOwnPIN)
     EXPECT_EQ(Column(11, "Password").toString(), password);
     EXPECT_EQ(Column(11, "PINKEY").toString(), pinKey);
     EXPECT_EQ(Column(11, "SCHEDREPORT").toInt(), 1);
+
+    // A new password typed over the stars is taken only when the confirmation, emptied by that typing, matches.
+    {
+        TfmUserDetail change(nullptr, 11, false);
+        EXPECT_EQ(change.ebConfirmPassword->text(), QString(11, '*'));
+        Type(change.ebPassword, "n3w");
+        EXPECT_TRUE(change.ebConfirmPassword->text().isEmpty());
+        testsupport::ClearShown();
+        change.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{PasswordsDifferText});
+        EXPECT_EQ(Column(11, "Password").toString(), password);
+        Type(change.ebConfirmPassword, "n3w");
+        testsupport::Answer(mrYes);
+        change.btnOK->click();
+        ASSERT_EQ(change.result(), int(mrOk)) << testsupport::ShownTexts().join("|").toStdString();
+        EXPECT_TRUE(VerifyPassword("n3w", Column(11, "Password").toString()));
+    }
 
     // The clear PIN of an older version is a PIN all the same: nobody else may take it, and its owner's next save
     // hashes it.
@@ -177,6 +199,7 @@ TEST_F(UserDetailTest, WithoutUserControlTwoTheUserIsOnlyShown)
     EXPECT_EQ(d.btnCancel->text(), "&Close");
     EXPECT_TRUE(d.ebUserName->ReadOnly());
     EXPECT_FALSE(d.ebPassword->isEnabled());
+    EXPECT_FALSE(d.ebConfirmPassword->isEnabled());
     EXPECT_TRUE(d.cbViewAccessLog->isHidden());   // only the first user sees these
     EXPECT_TRUE(d.cbReRoll->isHidden());
     d.btnCancel->click();

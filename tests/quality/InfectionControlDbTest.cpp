@@ -119,6 +119,7 @@ TEST_F(TInfectionControlDbTest, ANewFollowUpIsCheckedAndStampedWithTheSignedInUs
 TEST_F(TInfectionControlDbTest, TheProcedureLookUpOfAnAdmissionWithoutProceduresIsEmpty)
 {
     SignIn("QUALITY");
+    Conn().ExecSQL("UPDATE ADMISSION SET PRINCIPALPROCEDUREPK = NULL WHERE ADMISSIONPK = 1");
     TfmAdmissionProcedureLookUp lookUp(nullptr, 1);   // no principal and no additional procedure
     EXPECT_EQ(lookUp.cdsProcedures->RecordCount(), 0);
     testsupport::ClearShown();

@@ -1,10 +1,14 @@
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -49,13 +53,60 @@ int HandleMessage(const TShownMessage &m)
     return (m.Buttons & mbCancel) ? mrCancel : mrNo;
 }
 
-// Every dialog fits a screen of 1280 by 800 pixels, a title bar included: a larger layout scrolls or wraps.
-void ExpectFitsSmallScreen(const QDialog &dialog)
+QString ClassOf(const QWidget *AWindow)
 {
-    const QSize need = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
-    if (need.width() > 1280 || need.height() > 800 - 32)
-        ADD_FAILURE() << dialog.metaObject()->className() << " \"" << dialog.windowTitle().toStdString() << "\" needs "
-                      << need.width() << "x" << need.height() << " pixels";
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
+    return AWindow->metaObject()->className();
+}
+
+// A screen of 1280 by 800 pixels less a title bar: what the smaller screens of a clinic give a window. A child
+// window of a main window's workspace has what the main window leaves the workspace at that size.
+QSize SmallScreenRoomOf(const QWidget &AWindow)
+{
+    const QSize screen(1280, 800 - 32);
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(&AWindow); sub && sub->mdiArea()) {
+        const QMdiArea *area = sub->mdiArea();
+        return screen - (area->window()->size() - area->viewport()->size());   // menus, tool bars, status bar
+    }
+    return screen;
+}
+
+// The controls of a shown window that lie outside what the window shows (a workspace child window: what its
+// workspace shows of it) and outside every scroll area: no user reaches them.
+QStringList OutOfReach(const QWidget &AWindow)
+{
+    QRect shown = AWindow.rect();
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(&AWindow); sub && sub->mdiArea()) {
+        const QWidget *viewport = sub->mdiArea()->viewport();
+        shown &= QRect(sub->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    QStringList out;
+    for (const QWidget *c : AWindow.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<const QAbstractButton *>(c) || qobject_cast<const QLineEdit *>(c)
+                             || qobject_cast<const QComboBox *>(c) || qobject_cast<const QAbstractScrollArea *>(c)
+                             || qobject_cast<const QAbstractSpinBox *>(c);
+        if (!control || !c->isVisible() || c->size().isEmpty() || c->window() != AWindow.window()) continue;
+        bool scrolled = false;
+        for (const QWidget *p = c->parentWidget(); p && p != &AWindow && !scrolled; p = p->parentWidget())
+            scrolled = qobject_cast<const QAbstractScrollArea *>(p) != nullptr;
+        if (!scrolled && !shown.contains(QRect(c->mapTo(&AWindow, QPoint(0, 0)), c->size())))
+            out << QString("%1 %2").arg(c->metaObject()->className(), c->objectName());
+    }
+    return out;
+}
+
+// Every window fits that room: a larger layout scrolls or wraps, so no control is out of reach.
+void ExpectFitsSmallScreen(const QWidget &AWindow)
+{
+    if (AWindow.isVisible())
+        if (const QStringList out = OutOfReach(AWindow); !out.isEmpty())
+            ADD_FAILURE() << ClassOf(&AWindow).toStdString() << ": out of reach: " << out.join(", ").toStdString();
+    const QSize room = SmallScreenRoomOf(AWindow);
+    const QSize need = AWindow.minimumSize().expandedTo(AWindow.minimumSizeHint());
+    if (need.width() > room.width() || need.height() > room.height())
+        ADD_FAILURE() << ClassOf(&AWindow).toStdString() << " \"" << AWindow.windowTitle().toStdString() << "\" needs "
+                      << need.width() << "x" << need.height() << " pixels of a room of " << room.width() << "x"
+                      << room.height();
 }
 
 int HandleModal(QDialog &dialog)
@@ -191,12 +242,6 @@ bool OnlyOnHiddenWidgets(const QAction &AAction)
     return true;
 }
 
-QString ClassOf(QWidget *AWindow)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(AWindow); sub && sub->widget()) return sub->widget()->metaObject()->className();
-    return AWindow->metaObject()->className();
-}
-
 } // namespace
 
 std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::function<QString()> &AOtherAnswers)
@@ -227,6 +272,9 @@ std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::funct
             if (qobject_cast<const QMdiArea *>(o)) return true;
         return false;
     };
+    // The window and the child windows it opened with fit as well as those its actions open.
+    ExpectFitsSmallScreen(AWindow);
+    for (QWidget *w : OpenWindows(AWindow)) ExpectFitsSmallScreen(*w);
     QList<QPointer<QAction>> actions;
     for (QAction *a : AWindow.findChildren<QAction *>())
         if (!a->isSeparator() && !a->objectName().startsWith("qt_") && !a->text().isEmpty() && !insideChildWindow(a))
@@ -252,6 +300,7 @@ std::vector<TActionAnswer> TriggerEveryAction(QWidget &AWindow, const std::funct
             for (QWidget *w : OpenWindows(AWindow))
                 if (!w->property(SeenProperty).toBool()) {
                     answers << "window " + ClassOf(w);
+                    ExpectFitsSmallScreen(*w);
                     w->close();
                 }
             if (AOtherAnswers) {

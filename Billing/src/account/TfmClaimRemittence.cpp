@@ -137,6 +137,7 @@ TfmClaimRemittence::TfmClaimRemittence(QWidget *AOwner, int AClaimPK) : QDialog(
 
     auto *gbLines = new QGroupBox("Claim Lines", this);
     gLines = new TDBGrid(gbLines);
+    gLines->SetMinimumRows(5);
     gLines->setObjectName("gLines");
     gLines->SetDataSet(cdsLines);
     gLines->SetEditable(true);

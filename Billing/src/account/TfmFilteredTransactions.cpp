@@ -321,23 +321,32 @@ void TfmFilteredTransactions::CreateFilters()
     cbdbBillingProvider = new QComboBox(gbFilters);
     cbdbBillingProvider->setObjectName("cbdbBillingProvider");
     cbdbBillingProvider->setMinimumWidth(200);
+    // A long provider name widens the open list, not the workspace.
+    cbdbBillingProvider->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbdbBillingProvider->setMinimumContentsLength(24);
 
-    auto *row = new QHBoxLayout(gbFilters);
-    row->addWidget(new QLabel("Patient", gbFilters));
-    row->addWidget(btnebPatient);
-    row->addWidget(btnFindPatient);
-    row->addWidget(btnPatientInsurance);
-    row->addWidget(btnPrevious);
-    row->addWidget(btnNext);
-    row->addSpacing(8);
-    row->addWidget(pnPatientDetail);
-    row->addSpacing(8);
-    row->addWidget(btnFindTransaction);
-    row->addWidget(btnPatientNotify);
-    row->addWidget(btnPatientData);
-    row->addStretch(1);
-    row->addWidget(new QLabel("Billing Provider", gbFilters));
-    row->addWidget(cbdbBillingProvider);
+    // Two rows: the patient, then the commands and the provider, so the workspace fits a 1280-pixel screen.
+    auto *patient = new QHBoxLayout;
+    patient->addWidget(new QLabel("Patient", gbFilters));
+    patient->addWidget(btnebPatient, 1);
+    patient->addWidget(btnFindPatient);
+    patient->addWidget(btnPatientInsurance);
+    patient->addWidget(btnPrevious);
+    patient->addWidget(btnNext);
+    patient->addSpacing(8);
+    patient->addWidget(pnPatientDetail);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(btnFindTransaction);
+    commands->addWidget(btnPatientNotify);
+    commands->addWidget(btnPatientData);
+    commands->addStretch(1);
+    commands->addWidget(new QLabel("Billing Provider", gbFilters));
+    commands->addWidget(cbdbBillingProvider);
+    auto *rows = new QVBoxLayout(gbFilters);
+    rows->setContentsMargins(6, 2, 6, 2);
+    rows->setSpacing(2);
+    rows->addLayout(patient);
+    rows->addLayout(commands);
 }
 
 void TfmFilteredTransactions::CreateAdmissions()
@@ -573,6 +582,7 @@ void TfmFilteredTransactions::CreateNotes()
     pcNotes = new QTabWidget(this);
     pcNotes->setObjectName("pcNotes");
     pcNotes->setTabPosition(QTabWidget::South);
+    pcNotes->setMinimumHeight(96);   // the splitter gives the notes more; the workspace fits 800 pixels
     pcNotes->setStyleSheet("QTabBar::tab:selected { color: fuchsia; }");
     mmPatientNotes = new TDBMemo(pcNotes);
     mmPatientNotes->setObjectName("mmPatientNotes");

@@ -114,6 +114,7 @@ TfmInvoiceDetail::TfmInvoiceDetail(QWidget *AOwner, int ATransactionPK, int APat
 
     auto *gbLines = new QGroupBox("Line Items", gbModal);
     grdLines = new TDBGrid(gbLines);
+    grdLines->SetMinimumRows(5);
     grdLines->setObjectName("grdLines");
     grdLines->setMinimumSize(640, 220);
     btnNew = DialogButton("&New", gbLines);

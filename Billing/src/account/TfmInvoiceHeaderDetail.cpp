@@ -278,6 +278,7 @@ void TfmInvoiceHeaderDetail::CreateControls()
 
     auto *gbLines = new QGroupBox("Line Items", gbModal);
     grdLines = new TDBGrid(gbLines);
+    grdLines->SetMinimumRows(5);
     grdLines->setObjectName("grdLines");
     grdLines->SetEditable(true);
     grdLines->setMinimumSize(760, 240);
@@ -457,9 +458,25 @@ void TfmInvoiceHeaderDetail::AdmissionChanged()
         cdsHeader->FieldByName("PHYSICIANGROUPPK").SetAsInteger(cdsPhysGroup->FieldByName("PHYSICIANGROUPPK").AsInteger());
 }
 
-void TfmInvoiceHeaderDetail::ReSyncLines()
+void TfmInvoiceHeaderDetail::ReSyncLines(bool AAskForBilledElsewhere)
 {
     if (!cdsLines->Active() || FReadOnly) return;
+    // Asked for on purpose, a service another invoice of the visit bills is added again only when the user says so.
+    bool addBilledElsewhere = false;
+    if (AAskForBilledElsewhere && !FBilledElsewhere.isEmpty()) {
+        QStringList billed;
+        for (cdsServiceEvents->First(); !cdsServiceEvents->Eof(); cdsServiceEvents->Next()) {
+            const auto invoice = FBilledElsewhere.constFind(cdsServiceEvents->FieldByName("SERVICEEVENTPK").AsInteger());
+            if (invoice != FBilledElsewhere.cend())
+                billed << cdsServiceEvents->FieldByName("DISPLAYCODE").AsString() + " is billed on invoice "
+                              + DocumentNumberText(*invoice);
+        }
+        if (!billed.isEmpty())
+            addBilledElsewhere =
+                MessageDlg("Another invoice of this visit already bills:\n" + billed.join('\n')
+                               + "\n\nAdd these services to this invoice as well?",
+                           mtConfirmation, mbYesNo, this) == mrYes;
+    }
     TLoading loading(FLoading);
     cdsLines->DisableControls();
     try {
@@ -472,7 +489,7 @@ void TfmInvoiceHeaderDetail::ReSyncLines()
         for (cdsServiceEvents->First(); !cdsServiceEvents->Eof(); cdsServiceEvents->Next()) {
             const TClientDataSet &event = *cdsServiceEvents;
             // A service is billed once: one already on another invoice of the visit is not pulled in again.
-            if (FBilledElsewhere.contains(event.FieldByName("SERVICEEVENTPK").AsInteger())) continue;
+            if (!addBilledElsewhere && FBilledElsewhere.contains(event.FieldByName("SERVICEEVENTPK").AsInteger())) continue;
             cdsLines->Append();
             cdsLines->FieldByName("SERVICEEVENTPK").SetAsInteger(event.FieldByName("SERVICEEVENTPK").AsInteger());
             if (!event.FieldByName("SERVICEDATE").IsNull())
@@ -538,7 +555,7 @@ void TfmInvoiceHeaderDetail::btnUpdateClick() { RecalculateTotals(true); }
 
 void TfmInvoiceHeaderDetail::btnReSyncClick()
 {
-    ReSyncLines();
+    ReSyncLines(true);
     RecalculateTotals(true);
 }
 

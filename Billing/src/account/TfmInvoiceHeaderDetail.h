@@ -82,7 +82,9 @@ public:
     // and TOTAL (the lines' cost and discounts).
     void RecalculateTotals(bool AWrite);
     // Replaces every line by one line per eligible service event of the visit (not when read-only).
-    void ReSyncLines();
+    // AAskForBilledElsewhere: the user asked for it, and is asked whether services another invoice of the visit
+    // bills are added too (else they are left out).
+    void ReSyncLines(bool AAskForBilledElsewhere = false);
     void LoadInvoiceTypes(int ATransactionPK, int AAdmitType);
     void LoadPhysicianGroups(int AProviderPK, int ATransactionPK);
     // The header's visit changed: its service events, lines, totals, invoice types and physician groups.

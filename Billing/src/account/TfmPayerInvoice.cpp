@@ -165,6 +165,7 @@ TfmPayerInvoice::TfmPayerInvoice(QWidget *AOwner, int AInsurancePK) : TfmBaseMod
     grdTransactions->setMinimumSize(680, 260);
     auto *gbLines = new QGroupBox("Line Items", gbModal);
     grdLineItems = new TDBGrid(gbLines);
+    grdLineItems->SetMinimumRows(5);
     grdLineItems->setObjectName("grdLineItems");
     grdLineItems->setMinimumHeight(140);
     auto *linesLayout = new QVBoxLayout(gbLines);

@@ -399,6 +399,15 @@ void TfmStatements::ppmiStatementMessageClick()
 void TfmStatements::btnPrintClick(bool ADesign)
 {
     const bool design = ADesign && dmMain->MySecurity.BillingReports == 2;
+    // The library prints stored lines only: a run printed before it is saved would print nothing of it.
+    if (!CommitPendingEdits(this)) return;
+    cdsStatements->CheckBrowseMode();
+    if (cdsStatements->ChangeCount() > 0) {
+        if (MessageDlg("The statements are not saved yet, and only saved statements print.\nSave them now?",
+                       mtConfirmation, mbYesNo, this) != mrYes)
+            return;
+        if (!SaveStatements()) return;
+    }
     int statement = -1;
     if (FPatientPK > 0) statement = cdsStatements->IsEmpty() ? 0 : cdsStatements->FieldByName("PATIENTSTATEMENTPK").AsInteger();
     TBillingReports::RunReport([&](TBillingReports &r) { r.GetPatientStatements(nullptr, statement, design); },

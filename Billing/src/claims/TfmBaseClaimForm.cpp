@@ -506,6 +506,7 @@ void TfmBaseClaimForm::BuildMainTab()
     gbClaimLines->setObjectName("gbClaimLines");
     auto *lines = new QVBoxLayout(gbClaimLines);
     gServicePClaim = new TDBGrid(gbClaimLines);
+    gServicePClaim->SetMinimumRows(5);
     gServicePClaim->setObjectName("gServicePClaim");
     lines->addWidget(gServicePClaim);
     layout->addWidget(gbClaimLines, 1);

@@ -53,17 +53,7 @@ TfmLocationEdit::TfmLocationEdit(QWidget *AOwner, int ARecordPK, bool AReadOnly)
     cdsRecord->SetUpdateTableName("LOCATION");
     cdsRecord->SetKeyFields("LOCATIONPK");
 
-    cdsBillingProviders = new TClientDataSet(MainConnection, this);
-    cdsBillingProviders->SetCommandText("SELECT BILLINGPROVIDERPK, LASTORGNAME, FNAME FROM BILLINGPROVIDER ORDER BY LASTORGNAME");
-    cdsBillingProviders->AddField("BILLINGPROVIDERPK", ftInteger);
-    cdsBillingProviders->AddField("LASTORGNAME", ftString, 100);
-    cdsBillingProviders->AddField("FNAME", ftString, 100);
-    cdsBillingProviders->AddCalcField("BillProvName", ftString, 200);
-    cdsBillingProviders->OnCalcFields = [](TClientDataSet &ds) {
-        ds.FieldByName("BillProvName")
-            .SetAsString(FormatPersonName(ds.FieldByName("LASTORGNAME").AsString(), ds.FieldByName("FNAME").AsString(), QString()));
-    };
-    cdsBillingProviders->Open();
+    cdsBillingProviders = OpenBillingProviderNames(this);
 
     auto *form = new QFormLayout(gbDetail);
     edLOCATIONID = AddFieldEdit(form, "Code", cdsRecord, "LOCATIONID", true);

@@ -551,22 +551,64 @@ QStringList TTransmissionBuilder::ClaimQueryText(const TClaimFilter &AFilter, TP
     return QStringList{SelectList(ClaimColumns)} + ClaimSourceText(AFilter, AParams) + ClaimOrderText().split('\n');
 }
 
-QStringList TTransmissionBuilder::LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+namespace {
+
+// The claim query's FROM and WHERE lines joined to each claim's lines, their service events and codes.
+QStringList ClaimLineSourceText(const TClaimFilter &AFilter, TParamValues &AParams)
 {
-    QStringList sql = ClaimSourceText(AFilter, AParams);
+    QStringList sql = TTransmissionBuilder::ClaimSourceText(AFilter, AParams);
     const qsizetype where = sql.indexOf("Where BILLINGPROVIDER.BILLINGPROVIDERPK=:BILLINGPROVIDERPK");
     sql.insert(where, "Inner Join SERVICEPCLAIM On SERVICEPCLAIM.PCLAIMPK=PCLAIM.PCLAIMPK");
     sql.insert(where + 1, "Left Join SERVICEEVENT On SERVICEPCLAIM.SERVICEEVENTPK=SERVICEEVENT.SERVICEEVENTPK");
     sql.insert(where + 2, "Left Join CODESET On SERVICEEVENT.CODESETPK=CODESET.CODESETPK");
     sql.insert(where + 3, "Left Join CODETYPE On CODESET.CODETYPEPK=CODETYPE.CODETYPEPK");
-    return QStringList{SelectList(LineColumns)} + sql + (ClaimOrderText() + ", SERVICEPCLAIM.SERVICEPCLAIMPK").split('\n');
+    return sql;
+}
+
+} // namespace
+
+QStringList TTransmissionBuilder::LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
+{
+    return QStringList{SelectList(LineColumns)} + ClaimLineSourceText(AFilter, AParams)
+           + (ClaimOrderText() + ", SERVICEPCLAIM.SERVICEPCLAIMPK").split('\n');
+}
+
+QStringList TTransmissionBuilder::SharedServices() const
+{
+    if (!FOpened) return {};
+    TParamValues params;
+    TSQLQuery q(FConnection);
+    q.SQL() << "SELECT DISTINCT SERVICEPCLAIM.SERVICEEVENTPK AS SERVICEEVENTPK, PCLAIM.PCLAIMPK AS PCLAIMPK, "
+               "CODESET.CODEID AS CODEID, CODESET.SHORTDESC AS SHORTDESC"
+            << ClaimLineSourceText(FFilter, params) << "AND SERVICEPCLAIM.SERVICEEVENTPK IS NOT NULL"
+            << "ORDER BY SERVICEPCLAIM.SERVICEEVENTPK, PCLAIM.PCLAIMPK";
+    BindAll(q, params);
+    QStringList shared;
+    int service = 0;
+    QString name;
+    QStringList claims;
+    const auto flush = [&] {
+        if (claims.size() > 1) shared << name + ": claims " + claims.join(", ");
+    };
+    for (q.Open(); !q.Eof(); q.Next()) {
+        if (q.FieldByName("SERVICEEVENTPK").AsInteger() != service) {
+            flush();
+            service = q.FieldByName("SERVICEEVENTPK").AsInteger();
+            name = (q.FieldByName("CODEID").AsString().trimmed() + " " + q.FieldByName("SHORTDESC").AsString().trimmed()).trimmed();
+            claims.clear();
+        }
+        claims << q.FieldByName("PCLAIMPK").AsString();
+    }
+    flush();
+    return shared;
 }
 
 QStringList ReceiverUnitQueryText()
 {
     return {"SELECT RECEIVERUNIT.RECEIVERUNITPK, RECEIVERUNIT.RECEIVERPK, RECEIVERUNIT.FIDCODE, "
             "RECEIVERUNIT.SENDERUNITCODE, RECEIVERUNIT.RECEIVERUNITCODE, RECEIVERUNIT.RESPONSIBLEAGENCY, "
-            "RECEIVERUNIT.VERSIONCODE,",
+            "RECEIVERUNIT.VERSIONCODE, RECEIVERUNIT.BILLINGPROVIDERPK UNITBILLINGPROVIDERPK, "
+            "RECEIVERUNIT.USAGE UNITUSAGE, RECEIVERUNIT.ACKREQUESTED UNITACKREQUESTED,",
             "RECEIVER.RECEIVERNAME, RECEIVER.IDCODE, RECEIVER.IDCODEQUALIFIER, RECEIVER.ENTITYIDCODE, "
             "RECEIVER.ENTITYTYPEQUALIFIER, RECEIVER.AUTHINFOQUALIFIER, RECEIVER.AUTHINFO, "
             "RECEIVER.SECURITYINFOQUALIFIER, RECEIVER.SECURITYINFO, RECEIVER.SENDERIDQUALIFIER, RECEIVER.SENDERID, "

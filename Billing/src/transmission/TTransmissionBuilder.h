@@ -250,6 +250,9 @@ public:
     static QString ClaimOrderText();
     // The line query: the lines of the claims of a filter, claim by claim in the claim query's order.
     static QStringList LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams);
+    // After OpenClaims: each service event that stands on more than one of the claims, as "<code> <description>:
+    // claims <key>, <key>"; empty when every service is on one claim.
+    QStringList SharedServices() const;
 
     // ---- building: each replaces the content, links and stamps of an earlier build
     // By the receiver unit's claim kind; the number of sets written (0 for a unit without an 837 version).

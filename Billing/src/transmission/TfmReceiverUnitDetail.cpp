@@ -40,6 +40,11 @@ TfmReceiverUnitDetail::TfmReceiverUnitDetail(QWidget *AOwner, int ARecordPK, boo
     AddFieldEdit(form, "Receiver Unit Code", cdsRecord, "RECEIVERUNITCODE", true);
     AddFieldCombo(form, "Version ID", cdsRecord, "VERSIONCODE", versions, true);
     AddFieldCombo(form, "Responsible Agency", cdsRecord, "RESPONSIBLEAGENCY", {{"ASC X12", "X"}});
+    // What a new transmission to this unit starts with.
+    AddFieldLookup(form, "Billing Provider", cdsRecord, "BILLINGPROVIDERPK", OpenBillingProviderNames(this),
+                   "BILLINGPROVIDERPK", "BillProvName");
+    AddFieldCombo(form, "Usage", cdsRecord, "USAGE", {{"Production Data", "P"}, {"Test Data", "T"}});
+    AddFieldCombo(form, "Acknowledgement", cdsRecord, "ACKREQUESTED", {{"Not Requested", "0"}, {"Requested", "1"}});
     // Read-only from the start, not only once shown.
     if (AReadOnly) ShowReadOnly(this);
     LoadRecord();

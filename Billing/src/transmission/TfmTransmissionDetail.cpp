@@ -241,6 +241,7 @@ TfmTransmissionDetail::TfmTransmissionDetail(QWidget *AOwner, int ATransmissionP
                                                       cdsBillingProvider->FieldByName("FNAME").AsString(), QString()),
                                      cdsBillingProvider->FieldByName("BILLINGPROVIDERPK").AsInteger());
     cbdbBillingProvider->setCurrentIndex(-1);
+    if (FNewRecord) ChooseBillingProviderOfUnit();
     pcDetail->setCurrentIndex(0);
     ckbNPI->setChecked(ReadSetting(Section, "UseNPI") != "F");
     ckbAddSSN->setChecked(ReadSetting(Section, "AddSSN") == "T");
@@ -434,7 +435,12 @@ void TfmTransmissionDetail::BuildClaimOptionsTab(QWidget *APage)
     layout->addWidget(selected, 1);
 }
 
-void TfmTransmissionDetail::SetStatus(const QString &AText) { spClaims->setText(AText); }
+// Painted at once: the work it tells of runs on this thread.
+void TfmTransmissionDetail::SetStatus(const QString &AText)
+{
+    spClaims->setText(AText);
+    spClaims->repaint();
+}
 
 // ---------------------------------------------------------------- the row
 
@@ -476,7 +482,21 @@ void TfmTransmissionDetail::CopyReceiverUnit()
     VersionChanged();
     copy("VERSIONCODE", "VERSIONCODE");
     copy("RESPONSIBLEAGENCY", "RESPONSIBLEAGENCY");
+    // The unit's own usage and acknowledgement, where it names them.
+    for (const auto &[from, to] : {std::pair{"UNITUSAGE", "USAGE"}, std::pair{"UNITACKREQUESTED", "ACKREQUESTED"}})
+        if (!cdsReceiverUnit->FieldByName(from).AsString().trimmed().isEmpty()) copy(from, to);
     ChooseClaimKindOfUnit();
+    ChooseBillingProviderOfUnit();
+}
+
+// The billing provider the unit sends for, where it names one.
+void TfmTransmissionDetail::ChooseBillingProviderOfUnit()
+{
+    if (!cbdbBillingProvider || cdsReceiverUnit->IsEmpty()) return;
+    const TField &provider = cdsReceiverUnit->FieldByName("UNITBILLINGPROVIDERPK");
+    if (provider.IsNull()) return;
+    const int index = cbdbBillingProvider->findData(provider.AsInteger());
+    if (index >= 0) cbdbBillingProvider->setCurrentIndex(index);
 }
 
 // The unit's implementation guide names the kind of claims it takes.
@@ -746,6 +766,7 @@ int TfmTransmissionDetail::OpenClaims(int AReceiverPK, int AX12Type, int ABillin
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TRestore { ~TRestore() { QApplication::restoreOverrideCursor(); } } restore;
     psClaimProcessing->setValue(0);
+    psClaimProcessing->repaint();
     SetStatus("Retreiving claims form database");
     int count = 0;
     try {
@@ -780,6 +801,12 @@ bool TfmTransmissionDetail::ValidateAndSave()
         MessageDlg("There are no items to be transmitted to the selected.", mtError, mbOK, this);
         return false;
     }
+    // A service on two claims of one batch would be paid twice.
+    if (const QStringList shared = FBuilder->SharedServices(); !shared.isEmpty()
+        && MessageDlg("A service is on more than one claim of this transmission:\n" + shared.join('\n')
+                          + "\n\nBuild the transmission anyway?",
+                      mtWarning, mbYesNo, this) != mrYes)
+        return false;
 
     t.FieldByName("USENPI").SetAsString(ckbNPI->isChecked() ? "T" : "F");
     t.FieldByName("ADDSSN").SetAsString(ckbAddSSN->isChecked() ? "T" : "F");
@@ -800,18 +827,30 @@ bool TfmTransmissionDetail::ValidateAndSave()
     o.AddSSN = ckbAddSSN->isChecked();
     o.SetOption = TSetOption(std::max(rgTransactionSetOptions->ItemIndex(), 0));
     o.SubscriberOption = TSubscriberOption(std::max(rgClaimTransmission->ItemIndex(), 0));
+    // The build runs on this thread: the bar and the status are painted at each claim, or they would show
+    // nothing until the build ends.
     FBuilder->OnProgress = [this](int done, int total) {
+        if (done == 0) return;   // the builder's closing call: the bar stays full
         psClaimProcessing->setMaximum(std::max(total, 1));
         psClaimProcessing->setValue(done);
+        SetStatus(QString("Building claim %1 of %2").arg(done).arg(total));
+        psClaimProcessing->repaint();
     };
+    SetStatus(QString("Building %1 claim(s)").arg(count));
     int sets = 0;
     try {
         sets = FBuilder->Build();
     } catch (const ETransmissionError &e) {
         psClaimProcessing->setValue(0);
+        SetStatus("The transmission was not built.");
         MessageDlg(e.Message(), mtError, mbOK, this);
         return false;
+    } catch (...) {
+        psClaimProcessing->setValue(0);
+        SetStatus("The transmission was not built.");
+        throw;
     }
+    SetStatus(QString("Built %1 claim(s) in %2 transaction set(s)").arg(count).arg(sets));
     t.FieldByName("SEGMENTCOUNT").SetAsInteger(sets);
     // The row keeps the first piece of the content; SaveTransmission stores the others beside it.
     t.FieldByName("TRANSCONTENT").SetAsBytes(FBuilder->ContentPiece(0));

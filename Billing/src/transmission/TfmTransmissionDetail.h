@@ -110,6 +110,7 @@ public:
     // ---- behaviour
     void OpenTransmission();
     void ChooseClaimKindOfUnit();
+    void ChooseBillingProviderOfUnit();
     void CopyReceiverUnit();
     void LoadPayers();
     void LoadSettings();

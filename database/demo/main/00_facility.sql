@@ -243,22 +243,23 @@ INSERT INTO INSURANCEHISTORY (InsuranceHistoryPK, PatientPK, StartDate, EndDate,
     (2, 1, {{YEAR -8 01-01}}, NULL, 'G-100', 'PMI5503321', 'Whitfield', 'Margaret', '12 Orchard Lane', 'PMI5503321', 'MI', 'Springfield', 'S', 'IL', 'C', NULL, '62704', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 5, {{YEAR -78 03-14}}, 0, 'F', 0, 0),
     (3, 2, {{YEAR -4 06-01}}, NULL, 'LK-2200', 'LHP77120034', 'Navarro', 'Luis', '845 Lake Shore Drive', 'LHP77120034', 'MI', 'Chatham', 'P', 'IL', 'C', NULL, '62629', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 3, {{YEAR -51 07-02}}, 0, 'M', 0, 0),
     (4, 3, {{YEAR -2 01-01}}, NULL, NULL, 'SELF', 'Brennan', 'Siobhan', '3 Willow Court', 'SELF', 'MI', 'Rochester', 'P', 'IL', 'C', NULL, '62563', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 1, {{YEAR -37 11-23}}, 0, 'F', 0, 0),
-    (5, 4, {{YEAR -3 09-01}}, NULL, 'LK-3100', 'LHP88001245', 'Adeyemi', 'Tunde', '77 Cedar Street', 'LHP88001245', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62702', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 4, {{YEAR -64 01-30}}, 0, 'M', 0, 0);
+    (5, 4, {{YEAR -3 09-01}}, NULL, 'LK-3100', 'LHP88001245', 'Adeyemi', 'Tunde', '77 Cedar Street', 'LHP88001245', 'MI', 'Springfield', 'P', 'IL', 'C', NULL, '62702', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 4, {{YEAR -64 01-30}}, 0, 'M', 0, 0),
+    (6, 5, {{YEAR -1 01-01}}, NULL, NULL, 'SELF', 'Kowalczyk', 'Anna', '19 Birch Road', 'SELF', 'MI', 'Sherman', 'P', 'IL', 'C', NULL, '62684', 'US', 'Y', 1, 'Y', 'C', '1', 'IL', 1, {{YEAR -25 05-09}}, 0, 'F', 0, 0);
 
 -- The admissions' diagnoses are ICD-10-CM codes, so they are flagged ICD-10 (code type 11).
-INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK, CodeType) VALUES
-    (1, 1, 14, 'ABK', 1, {{DAY -4 07:30}}, {{DAY -4 15:10}}, 1, 1, 1, '1-MAR-1', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', {{DAY -4 08:15}}, 0, 1, 0, 5, 3, 11),
-    (2, 3, 11, 'ABK', 2, {{DAY -3 06:45}}, {{DAY -3 13:30}}, 1, 1, 1, '2-LUI-2', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', {{DAY -3 07:40}}, 0, 1, 0, 5, 3, 11),
-    (3, 5, 12, 'ABK', 4, {{DAY 9 07:00}}, NULL, 2, 1, 2, '4-TUN-3', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3, 11),
-    (4, 4, 20, 'ABK', 3, {{MONTH -2}}, {{MONTH -2}}, 4, 1, 4, '3-SIO-4', 0, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 2, 'F', NULL, 0, 1, 0, 5, 3, 11),
-    (5, NULL, 16, 'ABK', 5, {{DAY 16 08:00}}, NULL, 2, 1, 2, '5-ANN-5', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, 0, 1, 0, 5, 3, 11);
+INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, AdmDiagPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcedurePK, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK, CodeType) VALUES
+    (1, 1, 14, 14, 'ABK', 1, {{DAY -4 07:30}}, {{DAY -4 15:10}}, 1, 1, 1, '1-MAR-1', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', 34, {{DAY -4 08:15}}, 0, 1, 0, 5, 3, 11),
+    (2, 3, 11, 11, 'ABK', 2, {{DAY -3 06:45}}, {{DAY -3 13:30}}, 1, 1, 1, '2-LUI-2', 1, '1', '01', '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', 32, {{DAY -3 07:40}}, 0, 1, 0, 5, 3, 11),
+    (3, 5, 12, NULL, 'ABK', 4, {{DAY 9 07:00}}, NULL, 2, 1, 2, '4-TUN-3', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, NULL, 0, 1, 0, 5, 3, 11),
+    (4, 4, 20, NULL, 'ABK', 3, {{MONTH -2}}, {{MONTH -2}}, 4, 1, 4, '3-SIO-4', 0, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 2, 'F', NULL, NULL, 0, 1, 0, 5, 3, 11),
+    (5, NULL, 16, NULL, 'ABK', 5, {{DAY 16 08:00}}, NULL, 2, 1, 2, '5-ANN-5', 2, '1', NULL, '3', 'ADMIN', {{DAY -21 09:00}}, 0, 0, 0, 0, 0, 1, 'F', NULL, NULL, 0, 1, 0, 5, 3, 11);
 
 INSERT INTO RECEIVER (RECEIVERPK, ENTITYIDCODE, ENTITYTYPEQUALIFIER, IDCODE, IDCODEQUALIFIER, RECEIVERNAME, AUTHINFOQUALIFIER, SECURITYINFOQUALIFIER, SENDERIDQUALIFIER, SENDERID, RECEIVERIDQUALIFIER, RECEIVERID, STANDARDSID, ISAVERSION, ELEMENTSEPARATOR, SEGMENTTERMINATOR, DELIMITER, SBLASTORGNAME, SBENTITYTYPEQUALIFIER, SBENTITYIDCODE, SBIDCODEQUALIFIER, SBIDCODE, SBEDICONTACTCODE, SBEDICONTACTNAME, SBEDICONTACTQUAL1, SBEDICONTACT1) VALUES
     (1, '40', '2', 'DEMOCH01', '46', 'Demo Clearinghouse', '00', '00', 'ZZ', 'VDSC0001', 'ZZ', 'DEMOCH01', 'U', '00501', '*', '~', ':', 'Velmora Demo Surgical Center', '2', '41', '46', 'VDSC0001', 'IC', 'Billing Office', 'TE', '2175550100');
 
-INSERT INTO RECEIVERUNIT (RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE, RECEIVERUNITCODE, RESPONSIBLEAGENCY, VERSIONCODE) VALUES
-    (1, 1, 'HC', 'VDSC0001', 'DEMOCH01', 'X', '005010X222A1'),
-    (2, 1, 'HC', 'VDSC0001', 'DEMOCH01', 'X', '005010X223A2');
+INSERT INTO RECEIVERUNIT (RECEIVERUNITPK, RECEIVERPK, FIDCODE, SENDERUNITCODE, RECEIVERUNITCODE, RESPONSIBLEAGENCY, VERSIONCODE, BILLINGPROVIDERPK, USAGE, ACKREQUESTED) VALUES
+    (1, 1, 'HC', 'VDSC0001', 'DEMOCH01', 'X', '005010X222A1', 1, 'T', '1'),
+    (2, 1, 'HC', 'VDSC0001', 'DEMOCH01', 'X', '005010X223A2', 1, 'T', '1');
 
 INSERT INTO INSURANCERECEIVER (INSURANCERECEIVERPK, RECEIVERPK, INSURANCEPK) VALUES
     (1, 1, 2),

@@ -56,3 +56,6 @@ INSERT INTO TX (TransactionPK, AdmissionPK, PatientPK, TransactionNo, LineType, 
 INSERT INTO TX (TransactionPK, AdmissionPK, PatientPK, TransactionNo, LineType, TransactionType, TransactionDate, InvoiceNo, Units, UnitCost, DiscountAmount, Tax, Total, BillingProviderPK, InvoiceTypePK, Invoiced, CodesetPK, ItemCode, ItemDesc, AddedBy, Added) VALUES
     (708, NULL, 1, '00000000000000000706', 0, 0, {{DAY -6}}, '00000000000000000706', NULL, NULL, 0, 0, 25.0, 1, 2, {{DAY -6}}, NULL, NULL, NULL, 'BILLING', {{DAY -6 10:20}}),
     (709, NULL, 1, '00000000000000000706', 1, 0, {{DAY -6}}, '00000000000000000706', 1, 25.0, 0, 0, 25.0, 1, 2, {{DAY -6}}, 706, 'NC-RECORDS', 'Medical records copy', 'BILLING', {{DAY -6 10:20}});
+
+-- The outpatient clinic visit is the primary procedure of the visit that bills it.
+UPDATE ADMISSION SET PrincipalProcedurePK = 705 WHERE AdmissionPK = 4;

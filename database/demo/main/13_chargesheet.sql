@@ -84,3 +84,6 @@ INSERT INTO RPT_FOLDER (FOLDERPK, DESCRIPT, PARENTPK, FOLDERTYPE)
 
 INSERT INTO RPT_ITEM (RPTITEMPK, FOLDERPK, DESCRIPT, ITEMTYPE, MODIFIED)
     SELECT 400, MIN(FOLDERPK), 'PreferenceCard01', 2, {{DAY 0}} FROM RPT_FOLDER WHERE FOLDERTYPE = 'ONEOFF';
+
+-- The screening admissions were booked for their diagnosis: it is their admitting diagnosis too.
+UPDATE ADMISSION SET AdmDiagPK = CodesetPK WHERE AdmissionPK IN (400, 401, 402, 403);

@@ -10,7 +10,7 @@ INSERT INTO TBL_SYSTEMUSERS (UserID, UserName, FullName, DEPARTMENTPK, MEDICALAD
 -- Hospital admissions (type 1): two of today, one discharged last week, one of last month.
 INSERT INTO ADMISSION (AdmissionPK, InsuranceHistoryPK, CodesetPK, AdmDiagPK, DiagType, PatientPK, AdmitDate, DischargeDate, ProviderPK, LocationPK, RenderingProviderPK, RecordNumber, AdmitType, AdmissionSource, PatientStatus, AdmissionType, CreatedBy, CreationDate, Postponed, Cancelled, WB, FallRisk, BillingStatus, InvoiceTypePK, HideFromPending, PrincipalProcedurePK, PrincipalProcDate, InPatient, OutPatient, Observation23Hour, SERVICEFACILITYPK, ADMISSIONTYPEPK) VALUES
     (500, 4, 12, 12, 'ABK', 3, {{DAY 0 06:00}}, NULL, 2, 1, 2, '3-SIO-500', 1, '1', NULL, '3', 'ADMIN', {{DAY -14 09:00}}, 0, 0, 0, 0, 0, 1, 'F', 33, {{DAY 0 06:40}}, 1, 0, 0, 5, 3),
-    (501, NULL, 13, 13, 'ABK', 5, {{DAY 0 06:30}}, NULL, 1, 1, 1, '5-ANN-501', 1, '1', NULL, '3', 'ADMIN', {{DAY -10 09:00}}, 0, 0, 0, 0, 0, 2, 'F', 31, {{DAY 0 07:05}}, 1, 0, 0, 5, 3),
+    (501, 6, 13, 13, 'ABK', 5, {{DAY 0 06:30}}, NULL, 1, 1, 1, '5-ANN-501', 1, '1', NULL, '3', 'ADMIN', {{DAY -10 09:00}}, 0, 0, 0, 0, 0, 2, 'F', 31, {{DAY 0 07:05}}, 1, 0, 0, 5, 3),
     (502, 1, 12, 12, 'ABK', 1, {{DAY -10 07:30}}, {{DAY -8 11:00}}, 2, 1, 2, '1-MAR-502', 1, '1', '01', '3', 'ADMIN', {{DAY -20 09:00}}, 0, 0, 0, 0, 0, 1, 'F', 33, {{DAY -10 08:20}}, 1, 0, 0, 5, 3),
     (503, 5, 11, 11, 'ABK', 4, {{DAY -40 07:00}}, {{DAY -39 10:00}}, 1, 1, 1, '4-TUN-503', 1, '1', '01', '3', 'ADMIN', {{DAY -50 09:00}}, 0, 0, 0, 0, 0, 1, 'F', 32, {{DAY -40 07:50}}, 1, 0, 0, 5, 3);
 

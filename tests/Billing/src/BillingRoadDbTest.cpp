@@ -7,6 +7,7 @@
 #include "BillingTestHelpers.h"
 #include "BillingWindowsScope.h"
 #include "ClientDataSet.h"
+#include "FakeLedgerprint.h"
 #include "DBControls.h"
 #include "Demo.h"
 #include "Format.h"
@@ -40,8 +41,15 @@
 #include "TfmReceipt.h"
 #include "TfmRollover.h"
 #include "TfmStatements.h"
+#include "TfmTransmissionDetail.h"
+#include "TfmTransmissions.h"
+#include "TInterchangeFile.h"
+#include "TransmissionTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,8 +59,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -101,6 +111,18 @@ protected:
     QString FRole;
 };
 
+// The patient look-up's answer: the road's patient, found by last name.
+int PickTheRoadsPatient(QDialog &d)
+{
+    auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
+    lookUp.rgSearch->SetItemIndex(1);
+    lookUp.rgSearchClick();
+    lookUp.ebLast->setText("Navarro");
+    lookUp.LookUp();
+    lookUp.btnOKClick();
+    return lookUp.result();
+}
+
 // The text a component printed on the first page of the document; empty when it printed nothing.
 QString Printed(const TReportDocument &doc, const QString &component)
 {
@@ -137,15 +159,7 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
     if (!FRole.isEmpty()) EXPECT_EQ(MainConnection->ExecScalar("SELECT current_user").toString(), FRole);
-    testsupport::OnModal([](QDialog &d) {
-        auto &lookUp = dynamic_cast<TfmPatientLookUp &>(d);
-        lookUp.rgSearch->SetItemIndex(1);
-        lookUp.rgSearchClick();
-        lookUp.ebLast->setText("Navarro");
-        lookUp.LookUp();
-        lookUp.btnOKClick();
-        return lookUp.result();
-    });
+    testsupport::OnModal(PickTheRoadsPatient);
     main.show();   // the look-up comes once the window is painted
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
     ASSERT_EQ(main.MDIArea->subWindowList().size(), 1);
@@ -196,6 +210,56 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
         return ledger;
     };
     expectBalancesAgree("before the rollover");
+
+    // Statement Run: provider 1 and the month the dialog offers (the one before the period start).
+    const auto runStatements = [&](TDateTime AMonth, const std::function<void(TfmStatements &)> &AInspect) {
+        testsupport::OnModal([](QDialog &d) {
+            auto &providers = dynamic_cast<TfmBillingProviders &>(d);
+            EXPECT_TRUE(providers.cdsLookUp->Locate("BILLINGPROVIDERPK", TValue(1)));
+            providers.btnOKClick();
+            return providers.result();
+        });
+        testsupport::OnModal([=](QDialog &d) {
+            auto &period = dynamic_cast<TfmStatementPeriodSelect &>(d);
+            period.btnOKClick();
+            EXPECT_EQ(period.FPeriodStart, AMonth);
+            return period.result();
+        });
+        testsupport::OnModal([&](QDialog &d) {
+            AInspect(dynamic_cast<TfmStatements &>(d));
+            return int(mrOk);
+        });
+        main.miStatementRun->trigger();
+    };
+    // Before any rollover the closed month's run lists every patient who owed then, each with an address, and
+    // what each line owes adds up to the patient's ageing and to the ledger at the month's end.
+    const TDateTime closedMonth = FromQDate(visitDay.addMonths(-2));
+    int closedPatients = 0;
+    runStatements(closedMonth, [&](TfmStatements &run) {
+        std::map<int, Currency> owedBy, ageingOf;
+        TClientDataSet &s = *run.cdsStatements;
+        for (s.First(); !s.Eof(); s.Next()) {
+            const int patient = s.FieldByName("PATIENTPK").AsInteger();
+            EXPECT_FALSE(s.FieldByName("PATADDRESS").AsString().isEmpty()) << patient;
+            owedBy[patient] += s.FieldByName("AMOUNTOWED").AsCurrency();
+            Currency ageing;
+            for (const char *f : {"BALANCECURRENT", "BALANCE30DAY", "BALANCE60DAY", "BALANCE90DAY", "BALANCE120DAY"})
+                ageing += s.FieldByName(f).AsCurrency();
+            ageingOf[patient] = ageing;
+        }
+        closedPatients = int(owedBy.size());
+        const TDateTime cutOff = FromQDate(visitDay.addMonths(-1));
+        for (const auto &[patient, owedThen] : owedBy) {
+            const double ledger =
+                Scalar("SELECT Coalesce(SUM(TOTAL + Coalesce(TAX, 0) + Coalesce(DISCOUNTAMOUNT, 0)), 0) FROM TX "
+                       "WHERE PATIENTPK=:P AND BILLINGPROVIDERPK=1 AND LINETYPE=0 AND TRANSACTIONDATE < :D",
+                       {{"P", patient}, {"D", DateTimeValue(cutOff)}})
+                    .toDouble();
+            EXPECT_EQ(FormatCurr("0.00", owedThen), FormatCurr("0.00", Currency::FromDouble(ledger))) << patient;
+            EXPECT_EQ(FormatCurr("0.00", ageingOf[patient]), FormatCurr("0.00", owedThen)) << patient;
+        }
+    });
+    EXPECT_GT(closedPatients, 0);
 
     // New > Office Visit: the visit, saved, then its charge through "New", the code search and the charge line.
     int admission = -1;
@@ -367,25 +431,13 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
     main.Rollover1->trigger();
     EXPECT_EQ(program.Main()->PeriodStart(), FromQDate(visitDay));
     EXPECT_EQ(FormatCurr("0.00", expectBalancesAgree("after the rollover")), "1120.00");
-    testsupport::OnModal([](QDialog &d) {
-        auto &providers = dynamic_cast<TfmBillingProviders &>(d);
-        EXPECT_TRUE(providers.cdsLookUp->Locate("BILLINGPROVIDERPK", TValue(1)));
-        providers.btnOKClick();
-        return providers.result();
-    });
-    testsupport::OnModal([&](QDialog &d) {
-        auto &period = dynamic_cast<TfmStatementPeriodSelect &>(d);
-        period.btnOKClick();
-        EXPECT_EQ(period.FPeriodStart, visit);
-        return period.result();
-    });
     // The demo's own invoices of the patient fall into last month only in a month's first days: the visit's line
     // is told by its date, and the balance is what all of the patient's lines owe.
     QString visitLine;
     Currency owed, balance;
     int patientLines = 0;
-    testsupport::OnModal([&](QDialog &d) {
-        auto &run = dynamic_cast<TfmStatements &>(d);
+    std::unique_ptr<TFakeLedgerprint> fake;
+    runStatements(visit, [&](TfmStatements &run) {
         TClientDataSet &s = *run.cdsStatements;
         for (s.First(); !s.Eof(); s.Next()) {
             if (s.FieldByName("PATIENTPK").AsInteger() != 2) continue;
@@ -396,13 +448,66 @@ TEST_F(TBillingRoadDbTest, VisitInvoiceReceiptClaimPrintAndStatementOnTheDemoIns
                 visitLine = s.FieldByName("PATNAME").AsString() + "|" + s.FieldByName("SERVICES").AsString() + "|"
                             + FormatCurr("0.00", s.FieldByName("AMOUNTOWED").AsCurrency());
         }
-        EXPECT_TRUE(run.SaveStatements());
-        return int(mrOk);
+        // Print before Save: the run is saved first (only stored lines print), then handed to the billing
+        // reports library (a stand-in here: the library's own dialogs are its tests' matter).
+        run.FReportsFolder = testsupport::TempDir() + "/program";
+        fake = std::make_unique<TFakeLedgerprint>(run.FReportsFolder);
+        testsupport::Answer(mrYes);
+        run.btnPrint->click();
+        EXPECT_FALSE(run.btnSave->isEnabled());
     });
-    main.miStatementRun->trigger();
     EXPECT_EQ(visitLine, "Navarro, Luis|Office Visit|1120.00");
     EXPECT_EQ(balance, owed);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2").toInt(), patientLines);
+    EXPECT_TRUE(fake->Log().contains("GetPatientStatements(0,-1,false)")) << fake->Log().toStdString();
+    // The stored statement is the patient's letter: the address it goes to and the ageing the ledger holds.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PATIENTSTATEMENT WHERE PATIENTPK=2 AND PATADDRESS='845 Lake Shore Drive' "
+                     "AND PATCITY IS NOT NULL AND BALANCECURRENT=:B", {{"B", balance.ToDouble()}}).toInt(),
+              patientLines);
+
+    // 837 Transmissions > New, the demo's institutional unit picked: the window starts with the unit's billing
+    // provider, version, usage and acknowledgement, and builds the demo's hospital claim into a file the
+    // implementation guide accepts.
+    testsupport::OnModal([&](QDialog &d) {
+        auto &list = dynamic_cast<TfmTransmissions &>(d);
+        if (list.cbdbReceiver->currentIndex() < 0) list.cbdbReceiver->setCurrentIndex(0);
+        testsupport::OnModal([&](QDialog &dd) {
+            auto &detail = dynamic_cast<TfmTransmissionDetail &>(dd);
+            TClientDataSet &t = *detail.cdsTransmission;
+            t.FieldByName("RECEIVERUNITPK").SetAsInteger(2);   // as the receiver list sets it
+            EXPECT_TRUE(detail.rbInstitutional->isChecked());
+            EXPECT_EQ(detail.cbdbBillingProvider->currentData().toInt(), 1);
+            EXPECT_EQ(t.FieldByName("VERSIONCODE").AsString(), "005010X223A2");
+            EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00501");
+            EXPECT_EQ(t.FieldByName("USAGE").AsString(), "T");
+            EXPECT_EQ(t.FieldByName("ACKREQUESTED").AsString(), "1");
+            testsupport::Answer(mrYes);   // "Apply Updates?"
+            detail.btnOK->click();
+            return detail.result();
+        });
+        list.btnNew->click();
+        return int(mrCancel);
+    });
+    main.mi837Transmission->trigger();
+    const int transmission = Scalar("SELECT MAX(TRANSMISSIONPK) FROM TRANSMISSION WHERE RECEIVERUNITPK=2").toInt();
+    ASSERT_GT(transmission, 0) << testsupport::ShownTexts().join("|").toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PCLAIMTRANSMISSION WHERE TRANSMISSIONPK=:T AND PCLAIMPK=701",
+                     {{"T", transmission}}).toInt(), 1);
+    const QByteArray file = transmissiontest::KeepFile("road-institutional", ReadTransmission(Conn(), transmission));
+    const QStringList isa = QString::fromLatin1(file).section('~', 0, 0).split('*');
+    ASSERT_EQ(isa.size(), 17);
+    EXPECT_EQ(isa.at(14), "1");   // acknowledgement requested
+    EXPECT_EQ(isa.at(15), "T");   // test data
+
+    // Ctrl+X in a grid of the account leaves the program running.
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto *grid = account->findChild<TDBGrid *>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.MDIArea->subWindowList().size(), 1);
 }
 
 // Every command of the main window answers: it opens a window or a dialog, shows a message, or is disabled.
@@ -417,12 +522,23 @@ TEST_F(TBillingRoadDbTest, EveryCommandOfTheDemoBillingClerkAnswers)
     ASSERT_TRUE(StartAsDemoClerk(program));
     TfmBillingMain &main = *program.MainWindow();
     bool askedForPatient = false;
-    testsupport::OnModal([&](QDialog &) {   // the workspace's patient look-up, once the window is painted
+    // The workspace's patient look-up, once the window is painted: a patient's account is open as a clerk works.
+    testsupport::OnModal([&](QDialog &d) {
         askedForPatient = true;
-        return int(mrCancel);
+        return PickTheRoadsPatient(d);
     });
     main.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return askedForPatient; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.MDIArea->subWindowList().isEmpty(); }, 10000));
+    // The account's commands and invoice panel are in reach on a 1280-pixel screen without scrolling sideways;
+    // here, on a smaller screen, the workspace scrolls what it cannot show.
+    {
+        QWidget *account = main.MDIArea->subWindowList().constFirst()->widget();
+        const auto *scrolled = account->findChild<QScrollArea *>("sbBody");
+        const QWidget &body = scrolled ? *scrolled->widget() : *account;
+        EXPECT_LE(body.minimumSizeHint().width(), 1280 - (main.width() - main.MDIArea->viewport()->width()));
+        if (!scrolled) EXPECT_LE(account->minimumSizeHint().height(), main.MDIArea->viewport()->height());
+    }
     const auto answers = testsupport::TriggerEveryAction(main, [&] {
         return started.isEmpty() ? QString() : "starts " + std::exchange(started, QString());
     });

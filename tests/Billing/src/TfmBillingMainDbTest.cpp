@@ -882,8 +882,11 @@ TEST_F(TfmBillingMainDbTest, PreferencesFolderIsStoredForTheUser)
 
 TEST_F(TfmBillingMainDbTest, RolloverShowsItsOptionsOnlyForReRollTwoAndRefreshesThePeriodStart)
 {
-    // Closing a month needs the right to change accounts, whatever the re-roll right.
+    // Closing a month needs the right to change accounts, whatever the re-roll right: a clerk who may enter
+    // invoices and receipts but only view the billing module cannot open it.
     Rights().ReRoll = 2;
+    Rights().Invoice = 2;
+    Rights().Receipt = 2;
     Rights().BillingModule = 1;
     Form().Rollover1->trigger();
     EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});

@@ -1,15 +1,19 @@
 // The base dialogs driven headless through the modal seam: keys, fonts, rights and result keys.
 
 #include "BaseDialogsTest.h"
+#include "FormRoutines.h"
 #include "PendingEdits.h"
 #include "Preferences.h"
 #include "TDBGrid.h"
 #include "TRadioGroup.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -313,4 +317,22 @@ TEST(BaseDialogs, TableLookupModesAndKeys)
     QObject::connect(pick.btnOK, &QPushButton::clicked, [&] { ++oks; });
     QTest::keyClick(pick.ebDescription, Qt::Key_Return);
     EXPECT_EQ(oks, 1);
+}
+
+// Centred on a small owner near the screen's edge, a window larger than the owner still opens on the screen.
+TEST(BaseDialogs, AWindowCentredOnItsOwnerStaysOnTheScreen)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(screen.left(), screen.top(), 200, 150);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog large;
+    large.resize(screen.width() / 2, screen.height() / 2);
+    CentreOnWindow(&large, &owner);
+    EXPECT_TRUE(screen.contains(QRect(large.pos(), large.frameGeometry().size()))) << large.pos().x() << "," << large.pos().y();
+    QDialog huge;
+    huge.resize(screen.width() + 100, screen.height() + 100);
+    CentreOnWindow(&huge, &owner);
+    EXPECT_EQ(huge.pos(), screen.topLeft());   // the title bar in reach
 }

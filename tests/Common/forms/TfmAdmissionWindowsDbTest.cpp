@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -506,3 +508,19 @@ TEST_F(TAdmissionWindowsDbTest, TheEntryServicesShowTheWindowAndReturnTheKey)
 }
 
 } // namespace
+
+// The visit's services stay in sight: at least five rows of the grid at the size the window opens with.
+TEST_F(TAdmissionWindowsDbTest, TheServicesGridShowsFiveRowsAtTheSizeTheWindowOpensWith)
+{
+    TfmOfficeAdmission office(nullptr, -1, 1);
+    TfmInstitutionalAdmission hospital(nullptr, -1, 1);
+    for (QDialog *form : std::initializer_list<QDialog *>{&office, &hospital}) {
+        SCOPED_TRACE(form->metaObject()->className());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        const TDBGrid &services = *static_cast<TfmBaseAdmission *>(form)->gServices;
+        const int rows = services.viewport()->height() / services.verticalHeader()->defaultSectionSize();
+        EXPECT_GE(rows, 5);
+        form->hide();
+    }
+}

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace codesetfixtures;
 
@@ -214,4 +215,21 @@ TEST_F(TICD10LookUpDbTest, ACodeStillInUseStaysInTheSharedList)
     Focus(*select, "I10");
     select->btnOK->click();
     EXPECT_EQ(select->PrimaryKey(), inUse);
+}
+
+// The rows are on screen as the window opens, without a click on a heading, and typing moves to the code.
+TEST_F(TICD10LookUpDbTest, RowsShowAsTheLookUpOpensAndFollowTyping)
+{
+    for (const char *code : {"A011", "E11", "J101"}) Add({.Type = ctICD10, .Code = code, .Desc = QString("Code ") + code});
+    TfmICD10DiagnosticLookUp *f = GetICD10DiagnosticSelectForm();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    const QAbstractItemModel *shown = f->gLookUp->model();
+    ASSERT_EQ(shown->rowCount(), 3);
+    const QRect first = f->gLookUp->visualRect(shown->index(0, 1));
+    EXPECT_TRUE(f->gLookUp->viewport()->rect().intersects(first)) << first.y();
+    EXPECT_FALSE(f->gLookUp->isRowHidden(0));
+    QTest::keyClicks(f->ebSearchString, "E1");
+    EXPECT_EQ(f->tvData->DisplayText(f->tvData->FocusedRecord(), 1), "E11");
+    f->hide();
 }

@@ -116,8 +116,9 @@ TEST_F(TICD10ToCPTDbTest, TheSortIsKeptAndTypingFindsInTheSortedColumn)
 {
     {
         TfmICD10ToCPT f(nullptr, 0, false, 2, Pcs);
-        f.ebSearchString->setText("G0");                          // no column sorted: nothing moves
-        EXPECT_FALSE(f.gLookUp->currentIndex().isValid());
+        f.ebSearchString->setText("g0105");                       // no column sorted: the first one shown is searched
+        ASSERT_TRUE(f.gLookUp->currentIndex().isValid());
+        EXPECT_EQ(f.gLookUp->DisplayText(f.gLookUp->FocusedRecord(), 1), "G0105-59");
         f.gLookUp->SetColumnSortOrder(1, soDescending);
         EXPECT_EQ(Column(f, 1), (QStringList{"G0121", "G0105-59", "G0104"}));
         f.ebSearchString->setText("g010");                        // the first match after the first row

@@ -39,7 +39,8 @@ TEST_F(TLookUpDbTest, TheCPTListFollowsTheCodeTypedInCodeOrder)
 {
     TfmLookUpCPT dlg(nullptr, 0);
     EXPECT_EQ(dlg.windowTitle(), "CPT Search");
-    EXPECT_EQ(dlg.cdsCodes->RecordCount(), 0);               // nothing typed: nothing listed
+    // Nothing typed: every code of the kind, in code order.
+    EXPECT_EQ(GridColumn(*dlg.gCodes, "CODEDISPLAY"), (QStringList{"27447-LT-59", "29881", "99000:AA", "99213", "99214"}));
     EXPECT_TRUE(dlg.btnAll->isHidden());
     QTest::keyClicks(dlg.ebCode, "99");
     EXPECT_EQ(GridColumn(*dlg.gCodes, "CODEDISPLAY"), (QStringList{"99000:AA", "99213", "99214"}));
@@ -129,6 +130,7 @@ TEST_F(TLookUpDbTest, KeysMoveThroughTheListAndCloseTheWindow)
     EXPECT_EQ(dlg.CodeSetPK(), Visit);
 
     TfmLookUpCPT empty(nullptr, 0);
+    empty.ebCode->setText("zz");
     empty.btnOK->click();                                    // no row: nothing happens
     EXPECT_EQ(empty.result(), 0);
     QTest::keyClick(empty.ebCode, Qt::Key_Escape);

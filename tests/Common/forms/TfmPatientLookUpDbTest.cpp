@@ -48,13 +48,13 @@ protected:
 
 } // namespace
 
-TEST_F(TfmPatientLookUpDbTest, WithoutRecentPatientsTheFirstSearchListsOnlyBlankValues)
+TEST_F(TfmPatientLookUpDbTest, NothingTypedListsEveryPatientAsTheLookUpOpens)
 {
     const int blank = AddPatient("", "Nobody", "Yet");
-    AddPatient("P1", "Smith", "John");
+    const int smith = AddPatient("P1", "Smith", "John");
     TfmPatientLookUp f(nullptr, 0, 7, false);
     EXPECT_EQ(f.gbPatients->title(), "Patients");
-    EXPECT_EQ(Keys(f), QList<int>{blank});
+    EXPECT_EQ(Keys(f), (QList<int>{blank, smith}));
 }
 
 TEST_F(TfmPatientLookUpDbTest, RecentPatientsAreOfferedApartAndEnterPicksThePatientTyped)
@@ -86,7 +86,7 @@ TEST_F(TfmPatientLookUpDbTest, RecentPatientsAreOfferedApartAndEnterPicksThePati
                   EXPECT_TRUE(f.lbRecent->item(0)->text().startsWith("Smith, John"));
                   EXPECT_TRUE(f.lbRecent->selectedItems().isEmpty());
                   EXPECT_EQ(f.gbPatients->title(), "Patients");
-                  EXPECT_TRUE(Keys(f).isEmpty());   // the results never start with a recent patient
+                  EXPECT_EQ(Keys(f), (QList<int>{adams, smith, tanaka}));   // nothing typed: every patient
                   QTest::keyClicks(f.ebLast, "Tanaka");
                   EXPECT_EQ(Keys(f), QList<int>{tanaka});
                   QTest::keyClick(f.ebLast, Qt::Key_Return);
@@ -132,7 +132,7 @@ TEST_F(TfmPatientLookUpDbTest, NamesAreFoundByTheirStartInAnyCase)
         {1, "smithers,ja", {jane}},
         {1, ", jo", {brien, john}},          // any last name, first names beginning "jo"
         {1, "O'Br", {brien}},                // the apostrophe is dropped from the search
-        {1, "%", {}},                        // so is a percent sign: an empty search lists blank names only
+        {1, "%", {tom, brien, john, jane}},  // so is a percent sign: an empty search lists every patient
         {2, "to", {tom}},
         {0, "p3", {brien}},
     };
@@ -430,7 +430,7 @@ TEST_F(TfmPatientLookUpDbTest, TheReportExplorersFormSearchesTheLastNameAsTypedA
     {
         TfmPatientLookUp f(nullptr, 0, 1, explorer);
         EXPECT_EQ(f.gbPatients->title(), "Patients");   // no recent patients
-        EXPECT_TRUE(Keys(f).isEmpty());
+        EXPECT_EQ(Keys(f), (QList<int>{obrien, smith}));
         EXPECT_FALSE(f.cbPreviousLastName->isVisibleTo(&f));
         EXPECT_TRUE(f.vgPatientDetail->findItems("Lawsuit", Qt::MatchExactly | Qt::MatchRecursive).constFirst()->isHidden());
         EXPECT_EQ(Search(f, 1, "o'b"), QList<int>{obrien});   // the apostrophe is searched too

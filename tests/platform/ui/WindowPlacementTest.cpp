@@ -1,3 +1,4 @@
+#include "MDIFrame.h"
 #include "WindowPlacement.h"
 
 #include <QDialog>
@@ -5,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +39,9 @@ TEST(WindowPlacement, MainWindowsOpenAtTheirSizeOrMaximisedAndComeBackWhereTheyW
         PlaceMainWindow(&small, fits);
         EXPECT_FALSE(small.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(small.size(), fits);
-        EXPECT_EQ(small.geometry().center(), area.center());
+        // Centred with the title bar above it.
+        EXPECT_NEAR(small.geometry().center().x(), area.center().x(), 1);
+        EXPECT_NEAR(small.geometry().center().y() + 16, area.center().y(), 1);
         small.show();
         small.resize(fits - QSize(50, 40));
         small.close();
@@ -48,6 +53,17 @@ TEST(WindowPlacement, MainWindowsOpenAtTheirSizeOrMaximisedAndComeBackWhereTheyW
     TfmLargeMain large;
     PlaceMainWindow(&large, area.size() + QSize(200, 0));
     EXPECT_TRUE(large.windowState() & Qt::WindowMaximized);
+}
+
+TEST(WindowPlacement, AMainWindowThatFitsOnlyWithoutItsTitleBarIsMaximised)
+{
+    const QRect area = WorkArea();
+    ASSERT_FALSE(area.isEmpty());
+    QMainWindow tall;
+    tall.setObjectName("fmTallMain");
+    PlaceMainWindow(&tall, area.size() - QSize(0, 10));
+    EXPECT_TRUE(tall.windowState() & Qt::WindowMaximized);
+    EXPECT_GE(tall.pos().y(), area.top());
 }
 
 TEST(WindowPlacement, ADialogLargerThanTheScreenIsShrunkToIt)
@@ -88,4 +104,29 @@ TEST(WindowPlacement, ADialogTooLargeForTheScreenScrollsItsBody)
     smallLayout->addWidget(new QLineEdit(&small));
     EXPECT_FALSE(ScrollBodyToFit(&small, room));
     EXPECT_EQ(small.findChild<QScrollArea *>(), nullptr);
+}
+
+TEST(WindowPlacement, AWorkspaceWindowLargerThanTheWorkspaceScrollsItsBody)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(700, 500);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto *large = new QWidget;
+    auto *edit = new QLineEdit(large);
+    edit->setMinimumSize(1500, 900);
+    (new QVBoxLayout(large))->addWidget(edit);
+    auto *small = new QWidget;
+    (new QVBoxLayout(small))->addWidget(new QLineEdit(small));
+    for (TMDIShow show : {msMaximized, msNormal}) {
+        QMdiSubWindow *w = ShowMDIChild(area, show == msMaximized ? large : small, show);
+        EXPECT_LE(w->minimumSizeHint().width(), area->viewport()->width());
+        EXPECT_LE(w->minimumSizeHint().height(), area->viewport()->height());
+    }
+    const auto *scroll = large->findChild<QScrollArea *>("sbBody");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(edit));
+    EXPECT_EQ(small->findChild<QScrollArea *>(), nullptr);   // what fits keeps its layout
 }

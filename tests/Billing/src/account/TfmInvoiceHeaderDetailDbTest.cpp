@@ -8,6 +8,7 @@
 #include "TDBGrid.h"
 #include "TfmDepositTo.h"
 #include "TfmInvoiceHeaderDetail.h"
+#include "AccountFormat.h"
 #include "TfmPrepaymentSelect.h"
 #include "TfmRoundingCorrection.h"
 
@@ -156,10 +157,22 @@ TEST_F(TfmInvoiceHeaderDetailDbTest, AServiceAlreadyInvoicedIsNotPulledIntoAnoth
     EXPECT_EQ(Count("LINETYPE = 1 AND SERVICEEVENTPK = :E", {{"E", KneeEvent}}), 1);
     EXPECT_EQ(Count("LINETYPE = 1 AND SERVICEEVENTPK = :E", {{"E", later}}), 1);
 
+    // Re-Sync asked for on purpose: the window names the invoice that bills the service and asks.
     Rights().InvoiceReSync = 2;
     auto again = Open(first);
+    const QString second =
+        DocumentNumberText(Conn().ExecScalar("SELECT INVOICENO FROM TX WHERE LINETYPE = 1 AND SERVICEEVENTPK = :E",
+                                             {{"E", later}}).toString());
+    const QString asked = "Another invoice of this visit already bills:\nJ2405:Ondansetron is billed on invoice " + second
+                          + "\n\nAdd these services to this invoice as well?";
+    Answer(mrNo);
     again->btnReSync->click();
+    EXPECT_EQ(ShownTexts().last(), asked);
     EXPECT_EQ(Column(*again->cdsLines, "ITEM"), (QStringList{"27447-LT:Knee replacement", "A6402:Gauze"}));
+    Answer(mrYes);
+    again->btnReSync->click();
+    EXPECT_EQ(Column(*again->cdsLines, "ITEM"),
+              (QStringList{"27447-LT:Knee replacement", "A6402:Gauze", "J2405:Ondansetron"}));
 }
 
 TEST_F(TfmInvoiceHeaderDetailDbTest, PickingAnotherVisitReplacesTheLinesTypesAndGroups)

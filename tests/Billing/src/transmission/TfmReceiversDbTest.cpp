@@ -226,14 +226,30 @@ TEST_F(TReceiversDbTest, UnitDialogChecksItsCodesAndBelongsToItsReceiver)
     Edit(d, "RECEIVERUNITCODE", "RECV01");
     d.btnOKClick();
     Pick(d, "VERSIONCODE", "005010X222A2");
+    // What a new transmission to the unit starts with.
+    const int provider = 41;
+    Conn().ExecSQL("INSERT INTO BILLINGPROVIDER (BILLINGPROVIDERPK, LASTORGNAME) VALUES (41, 'Lakeside Clinic')");
+    Pick(d, "USAGE", "T");
+    Pick(d, "ACKREQUESTED", "1");
+    auto *providers = d.findChild<QComboBox *>("cbBILLINGPROVIDERPK");
+    ASSERT_TRUE(providers);
+    EXPECT_EQ(providers->findText("Lakeside Clinic"), -1);   // listed as the dialog opened
     testsupport::Answer(mrYes);
     d.btnOKClick();
     EXPECT_EQ(testsupport::ShownTexts(), (QStringList{"You must enter a Sending Unit Code.", "You must enter a Receiving Unit Code.",
                                                       "You must select a Version ID.", ApplyUpdatesText}));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     auto q = Conn().ExecScalar("SELECT RECEIVERPK FROM RECEIVERUNIT WHERE FIDCODE = 'HC' AND RESPONSIBLEAGENCY = 'X' "
-                               "AND VERSIONCODE = '005010X222A2' AND RECEIVERUNITCODE = 'RECV01'");
+                               "AND VERSIONCODE = '005010X222A2' AND RECEIVERUNITCODE = 'RECV01' AND USAGE = 'T' "
+                               "AND ACKREQUESTED = '1'");
     EXPECT_EQ(q.toInt(), receiver);
+    TfmReceiverUnitDetail again(nullptr, Conn().ExecScalar("SELECT RECEIVERUNITPK FROM RECEIVERUNIT").toInt(), false, receiver);
+    auto *listed = again.findChild<QComboBox *>("cbBILLINGPROVIDERPK");
+    Pick(again, "BILLINGPROVIDERPK", QString::number(provider));
+    EXPECT_EQ(listed->currentText(), "Lakeside Clinic");
+    testsupport::Answer(mrYes);
+    again.btnOKClick();
+    EXPECT_EQ(Conn().ExecScalar("SELECT BILLINGPROVIDERPK FROM RECEIVERUNIT").toInt(), provider);
 }
 
 TEST_F(TReceiversDbTest, ReceiversListShowsUnitsUnderTheirReceiver)

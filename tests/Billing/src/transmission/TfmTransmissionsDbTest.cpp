@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +111,10 @@ protected:
 
 TEST_F(TTransmissionWindowsDbTest, NewTransmissionCopiesTheReceiverUnitAndKeepsISA04Encrypted)
 {
+    // The professional unit names only its billing provider; the institutional one its usage and acknowledgement.
+    Conn().ExecSQL("UPDATE RECEIVERUNIT SET BILLINGPROVIDERPK=:B WHERE RECEIVERUNITPK=:U",
+                   {{"B", BillingProviderPK}, {"U", ProfessionalUnitPK}});
+    Conn().ExecSQL("UPDATE RECEIVERUNIT SET USAGE='T', ACKREQUESTED='1' WHERE RECEIVERUNITPK=:U", {{"U", InstitutionalUnitPK}});
     TfmTransmissionDetail dlg(nullptr, -1, ReceiverPK, 2);
     EXPECT_TRUE(dlg.NewRecord());
     TClientDataSet &t = *dlg.cdsTransmission;
@@ -123,11 +129,12 @@ TEST_F(TTransmissionWindowsDbTest, NewTransmissionCopiesTheReceiverUnitAndKeepsI
               Scalar("SELECT SECURITYINFO FROM RECEIVER WHERE RECEIVERPK=1").toString());
     EXPECT_EQ(DecryptValue(t.FieldByName("SECURITYINFO").AsString()), "PW1234");
     EXPECT_TRUE(dlg.ebdbSecuritynfo->text().isEmpty());
-    // The unit's version id and the standards version it belongs to; the claim kind the unit takes. The user
-    // chooses usage and acknowledgement.
+    // The unit's version id and the standards version it belongs to; the claim kind the unit takes; its billing
+    // provider. Usage and acknowledgement the unit leaves open are the user's to choose.
     EXPECT_EQ(t.FieldByName("VERSIONCODE").AsString(), "004010X098A1");
     EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00401");
     EXPECT_TRUE(dlg.rbProfessional->isChecked());
+    EXPECT_EQ(dlg.cbdbBillingProvider->currentData().toInt(), BillingProviderPK);
     for (const char *column : {"USAGE", "ACKREQUESTED"}) EXPECT_TRUE(t.FieldByName(column).IsNull()) << column;
     const TDateTime stamp = t.FieldByName("INT_GROUP_TIME").AsDateTime();
     EXPECT_TRUE(SameDate(stamp, Date()));
@@ -143,6 +150,10 @@ TEST_F(TTransmissionWindowsDbTest, NewTransmissionCopiesTheReceiverUnitAndKeepsI
     EXPECT_EQ(t.FieldByName("ISAVERSION").AsString(), "00501");
     EXPECT_EQ(t.FieldByName("CONTROLSTANDARDSID").AsString(), "^");
     EXPECT_TRUE(dlg.rbInstitutional->isChecked());
+    EXPECT_EQ(t.FieldByName("USAGE").AsString(), "T");
+    EXPECT_EQ(t.FieldByName("ACKREQUESTED").AsString(), "1");
+    EXPECT_EQ(dlg.cbdbUsage->currentText(), "Test Data");
+    EXPECT_EQ(dlg.cbdbAckRequested->currentText(), "Requested");
     // The display names of the units.
     EXPECT_EQ(dlg.cbdbReceiver->currentText(), "Clearinghouse A: Institutional (5010, June 2010)");
     EXPECT_EQ(dlg.cbdbReceiver->itemText(0), "Clearinghouse A: Professional (4010)");
@@ -195,9 +206,13 @@ TEST_F(TTransmissionWindowsDbTest, OKSavesRowStampsAndLinksTogether)
     EXPECT_FALSE(Sent(11));
     EXPECT_EQ(dlg->cdsTransmission->UpdateStatus(), usInserted);
 
-    // The next OK builds afresh from what is still unsent and saves it; no link is stored twice.
+    // The next OK builds afresh from what is still unsent and saves it; no link is stored twice. The bar and the
+    // status show the build done.
     Answer(mrYes);
     dlg->btnOK->click();
+    EXPECT_EQ(dlg->spClaims->text(), "Built 1 claim(s) in 1 transaction set(s)");
+    EXPECT_EQ(dlg->psClaimProcessing->value(), dlg->psClaimProcessing->maximum());
+    EXPECT_EQ(dlg->psClaimProcessing->value(), 1);
     EXPECT_EQ(dlg->result(), mrOk);
     const int key = Scalar("SELECT TRANSMISSIONPK FROM TRANSMISSION").toInt();
     EXPECT_GT(key, 0);
@@ -333,6 +348,25 @@ TEST_F(TTransmissionWindowsDbTest, A5010TransmissionTakesTheRepetitionSeparatorA
 }
 
 // A claim its guide refuses stops the build with the claim's name and what it lacks; nothing of the batch is saved.
+// One service on two claims of a batch is told before the build, naming the claims; the user may stop there.
+TEST_F(TTransmissionWindowsDbTest, AServiceOnTwoClaimsOfTheBatchIsToldBeforeTheBuild)
+{
+    Conn().ExecSQL("UPDATE SERVICEPCLAIM SET SERVICEEVENTPK=111 WHERE PCLAIMPK=12");
+    auto dlg = ReadyDetail();
+    Answer(mrNo);
+    dlg->btnOK->click();
+    EXPECT_EQ(ShownTexts().last(), "A service is on more than one claim of this transmission:\n"
+                                   "99213 Line code: claims 11, 12\n\nBuild the transmission anyway?");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
+    EXPECT_NE(dlg->result(), mrOk);
+    // Told, the user may still send both (a replacement claim beside the original, say).
+    Answer(mrYes);
+    Answer(mrYes);   // "Apply Updates?"
+    dlg->btnOK->click();
+    EXPECT_EQ(dlg->result(), mrOk);
+    EXPECT_EQ(Links(), 2);
+}
+
 TEST_F(TTransmissionWindowsDbTest, ARefusedClaimSavesNothingOfTheBatch)
 {
     Conn().ExecSQL("UPDATE PCLAIM SET INFORELEASECODE=NULL WHERE PCLAIMPK=12");
@@ -340,6 +374,7 @@ TEST_F(TTransmissionWindowsDbTest, ARefusedClaimSavesNothingOfTheBatch)
     dlg->btnOK->click();
     EXPECT_EQ(ShownTexts().last(),
               "Claim 12 (Whitfield, Margaret) cannot be transmitted: it has no release of information code.");
+    EXPECT_EQ(dlg->spClaims->text(), "The transmission was not built.");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TRANSMISSION").toInt(), 0);
     EXPECT_EQ(Links(), 0);
     EXPECT_FALSE(Sent(11));
