@@ -1,7 +1,7 @@
 // The ICD-10 code import on the embedded database: the time to import a generated code file (read, check, skip the
-// stored codes, draw keys, write in one transaction) beside the time of a bare multi-row INSERT of the same rows in
-// one transaction, through the same connection layer and with as many rows per statement. The import should cost
-// no more than twice the insert.
+// stored codes, draw keys, write in one transaction) beside the floor, the same rows inserted in one transaction with
+// the engine's C API, the statement prepared once (the faster of one row and of the import's rows per statement).
+// The import should cost no more than 1.5 times the floor.
 //   bench_icd10_import [codes]      (75000 when not given)
 
 #include "ICD10Codes.h"
@@ -9,14 +9,18 @@
 #include "Schema.h"
 #include "SQLConnection.h"
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -58,26 +62,42 @@ std::unique_ptr<TSQLConnection> NewDatabase(const QString &file)
     return conn;
 }
 
-void BareInsert(TSQLConnection &conn, const std::vector<TCode> &codes)
+// The floor: the same rows written with the engine's own API, each statement prepared once and stepped per row
+// group, in one transaction.
+void BareInsert(TSQLConnection &conn, const std::vector<TCode> &codes, int rowsPerStatement)
 {
-    TDBTransaction transaction(conn);
-    for (size_t start = 0; start < codes.size(); start += RowsPerStatement) {
-        const size_t end = std::min(codes.size(), start + RowsPerStatement);
-        QStringList rows;
-        TParamValues values;
+    sqlite3 *db = *static_cast<sqlite3 *const *>(conn.Database().driver()->handle().constData());
+    auto prepare = [db](int rows) {
+        QStringList values;
+        for (int i = 0; i < rows; ++i) values << "(?, 9, ?, ?, ?, 'F', 'F')";
+        const QByteArray sql = ("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID, SHORTDESC, LONGDESC, TAXABLE, "
+                                "CLAIMCHARGE) VALUES " + values.join(", ")).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) std::abort();
+        return stmt;
+    };
+    auto text = [](sqlite3_stmt *stmt, int index, const QString &value) {
+        sqlite3_bind_text16(stmt, index, value.utf16(), int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *full = prepare(rowsPerStatement);
+    sqlite3_stmt *tail = nullptr;
+    for (size_t start = 0; start < codes.size(); start += rowsPerStatement) {
+        const size_t end = std::min(codes.size(), start + rowsPerStatement);
+        sqlite3_stmt *stmt = end - start == size_t(rowsPerStatement) ? full : (tail = prepare(int(end - start)));
         for (size_t i = start; i < end; ++i) {
-            const QString n = QString::number(i - start);
-            rows << QString("(:K%1, 9, :C%1, :S%1, :L%1, 'F', 'F')").arg(n);
-            values.push_back({"K" + n, int(i + 1)});
-            values.push_back({"C" + n, codes[i].Code});
-            values.push_back({"S" + n, codes[i].Description.left(60)});
-            values.push_back({"L" + n, codes[i].Description.left(200)});
+            const int at = int(i - start) * 4;
+            sqlite3_bind_int64(stmt, at + 1, qint64(i + 1));
+            text(stmt, at + 2, codes[i].Code);
+            text(stmt, at + 3, codes[i].Description.left(60));
+            text(stmt, at + 4, codes[i].Description.left(200));
         }
-        conn.ExecSQL("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID, SHORTDESC, LONGDESC, TAXABLE, CLAIMCHARGE) "
-                     "VALUES " + rows.join(", "),
-                     values);
+        if (sqlite3_step(stmt) != SQLITE_DONE) std::abort();
+        sqlite3_reset(stmt);
     }
-    transaction.Commit();
+    sqlite3_finalize(full);
+    sqlite3_finalize(tail);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
 }
 
 } // namespace
@@ -106,10 +126,12 @@ int main(int argc, char **argv)
     int stored = 0;
     QElapsedTimer timer;
     for (int run = 0; run < 3; ++run) {
-        auto bare = NewDatabase(dir.path() + QString("/bare%1.db").arg(run));
-        timer.start();
-        BareInsert(*bare, codes);
-        insertMs = std::min(insertMs, timer.nsecsElapsed() / 1e6);
+        for (int rows : {1, RowsPerStatement}) {
+            auto bare = NewDatabase(dir.path() + QString("/bare%1_%2.db").arg(run).arg(rows));
+            timer.start();
+            BareInsert(*bare, codes, rows);
+            insertMs = std::min(insertMs, timer.nsecsElapsed() / 1e6);
+        }
 
         auto imported = NewDatabase(dir.path() + QString("/import%1.db").arg(run));
         timer.restart();
@@ -117,8 +139,8 @@ int main(int argc, char **argv)
         importMs = std::min(importMs, timer.nsecsElapsed() / 1e6);
         stored = imported->ExecScalar("SELECT COUNT(*) FROM CODESET WHERE CODETYPEPK = 9").toInt();
     }
-    std::printf("bench_icd10_import: %d codes, %d inserted: import %.1f ms, bare multi-row INSERT %.1f ms, "
-                "import/insert %.2f (at most 2)\n",
-                count, result.Inserted, importMs, insertMs, importMs / insertMs);
+    std::printf("bench_icd10_import: %d codes, %d inserted: C-API insert prepared once %.1f ms, import %.1f ms, "
+                "ratio %.2f\n",
+                count, result.Inserted, insertMs, importMs, importMs / insertMs);
     return result.Inserted == count && stored == count ? 0 : 1;
 }

@@ -270,6 +270,21 @@ QStringList UpgradeToVersion3ReceiverUnitDefaults(TDatabaseKind kind)
 }
 // ---- end of version 3: receiver unit defaults
 
+// ---- version 3: patient search indexes
+// The look-up reads the first rows of a search in the grid's order (search key, then the other name, then the key)
+// straight from one index; each replaces the index of its first column alone.
+QStringList UpgradeToVersion3PatientSearchIndexes(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"CREATE INDEX IF NOT EXISTS IX_PATIENT_PATIENTIDSEARCH_PATIENTPK ON PATIENT (PATIENTIDSEARCH, PATIENTPK)",
+            "CREATE INDEX IF NOT EXISTS IX_PATIENT_LNAMESEARCH_FNAMESEARCH ON PATIENT (LNAMESEARCH, FNAMESEARCH, PATIENTPK)",
+            "CREATE INDEX IF NOT EXISTS IX_PATIENT_FNAMESEARCH_LNAMESEARCH ON PATIENT (FNAMESEARCH, LNAMESEARCH, PATIENTPK)",
+            "DROP INDEX IF EXISTS IX_PATIENT_PATIENTIDSEARCH",
+            "DROP INDEX IF EXISTS IX_PATIENT_LNAMESEARCH",
+            "DROP INDEX IF EXISTS IX_PATIENT_FNAMESEARCH"};
+}
+// ---- end of version 3: patient search indexes
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -293,6 +308,7 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
         statements << UpgradeToVersion3RowVersions(connection, kind);
         statements << UpgradeToVersion3SchedulerIndexes(kind);
         statements << UpgradeToVersion3ReceiverUnitDefaults(kind);
+        statements << UpgradeToVersion3PatientSearchIndexes(kind);
     }
     for (const QString &statement : statements) {
         try {

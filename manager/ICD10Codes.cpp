@@ -191,23 +191,36 @@ TICD10ImportResult ImportICD10Codes(TSQLConnection &AConnection, const TICD10Cod
     }
 
     const QString fullStatement = InsertStatement(RowsPerStatement);
+    // A full statement's parameters are made once and take each group's values.
+    auto statementParams = [](int rows) {
+        TParams params;
+        for (int r = 0; r < rows; ++r) {
+            const QString n = QString::number(r);
+            params.Add("K" + n, ftInteger);
+            params.Add("C" + n, ftString);
+            params.Add("S" + n, ftString);
+            params.Add("L" + n, ftString);
+        }
+        return params;
+    };
+    TParams fullParams = statementParams(RowsPerStatement);
     int key = 0;
     int keysLeft = 0;
     for (size_t start = 0; start < fresh.size(); start += RowsPerStatement) {
         const int rows = int(std::min<size_t>(RowsPerStatement, fresh.size() - start));
-        TParams params;
+        TParams tailParams = rows == RowsPerStatement ? TParams() : statementParams(rows);
+        TParams &params = rows == RowsPerStatement ? fullParams : tailParams;
         for (int r = 0; r < rows; ++r) {
             if (keysLeft == 0) {
                 keysLeft = int(std::min<size_t>(KeysPerBlock, fresh.size() - start - r));
                 key = ReserveCodesetKeys(AConnection, keysLeft);
             }
             const TICD10FileLine &line = *fresh[start + r];
-            const QString n = QString::number(r);
-            params.Add("K" + n, ftInteger).SetAsInteger(key++);
+            params[4 * r].SetAsInteger(key++);
             --keysLeft;
-            params.Add("C" + n, ftString).SetAsString(line.Code);
-            params.Add("S" + n, ftString).SetAsString(line.Description.left(ShortDescWidth));
-            params.Add("L" + n, ftString).SetAsString(line.Description.left(LongDescWidth));
+            params[4 * r + 1].SetAsString(line.Code);
+            params[4 * r + 2].SetAsString(line.Description.left(ShortDescWidth));
+            params[4 * r + 3].SetAsString(line.Description.left(LongDescWidth));
         }
         AConnection.ExecSQL(rows == RowsPerStatement ? fullStatement : InsertStatement(rows), params);
         result.Inserted += rows;

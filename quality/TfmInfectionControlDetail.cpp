@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
+
+const char *const SealedFollowUpText = "A sealed follow-up cannot be changed.";
 
 namespace {
 const char *const Flags[] = {"SITEINFECTION", "SITECULTURE", "CVLINFECTION", "CVLCULTURE",
@@ -89,7 +92,16 @@ TfmInfectionControlDetail::TfmInfectionControlDetail(QWidget *AOwner, int AICFol
         }
         FCodeSetPK = cdsRecord->FieldByName("CODESETPK").IsNull() ? -1 : cdsRecord->FieldByName("CODESETPK").AsInteger();
         ShowProcedure(FCodeSetPK);
-        cdsRecord->Edit();
+        FSealed = !cdsRecord->FieldByName("SIGNED").IsNull();
+        if (FSealed) {
+            ShowReadOnly(this);
+            ebDate->setReadOnly(true);
+            ebTime->setReadOnly(true);
+            beProcedure->Edit()->setReadOnly(true);
+            beProcedure->Button()->setEnabled(false);
+        } else {
+            cdsRecord->Edit();
+        }
     } else {
         ShowDateInEdit(ebDate, Date());
         ShowTimeInEdit(ebTime, Now());
@@ -128,16 +140,7 @@ bool TfmInfectionControlDetail::ValidateAndSave()
         ShowPermissionDenied(this);
         return false;
     }
-    if (!cdsRecord->FieldByName("SIGNED").IsNull()) {
-        QString approver;
-        bool admin = false;
-        AskMedicalAdminLogin(approver, admin, {"Edit Sealed", "ICFOLLOWUP", cdsRecord->FieldByName("ICFOLLOWUPPK").AsInteger()},
-                             this);
-        if (!admin) {
-            ShowPermissionDenied(this);
-            return false;
-        }
-    }
+    if (FSealed) return Refuse(SealedFollowUpText, this);
     TDateTime date = 0, time = 0;
     if (ebDate->text().trimmed().isEmpty() || !DateFromEdit(ebDate, date)) return Refuse("You must enter a Date", this);
     if (ebTime->text().trimmed().isEmpty() || !TimeFromEdit(ebTime, time)) return Refuse("You must enter a Time", this);

@@ -1,5 +1,7 @@
 #include "ChartRecordStore.h"
 
+#include "SQLConnection.h"
+
 #include <QDateTime>
 
 TValue UtcNowValue() { return DateTimeValue(FromQDateTime(QDateTime::currentDateTimeUtc())); }
@@ -9,6 +11,15 @@ void DeleteChartRows(const QString &table, const QList<int> &keys)
     TTableValue rows(table + "Keys_Type", {table + "PK"});
     for (int key : keys) rows.AddRow({TValue(key)});
     SaveChartList("PatientData_" + table + "_Delete", "@Keys", rows);
+}
+
+void InChartTransaction(const std::function<void()> &work)
+{
+    auto connection = DataConnection(PatientDataDefinition);
+    connection->Open();
+    TDBTransaction transaction(*connection);
+    work();
+    transaction.Commit();
 }
 
 int SaveChartList(const QString &procedure, const QString &tableParam, const TTableValue &table, bool sendEmpty)

@@ -25,6 +25,7 @@
 #include "TAdmission.h"
 
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -179,6 +180,22 @@ int SaveChartList(const QString &procedure, const QString &tableParam, const TTa
 
 // Deletes the rows of the keys from a list's table in one call of its "_Delete" procedure (none: nothing is sent).
 void DeleteChartRows(const QString &table, const QList<int> &keys);
+
+// Runs `work` in one transaction of the patient-data database: the saves it makes join it, so a failure part-way
+// leaves none of them written (the error passes on after the rollback).
+void InChartTransaction(const std::function<void()> &work);
+
+// Saves a list and deletes the rows taken out of it (`removed`, keys of `table`) in one transaction; the number of
+// rows sent.
+template <class TList> int SaveChartListWithRemovals(const TList &list, const QString &table, const QList<int> &removed)
+{
+    int saved = 0;
+    InChartTransaction([&] {
+        saved = list.Save();
+        DeleteChartRows(table, removed);
+    });
+    return saved;
+}
 
 // ---- the record of a per-admission window
 

@@ -207,8 +207,7 @@ void TfmMediciationReconciliation::btnSaveClick()
     }
     try {
         ApplySummary(FSource->List(), Summary());
-        FSource->List().Save();
-        DeleteChartRows("MedReconcile", FSource->RemovedKeys());
+        SaveChartListWithRemovals(FSource->List(), "MedReconcile", FSource->RemovedKeys());
         Load();
     } catch (const ERecordChanged &e) {
         // Another workstation saved the list meanwhile: nothing was written; the edits stay unless reloaded.

@@ -36,7 +36,7 @@ int TPatientHospitalizationList::Save() const
     if (Count() == 0) return 0;
     return SaveChartList("PatientData_UpdatePatientHospitalizations_Upsert", "@Hospitalizations",
                          ChartListTable(*this, "PatientHospitalizationTable_Type",
-                                        {"PatientHospitalizationPK", "PatientPK", "HospitalizationReason",
+                                        {"PatientHospitalizationPK", "RowVersion", "PatientPK", "HospitalizationReason",
                                          "HospitalizationDate", "CreatedBy", "Removed", "RemovedBy"},
                                         [](const TPatientHospitalization &h) {
                                             return !h.HospitalizationReason().trimmed().isEmpty();

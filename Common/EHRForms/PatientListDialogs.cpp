@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "ChartTime.h"
 #include "DatasetRoutines.h"
+#include "DbError.h"
 #include "Dialogs.h"
 #include "TDBGrid.h"
 #include "TFormKeys.h"
@@ -57,6 +58,23 @@ TDBGrid *BuildListGrid(TfmBaseModalForm &ADialog, TSource &ASource, TFormKeys *A
             return f && (f == grid || grid->isAncestorOf(f));
         });
     return grid;
+}
+// Saves the patient's list with the lines taken out, in one transaction. A line another workstation changed or
+// removed meanwhile refuses the whole save: the lines stay for another try unless the user reloads them.
+template <class TSource>
+bool SaveListDialog(TfmBaseModalForm &ADialog, TSource &ASource, int APatientPK, const QString &ATable, const char *ASavedText)
+{
+    using TList = std::remove_reference_t<decltype(ASource.List())>;
+    for (const auto &line : ASource.List()) line->SetPatientPK(APatientPK);
+    int saved = 0;
+    try {
+        saved = SaveChartListWithRemovals(ASource.List(), ATable, ASource.RemovedKeys());
+    } catch (const ERecordChanged &e) {
+        if (AskReloadChanged(e.Message(), &ADialog)) ASource.Reset(ListOrOneLine(TList::GetAllForPatient(APatientPK)));
+        return false;
+    }
+    MessageDlg(QString(ASavedText).arg(saved), mtInformation, mbOK, &ADialog);
+    return true;
 }
 } // namespace
 
@@ -119,11 +137,7 @@ TfmPatientAllergies::~TfmPatientAllergies() { gList->SetSourceModel(nullptr); }
 
 bool TfmPatientAllergies::ValidateAndSave()
 {
-    for (const auto &a : FSource->List()) a->SetPatientPK(FPatientPK);
-    const int saved = FSource->List().Save();
-    DeleteChartRows("PatientAllergy", FSource->RemovedKeys());
-    MessageDlg(QString("%1 Allergy Records Saved.").arg(saved), mtInformation, mbOK, this);
-    return true;
+    return SaveListDialog(*this, *FSource, FPatientPK, "PatientAllergy", "%1 Allergy Records Saved.");
 }
 
 TfmPatientHospitalizations::TfmPatientHospitalizations(QWidget *AOwner, const TPatient &APatient)
@@ -137,9 +151,5 @@ TfmPatientHospitalizations::~TfmPatientHospitalizations() { gList->SetSourceMode
 
 bool TfmPatientHospitalizations::ValidateAndSave()
 {
-    for (const auto &h : FSource->List()) h->SetPatientPK(FPatientPK);
-    const int saved = FSource->List().Save();
-    DeleteChartRows("PatientHospitalization", FSource->RemovedKeys());
-    MessageDlg(QString("%1 Hospitalization Records Saved.").arg(saved), mtInformation, mbOK, this);
-    return true;
+    return SaveListDialog(*this, *FSource, FPatientPK, "PatientHospitalization", "%1 Hospitalization Records Saved.");
 }

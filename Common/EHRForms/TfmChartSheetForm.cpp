@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "PendingEdits.h"
-#include "SQLConnection.h"
 #include "TFileLogger.h"
 
 #include <QCheckBox>
@@ -244,17 +243,14 @@ void TfmChartSheetForm::btnSaveClick()
 {
     if (!btnSave->isEnabled()) return;   // a record that takes no more edits
     if (!CommitPendingEdits(this)) return;
-    // One transaction for all the save writes: a failure leaves none of them written.
-    auto connection = DataConnection(PatientDataDefinition);
-    connection->Open();
-    TDBTransaction transaction(*connection);
-    BeforeSave();
     try {
-        SaveToRecord();
-        SaveRecord();
-        transaction.Commit();
+        // One transaction for all the save writes; the stored record is read again outside a failed one.
+        InChartTransaction([this] {
+            BeforeSave();
+            SaveToRecord();
+            SaveRecord();
+        });
     } catch (const ERecordChanged &e) {
-        transaction.Rollback();   // the stored record is read again outside the failed save
         TFileLogger::Error(FillChartErrorText(FErrorText, FAdmission->AccountNumber(), e));
         if (AskReloadChanged(e.Message(), this)) {
             ReloadRecord();

@@ -492,9 +492,11 @@ QString TfmPatientLookUp::VisibilityFilter(TParamValues &AParams) const
     if (FUserID != 1 && UserRights().PatientAccess != 2) {
         // Patients in no caseload (no row: NULL), or in one of the user's providers' (1): one look-up of CASELOAD's
         // key per row read. The EXISTS form made the server read every caseload into a hash for each keystroke.
+        // "<> 0", not "= 1": the server guesses an equality passes one row in two hundred, and would then read and
+        // sort every match rather than the first rows in index order.
         sql += " AND COALESCE((SELECT MAX(CASE WHEN PROVIDERUSERLINK.PROVIDERPK IS NULL THEN 0 ELSE 1 END) FROM CASELOAD "
                "LEFT JOIN PROVIDERUSERLINK ON PROVIDERUSERLINK.PROVIDERPK = CASELOAD.PROVIDERPK AND "
-               "PROVIDERUSERLINK.UserID = :USERID WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK), 1) = 1";
+               "PROVIDERUSERLINK.UserID = :USERID WHERE CASELOAD.PATIENTPK = PATIENT.PATIENTPK), 1) <> 0";
         AParams.push_back({"USERID", FUserID});
     }
     return sql;

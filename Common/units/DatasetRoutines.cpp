@@ -107,18 +107,24 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &a
     }
     // The user sees why nothing was written; the changes stay for another try.
     DefaultCursor();
-    if (!dataSet.ApplyErrors().empty()) {
-        const TApplyError &error = dataSet.ApplyErrors().front();
-        // Another user's change: the edits stay unless the user takes the stored row instead.
-        if (!error.Changed) MessageDlg(error.Message, mtError, mbOK);
-        else if (AskReloadChanged(error.Message)) {
-            dataSet.CancelUpdates();
-            dataSet.Refresh();
-            return false;
-        }
-    }
-    BackToEdit(dataSet);
+    if (!ShowApplyRefusal(dataSet)) BackToEdit(dataSet);
     return false;
+}
+
+bool ShowApplyRefusal(TClientDataSet &dataSet, QWidget *owner)
+{
+    if (dataSet.ApplyErrors().empty()) return false;
+    const TApplyError &error = dataSet.ApplyErrors().front();
+    if (!error.Changed) {
+        MessageDlg(error.Message, mtError, mbOK, owner);
+        return false;
+    }
+    // Another user's change: the edits stay unless the user takes the stored row instead.
+    if (!AskReloadChanged(error.Message, owner)) return false;
+    dataSet.Cancel();
+    dataSet.CancelUpdates();
+    dataSet.Refresh();
+    return true;
 }
 
 bool AskReloadChanged(const QString &message, QWidget *owner)

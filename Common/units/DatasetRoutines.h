@@ -32,6 +32,9 @@ bool ConfirmApplyUpdates(TClientDataSet &dataSet, const std::function<void()> &a
 // A save refused because another user changed the row meanwhile: shows the message, then asks ReloadChangedText.
 // True when the user takes the stored row (the caller reads it again); false keeps the edits on screen.
 bool AskReloadChanged(const QString &message, QWidget *owner = nullptr);
+// After an apply that wrote nothing: shows its first error; for a row changed by another user, asks instead as
+// AskReloadChanged, and Yes drops the dataset's edits and reads its rows again (true; the dataset is in browse).
+bool ShowApplyRefusal(TClientDataSet &dataSet, QWidget *owner = nullptr);
 // Moves to the first row whose field begins with the text, without regard to case; stays put when none does.
 void IncrementalLocate(const QString &fieldName, const QString &text, TClientDataSet &dataSet);
 

@@ -169,8 +169,12 @@ void TCodesetList::Save()
         table.AddRow(std::move(row));
     }
     TProcedureCall("dbo.Demographics_Codeset_Upsert").AddTable("@Codes", table).Execute();
-    // The rows exist now: a second save of the same entries must update them, not insert them again.
-    for (const auto &c : *this) c->SetNewRecord(false);
+    // The rows exist now: a second save of the same entries must update them, not insert them again, and checks
+    // the version this save left (an entry saved by key without one read stays unchecked).
+    for (const auto &c : *this) {
+        if (c->NewRecord() || c->RowVersion() > 0) c->SetRowVersion(NextRowVersion(c->RowVersion()));
+        c->SetNewRecord(false);
+    }
 }
 
 void TCodesetList::SaveICD9Procs()

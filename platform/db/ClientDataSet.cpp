@@ -636,14 +636,17 @@ bool TClientDataSet::SortByText()
         }
         keyed.push_back(k);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [this](const TKeyed &a, const TKeyed &b) {
+    const auto before = [this](const TKeyed &a, const TKeyed &b) {
         for (size_t i = 0; i < FIndex.size(); ++i) {
             const QString *x = a.Texts[i], *y = b.Texts[i];
             const int c = !x || !y ? (x == y ? 0 : (x ? 1 : -1)) : CompareText(*x, *y, true);
             if (c != 0) return (FIndex[i].second ? -c : c) < 0;
         }
         return false;
-    });
+    };
+    // Rows the database gave in the index's order (a search's first page) are looked at once, not sorted.
+    if (std::is_sorted(keyed.begin(), keyed.end(), before)) return true;
+    std::stable_sort(keyed.begin(), keyed.end(), before);
     for (size_t i = 0; i < keyed.size(); ++i) FView[i] = keyed[i].Row;
     return true;
 }
@@ -1331,7 +1334,8 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         QString sql = cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(FUpdateTable)
                                      : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(FUpdateTable, cols.join(", "), vals.join(", "));
         if (!returning.isEmpty()) sql += " RETURNING " + returning;
-        QSqlQuery q = dbinternal::Run(*FConnection, sql, params);
+        dbinternal::TCachedRun run(*FConnection, sql, params);
+        QSqlQuery &q = run.Query();
         if (returnField >= 0 && q.next()) {
             row.Values[returnField] = ToStorage(FFields[returnField]->DataType(), q.value(0));
             row.GeneratedKeys.push_back(returnField);
@@ -1360,7 +1364,7 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         if (sets.isEmpty()) return;
         const QString sql = QString("UPDATE %1 SET %2 WHERE %3")
                                 .arg(FUpdateTable, sets.join(", "), (QStringList(key) + unchanged).join(" AND "));
-        if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) {
+        if (dbinternal::TCachedRun(*FConnection, sql, params).Query().numRowsAffected() != 1) {
             TParams keyOnly;
             for (int i = 0; i < keyParams; ++i) keyOnly.Add(params[i].Name(), params[i].DataType()).SetValue(params[i].Value());
             throw RecordChangedError(*FConnection, table, key, keyOnly);
@@ -1368,7 +1372,7 @@ void TClientDataSet::ApplyRow(TRow &row, TUpdateKind kind, const TTableInfo &tab
         return;
     }
     const QString sql = QString("DELETE FROM %1 WHERE %2").arg(FUpdateTable, where());
-    if (dbinternal::Run(*FConnection, sql, params).numRowsAffected() != 1) throw ERecordChanged();
+    if (dbinternal::TCachedRun(*FConnection, sql, params).Query().numRowsAffected() != 1) throw ERecordChanged();
 }
 
 bool TClientDataSet::StoredAlready(const TRow &row, TUpdateKind kind, const TTableInfo &table, const QStringList &keys)

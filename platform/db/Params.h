@@ -35,7 +35,7 @@ class TParam
 public:
     explicit TParam(const QString &name, TFieldType type = ftUnknown, TParamType paramType = ptInput, int size = 0);
 
-    QString Name() const { return FName; }
+    const QString &Name() const { return FName; }
     TFieldType DataType() const { return FValue.Type; }
     void SetDataType(TFieldType type);
     TParamType ParamType() const { return FParamType; }

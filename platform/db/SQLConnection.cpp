@@ -39,6 +39,7 @@ struct TConnectionState
     int Depth = 0;
     std::vector<std::function<void(bool)>> EndHandlers;
     std::map<QString, std::shared_ptr<const TTableInfo>> Tables;
+    dbinternal::TStatementCache Statements;   // emptied before the database is closed
     std::thread::id Thread = std::this_thread::get_id();
     QString LostReason;                 // why the connection broke inside a transaction, until it opens again
     bool OutcomeUnknown = false;        // it broke while a COMMIT was on its way, until it opens again
@@ -196,6 +197,7 @@ void TConnectionState::Close()
         for (auto &h : handlers) h(false);
     }
     Tables.clear();
+    Statements.Clear();
     {
         QSqlDatabase db = QSqlDatabase::database(Name, false);
         db.close();
@@ -376,6 +378,8 @@ QSqlDatabase TSQLConnection::Database() const
     return QSqlDatabase::database(FState->Name, false);
 }
 
+dbinternal::TStatementCache &TSQLConnection::Statements() { return FState->Statements; }
+
 void TSQLConnection::StartTransaction()
 {
     if (FState->Profile.ReadOnly) throw EDatabaseError("A read-only connection cannot begin a transaction");
@@ -486,8 +490,8 @@ int TSQLConnection::ExecSQL(const QString &sql, const TParamValues &params) { re
 
 int TSQLConnection::ExecSQL(const QString &sql, const TParams &params)
 {
-    QSqlQuery q = dbinternal::Run(*this, sql, params);
-    return q.numRowsAffected();
+    dbinternal::TCachedRun run(*this, sql, params);
+    return run.Query().numRowsAffected();
 }
 
 QVariant TSQLConnection::ExecScalar(const QString &sql, const TParamValues &params)
@@ -497,7 +501,8 @@ QVariant TSQLConnection::ExecScalar(const QString &sql, const TParamValues &para
 
 QVariant TSQLConnection::ExecScalar(const QString &sql, const TParams &params)
 {
-    QSqlQuery q = dbinternal::Run(*this, sql, params);
+    dbinternal::TCachedRun run(*this, sql, params);
+    QSqlQuery &q = run.Query();
     if (!q.next()) return {};
     const auto cols = dbinternal::DescribeColumns(q, *this, sql);
     TFieldType type = cols.empty() ? ftUnknown : cols[0].Type;

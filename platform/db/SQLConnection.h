@@ -33,6 +33,9 @@
 #include <vector>
 
 struct TConnectionState;
+namespace dbinternal {
+class TStatementCache;
+}
 
 struct TColumnInfo
 {
@@ -100,6 +103,7 @@ public:
     std::shared_ptr<const TTableInfo> TableInfo(const QString &table);
 
     QSqlDatabase Database() const;   // for the layer's own use
+    dbinternal::TStatementCache &Statements();   // for the layer's own use
 
 private:
     TSQLConnection(std::shared_ptr<TConnectionState> state, bool borrowed);

@@ -25,16 +25,17 @@
 #endif
 
 namespace dbinternal {
-namespace {
-
-bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
 struct TParsedSql
 {
     QStringList Segments;   // text around the parameters: Segments.size() == Names.size() + 1
     QStringList Names;      // one per occurrence
 };
+
+namespace {
+
+bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
 TParsedSql Parse(const QString &sql)
 {
@@ -285,33 +286,214 @@ QString PgPositional(const QString &sql, QStringList &names)
     return text;
 }
 
-QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
+namespace {
+
+// The parameter of an occurrence: where it was found last time, else looked up by name.
+const TParam *Resolve(const TParams &params, const QString &name, int &slot)
 {
-    if (!connection.Connected()) connection.Open();
-    const TEngine engine = connection.Engine();
-    const TParsedSql parsed = Parse(sql);
+    if (slot >= 0 && slot < params.Count() && params[slot].Name().compare(name, Qt::CaseInsensitive) == 0)
+        return &params[slot];
+    for (int j = 0; j < params.Count(); ++j)
+        if (params[j].Name().compare(name, Qt::CaseInsensitive) == 0) {
+            slot = j;
+            return &params[j];
+        }
+    return nullptr;
+}
+
+// The value of each parameter occurrence, by position, and (when asked) the text with a '?' for each.
+void Bind(const TParsedSql &parsed, const TParams &params, TEngine engine, std::vector<int> &places,
+          QVariantList &binds, QString *text)
+{
+    places.resize(parsed.Names.size(), -1);
+    if (text) *text = parsed.Segments[0];
+    binds.reserve(parsed.Names.size());
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const TParam *p = Resolve(params, parsed.Names[i], places[i]);
+        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
+        if (text) {
+            *text += '?';
+            if (engine == TEngine::PostgreSQL) *text += PgCast(p->DataType(), parsed.Segments[i + 1]);
+            *text += parsed.Segments[i + 1];
+        }
+        binds << BindValue(p->Value(), engine);
+    }
+}
+
+QSqlQuery NewQuery(TSQLConnection &connection)
+{
     QSqlQuery q(connection.Database());
     q.setForwardOnly(true);
-    if (engine == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (connection.Engine() == TEngine::PostgreSQL) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return q;
+}
+
+QSqlQuery RunParsed(TSQLConnection &connection, const QString &sql, const TParsedSql &parsed, const TParams &params)
+{
+    QSqlQuery q = NewQuery(connection);
     if (parsed.Names.isEmpty()) {
         if (!q.exec(sql)) ThrowFor(connection, q);
         return q;
     }
-    QString text = parsed.Segments[0];
+    QString text;
     QVariantList binds;
-    for (int i = 0; i < parsed.Names.size(); ++i) {
-        const TParam *p = params.FindParam(parsed.Names[i]);
-        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
-        text += '?';
-        if (engine == TEngine::PostgreSQL) text += PgCast(p->DataType(), parsed.Segments[i + 1]);
-        text += parsed.Segments[i + 1];
-        binds << BindValue(p->Value(), engine);
-    }
+    std::vector<int> places;
+    Bind(parsed, params, connection.Engine(), places, binds, &text);
     if (!q.prepare(text)) ThrowFor(connection, q);
     for (const QVariant &b : binds) q.addBindValue(b);
     if (!q.exec()) ThrowFor(connection, q);
     return q;
 }
+
+QStringView FirstWord(const QString &sql)
+{
+    int i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == '(')) ++i;
+    int j = i;
+    while (j < sql.size() && sql[j].isLetter()) ++j;
+    return QStringView(sql).mid(i, j - i);
+}
+
+bool WordIsOneOf(QStringView word, std::initializer_list<const char16_t *> words)
+{
+    for (const char16_t *w : words)
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Kept prepared: statements that read and write rows. PostgreSQL prepares only those, and there a statement without
+// parameters keeps the simple protocol, which also takes several statements in one text.
+bool Cacheable(const QString &sql, const TParsedSql &parsed, TEngine engine)
+{
+    if (engine == TEngine::PostgreSQL && parsed.Names.isEmpty()) return false;
+    return WordIsOneOf(FirstWord(sql), {u"SELECT", u"INSERT", u"UPDATE", u"DELETE", u"WITH", u"VALUES", u"REPLACE"});
+}
+
+bool ChangesSchema(const QString &sql) { return WordIsOneOf(FirstWord(sql), {u"CREATE", u"ALTER", u"DROP"}); }
+
+} // namespace
+
+QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params)
+{
+    if (!connection.Connected()) connection.Open();
+    const std::shared_ptr<const TParsedSql> parsed = connection.Statements().Parsed(sql);
+    return RunParsed(connection, sql, *parsed, params);
+}
+
+// ---- prepared statements
+
+struct TStatementCache::TEntry
+{
+    TParsedSql Parsed;
+    QString Text;             // as prepared: on PostgreSQL with the casts of its parameters' types
+    std::vector<int> Slots;   // where each occurrence's parameter was found last time
+    QSqlQuery Query;
+    bool Prepared = false;
+    bool Busy = false;
+    quint64 Used = 0;
+};
+
+TStatementCache::TStatementCache() = default;
+
+std::shared_ptr<const TParsedSql> TStatementCache::Parsed(const QString &sql)
+{
+    if (auto known = FParsed.value(sql)) return known;
+    if (FParsed.size() >= 4 * Capacity) FParsed.clear();
+    auto parsed = std::make_shared<const TParsedSql>(Parse(sql));
+    FParsed.insert(sql, parsed);
+    return parsed;
+}
+TStatementCache::~TStatementCache() { Clear(); }
+
+void TStatementCache::Clear()
+{
+    // A run still holding an entry finds its query gone rather than one of a closed database.
+    for (const auto &e : std::as_const(FEntries)) {
+        e->Query = QSqlQuery();
+        e->Prepared = false;
+    }
+    FEntries.clear();
+}
+
+TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TParams &params)
+{
+    if (!connection.Connected()) connection.Open();
+    TStatementCache &cache = connection.Statements();
+    const TEngine engine = connection.Engine();
+    std::shared_ptr<TStatementCache::TEntry> e = cache.FEntries.value(sql);
+    if (e && e->Busy) {
+        FOwn = RunParsed(connection, sql, e->Parsed, params);
+        return;
+    }
+    if (!e) {
+        const std::shared_ptr<const TParsedSql> parsedText = cache.Parsed(sql);
+        const TParsedSql &parsed = *parsedText;
+        if (!Cacheable(sql, parsed, engine)) {
+            FOwn = RunParsed(connection, sql, parsed, params);
+            // A prepared statement may name a table or column that is gone now, or read other columns.
+            if (ChangesSchema(sql)) connection.Statements().Clear();
+            return;
+        }
+        if (cache.FEntries.size() >= TStatementCache::Capacity) {
+            auto oldest = cache.FEntries.end();
+            for (auto it = cache.FEntries.begin(); it != cache.FEntries.end(); ++it)
+                if (!(*it)->Busy && (oldest == cache.FEntries.end() || (*it)->Used < (*oldest)->Used)) oldest = it;
+            if (oldest != cache.FEntries.end()) cache.FEntries.erase(oldest);
+        }
+        e = std::make_shared<TStatementCache::TEntry>();
+        e->Parsed = parsed;
+        cache.FEntries.insert(sql, e);
+    }
+    e->Used = ++cache.FClock;
+    QVariantList binds;
+    QString text;
+    const bool needText = !e->Prepared || engine == TEngine::PostgreSQL;
+    Bind(e->Parsed, params, engine, e->Slots, binds, needText ? &text : nullptr);
+    // A failed statement leaves the cache, and its query is released before the error closes a lost connection.
+    auto fail = [&] {
+        QSqlQuery q = std::move(e->Query);
+        e->Query = QSqlQuery();
+        e->Prepared = e->Busy = false;
+        if (cache.FEntries.value(sql) == e) cache.FEntries.remove(sql);
+        e.reset();
+        FEntry.reset();
+        ThrowFor(connection, q);
+    };
+    if (!e->Prepared || (engine == TEngine::PostgreSQL && text != e->Text)) {
+        e->Query = NewQuery(connection);
+        e->Prepared = false;
+        if (!e->Query.prepare(text)) fail();
+        e->Text = text;
+        e->Prepared = true;
+    }
+    for (int i = 0; i < binds.size(); ++i) e->Query.bindValue(i, binds[i]);
+    e->Busy = true;
+    FEntry = e;
+    if (e->Query.exec()) return;
+    // A table the statement reads was changed since (by another workstation's upgrade, say): the server refuses the
+    // old plan of a statement whose columns changed. Outside a transaction it is prepared again; inside one the
+    // error stands, as the transaction cannot go on.
+    if (engine == TEngine::PostgreSQL && !connection.InTransaction() && !connection.Profile().ReadOnly
+        && e->Query.lastError().nativeErrorCode() == QLatin1String("0A000")) {
+        const TParsedSql parsed = e->Parsed;
+        e->Query = QSqlQuery();
+        e->Prepared = e->Busy = false;
+        if (cache.FEntries.value(sql) == e) cache.FEntries.remove(sql);
+        FEntry.reset();
+        FOwn = RunParsed(connection, sql, parsed, params);
+        return;
+    }
+    fail();
+}
+
+TCachedRun::~TCachedRun()
+{
+    if (!FEntry) return;
+    if (FEntry->Prepared) FEntry->Query.finish();
+    FEntry->Busy = false;
+}
+
+QSqlQuery &TCachedRun::Query() { return FEntry ? FEntry->Query : FOwn; }
 
 // ---- result columns
 

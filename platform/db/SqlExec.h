@@ -6,7 +6,9 @@
 #include "SQLConnection.h"
 
 #include <QSqlError>
+#include <QHash>
 #include <QSqlQuery>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,49 @@ QString PgPositional(const QString &sql, QStringList &names);
 
 // Runs a statement with its parameters; the query is positioned before the first row.
 QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &params);
+
+// A connection's prepared statements by their text, so a statement run again is bound by position and stepped
+// without being parsed and prepared anew. Bounded; emptied when the connection closes and after a statement that
+// changes the schema.
+struct TParsedSql;
+
+class TStatementCache
+{
+public:
+    struct TEntry;
+    static constexpr int Capacity = 64;
+    TStatementCache();
+    ~TStatementCache();
+    TStatementCache(const TStatementCache &) = delete;
+    TStatementCache &operator=(const TStatementCache &) = delete;
+    void Clear();   // before the connection's database is closed: no statement may outlive it
+    int Size() const { return int(FEntries.size()); }
+    // A statement's text split at its parameters, worked out once per text.
+    std::shared_ptr<const TParsedSql> Parsed(const QString &sql);
+
+private:
+    friend class TCachedRun;
+    QHash<QString, std::shared_ptr<TEntry>> FEntries;
+    QHash<QString, std::shared_ptr<const TParsedSql>> FParsed;
+    quint64 FClock = 0;
+};
+
+// One run of a statement through its connection's cache, for a caller that reads its result at once: while it
+// lasts the query is positioned before the first row; when it ends the statement is reset for its next run (no
+// read lock stays). A statement already running (a nested run of the same text) runs uncached.
+class TCachedRun
+{
+public:
+    TCachedRun(TSQLConnection &connection, const QString &sql, const TParams &params);
+    ~TCachedRun();
+    TCachedRun(const TCachedRun &) = delete;
+    TCachedRun &operator=(const TCachedRun &) = delete;
+    QSqlQuery &Query();
+
+private:
+    std::shared_ptr<TStatementCache::TEntry> FEntry;
+    QSqlQuery FOwn;   // an uncached run's query
+};
 
 // A column's type from the type an SQLite table declares for it (not Declared when it says nothing we know).
 TColumnDef DeclaredColumnType(const QString &declared);

@@ -1,4 +1,6 @@
 #include "TfmCustomEvent.h"
+
+#include "DatasetRoutines.h"
 #include "DateEdits.h"
 
 #include "ClientDataSet.h"
@@ -280,9 +282,27 @@ bool TfmCustomEvent::ApplyEvent()
     try {
         ApplyOrRaise(*cdsEvent);
     } catch (const EDatabaseError &e) {
-        ShowSaveError(e.Message());
+        if (RefusedAsChanged(*cdsEvent)) OfferReload(e.Message());
+        else ShowSaveError(e.Message());
         return false;
     }
+    return true;
+}
+
+bool TfmCustomEvent::RefusedAsChanged(const TClientDataSet &ADataSet)
+{
+    return !ADataSet.ApplyErrors().empty() && ADataSet.ApplyErrors().front().Changed;
+}
+
+bool TfmCustomEvent::OfferReload(const QString &AMessage, const std::vector<TClientDataSet *> &AAlso)
+{
+    EditEvent();
+    if (!AskReloadChanged(AMessage, this)) return false;
+    DropChanges(AAlso, true);
+    FStoredStart = cdsEvent->FieldByName("APPOINTMENTTIME").AsDateTime();
+    ShowEventFields();
+    LoadEventDetails();
+    FEdited = false;
     return true;
 }
 
@@ -295,14 +315,22 @@ void TfmCustomEvent::ShowSaveError(const QString &AMessage)
 bool TfmCustomEvent::AskCancelUpdates(const std::vector<TClientDataSet *> &AAlso)
 {
     if (MessageDlg("Cancel Updates?", mtConfirmation, mbYesNo, this) != mrYes) return false;
+    DropChanges(AAlso, false);
+    return true;
+}
+
+void TfmCustomEvent::DropChanges(const std::vector<TClientDataSet *> &AAlso, bool AReadAgain)
+{
     std::vector<TClientDataSet *> sets{cdsEvent};
     sets.insert(sets.end(), AAlso.begin(), AAlso.end());
     for (TClientDataSet *ds : sets) {
         if (!ds->Active()) continue;
         ds->Cancel();
         ds->CancelUpdates();
+        if (!AReadAgain) continue;
+        ds->Refresh();
+        if (!ds->IsEmpty()) ds->Edit();
     }
-    return true;
 }
 
 void TfmCustomEvent::btnOKClick()

@@ -92,6 +92,12 @@ protected:
     void EditEvent();
     // Shows a refusal of the database; the window stays open.
     void ShowSaveError(const QString &AMessage);
+    // Shows a save refused because another user changed the appointment meanwhile and offers to reload: Yes drops
+    // the edits and shows the row and the other data sets given as stored now (true); No keeps the edits for
+    // another try.
+    bool OfferReload(const QString &AMessage, const std::vector<TClientDataSet *> &AAlso = {});
+    // Whether the data set's last apply was refused for a row another user changed or removed.
+    static bool RefusedAsChanged(const TClientDataSet &ADataSet);
     void reject() override;
 
     int FEventPK = -1;
@@ -107,6 +113,9 @@ protected:
 
 private:
     void BuildWindow(const QString &ALastDuration);
+    // Drops the unsaved changes of the row and of the other data sets given; AReadAgain reads each as stored now
+    // and puts it back in edit.
+    void DropChanges(const std::vector<TClientDataSet *> &AAlso, bool AReadAgain);
     void OpenLocations();
     TDateTime FStartTime;
     int FProviderPK;

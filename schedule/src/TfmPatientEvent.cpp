@@ -353,18 +353,28 @@ bool TfmPatientEvent::SaveEvent()
     }
     n.Post();
     cdsEvent->Post();
+    TClientDataSet *refused = nullptr;
     try {
         TDBTransaction transaction(*MainConnection);
-        for (TClientDataSet *ds : {cdsEvent, cdsMember}) {
-            if (ds->ApplyUpdates(0) != 0) throw EDatabaseError(ds->ApplyErrors().front().Message);
+        for (TClientDataSet *ds : {cdsEvent, cdsMember, cdsEncounter}) {
+            if (ds->ApplyUpdates(0) != 0) {
+                refused = ds;
+                throw EDatabaseError(ds->ApplyErrors().front().Message);
+            }
             if (ds == cdsEvent && follows > 0) dmSchedule->UpdateAdmission(follows, newStart);
         }
-        if (n.ApplyUpdates(0) != 0) throw EDatabaseError(n.ApplyErrors().front().Message);
         transaction.Commit();
     } catch (const EDatabaseError &e) {
         m.Edit();
         n.Edit();
-        ShowSaveError(e.Message());
+        if ((refused && RefusedAsChanged(*refused)) || dynamic_cast<const ERecordChanged *>(&e)) {
+            if (OfferReload(e.Message(), {cdsMember, cdsEncounter})) {
+                FDirty = false;
+                if (FPatientPK > 0) ShowPatient(FPatientPK);
+            }
+        } else {
+            ShowSaveError(e.Message());
+        }
         return false;
     }
     FStoredStart = newStart;

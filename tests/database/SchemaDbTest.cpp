@@ -128,14 +128,20 @@ TEST_F(TSchemaDbTest, AnOlderDatabaseGetsTheRowVersionsAndEveryUpdateBumpsThem)
     }
 }
 
-TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
+TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumnsAndTheNewIndexes)
 {
     for (const char *column : {"LOTNUMBER", "EXPIRYDATE", "SERIALNUMBER"})
         Conn().ExecSQL(QString("ALTER TABLE SERVICEEVENT DROP COLUMN %1").arg(column));
     for (const char *column : ReceiverUnitDefaultColumns)
         Conn().ExecSQL(QString("ALTER TABLE RECEIVERUNIT DROP COLUMN %1").arg(column));
-    const QStringList indexes = {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK"};
+    const QStringList indexes = {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK",
+                                 "IX_PATIENT_PATIENTIDSEARCH_PATIENTPK", "IX_PATIENT_LNAMESEARCH_FNAMESEARCH",
+                                 "IX_PATIENT_FNAMESEARCH_LNAMESEARCH"};
     for (const QString &index : indexes) Conn().ExecSQL("DROP INDEX " + index);
+    // Version 2's patient search indexes, of one column each, which the composite ones replace.
+    const QStringList replaced = {"IX_PATIENT_PATIENTIDSEARCH", "IX_PATIENT_LNAMESEARCH", "IX_PATIENT_FNAMESEARCH"};
+    for (const QString &index : replaced)
+        Conn().ExecSQL(QString("CREATE INDEX %1 ON PATIENT (%2)").arg(index, index.mid(11)));
     Conn().ExecSQL("UPDATE SCHEMAVERSION SET VERSION = 2");
     EXPECT_EQ(UpgradeSchema(Conn(), TDatabaseKind::Main), 2);
     EXPECT_EQ(StoredSchemaVersion(Conn()), CurrentSchemaVersion);
@@ -145,6 +151,7 @@ TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumns)
     const QString count = Engine() == TEngine::PostgreSQL ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:N)"
                                                           : "SELECT COUNT(*) FROM sqlite_master WHERE name = :N";
     for (const QString &index : indexes) EXPECT_EQ(Conn().ExecScalar(count, {{"N", index}}).toInt(), 1) << index.toStdString();
+    for (const QString &index : replaced) EXPECT_EQ(Conn().ExecScalar(count, {{"N", index}}).toInt(), 0) << index.toStdString();
     // The defaults a receiver unit gives its new transmissions.
     Conn().ExecSQL("INSERT INTO RECEIVERUNIT (RECEIVERPK, BILLINGPROVIDERPK, USAGE, ACKREQUESTED) VALUES (1, 7, 'T', '1')");
     EXPECT_EQ(Conn().ExecScalar("SELECT BILLINGPROVIDERPK FROM RECEIVERUNIT WHERE USAGE = 'T' AND ACKREQUESTED = '1'").toInt(), 7);

@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "DBControls.h"
 #include "DateEditText.h"
+#include "DbError.h"
 #include "TButtonEdit.h"
 #include "TDBGrid.h"
 #include "TDBRadioGroup.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 class TInfectionControlDbTest : public TQualityDbTest
 {
@@ -198,27 +200,72 @@ TEST_F(TInfectionControlDbTest, SealingTestsOnlyTheReauthenticationRemovingAlsoT
     EXPECT_TRUE(window.cdsICFollowUp->FieldByName("Sealed").AsBoolean());
 }
 
-TEST_F(TInfectionControlDbTest, ASealedFollowUpChangesOnlyWithTheAdministratorsApproval)
+TEST_F(TInfectionControlDbTest, ASealedFollowUpCannotChangeHereOrAfterItWasSealedElsewhere)
 {
     SignIn("QUALITY");
     TfmInfectionControl window(nullptr, 502);
+    const auto comments = [this](int key) {
+        return Text("SELECT COMMENTS FROM ICFOLLOWUP WHERE ICFOLLOWUPPK = :K", {{"K", key}});
+    };
+    // Sealed when opened: for viewing only; OK asks for no approval and writes nothing.
+    const auto sealed = Seal(500);
+    const QString before = comments(500);
     ASSERT_TRUE(window.cdsICFollowUp->Locate("ICFOLLOWUPPK", TValue(500)));
     OnModalOf<TfmInfectionControlDetail>([](TfmInfectionControlDetail &d) {
+        EXPECT_TRUE(d.Sealed());
+        EXPECT_TRUE(d.windowTitle().endsWith(" (Read Only)"));
         EXPECT_EQ(d.beProcedure->Text(), "0SRC0J9: Replace r knee jt w syn sub, cement, open");
-        d.cbPostOp->click();
+        EXPECT_FALSE(d.cbPostOp->isEnabled());
+        EXPECT_FALSE(d.memComments->isEnabled());
+        EXPECT_TRUE(d.ebDate->isReadOnly());
+        EXPECT_FALSE(d.beProcedure->Button()->isEnabled());
         testsupport::ClearShown();
-        AnswerPin("", "");
         d.btnOK->click();
-        EXPECT_EQ(testsupport::ShownTexts(), QStringList{Denied});
-        AnswerPin("MEDADMIN", AdminPin);
-        testsupport::Answer(mrYes);   // "Apply Updates?"
-        d.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts(), QStringList{SealedFollowUpText});
+        EXPECT_NE(d.result(), mrOk);
+        d.btnCancel->click();
         return d.result();
     });
     window.btnEdit->click();
-    EXPECT_EQ(Text("SELECT PBPOSTOP FROM ICFOLLOWUP WHERE ICFOLLOWUPPK = 500"), "T");
-    EXPECT_EQ(Text("SELECT SIGNEDBY FROM ICFOLLOWUP WHERE ICFOLLOWUPPK = 500"), "MEDADMIN");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM MEDICALADMINAPPROVAL WHERE USERACTION = 'Edit Sealed' AND OBJECTKEY = 500"), 1);
+    EXPECT_EQ(Seal(500), sealed);
+    EXPECT_EQ(comments(500), before);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MEDICALADMINAPPROVAL WHERE OBJECTNAME = 'ICFOLLOWUP' AND OBJECTKEY = 500"), 0);
+
+    // Open when read, sealed at another workstation before OK: the save is refused and nothing of it written.
+    ASSERT_TRUE(window.cdsICFollowUp->Locate("ICFOLLOWUPPK", TValue(501)));
+    OnModalOf<TfmInfectionControlDetail>([this](TfmInfectionControlDetail &d) {
+        EXPECT_FALSE(d.Sealed());
+        d.memComments->setPlainText("typed after the seal");
+        Conn().ExecSQL("UPDATE ICFOLLOWUP SET SIGNED = :T, SIGNEDBY = 'MEDADMIN' WHERE ICFOLLOWUPPK = 501",
+                       {{"T", DateTimeValue(Now())}});
+        testsupport::ClearShown();
+        testsupport::Answer(mrYes);   // "Apply Updates?"
+        testsupport::Answer(mrOk);    // the refusal
+        testsupport::Answer(mrNo);    // reload?
+        d.btnOK->click();
+        EXPECT_TRUE(testsupport::ShownTexts().join("\n").contains(RecordChangedText));
+        EXPECT_NE(d.result(), mrOk);
+        d.cdsRecord->Cancel();
+        d.cdsRecord->CancelUpdates();
+        d.btnCancel->click();
+        return d.result();
+    });
+    window.btnEdit->click();
+    EXPECT_EQ(Seal(501).second, "MEDADMIN");
+    EXPECT_NE(comments(501), "typed after the seal");
+
+    // "Sign And Seal All" over a list read before another workstation sealed a follow-up keeps that seal.
+    Conn().ExecSQL("UPDATE ICFOLLOWUP SET SIGNED = NULL, SIGNEDBY = NULL WHERE ICFOLLOWUPPK = 501");
+    window.RefreshData();
+    Conn().ExecSQL("UPDATE ICFOLLOWUP SET SIGNED = :T, SIGNEDBY = 'OTHER' WHERE ICFOLLOWUPPK = 501",
+                   {{"T", DateTimeValue(EncodeDateTime(2026, 1, 2, 9, 0, 0, 0))}});
+    const auto other = Seal(501);
+    AnswerPin("MEDADMIN", AdminPin);
+    testsupport::ClearShown();
+    window.ppmiSignAndSealAll->trigger();
+    EXPECT_TRUE(testsupport::ShownTexts().join("\n").contains(RecordChangedText));
+    EXPECT_EQ(Seal(501), other);
+    EXPECT_EQ(Seal(500), sealed);
 }
 
 // ---------------------------------------------------------------- courtesy calls

@@ -4,8 +4,11 @@
 // a window as a clerk would and presses OK, and when the window says the save failed, presses OK again once the
 // server answers, as the clerk would. Each save carries a marker of its own; every outcome the window reported is
 // written to the process's journal, which the check compares with what the server holds: a save reported stored
-// is there exactly once, a save reported failed at most once.
+// is there exactly once, a save reported failed at most once. The writers are the invoice and receipt windows, the
+// chart record store (a pre-operative care plan of an admission of its own, in the patient-data database: the
+// server's database of the settings with "_chart" after its name) and the appointment editor.
 //
+//   soak_billing chart-schema <owner conninfo of the patient-data database>
 //   soak_billing seed  <settings-file> <processes>
 //   soak_billing walk  <settings-file> <process> <rounds> <journal-folder> [<writer>,...]
 //   soak_billing check <settings-file> <processes> <rounds> <journal-folder> <faults> [<writer>,...]
@@ -13,17 +16,25 @@
 // <faults>: what the server went through, as "kind=count,..." (printed with the figures). The check prints one
 // line of figures and exits 1 on any fault it finds. A new kind of save is one more entry of Writers().
 
+#include "ChartRecordStore.h"
 #include "ClientDataSet.h"
 #include "CommonRoutines.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Procedures.h"
+#include "Schema.h"
 #include "SoakWorkstation.h"
 #include "TDataServices.h"
+#include "NursingCarePlanPreOp.h"
 #include "TSettings.h"
 #include "TdmMain.h"
+#include "TdmSchedule.h"
 #include "TfmInvoiceDetail.h"
+#include "TfmPatientEvent.h"
 #include "TfmReceipt.h"
+
+#include <QComboBox>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +49,7 @@
 namespace {
 
 const int WaitForServerMs = 60000;
-const int Provider = 1, DepositTo = 1, VisitItem = 1001, TestItem = 1002;
+const int Provider = 1, DepositTo = 1, VisitItem = 1001, TestItem = 1002, Room = 1, AppointmentType = 1;
 const int MaxTries = 40;   // presses of OK for one save before the process gives up
 
 QString Marker(const char *AWriter, int AProcess, int ARound)
@@ -61,7 +72,22 @@ void Seed(TSQLConnection &conn, int processes)
     for (int p = 1; p <= processes; ++p)
         conn.ExecSQL("INSERT INTO PATIENT (PATIENTPK, LNAME, FNAME) VALUES (:P, :L, 'Pat')",
                      {{"P", p}, {"L", QString("Soak%1").arg(p)}});
+    // What the appointment editor books: a surgeon, a room and an appointment type.
+    conn.ExecSQL("INSERT INTO PROVIDER (PROVIDERPK, LASTORGNAME, FNAME, INTERNAL, ISACTIVE) VALUES (:K, 'Soak', 'Sam', 'T', 'T')",
+                 {{"K", Provider}});
+    conn.ExecSQL("INSERT INTO LOCATION (LOCATIONPK, DESCRIPT, LOCATIONID) VALUES (1, 'Main', 'MAIN')");
+    conn.ExecSQL("INSERT INTO SUBLOCATION (SUBLOCATIONPK, LOCATIONPK, CODE, DESCRIPT, APPTCOLOUR, DELETED) "
+                 "VALUES (:K, 1, 'OR1', 'OR 1', 255, 'F')", {{"K", Room}});
+    conn.ExecSQL("INSERT INTO SERVICEGROUP (SERVICEGROUPPK, CODE, DESCRIPT, MAXNUM, CASH) VALUES (:K, 'SURG', 'Surgery', 1, 'F')",
+                 {{"K", AppointmentType}});
     tx.Commit();
+}
+
+// The patient-data database of the soak: the server's database of the settings, "_chart" after its name.
+TConnectionProfile ChartProfile(TConnectionProfile AMain)
+{
+    AMain.Database += "_chart";
+    return AMain;
 }
 
 // What a process's windows share: the clerk signed in, and what the windows last said.
@@ -79,15 +105,22 @@ public:
     virtual bool PressOK() = 0;   // true: the window saved and closed
 };
 
+// The databases the check reads: the main one and the patient-data one.
+struct TSoakDatabases
+{
+    TSQLConnection &Main;
+    TSQLConnection &Chart;
+};
+
 // A kind of save the soak drives: how the window of a round is made and filled, and how many saves of a marker the
-// database holds.
+// databases hold.
 struct TWriter
 {
     const char *Name;
     std::function<std::unique_ptr<TSave>(TClerk &, int round)> Begin;
-    std::function<int(TSQLConnection &, const QString &marker)> Count;
+    std::function<int(TSoakDatabases &, const QString &marker)> Count;
     // Rows of the writer that no journal can account for, or that are there in part; 0 when none.
-    std::function<int(TSQLConnection &)> Broken;
+    std::function<int(TSoakDatabases &)> Broken;
 };
 
 template <typename TWindow> class TWindowSave : public TSave
@@ -139,6 +172,48 @@ std::unique_ptr<TSave> BeginReceipt(TClerk &AClerk, int ARound)
     return std::make_unique<TWindowSave<TfmReceipt>>(std::move(w));
 }
 
+// The chart record store: a pre-operative care plan of an admission of the round's own, the marker as a text of
+// it. As the chart window does, a save refused because the admission has its plan already (a save reported failed
+// that was stored after all) reads the plan as stored, and the clerk enters the text again and saves.
+class TChartRecordSave : public TSave
+{
+public:
+    TChartRecordSave(int AProcess, int ARound) : FMarker(Marker("chart", AProcess, ARound))
+    {
+        FAdmission.SetAdmissionPK(AProcess * 100000 + ARound);
+        FAdmission.SetPatientPK(AProcess);
+    }
+    bool PressOK() override
+    {
+        if (!FRecord) FRecord = OpenAdmissionRecord<TNursingCarePlanPreOpList>(FAdmission);
+        FRecord->SetLearnPrefOtherText(FMarker);
+        try {
+            FRecord->Save();
+        } catch (const ERecordChanged &) {
+            FRecord.reset();
+            throw;
+        }
+        return true;
+    }
+
+private:
+    QString FMarker;
+    TAdmission FAdmission;
+    std::unique_ptr<TNursingCarePlanPreOp> FRecord;
+};
+
+// The appointment editor: a new appointment of the process's patient from a calendar cell of its own, the marker
+// as its message.
+std::unique_ptr<TSave> BeginAppointment(TClerk &AClerk, int ARound)
+{
+    const TDateTime start = EncodeDate(2030, 1, 1) + AClerk.Process * 7 + ARound * 15.0 / MinsPerDay;
+    auto w = std::make_unique<TfmPatientEvent>(nullptr, start, -1, Provider, AClerk.Process, -1, Room);
+    w->cbShowTimeAs->setCurrentIndex(2);
+    w->cdsMember->FieldByName("SERVICEGROUPPK").SetAsInteger(AppointmentType);
+    w->mmMessage->setPlainText(Marker("appointment", AClerk.Process, ARound));
+    return std::make_unique<TWindowSave<TfmPatientEvent>>(std::move(w));
+}
+
 int CountTx(TSQLConnection &AConn, int AType, const QString &AMarker)
 {
     return AConn.ExecScalar("SELECT COUNT(*) FROM TX WHERE LINETYPE = 0 AND TRANSACTIONTYPE = :T AND TRANSNOTE = :M",
@@ -148,8 +223,9 @@ int CountTx(TSQLConnection &AConn, int AType, const QString &AMarker)
 const std::vector<TWriter> &Writers()
 {
     static const std::vector<TWriter> writers = {
-        {"invoice", BeginInvoice, [](TSQLConnection &c, const QString &m) { return CountTx(c, 0, m); },
-         [](TSQLConnection &c) {
+        {"invoice", BeginInvoice, [](TSoakDatabases &d, const QString &m) { return CountTx(d.Main, 0, m); },
+         [](TSoakDatabases &d) {
+             TSQLConnection &c = d.Main;
              // A header without its two lines, or whose total is not theirs; lines without their header.
              return c.ExecScalar("SELECT COUNT(*) FROM TX H WHERE H.LINETYPE = 0 AND H.TRANSACTIONTYPE = 0 AND "
                                  "(2 <> (SELECT COUNT(*) FROM TX L WHERE L.LINETYPE = 1 AND L.INVOICENO = H.INVOICENO) "
@@ -160,8 +236,31 @@ const std::vector<TWriter> &Writers()
                                 "WHERE H.LINETYPE = 0 AND H.TRANSACTIONTYPE = 0 AND H.INVOICENO = L.INVOICENO)")
                        .toInt();
          }},
-        {"receipt", BeginReceipt, [](TSQLConnection &c, const QString &m) { return CountTx(c, 2, m); },
-         [](TSQLConnection &) { return 0; }},
+        {"receipt", BeginReceipt, [](TSoakDatabases &d, const QString &m) { return CountTx(d.Main, 2, m); },
+         [](TSoakDatabases &) { return 0; }},
+        {"chart", [](TClerk &c, int round) { return std::make_unique<TChartRecordSave>(c.Process, round); },
+         [](TSoakDatabases &d, const QString &m) {
+             return d.Chart.ExecScalar("SELECT COUNT(*) FROM NursingCarePlanPreOp WHERE LearnPrefOtherText = :M", {{"M", m}}).toInt();
+         },
+         // An admission with more than one plan.
+         [](TSoakDatabases &d) {
+             return d.Chart.ExecScalar("SELECT COUNT(*) FROM (SELECT AdmissionPK FROM NursingCarePlanPreOp GROUP BY AdmissionPK "
+                                       "HAVING COUNT(*) > 1) x").toInt();
+         }},
+        {"appointment", BeginAppointment,
+         [](TSoakDatabases &d, const QString &m) {
+             return d.Main.ExecScalar("SELECT COUNT(*) FROM APPOINTMENT WHERE APPTMESSAGE = :M", {{"M", m}}).toInt();
+         },
+         // An appointment without its patient row or its encounter, or those without their appointment.
+         [](TSoakDatabases &d) {
+             return d.Main.ExecScalar("SELECT COUNT(*) FROM APPOINTMENT A WHERE A.APPTMESSAGE LIKE 'soak appointment %' AND "
+                                      "(NOT EXISTS (SELECT 1 FROM APPOINTMENTGROUP G WHERE G.APPOINTMENTPK = A.APPOINTMENTPK) "
+                                      "OR NOT EXISTS (SELECT 1 FROM PATIENTENCOUNTER E WHERE E.APPOINTMENTPK = A.APPOINTMENTPK))")
+                        .toInt()
+                 + d.Main.ExecScalar("SELECT COUNT(*) FROM APPOINTMENTGROUP G WHERE NOT EXISTS (SELECT 1 FROM APPOINTMENT A "
+                                     "WHERE A.APPOINTMENTPK = G.APPOINTMENTPK)")
+                       .toInt();
+         }},
     };
     return writers;
 }
@@ -201,6 +300,13 @@ public:
         FMain->MySecurity.UserID = 1;
         FMain->MySecurity.BillingModule = 2;
         FMain->MySecurity.Receipt = 2;
+        FMain->MySecurity.Scheduler = 2;
+        FMain->MySecurity.SchedulerEvent = 2;
+        FMain->MySecurity.AppointmentAccess = 2;
+        FSchedule = std::make_unique<TdmSchedule>(*FMain);
+        for (TClientDataSet *ds : {&FSchedule->cdsAdmissions, &FSchedule->cdsAppointmentTime, &FSchedule->cdsConfig,
+                                   &FSchedule->cdsEncounter})
+            ds->SetConnection(&FConn);
         // The clerk answers every question with Yes ("Apply Updates?") and reads every message.
         SetMessageHandler([this](const TShownMessage &m) {
             FClerk.Shown << QString(m.Text).replace('\n', ' ');
@@ -210,6 +316,7 @@ public:
     ~TWalker()
     {
         SetMessageHandler(nullptr);
+        FSchedule.reset();
         FMain.reset();
         MainConnection = nullptr;
     }
@@ -271,9 +378,10 @@ private:
     TClerk FClerk;
     QFile FJournal;
     std::unique_ptr<TdmMain> FMain;
+    std::unique_ptr<TdmSchedule> FSchedule;
 };
 
-int Check(TSQLConnection &conn, int processes, int rounds, const QString &folder, const QString &serverFaults,
+int Check(TSoakDatabases &conn, int processes, int rounds, const QString &folder, const QString &serverFaults,
           const std::vector<const TWriter *> &writers)
 {
     QStringList faults;
@@ -342,7 +450,8 @@ int Check(TSQLConnection &conn, int processes, int rounds, const QString &folder
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: soak_billing seed <settings-file> <processes>\n"
+    std::fprintf(stderr, "usage: soak_billing chart-schema <owner conninfo>\n"
+                         "       soak_billing seed <settings-file> <processes>\n"
                          "       soak_billing walk <settings-file> <process> <rounds> <journal-folder> [<writer>,...]\n"
                          "       soak_billing check <settings-file> <processes> <rounds> <journal-folder> <faults> "
                          "[<writer>,...]\n");
@@ -356,11 +465,19 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments().mid(1);
-    if (a.size() < 3) return Usage();
+    if (a.size() < 2) return Usage();
     RegisterDatabaseProcedures();
     try {
+        // The patient-data schema, made by the server's owner as velmora-db makes the main one.
+        if (a[0] == "chart-schema" && a.size() == 2) {
+            TSQLConnection conn(TConnectionProfile::FromConnInfo(a[1]));
+            CreateSchema(conn, TDatabaseKind::PatientData);
+            return 0;
+        }
+        if (a.size() < 3) return Usage();
         const TConnectionProfile profile = WorkstationProfile(a[1]);
         SetConnectionProfile(profile, dgMain);
+        SetConnectionProfile(ChartProfile(profile), dgPatientData);
         if (a[0] == "seed" && a.size() == 3) {
             TSQLConnection conn(profile);
             conn.Open();
@@ -376,9 +493,11 @@ int main(int argc, char **argv)
             return 0;
         }
         if (a[0] == "check" && (a.size() == 6 || a.size() == 7)) {
-            TSQLConnection conn(profile);
+            TSQLConnection conn(profile), chart(ChartProfile(profile));
             conn.Open();
-            return Check(conn, a[2].toInt(), a[3].toInt(), a[4], a[5], Chosen(a.value(6)));
+            chart.Open();
+            TSoakDatabases databases{conn, chart};
+            return Check(databases, a[2].toInt(), a[3].toInt(), a[4], a[5], Chosen(a.value(6)));
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "soak_billing %s: %s\n", qPrintable(a[0]), e.what());

@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "DBControls.h"
+#include "DatasetRoutines.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
 #include "TDataServices.h"
@@ -76,9 +77,9 @@ bool TfmPatientDetail::SavePatient()
     if (cdsPatient->State() == dsEdit || cdsPatient->State() == dsInsert) cdsPatient->Post();
     if (cdsPatient->ChangeCount() == 0) return true;
     if (cdsPatient->ApplyUpdates(0) == 0) return true;
-    const QString why = cdsPatient->ApplyErrors().empty() ? QString() : cdsPatient->ApplyErrors().front().Message;
-    MessageDlg(why, mtError, mbOK, this);
-    cdsPatient->Edit();
+    if (cdsPatient->ApplyErrors().empty()) MessageDlg(QString(), mtError, mbOK, this);
+    ShowApplyRefusal(*cdsPatient, this);
+    if (!cdsPatient->IsEmpty()) cdsPatient->Edit();
     return false;
 }
 

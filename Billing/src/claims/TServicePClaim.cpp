@@ -29,7 +29,7 @@ const QStringList ClaimLineTypeColumns = {
     "Emergency", "EPSDT", "FamilyPlanning", "CopayStatus", "AnesthesiaModUnits", "REFP_NM1", "REFP_PRV", "REFP_REF",
     "RENP_NM1", "RENP_PRV", "RENP_REF", "PSP_NM1", "PSP_REF", "SFL_NM1", "SFL_N3", "SFL_N4", "SFL_REF", "SUPP_NM1",
     "SUPP_REF", "DiagPrecedence", "LineNote", "LineNoteRefCode", "PatDisc", "RevenueCode", "BundledItem",
-    "BundleDesc", "OldID", "HCPCS", "TOS", "POS", "HCFAPointer", "AnesthesiaStart", "AnesthesiaEnd"};
+    "BundleDesc", "OldID", "HCPCS", "TOS", "POS", "HCFAPointer", "AnesthesiaStart", "AnesthesiaEnd", "RowVersion"};
 
 // 0.005 in ten-thousandths: amounts up to it count as none.
 const Currency HalfCent = Currency::FromRaw(50);
@@ -228,7 +228,7 @@ void TServicePClaimList::Remove(int AIndex)
     FItems.erase(FItems.begin() + AIndex);
 }
 
-void TServicePClaimList::Save() const
+void TServicePClaimList::Save()
 {
     if (FItems.empty()) return;
     TTableValue table("ServicePClaim_Type", ClaimLineTypeColumns);
@@ -282,9 +282,13 @@ void TServicePClaimList::Save() const
             TextOrNull(l.FHCFAPointer),
             AnesthesiaText(l.FAnesthesiaStart),
             AnesthesiaText(l.FAnesthesiaEnd),
+            KeyOrNull(l.FRowVersion),
         });
     }
     TProcedureCall("dbo.BillingData_ServicePClaim_Upsert").AddTable("@ClaimLines", table).Execute();
+    // A stored line read with its version holds the one the save left, so the next save is checked too.
+    for (const auto &item : FItems)
+        if (item->FServicePClaimPK > 0 && item->FRowVersion > 0) item->FRowVersion = NextRowVersion(item->FRowVersion);
 }
 
 std::unique_ptr<TServicePClaimList> TServicePClaimList::Load(const QString &condition, int key)

@@ -160,8 +160,9 @@ public:
     void Clear() { FItems.clear(); }
 
     // Writes every line in one call of dbo.BillingData_ServicePClaim_Upsert (one transaction). An empty list
-    // writes nothing. No keys come back: new lines keep ServicePClaimPK 0.
-    void Save() const;
+    // writes nothing. No keys come back: new lines keep ServicePClaimPK 0. Stored lines send the version they
+    // were read with: a line another user saved since is ERecordChanged and nothing is written.
+    void Save();
 
     // Every line of the claim; null when it has none.
     static std::unique_ptr<TServicePClaimList> GetAllForClaim(int PCLaimPK);

@@ -50,26 +50,27 @@ protected:
     {
         return ChartConn().ExecScalar("SELECT COUNT(*) FROM " + table).toInt();
     }
-    // Every insert and update of the table fails with "chart write refused" until DropRefusal.
-    void RefuseWrites(const QString &table)
+    // Every insert and update of the table (or the statements named) fails with "chart write refused" until
+    // DropRefusal.
+    void RefuseWrites(const QString &table, const QStringList &statements = {"INSERT", "UPDATE"})
     {
         if (FChartDb->Engine() == TEngine::SQLite) {
-            for (const char *when : {"INSERT", "UPDATE"})
+            for (const QString &when : statements)
                 ChartConn().ExecSQL(QString("CREATE TRIGGER REFUSE_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
                                             "'chart write refused'); END").arg(when, table));
         } else {
-            ChartConn().ExecSQL("CREATE FUNCTION refuse_chart() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+            ChartConn().ExecSQL("CREATE OR REPLACE FUNCTION refuse_chart() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                 "'chart write refused'; END $$ LANGUAGE plpgsql");
-            ChartConn().ExecSQL(QString("CREATE TRIGGER REFUSE_WRITES BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
-                                        "EXECUTE FUNCTION refuse_chart()").arg(table));
+            ChartConn().ExecSQL(QString("CREATE TRIGGER REFUSE_WRITES BEFORE %1 ON %2 FOR EACH ROW "
+                                        "EXECUTE FUNCTION refuse_chart()").arg(statements.join(" OR "), table));
         }
         FRefused = table;
+        FRefusedStatements = statements;
     }
     void DropRefusal()
     {
         if (FChartDb->Engine() == TEngine::SQLite) {
-            ChartConn().ExecSQL("DROP TRIGGER REFUSE_INSERT");
-            ChartConn().ExecSQL("DROP TRIGGER REFUSE_UPDATE");
+            for (const QString &when : std::as_const(FRefusedStatements)) ChartConn().ExecSQL("DROP TRIGGER REFUSE_" + when);
         } else {
             ChartConn().ExecSQL("DROP TRIGGER REFUSE_WRITES ON " + FRefused);
         }
@@ -81,4 +82,5 @@ private:
     std::unique_ptr<testsupport::TTestDatabase> FChartDb;
     std::unique_ptr<TSQLConnection> FChartConn;
     QString FRefused;
+    QStringList FRefusedStatements;
 };

@@ -7,11 +7,15 @@
 #include "DatasetRoutines.h"
 #include "DbError.h"
 #include "MedReconcile.h"
+#include "PatientListDialogs.h"
+#include "TCodeSet.h"
+#include "TServicePClaim.h"
 #include "NursingCarePlanPreOp.h"
 #include "PreAdmissionCheckList.h"
 #include "PreOpNursingCare.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <functional>
 
 class TChartConcurrencyDbTest;
@@ -108,17 +112,24 @@ private:
     QString FColumns[2];
 };
 
-// The medication list of an admission, saved as a whole and read again after a save, as its window does:
-// primary is the dosage of the second row written, secondary that of the first, so a refusal must also take
-// back the row already written.
-class TMedicationListWindow : public TWorkstation
+template <class TList> auto *At(TList &list, int index) { return list.Get(index); }
+TServicePClaim *At(TServicePClaimList &list, int index) { return list.GetServicePClaim(index); }
+
+// A list saved as a whole and read again after a save, as its window does: primary is the value of the second
+// row written, secondary that of the first, so a refusal must also take back the row already written.
+template <class TList> class TListWindow : public TWorkstation
 {
 public:
-    explicit TMedicationListWindow(int admission) : FAdmission(admission), FList(TMedReconcileList::GetAllForAdmission(admission)) {}
+    using TItem = std::remove_pointer_t<decltype(At(std::declval<TList &>(), 0))>;
+    TListWindow(std::function<std::unique_ptr<TList>()> load, std::function<void(TItem &, int)> set,
+                std::function<int(const TItem &)> get)
+        : FLoad(std::move(load)), FSet(std::move(set)), FGet(std::move(get)), FList(FLoad())
+    {
+    }
     void Edit(int primary, std::optional<int> secondary) override
     {
-        FList->Get(1)->SetDosage(QString("Dose %1").arg(primary));
-        if (secondary) FList->Get(0)->SetDosage(QString("Dose %1").arg(*secondary));
+        FSet(*At(*FList, 1), primary);
+        if (secondary) FSet(*At(*FList, 0), *secondary);
     }
     QString Save() override
     {
@@ -127,14 +138,16 @@ public:
         } catch (const ERecordChanged &e) {
             return e.Message();
         }
-        FList = TMedReconcileList::GetAllForAdmission(FAdmission);
+        FList = FLoad();
         return {};
     }
-    QList<int> OnScreen() const override { return {NumberIn(FList->Get(1)->Dosage()), NumberIn(FList->Get(0)->Dosage())}; }
+    QList<int> OnScreen() const override { return {FGet(*At(*FList, 1)), FGet(*At(*FList, 0))}; }
 
 private:
-    int FAdmission;
-    std::unique_ptr<TMedReconcileList> FList;
+    std::function<std::unique_ptr<TList>()> FLoad;
+    std::function<void(TItem &, int)> FSet;
+    std::function<int(const TItem &)> FGet;
+    std::unique_ptr<TList> FList;
 };
 
 } // namespace
@@ -270,7 +283,11 @@ TSaveKind MedicationList(bool removedByB)
                                              {{"P", t.Patient}, {"A", t.Admissions[row]}, {"D", drug}, {"S", QString("Dose %1").arg(Seed)}});
                    },
                    [](TChartConcurrencyDbTest &t, int row) -> std::unique_ptr<TWorkstation> {
-                       return std::make_unique<TMedicationListWindow>(t.Admissions[row]);
+                       const int admission = t.Admissions[row];
+                       return std::make_unique<TListWindow<TMedReconcileList>>(
+                           [admission] { return TMedReconcileList::GetAllForAdmission(admission); },
+                           [](TMedReconcile &m, int n) { m.SetDosage(QString("Dose %1").arg(n)); },
+                           [](const TMedReconcile &m) { return NumberIn(m.Dosage()); });
                    },
                    [](TChartConcurrencyDbTest &t, int row) -> QList<int> {
                        auto list = TMedReconcileList::GetAllForAdmission(t.Admissions[row]);
@@ -282,6 +299,62 @@ TSaveKind MedicationList(bool removedByB)
             t.Chart().ExecSQL("DELETE FROM MedReconcile WHERE AdmissionPK = :A AND DrugName = 'Metformin'", {{"A", t.Admissions[row]}});
         };
     return kind;
+}
+
+// The lines of a claim, saved as the claim window saves them: the quantity of each line.
+TSaveKind ClaimLines()
+{
+    const auto claim = [](int row) { return 900 + row; };
+    return {"claim lines",
+            [=](TChartConcurrencyDbTest &t, int row) {
+                for (int line = 1; line <= 2; ++line)
+                    t.Main().ExecSQL("INSERT INTO SERVICEPCLAIM (PCLAIMPK, CLAIMLINENO, QUANTITY) VALUES (:C, :L, :Q)",
+                                     {{"C", claim(row)}, {"L", line}, {"Q", Seed}});
+            },
+            [=](TChartConcurrencyDbTest &, int row) -> std::unique_ptr<TWorkstation> {
+                return std::make_unique<TListWindow<TServicePClaimList>>(
+                    [=] { return TServicePClaimList::GetAllForClaim(claim(row)); },
+                    [](TServicePClaim &l, int n) { l.SetQuantity(n); }, [](const TServicePClaim &l) { return l.Quantity(); });
+            },
+            [=](TChartConcurrencyDbTest &t, int row) -> QList<int> {
+                auto lines = TServicePClaimList::GetAllForClaim(claim(row));
+                if (!lines || lines->Count() < 2) return {};
+                return {lines->GetServicePClaim(1)->Quantity(), lines->GetServicePClaim(0)->Quantity()};
+            }};
+}
+
+// Two codes of one code ID, saved through the code-set list: the short description of each.
+TSaveKind CodeSetList()
+{
+    const auto id = [](int row) { return QString("CONC%1").arg(row); };
+    // In the order of their keys, which the code look-ups do not promise.
+    const auto load = [id](TChartConcurrencyDbTest &t, int row) {
+        auto list = std::make_unique<TCodesetList>();
+        TSQLQuery q(t.Main());
+        q.SetSQL("SELECT CodeSetPK FROM CODESET WHERE CodeID = :K ORDER BY CodeSetPK");
+        q.ParamByName("K").SetAsString(id(row));
+        for (q.Open(); !q.Eof(); q.Next()) list->Add(TCodesetList::GetSingleCode(q.Fields(0).AsInteger()));
+        return list;
+    };
+    return {"code-set list",
+            [=](TChartConcurrencyDbTest &t, int row) {
+                if (!t.Main().ExecScalar("SELECT 1 FROM CODETYPE WHERE CODETYPEPK = 77").isValid())
+                    t.Main().ExecSQL("INSERT INTO CODETYPE (CODETYPEPK, DESCRIPT, MODSEPARATOR, USEDFOR, BILLING) "
+                                     "VALUES (77, 'Concurrency', '-', 1, 'T')");
+                for (int code = 0; code < 2; ++code)
+                    fixture::AddCode(t.Main(), id(row), QString("Desc %1").arg(Seed), 77);
+            },
+            [=](TChartConcurrencyDbTest &t, int row) -> std::unique_ptr<TWorkstation> {
+                return std::make_unique<TListWindow<TCodesetList>>(
+                    [=, &t] { return load(t, row); },
+                    [](TCodeSet &c, int n) { c.SetShortDesc(QString("Desc %1").arg(n)); },
+                    [](const TCodeSet &c) { return NumberIn(c.ShortDesc()); });
+            },
+            [=](TChartConcurrencyDbTest &t, int row) -> QList<int> {
+                auto codes = load(t, row);
+                if (codes->Count() < 2) return {};
+                return {NumberIn(codes->GetCodeset(1)->ShortDesc()), NumberIn(codes->GetCodeset(0)->ShortDesc())};
+            }};
 }
 
 std::vector<TSaveKind> Kinds()
@@ -297,7 +370,9 @@ std::vector<TSaveKind> Kinds()
             ChartKind<TNursingCarePlanPreOpList>("pre-op care plan, both new", "LearnPrefOtherText", "LearnBarrierOtherText", false),
             ChartKind<TPreAdmissionCheckListList>("pre-admission checklist", "TestOtherComments", "ClearanceComments", true, true),
             MedicationList(false),
-            MedicationList(true)};
+            MedicationList(true),
+            ClaimLines(),
+            CodeSetList()};
 }
 
 } // namespace
@@ -402,4 +477,34 @@ TEST_F(TChartConcurrencyDbTest, TheWindowsShowTheRefusalKeepTheEditsAndReloadWhe
     form->btnSaveClick();
     EXPECT_FALSE(form->CheckBox("LearnPrefVerbal")->isChecked());
     EXPECT_TRUE(form->CheckBox("LearnPrefAudio")->isChecked());
+
+    // The medical history's list dialogs: a line changed at another workstation refuses the save with the same
+    // question; No keeps the typed line, Yes shows the lines as stored now and the dialog saves from there.
+    const auto listDialog = [this](auto dialogType, const QString &table, const QString &column, int gridColumn) {
+        SCOPED_TRACE(table.toStdString());
+        ChartConn().ExecSQL(QString("INSERT INTO %1 (PatientPK, %2) VALUES (:P, 'Stored')").arg(table, column), {{"P", Patient}});
+        typename decltype(dialogType)::type dialog(nullptr, *TPatientList::GetSinglePatient(Patient));
+        auto &source = dialog.Source();
+        ChartConn().ExecSQL(QString("UPDATE %1 SET %2 = 'Other'").arg(table, column));
+        source.setData(source.index(0, gridColumn), "Typed");
+        const auto shown = [&] { return source.data(source.index(0, gridColumn), Qt::DisplayRole).toString(); };
+        testsupport::ClearShown();
+        testsupport::Answer(mrOk);
+        testsupport::Answer(mrNo);
+        dialog.btnOK->click();
+        ASSERT_EQ(testsupport::ShownTexts().size(), 2);
+        EXPECT_TRUE(testsupport::ShownTexts().value(0).startsWith(RecordChangedText));
+        EXPECT_EQ(testsupport::ShownTexts().value(1), ReloadChangedText);
+        EXPECT_NE(dialog.result(), mrOk);
+        EXPECT_EQ(shown(), "Typed");
+        EXPECT_EQ(ChartConn().ExecScalar(QString("SELECT %1 FROM %2").arg(column, table)).toString(), "Other");
+        testsupport::Answer(mrOk);
+        testsupport::Answer(mrYes);
+        dialog.btnOK->click();
+        EXPECT_EQ(shown(), "Other");
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), mrOk);
+    };
+    listDialog(std::type_identity<TfmPatientAllergies>(), "PatientAllergy", "Allergy", 1);
+    listDialog(std::type_identity<TfmPatientHospitalizations>(), "PatientHospitalization", "HospitalizationReason", 1);
 }

@@ -411,6 +411,70 @@ TEST_F(PreOpChartDbTest, AnAllergyOrHospitalizationTakenOutIsGoneAfterReopening)
     EXPECT_EQ(MakeHospitalizationSource(Patient)->rowCount(), 1);
 }
 
+TEST_F(PreOpChartDbTest, AListWhoseRemovalFailsWritesNothingAndStaysOnScreenForTheNextSave)
+{
+    // Two stored lines: the first is edited, the second taken out, and the delete fails after the list's write.
+    const auto listDialog = [this](auto dialogType) {
+        return [this](const auto &edit, const auto &save) {
+            typename decltype(dialogType)::type dialog(nullptr, *TPatientList::GetSinglePatient(Patient));
+            edit(dialog.Source());
+            dialog.Source().Remove(1);
+            save([&] {
+                dialog.btnOK->click();
+                return dialog.result() == mrOk;
+            });
+        };
+    };
+    struct TCase
+    {
+        const char *Table;
+        const char *Column;   // the edited one, with "First" stored in the first line
+        const char *Insert;   // :P patient, :A admission, :V the column's value
+        // Opens the window, edits and removes, and runs `save` (with the window's own Save) until it says done.
+        std::function<void(const std::function<void(QAbstractItemModel &)> &, const std::function<bool(const std::function<bool()> &)> &)> Run;
+        int EditedColumn;
+    } cases[] = {
+        {"MedReconcile", "Dosage",
+         "INSERT INTO MedReconcile (PatientPK, AdmissionPK, DrugName, Dosage, Route, Frequency) VALUES (:P, :A, 'Drug', :V, 'PO', 'Daily')",
+         [this](const auto &edit, const auto &save) {
+             auto form = Open<TfmMediciationReconciliation>();
+             edit(form->Source());
+             form->Source().Remove(1);
+             save([&] {
+                 form->btnSave->click();
+                 return testsupport::ShownTexts().contains("Records Saved");
+             });
+             EXPECT_EQ(form->Source().data(form->Source().index(0, mcDose), Qt::DisplayRole).toString(), "Edited");
+         },
+         mcDose},
+        {"PatientAllergy", "Allergy", "INSERT INTO PatientAllergy (PatientPK, Allergy) VALUES (:P, :V)",
+         listDialog(std::type_identity<TfmPatientAllergies>()), 1},
+        {"PatientHospitalization", "HospitalizationReason",
+         "INSERT INTO PatientHospitalization (PatientPK, HospitalizationReason) VALUES (:P, :V)",
+         listDialog(std::type_identity<TfmPatientHospitalizations>()), 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Table);
+        for (const char *value : {"First", "Second"})
+            ChartConn().ExecSQL(c.Insert, {{"P", Patient}, {"A", AdmissionPK}, {"V", QString(value)}});
+        const QString first = QString("SELECT %1 FROM %2 WHERE %2PK = (SELECT MIN(%2PK) FROM %2)").arg(c.Column, c.Table);
+        c.Run([&](QAbstractItemModel &source) { source.setData(source.index(0, c.EditedColumn), "Edited"); },
+              [&](const std::function<bool()> &save) {
+                  RefuseWrites(c.Table, {"DELETE"});
+                  testsupport::ClearShown();
+                  EXPECT_FALSE(save());
+                  EXPECT_TRUE(testsupport::ShownTexts().join("").contains("chart write refused"));
+                  EXPECT_EQ(ChartRows(c.Table), 2);
+                  EXPECT_EQ(Scalar(first).toString(), "First");   // the list's own write went back too
+                  DropRefusal();
+                  EXPECT_TRUE(save());
+                  EXPECT_EQ(ChartRows(c.Table), 1);
+                  EXPECT_EQ(Scalar(first).toString(), "Edited");
+                  return true;
+              });
+    }
+}
+
 TEST_F(PreOpChartDbTest, TheMedicationListIsCheckedSavedWithItsKeysAndVerified)
 {
     auto form = Open<TfmMediciationReconciliation>();

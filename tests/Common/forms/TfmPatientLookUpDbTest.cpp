@@ -232,18 +232,26 @@ TEST_F(TfmPatientLookUpDbTest, ManyMatchesAreReadAPageAtATimeInTheGridsOrder)
 }
 
 // The look-up's statement finds its rows through the search key's index, for any user.
-TEST_F(TfmPatientLookUpDbTest, TheSearchReadsThroughTheSearchKeysIndex)
+TEST_F(TfmPatientLookUpDbTest, TheSearchReadsThroughTheSearchKeysIndexInTheGridsOrder)
 {
+    // Each search kind's index gives its rows in the grid's order: the first page is read without sorting the matches.
+    const std::pair<int, const char *> kinds[] = {{0, "IX_PATIENT_PATIENTIDSEARCH_PATIENTPK"},
+                                                  {1, "IX_PATIENT_LNAMESEARCH_FNAMESEARCH"},
+                                                  {2, "IX_PATIENT_FNAMESEARCH_LNAMESEARCH"}};
     for (const int access : {2, 1}) {
         Rights().PatientAccess = access;
-        TfmPatientLookUp f(nullptr, 0, 7, false);
-        f.rgSearch->SetItemIndex(1);
-        f.rgSearchClick();
-        f.SearchBox()->setText("smi");
-        TParamValues params;
-        const QString sql = f.SearchQuery(params, TfmPatientLookUp::PageRows);
-        const QString plan = testsupport::QueryPlan(Conn(), sql, params);
-        EXPECT_TRUE(plan.contains("IX_PATIENT_LNAMESEARCH", Qt::CaseInsensitive)) << access << "\n" << plan.toStdString();
+        for (const auto &[kind, index] : kinds) {
+            TfmPatientLookUp f(nullptr, 0, 7, false);
+            f.rgSearch->SetItemIndex(kind);
+            f.rgSearchClick();
+            f.SearchBox()->setText("smi");
+            TParamValues params;
+            const QString sql = f.SearchQuery(params, TfmPatientLookUp::PageRows);
+            const QString plan = testsupport::QueryPlan(Conn(), sql, params);
+            const auto says = [&](const char *what) { return plan.contains(what, Qt::CaseInsensitive); };
+            EXPECT_TRUE(says(index)) << access << " " << kind << "\n" << plan.toStdString();
+            EXPECT_FALSE(says("TEMP B-TREE") || says("Sort")) << access << " " << kind << "\n" << plan.toStdString();
+        }
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include "DbError.h"
 #include "SQLQuery.h"
+#include "SqlExec.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlResult>
+#include <sqlite3.h>
 
 using testsupport::TDbTest;
 
@@ -326,4 +330,108 @@ TEST_F(TConnectionDbTest, ALostConnectionAtBeginCommitOrRollbackIsSaidSo)
     EXPECT_NO_THROW(victim->Rollback());   // the transaction went with the connection: the real error stays
     expectLost([&] { victim->Commit(); }, false);
     EXPECT_EQ(victim->ExecScalar("SELECT COUNT(*) FROM TYPED").toInt(), 0);
+}
+
+namespace {
+
+// Where the engine keeps the connection's prepared statements: SQLite's statement handle of a run, PostgreSQL's
+// count of the session's prepared statements.
+QString PreparedIdentity(TSQLConnection &conn, const QString &sql, const TParamValues &values)
+{
+    if (conn.Engine() == TEngine::PostgreSQL)
+        return conn.ExecScalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement NOT LIKE '%pg_prepared%' "
+                               "AND :X = 1", {{"X", 1}}).toString();
+    dbinternal::TCachedRun run(conn, sql, MakeParams(values));
+    return QString::number(quintptr(*static_cast<sqlite3_stmt *const *>(run.Query().result()->handle().constData())));
+}
+
+// No statement of the connection is left part-way through its rows (which would hold the file's read lock).
+bool NoStatementMidway(TSQLConnection &conn)
+{
+    if (conn.Engine() != TEngine::SQLite) return true;
+    sqlite3 *db = *static_cast<sqlite3 *const *>(conn.Database().driver()->handle().constData());
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(TConnectionDbTest, ARepeatedStatementIsPreparedOnceAndBoundAnewOnEveryRun)
+{
+    const QString count = "SELECT COUNT(*) FROM TYPED WHERE NUM >= :LOW AND (NAME = :NAME OR :NAME IS NULL)";
+    for (int i = 1; i <= 5; ++i)
+        Conn().ExecSQL("INSERT INTO TYPED (NUM, NAME) VALUES (:NUM, :NAME)", {{"NUM", i}, {"NAME", i % 2 ? "odd" : "even"}});
+    EXPECT_EQ(Conn().ExecScalar(count, {{"LOW", 0}, {"NAME", "odd"}}).toInt(), 3);
+    const QString before = PreparedIdentity(Conn(), count, {{"LOW", 0}, {"NAME", "odd"}});
+    EXPECT_NE(before, "0");   // still prepared after its run
+    // Each run takes its own values, a null among them; the second statement's values come in another order.
+    struct TCase { int Low; TValue Name; int Expected; };
+    const TCase cases[] = {{1, "odd", 3}, {3, "odd", 2}, {2, TValue(), 4}, {1, "even", 2}, {6, "odd", 0}};
+    for (const TCase &c : cases) {
+        EXPECT_EQ(Conn().ExecScalar(count, {{"LOW", c.Low}, {"NAME", c.Name}}).toInt(), c.Expected) << c.Low;
+        EXPECT_EQ(Conn().ExecScalar(count, {{"NAME", c.Name}, {"LOW", c.Low}}).toInt(), c.Expected) << c.Low;
+    }
+    EXPECT_EQ(PreparedIdentity(Conn(), count, {{"LOW", 0}, {"NAME", "odd"}}), before);
+    EXPECT_EQ(Conn().ExecSQL("UPDATE TYPED SET NAME = :NAME WHERE NUM = :NUM", {{"NAME", "x"}, {"NUM", 1}}), 1);
+    EXPECT_EQ(Conn().ExecSQL("UPDATE TYPED SET NAME = :NAME WHERE NUM = :NUM", {{"NAME", "x"}, {"NUM", 9}}), 0);
+    EXPECT_THROW(Conn().ExecScalar(count, {{"LOW", 1}}), EDatabaseError);   // a value missing is still refused
+    EXPECT_EQ(Conn().ExecScalar(count, {{"LOW", 1}, {"NAME", "x"}}).toInt(), 1);
+
+    // The cache is bounded, and what a run read leaves no statement mid-way.
+    for (int i = 0; i < 3 * dbinternal::TStatementCache::Capacity; ++i)
+        Conn().ExecScalar(QString("SELECT NUM FROM TYPED WHERE NUM > :N + %1 ORDER BY NUM").arg(i), {{"N", -10}});
+    EXPECT_LE(Conn().Statements().Size(), dbinternal::TStatementCache::Capacity);
+    EXPECT_TRUE(NoStatementMidway(Conn()));
+}
+
+TEST_F(TConnectionDbTest, PreparedStatementsKeepTransactionsSchemaChangesAndReconnectsAsTheyWere)
+{
+    const QString insert = "INSERT INTO TYPED (NUM, NAME) VALUES (:NUM, :NAME)";
+    const QString read = "SELECT NAME FROM TYPED WHERE NUM = :NUM";
+    {
+        TDBTransaction tx(Conn());
+        Conn().ExecSQL(insert, {{"NUM", 1}, {"NAME", "rolled back"}});
+        EXPECT_EQ(Conn().ExecScalar(read, {{"NUM", 1}}).toString(), "rolled back");
+    }
+    EXPECT_FALSE(Conn().ExecScalar(read, {{"NUM", 1}}).isValid());
+    // A statement that fails inside a transaction (on a server it ends the transaction's use) runs again after it.
+    Conn().ExecSQL("INSERT INTO TYPED (TYPEDPK, NUM, NAME) VALUES (:PK, :NUM, :NAME)", {{"PK", 7}, {"NUM", 2}, {"NAME", "a"}});
+    {
+        TDBTransaction tx(Conn());
+        EXPECT_THROW(Conn().ExecSQL("INSERT INTO TYPED (TYPEDPK, NUM, NAME) VALUES (:PK, :NUM, :NAME)",
+                                    {{"PK", 7}, {"NUM", 3}, {"NAME", "b"}}),
+                     EDatabaseError);
+    }
+    Conn().ExecSQL("INSERT INTO TYPED (TYPEDPK, NUM, NAME) VALUES (:PK, :NUM, :NAME)", {{"PK", 8}, {"NUM", 3}, {"NAME", "b"}});
+    EXPECT_EQ(Conn().ExecScalar(read, {{"NUM", 3}}).toString(), "b");
+
+    // The table made anew with other columns: a statement prepared before reads the new one.
+    Conn().ExecSQL("CREATE TABLE REMADE (A INTEGER)");
+    Conn().ExecSQL("INSERT INTO REMADE (A) VALUES (:A)", {{"A", 1}});
+    const QString all = "SELECT * FROM REMADE WHERE A = :A";
+    EXPECT_EQ(Conn().ExecScalar(all, {{"A", 1}}).toInt(), 1);
+    Conn().ExecSQL("DROP TABLE REMADE");
+    Conn().ExecSQL("CREATE TABLE REMADE (B VARCHAR(10), A INTEGER)");
+    Conn().ExecSQL("INSERT INTO REMADE (B, A) VALUES (:B, :A)", {{"B", "new"}, {"A", 1}});
+    EXPECT_EQ(Conn().ExecScalar(all, {{"A", 1}}).toString(), "new");
+
+    // Closed and opened again, or dropped by its server: the next run prepares on the new connection.
+    Conn().Close();
+    EXPECT_EQ(Conn().ExecScalar(read, {{"NUM", 3}}).toString(), "b");
+    if (Engine() != TEngine::PostgreSQL) return;
+    auto other = Db().Connect();
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toString(), "new");
+    // Another connection changes the table's columns: the statement prepared here reads them.
+    Conn().ExecSQL("ALTER TABLE REMADE ADD COLUMN C INTEGER");
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toString(), "new");
+    Conn().ExecSQL("DROP TABLE REMADE");
+    Conn().ExecSQL("CREATE TABLE REMADE (A INTEGER, B VARCHAR(10))");
+    Conn().ExecSQL("INSERT INTO REMADE (A, B) VALUES (:A, :B)", {{"A", 1}, {"B", "newer"}});
+    EXPECT_EQ(other->ExecScalar(all, {{"A", 1}}).toInt(), 1);
+    EXPECT_EQ(other->ExecScalar(read, {{"NUM", 3}}).toString(), "b");
+    Conn().ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", other->ExecScalar("SELECT pg_backend_pid()").toInt()}});
+    EXPECT_THROW(other->ExecScalar(read, {{"NUM", 3}}), EConnectionLost);
+    EXPECT_EQ(other->Statements().Size(), 0);
+    EXPECT_EQ(other->ExecScalar(read, {{"NUM", 3}}).toString(), "b");
 }

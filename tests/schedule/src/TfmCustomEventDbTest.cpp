@@ -1,4 +1,6 @@
 #include "DBControls.h"
+#include "DatasetRoutines.h"
+#include "DbError.h"
 #include "Format.h"
 #include "RegistrationServices.h"
 #include "ScheduleTestHelpers.h"
@@ -232,6 +234,42 @@ TEST_F(TfmEventEditorTest, AnUntiedAppointmentSavedInPlaceStaysUntiedAndKeepsIts
     nobody.cbShowTimeAs->setCurrentIndex(1);
     EXPECT_FALSE(PressOK(nobody));
     EXPECT_EQ(testsupport::ShownTexts().last(), "You must select a Patient.");
+}
+
+TEST_F(TfmEventEditorTest, AnAppointmentSavedAtAnotherWorkstationMeanwhileIsRefusedAndReloadedWhenAsked)
+{
+    AddAppointment(60, "2026-03-02 08:00", "2026-03-02 09:00", 1, 1, 1);
+    Conn().ExecSQL("UPDATE APPOINTMENTGROUP SET SERVICEGROUPPK = 2 WHERE APPOINTMENTPK = 60");
+    TfmPatientEvent e(nullptr, 0, 60, -1, -1, -1);
+    e.cbDuration->setCurrentIndex(7);   // two hours
+    Conn().ExecSQL("UPDATE APPOINTMENT SET APPOINTMENTTIME = :S, ENDTIME = :E, LASTUPDATED = :S, UPDATEDBY = 'Other' "
+                   "WHERE APPOINTMENTPK = 60",
+                   {{"S", Stamp("2026-03-02 10:00")}, {"E", Stamp("2026-03-02 10:30")}});
+    const auto stored = [this] { return Time("ENDTIME", 60).time(); };
+
+    // No: nothing of the save is written and the edit stays on screen for another try.
+    testsupport::ClearShown();
+    testsupport::Answer(mrOk);
+    testsupport::Answer(mrNo);
+    EXPECT_FALSE(PressOK(e));
+    ASSERT_EQ(testsupport::ShownTexts().size(), 2);
+    EXPECT_TRUE(testsupport::ShownTexts().value(0).startsWith(RecordChangedText));
+    EXPECT_EQ(testsupport::ShownTexts().value(1), ReloadChangedText);
+    EXPECT_EQ(stored(), QTime(10, 30));
+    EXPECT_EQ(Value("SELECT UPDATEDBY FROM APPOINTMENT WHERE APPOINTMENTPK = 60").toString(), "Other");
+    EXPECT_EQ(e.cbDuration->currentIndex(), 7);
+    EXPECT_EQ(e.teStart->time(), QTime(8, 0));
+
+    // Yes: the appointment as stored now; saved from there, nothing of the refused edit comes back.
+    testsupport::Answer(mrOk);
+    testsupport::Answer(mrYes);
+    EXPECT_FALSE(PressOK(e));
+    EXPECT_EQ(e.teStart->time(), QTime(10, 0));
+    EXPECT_EQ(e.cbDuration->currentIndex(), 1);
+    EXPECT_TRUE(PressOK(e));
+    EXPECT_EQ(stored(), QTime(10, 30));
+    EXPECT_EQ(Value("SELECT UPDATEDBY FROM APPOINTMENT WHERE APPOINTMENTPK = 60").toString(), "Clerk");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PATIENTENCOUNTER WHERE APPOINTMENTPK = 60").toInt(), 1);
 }
 
 TEST_F(TfmEventEditorTest, GroupMembersAreAddedEditedAndCancelledAndANewGroupSavesAllInOneGo)

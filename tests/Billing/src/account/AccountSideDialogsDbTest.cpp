@@ -4,6 +4,8 @@
 #include "AccountTestData.h"
 #include "ClientDataSet.h"
 #include "DBControls.h"
+#include "DatasetRoutines.h"
+#include "DbError.h"
 #include "TDBGrid.h"
 #include "TfmGetDate.h"
 #include "TfmNotesViewer.h"
@@ -106,17 +108,45 @@ TEST_F(TSideDialogsDbTest, ThePatientFlagsAreWrittenOnlyWithTheirRights)
     }
     EXPECT_EQ(Scalar("SELECT PAYMENTPLAN FROM PATIENT").toInt(), 0);
 
-    // The row went away meanwhile: the error is shown and the dialog stays open.
+    // Another workstation set the flag meanwhile: refused with the reload offer; No keeps the edit on screen,
+    // Yes shows the stored row and a later OK writes nothing of the refused edit.
+    Conn().ExecSQL("UPDATE PATIENT SET BANKRUPT = NULL");
+    {
+        TfmPatientDetail detail(nullptr, Patient);
+        detail.cbBankrupt->click();
+        Conn().ExecSQL("UPDATE PATIENT SET BANKRUPT = 'F'");
+        testsupport::ClearShown();
+        testsupport::Answer(mrOk);
+        testsupport::Answer(mrNo);
+        detail.btnOK->click();
+        EXPECT_EQ(testsupport::ShownTexts().size(), 2);
+        EXPECT_TRUE(testsupport::ShownTexts().value(0).startsWith(RecordChangedText));
+        EXPECT_EQ(testsupport::ShownTexts().value(1), ReloadChangedText);
+        EXPECT_NE(detail.result(), mrOk);
+        EXPECT_TRUE(detail.cbBankrupt->isChecked());
+        testsupport::Answer(mrOk);
+        testsupport::Answer(mrYes);
+        detail.btnOK->click();
+        EXPECT_FALSE(detail.cbBankrupt->isChecked());
+        detail.btnOK->click();
+        EXPECT_EQ(detail.result(), mrOk);
+    }
+    EXPECT_EQ(Scalar("SELECT BANKRUPT FROM PATIENT").toString(), "F");
+
+    // The row went away meanwhile: the refusal is shown and, not reloaded, the dialog stays open.
     TfmPatientDetail detail(nullptr, Patient);
     detail.cbBankrupt->click();
     Conn().ExecSQL("DELETE FROM PATIENT");
+    testsupport::ClearShown();
+    testsupport::Answer(mrOk);
+    testsupport::Answer(mrNo);
     detail.btnOK->click();
-    EXPECT_EQ(testsupport::Shown().size(), 1u);
+    EXPECT_EQ(testsupport::Shown().size(), 2u);
     EXPECT_NE(detail.result(), mrOk);
     // Cancel drops the change without asking.
     detail.btnCancel->click();
     EXPECT_EQ(detail.result(), mrCancel);
-    EXPECT_EQ(testsupport::Shown().size(), 1u);
+    EXPECT_EQ(testsupport::Shown().size(), 2u);
 }
 
 TEST_F(TSideDialogsDbTest, TheNotesViewerListsTheVisitsAndItsInvoicesNotes)
