@@ -7,8 +7,10 @@
 // saved default department, so no dialog comes before the window. A line holds the bare window's median, the
 // median of the bare window with a menu bar and a status label (bench_startup_window --text), the part of the
 // difference that any text costs, the program's median, and its ratio to both.
-//   bench_startup --program <name> <folder>   the program side itself: the program's own start on the folder's settings
 //   bench_startup --install <folder>          only makes such a folder, to profile a program on it
+// Each program's side is an executable of its own that links that program's libraries only, as the program's own
+// file does (one executable holding all of them loads and relocates about twice what any program does):
+//   bench_startup_<program> --program <name> <folder>   the program's own start on the folder's settings
 #include "BenchSupport.h"
 #include "CommonRoutines.h"
 #include "Demo.h"
@@ -16,22 +18,14 @@
 #include "Preferences.h"
 #include "Procedures.h"
 #include "Schema.h"
-#include "TApplication.h"
 #include "TRegistry.h"
 
-#ifdef VELMORA_KESTAVIEW_SIDE
-// The report explorer compiles some billing units itself, so it cannot share a program with billing: its side is
-// an executable of its own (bench_startup_kestaview).
-#include "KestaviewProgram.h"
-#else
-#include "BillingProgram.h"
-#include "CaremonProgram.h"
-#include "ChargeSheetProgram.h"
-#include "ManagerProgram.h"
-#include "ScheduleProgram.h"
-#include "WardbookProgram.h"
+#ifdef VELMORA_SIDE_RUN
+#include VELMORA_SIDE_HEADER
+#include "TApplication.h"
 #endif
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <map>
 #include <QTemporaryDir>
@@ -39,47 +33,37 @@
 
 namespace {
 
+#ifdef VELMORA_SIDE_RUN
+int ProgramSide(int argc, char **argv)
+{
+    if (QByteArray(argv[2]) != VELMORA_SIDE_NAME) throw std::runtime_error(std::string("No program named ") + argv[2]);
+    bench::KeepSettingsIn(QString::fromLocal8Bit(argv[3]));
+    TApplication app(argc, argv);
+    bench::TFirstPaint paint([] { return CurrentUserName; });
+    return VELMORA_SIDE_RUN({});
+}
+#else
+
 struct TProgram
 {
     const char *Name;
-    int (*Run)(const QStringList &);   // null: the program starts in the executable Side
-    const char *User;                  // the demo user the machine signs in
-    const char *Settings;              // the name the program keeps its settings under
-    const char *Side = nullptr;
+    const char *User;       // the demo user the machine signs in
+    const char *Settings;   // the name the program keeps its settings under
+    const char *Side;       // the executable the program starts in
 };
 
 const std::vector<TProgram> &Programs()
 {
-#ifdef VELMORA_KESTAVIEW_SIDE
-    static const std::vector<TProgram> programs = {{"Kestaview", RunKestaviewProgram, "ADMIN", "Reporting"}};
-#else
     static const std::vector<TProgram> programs = {
-        {"Billing", RunBillingProgram, "BILLING", "Billing"},
-        {"schedule", RunScheduleProgram, "ADMIN", "Schedule"},
-        {"Caremon", RunCaremonProgram, "ADMIN", "Caremon"},
-        {"Manager", RunManagerProgram, "ADMIN", "Management"},
-        {"Kestaview", nullptr, "ADMIN", "Reporting", "bench_startup_kestaview"},
-        {"Wardbook", RunWardbookProgram, "ADMIN", "Wardbook"},
-        {"Wardtally", RunChargeSheetProgram, "ADMIN", "ChargeSheet"},
+        {"Billing", "BILLING", "Billing", "bench_startup_billing"},
+        {"schedule", "ADMIN", "Schedule", "bench_startup_schedule"},
+        {"Caremon", "ADMIN", "Caremon", "bench_startup_caremon"},
+        {"Manager", "ADMIN", "Management", "bench_startup_manager"},
+        {"Kestaview", "ADMIN", "Reporting", "bench_startup_kestaview"},
+        {"Wardbook", "ADMIN", "Wardbook", "bench_startup_wardbook"},
+        {"Wardtally", "ADMIN", "ChargeSheet", "bench_startup_wardtally"},
     };
-#endif
     return programs;
-}
-
-const TProgram &ProgramNamed(const QString &AName)
-{
-    for (const TProgram &p : Programs())
-        if (AName == p.Name) return p;
-    throw std::runtime_error(qPrintable("No program named " + AName));
-}
-
-int ProgramSide(int argc, char **argv)
-{
-    const TProgram &program = ProgramNamed(QString::fromLocal8Bit(argv[2]));
-    bench::KeepSettingsIn(QString::fromLocal8Bit(argv[3]));
-    TApplication app(argc, argv);
-    bench::TFirstPaint paint([] { return CurrentUserName; });
-    return program.Run({});
 }
 
 void WriteMachine(const QString &AKey, const std::vector<std::pair<QString, QString>> &AValues)
@@ -155,14 +139,15 @@ double TimeRun(const QString &AProgram, const QStringList &AArguments, QString &
     return ms;
 }
 
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 3 && QByteArray(argv[1]) == "--program") return ProgramSide(argc, argv);
-#ifdef VELMORA_KESTAVIEW_SIDE
-    return 2;
-#endif
+#ifdef VELMORA_SIDE_RUN
+    return argc > 3 && QByteArray(argv[1]) == "--program" ? ProgramSide(argc, argv) : 2;
+#else
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--install") {
         const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -180,7 +165,7 @@ int main(int argc, char **argv)
     const std::map<QString, QString> users = Install(dir.path());
 
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString bare = folder + "/bench_startup_window", self = QCoreApplication::applicationFilePath();
+    const QString bare = folder + "/bench_startup_window";
     const QStringList textArgs{"--text"};
     QString said, user;
     TimeRun(bare, {}, said);   // one run each first: the files in the page cache
@@ -189,7 +174,7 @@ int main(int argc, char **argv)
         if (!all && QString(program.Name) != "Billing") continue;
         SignInAs(users.at(program.User));
         const QStringList args{"--program", program.Name, dir.path()};
-        const QString side = program.Side ? folder + "/" + program.Side : self;
+        const QString side = folder + "/" + program.Side;
         TimeRun(side, args, user);   // the program's first start
         std::vector<double> bareMs, textMs, programMs;
         for (int i = 0; i < runs; ++i) {
@@ -205,4 +190,5 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     return 0;
+#endif
 }

@@ -3,6 +3,7 @@
 #include "SettingsText.h"
 
 #include <QSettings>
+#include <QVariant>
 
 using namespace settingstext;
 
@@ -92,19 +93,20 @@ bool TRegistry::ReadInteger(const QString &AName, int &AValue) const
     return ValueExists(AName) && ToInteger(ReadString(AName), AValue);
 }
 
-bool TRegistry::WriteString(const QString &AName, const QString &AValue)
+bool TRegistry::WriteValue(const QString &AName, const QVariant &AValue)
 {
     if (!FStore || FReadOnlyKey) return false;
-    FStore->setValue(ValueKey(AName), AValue);
+    const QString key = ValueKey(AName);
+    // A value already stored as it stands, of the same kind, is not set again: closing the key then rewrites (and
+    // syncs to disk) no file, which the programs would otherwise do at every start.
+    const QVariant stored = FStore->value(key);
+    if (stored.metaType() != AValue.metaType() || stored != AValue) FStore->setValue(key, AValue);
     return true;
 }
 
-bool TRegistry::WriteInteger(const QString &AName, int AValue)
-{
-    if (!FStore || FReadOnlyKey) return false;
-    FStore->setValue(ValueKey(AName), AValue);
-    return true;
-}
+bool TRegistry::WriteString(const QString &AName, const QString &AValue) { return WriteValue(AName, AValue); }
+
+bool TRegistry::WriteInteger(const QString &AName, int AValue) { return WriteValue(AName, AValue); }
 
 QString TRegistry::FileName() const { return FStore ? FStore->fileName() : QString(); }
 

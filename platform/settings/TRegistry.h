@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSettings;
+class QVariant;
 
 enum THKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
@@ -50,6 +51,7 @@ public:
 private:
     std::unique_ptr<QSettings> OpenStore(const QString &AKey, QString &AGroup) const;
     QString ValueKey(const QString &AName) const;
+    bool WriteValue(const QString &AName, const QVariant &AValue);
 
     bool FWritable;
     bool FReadOnlyKey = false;

@@ -119,7 +119,8 @@ struct TStandardFiles
     const char *Off;
     const char *On;
     std::array<QSize, 3> Sizes;
-    // The desktop theme's icons the base style would take instead, when the theme has one of them.
+    // The desktop theme's icons the base style takes instead, when the theme has one of them; none for the icons it
+    // always draws from its own images (asking the theme would load its index at start for nothing).
     std::array<const char *, 3> ThemeNames;
 };
 
@@ -127,29 +128,41 @@ constexpr std::array<QSize, 3> KSquare{QSize(16, 16), QSize(32, 32), QSize(128, 
 
 constexpr std::array KStandardFiles{
     TStandardFiles{QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, KSquare, {"view-list-details"}},
-    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare, {"dialog-information", "document-properties"}},
-    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare, {"view-list-text", "view-list-icons"}},
-    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare, {"text-x-generic", "document-new"}},
+    TStandardFiles{QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, KSquare, {}},
+    TStandardFiles{QStyle::SP_FileDialogListView, "viewlist", nullptr, KSquare, {"view-list-icons"}},
+    TStandardFiles{QStyle::SP_FileIcon, "file", nullptr, KSquare, {"text-x-generic"}},
     TStandardFiles{QStyle::SP_DirIcon, "dirclosed", "diropen", KSquare, {"folder", "folder-open"}},
     TStandardFiles{QStyle::SP_DirClosedIcon, "dirclosed", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder"}},
-    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare, {"window-close", "dialog-close"}},
-    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder-remote", "network-workgroup"}},
+    TStandardFiles{QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, KSquare, {"window-close"}},
+    TStandardFiles{QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {QSize(16, 16), QSize(), QSize()}, {}},
     TStandardFiles{QStyle::SP_FileDialogNewFolder, "newdirectory", nullptr, KSquare, {"folder-new"}},
-    TStandardFiles{QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, KSquare, {"document-open"}},
-    TStandardFiles{QStyle::SP_FileDialogContentsView, "filecontents", nullptr, KSquare, {"view-list-text", "document-preview"}},
+    TStandardFiles{QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, KSquare, {"folder-open"}},
+    TStandardFiles{QStyle::SP_FileDialogContentsView, "filecontents", nullptr, KSquare, {}},
     TStandardFiles{QStyle::SP_TrashIcon, "trash", nullptr, KSquare, {"user-trash"}},
     TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
-                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}, {"go-next", "go-previous"}},
+                   {QSize(8, 5), QSize(16, 10), QSize(32, 20)}, {}},
     TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
-                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}, {"go-down"}},
+                   {QSize(5, 8), QSize(10, 16), QSize(20, 32)}, {}},
 };
+
+// Whether the theme has the icon under the name or under one of its shorter forms ("folder-new", "folder"): a
+// theme icon missing under its full name is looked up under those.
+bool ThemeHas(QString AName)
+{
+    for (;;) {
+        if (QIcon::hasThemeIcon(AName)) return true;
+        const qsizetype dash = AName.lastIndexOf('-');
+        if (dash <= 0) return false;
+        AName.truncate(dash);
+    }
+}
 
 // Whether the base style draws the icon from its own images: no desktop theme, or one without the icon.
 bool BaseStyleDrawsItsOwn(const TStandardFiles &AIcon)
 {
-    if (QIcon::themeName().isEmpty()) return true;
+    if (!AIcon.ThemeNames.front() || QIcon::themeName().isEmpty()) return true;
     return std::none_of(AIcon.ThemeNames.begin(), AIcon.ThemeNames.end(),
-                        [](const char *name) { return name && QIcon::hasThemeIcon(QLatin1String(name)); });
+                        [](const char *name) { return name && ThemeHas(QLatin1String(name)); });
 }
 
 // The icon's files; none when one is missing.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Registry, MachineAndUserKeysMapToTheirScopes)
 {
@@ -57,6 +58,57 @@ TEST(Registry, ReadingValues)
     EXPECT_EQ(v, -12);
     EXPECT_EQ(r.ReadString("Missing"), "");
     EXPECT_FALSE(r.WriteString("Text", "x"));   // opened for reading
+}
+
+// Writing over a stored value: whatever was stored before and however often the value is written while the key
+// is open, the last value written is what the store holds after closing, under the key's stored spelling.
+TEST(Registry, TheLastValueWrittenIsKept)
+{
+    struct TCase
+    {
+        const char *Stored;   // null: no value yet
+        std::vector<QString> Written;
+        QString Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"abc", {"abc"}, "abc"},        {"abc", {"abd"}, "abd"}, {"abc", {""}, ""},
+        {"", {""}, ""},                 {nullptr, {""}, ""},     {nullptr, {"abc"}, "abc"},
+        {"x", {"y", "x"}, "x"},         {"x", {"x", "y"}, "y"},
+    };
+    int row = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(row);
+        const QString key = QString("Software\\Tolvar\\Schedule\\Kept%1").arg(row++);
+        TRegistry reg;
+        if (c.Stored) {
+            ASSERT_TRUE(reg.OpenKey(key, true));
+            reg.WriteString("Value", c.Stored);
+            ASSERT_TRUE(reg.CloseKey());
+        }
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        for (const QString &v : c.Written) EXPECT_TRUE(reg.WriteString("VALUE", v));
+        ASSERT_TRUE(reg.CloseKey());
+        TRegistry r(false);
+        ASSERT_TRUE(r.OpenKeyReadOnly(key));
+        EXPECT_TRUE(r.ValueExists("Value"));
+        EXPECT_EQ(r.ReadString("Value"), c.Expected);
+    }
+    // A whole number over the same digits as text, and over other digits.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Tolvar\\Schedule\\Number", true));
+    reg.WriteString("Width", "7");
+    reg.WriteString("Height", "7");
+    ASSERT_TRUE(reg.CloseKey());
+    ASSERT_TRUE(reg.OpenKey("Software\\Tolvar\\Schedule\\Number", true));
+    EXPECT_TRUE(reg.WriteInteger("Width", 7));
+    EXPECT_TRUE(reg.WriteInteger("Height", -8));
+    ASSERT_TRUE(reg.CloseKey());
+    int width = 0, height = 0;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Tolvar\\Schedule\\Number"));
+    EXPECT_TRUE(reg.ReadInteger("Width", width));
+    EXPECT_TRUE(reg.ReadInteger("Height", height));
+    EXPECT_EQ(width, 7);
+    EXPECT_EQ(height, -8);
 }
 
 TEST(Registry, UnwritableMachineScope)

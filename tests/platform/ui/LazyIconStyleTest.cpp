@@ -128,3 +128,44 @@ TEST(LazyIconStyleTest, TheFastPathFollowsWhatTheThemeHolds)
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
 }
+
+// Whichever single icon a desktop theme holds, each standard icon shows what the base style shows with that theme:
+// the theme's image where the base style takes it, its own images where the base style ignores the theme.
+TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir dir;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QStringList names{"view-list-details", "dialog-information", "document-properties", "view-list-text",
+                            "view-list-icons", "text-x-generic", "document-new", "folder", "folder-open",
+                            "window-close", "dialog-close", "folder-remote", "network-workgroup", "folder-new",
+                            "document-open", "document-preview", "user-trash", "go-next", "go-previous", "go-down",
+                            "view", "text", "window", "user", "go"};
+    for (const QString &name : names) {
+        QDir(dir.path()).mkpath(name + "/16x16/any");
+        QFile index(dir.path() + "/" + name + "/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=T\nDirectories=16x16/any\n\n[16x16/any]\nSize=16\nType=Fixed\n");
+        index.close();
+        ASSERT_TRUE(red.save(dir.path() + "/" + name + "/16x16/any/" + name + ".png"));
+    }
+    QIcon::setThemeSearchPaths({dir.path()});
+    TLazyIconStyle lazy;
+    for (const QString &name : names) {
+        QIcon::setThemeName(name);
+        for (QStyle::StandardPixmap sp :
+             {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogListView,
+              QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
+              QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+              QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
+              QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon})
+            for (QIcon::State state : {QIcon::Off, QIcon::On})
+                EXPECT_EQ(lazy.standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage(),
+                          lazy.baseStyle()->standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage())
+                    << "theme holding " << qPrintable(name) << ", icon " << sp << ", state " << state;
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+}
