@@ -1,5 +1,6 @@
 // A stand-in for the billing reports library: every export the binding looks up (but PrintClaimsReport and
 // PrintPayerInvoiceDetail, which the real library lacks) writes its arguments to a log that the tests read.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -32,6 +33,14 @@ std::string Stamp(const TStamp *AStamp)
     std::snprintf(b, sizeof b, "%d-%u-%u %u:%u:%u.%u", AStamp->Year, AStamp->Month, AStamp->Day, AStamp->Hour,
                   AStamp->Minute, AStamp->Second, AStamp->Fractions);
     return b;
+}
+
+// Six decimals with a point whatever the machine's locale (std::to_string follows it).
+std::string Number(double AValue)
+{
+    char b[64];
+    const auto r = std::to_chars(b, b + sizeof b, AValue, std::chars_format::fixed, 6);
+    return std::string(b, r.ptr);
 }
 
 int32_t Call(const std::string &ACall, int32_t AResult)
@@ -83,7 +92,7 @@ EXPORT int32_t PrintHCFA1500(void *h, int32_t claim, bool edit)
 EXPORT int32_t PrintPatientStatement(int32_t provider, int32_t patient, double date, int32_t destination)
 {
     return Call("PrintPatientStatement(" + std::to_string(provider) + "," + std::to_string(patient) + ","
-                    + std::to_string(date) + "," + std::to_string(destination) + ")",
+                    + Number(date) + "," + std::to_string(destination) + ")",
                 1);
 }
 EXPORT int32_t GetUnsentClaims(void *h, int32_t type)
