@@ -1204,12 +1204,14 @@ bool TfmBaseClaimForm::SaveClaimAndLines()
         return false;
     }
     QString error;
+    bool changedElsewhere = false;   // the claim or one of its lines was changed by another user since it was read
     {
         // The claim row, the removed lines and the lines land together or not at all.
         TDBTransaction tx(Connection());
         try {
             if (c.ApplyUpdates(0) > 0) {
                 error = c.ApplyErrors().empty() ? QString() : c.ApplyErrors().front().Message;
+                changedElsewhere = !c.ApplyErrors().empty() && c.ApplyErrors().front().Changed;
             } else {
                 for (int key : FDeletedLines) {
                     TServicePClaim removed;
@@ -1222,14 +1224,28 @@ bool TfmBaseClaimForm::SaveClaimAndLines()
                 FClaimLinesSource->Dirty = false;
                 return true;
             }
+        } catch (const ERecordChanged &e) {
+            error = e.Message();
+            changedElsewhere = true;
         } catch (const EDatabaseError &e) {
             error = e.Message();
         }
     }
     EditRow();
     TFileLogger::Error(error);
-    MessageDlg(error.isEmpty() ? QString("The claim could not be saved.") : "The claim could not be saved.\n" + error,
-               mtError, mbOK, this);
+    const QString text =
+        error.isEmpty() ? QString("The claim could not be saved.") : "The claim could not be saved.\n" + error;
+    if (!changedElsewhere) {
+        MessageDlg(text, mtError, mbOK, this);
+        return false;
+    }
+    // Another user's save stands; the edits here stay unless the user takes the stored claim instead.
+    if (AskReloadChanged(text, this)) {
+        c.Cancel();
+        c.CancelUpdates();
+        FDeletedLines.clear();
+        LoadClaim(FPClaimPK);
+    }
     return false;
 }
 

@@ -211,6 +211,37 @@ TEST_F(TClaimFormDbTest, OkSavesTheClaimAndItsLinesAndTheClaimReadsBack)
     EXPECT_EQ(again->ClaimLines()->Count(), 2);
 }
 
+TEST_F(TClaimFormDbTest, AClaimChangedAtAnotherWorkstationIsRefusedAndReloadedWhenAsked)
+{
+    AddInvoice();
+    {
+        auto w = Open();
+        w->ebCountry->setText("CA");
+        w->cbCode1->setCurrentIndex(1);
+        Answer(mrYes);
+        w->btnOKClick();
+        ASSERT_EQ(w->result(), mrOk) << ShownTexts().join("|").toStdString();
+    }
+    const int key = Scalar("SELECT MAX(PCLAIMPK) FROM PCLAIM").toInt();
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reloaded" : "kept");
+        Exec("UPDATE PCLAIM SET RELATEDCAUSES = 'AB::::CA' WHERE PCLAIMPK = :K", {{"K", key}});
+        auto w = Open(key);
+        // Another workstation saves the claim's causes after this window read them.
+        Exec("UPDATE PCLAIM SET RELATEDCAUSES = 'AB::::US' WHERE PCLAIMPK = :K", {{"K", key}});
+        w->ebCountry->setText("MX");
+        testsupport::ClearShown();
+        Answer(mrYes);                     // apply
+        Answer(mrOk);                      // the refusal
+        Answer(reload ? mrYes : mrNo);     // the reload offer
+        w->btnOKClick();
+        EXPECT_NE(w->result(), mrOk);
+        EXPECT_TRUE(ShownTexts().join("|").contains("changed by another user")) << ShownTexts().join("|").toStdString();
+        EXPECT_EQ(Scalar("SELECT RELATEDCAUSES FROM PCLAIM WHERE PCLAIMPK = :K", {{"K", key}}).toString(), "AB::::US");
+        EXPECT_EQ(w->ebCountry->text(), reload ? "US" : "MX");
+    }
+}
+
 TEST_F(TClaimFormDbTest, OkRefusesWithoutTheRightOrWithInvalidEntries)
 {
     AddInvoice();
