@@ -46,6 +46,7 @@ void RegisterClaimProcedures()
     });
 
     RegisterStoredProcedure("dbo.BillingData_DeleteServicePClaim", [](TProcContext &ctx) {
-        ctx.ExecSQL("DELETE FROM SERVICEPCLAIM WHERE SERVICEPCLAIMPK = :PK", {{"PK", ctx.Integer("@ServicePCLaimPK")}});
+        DeleteRow(ctx.Connection(), "SERVICEPCLAIM", ctx.Value("@ServicePCLaimPK"),
+                  ctx.Has("@RowVersion") ? ctx.Value("@RowVersion") : NullValue(ftInteger));
     });
 }

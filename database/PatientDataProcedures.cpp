@@ -194,8 +194,9 @@ void RegisterPatientDataProcedures()
     for (const char *table : {"MedReconcile", "PatientAllergy", "PatientHospitalization"}) {
         const QString name = table;
         RegisterStoredProcedure("PatientData_" + name + "_Delete", [name](TProcContext &ctx) {
+            // Each row with the version it was read with, where the caller sends one.
             for (const auto &row : ctx.Table("@Keys").Rows)
-                ctx.ExecSQL(QString("DELETE FROM %1 WHERE %1PK = :K").arg(name), {{"K", row.at(0)}});
+                DeleteRow(ctx.Connection(), name, row.at(0), row.size() > 1 ? row.at(1) : NullValue(ftInteger));
         });
     }
 

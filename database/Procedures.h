@@ -61,6 +61,10 @@ struct TListUpsertSpec
     QStringList Skip{};                      // list columns that are no column of the table
 };
 
+// Deletes the row of the key. With the version the caller read (above 0), only while the row still has it: a row
+// changed since is ERecordChanged and stays; a row already gone is nothing to do.
+void DeleteRow(TSQLConnection &connection, const QString &table, const TValue &key, const TValue &version);
+
 // Writes every row of the list (insert or update as above, a RowVersion column the version each row was read
 // with), all in the procedure's one transaction.
 void UpsertRows(TProcContext &ctx, const TListUpsertSpec &spec);

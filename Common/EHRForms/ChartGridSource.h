@@ -7,6 +7,7 @@
 //   auto source = std::make_unique<TChartGridSource<TPatientAllergyList>>(std::move(list),
 //       QStringList{"Patient Allergy PK", "Allergy", "Reaction"}, cell, store);
 
+#include "ChartRecordStore.h"
 #include "PendingEdits.h"
 
 #include <QAbstractTableModel>
@@ -50,16 +51,19 @@ public:
         endInsertRows();
         return FList->Count() - 1;
     }
-    // Takes a row out; a saved one's key waits in RemovedKeys for the save.
+    // Takes a row out; a saved one's key and the version it was read with wait in RemovedKeys for the save.
     void Remove(int ARow)
     {
-        const int key = FCell(*FList->Get(ARow), 0).toInt();
+        const TItem &item = *FList->Get(ARow);
+        const int key = FCell(item, 0).toInt();
+        int version = 0;
+        if constexpr (requires { item.RowVersion(); }) version = item.RowVersion();
         beginRemoveRows({}, ARow, ARow);
         FList->Extract(ARow);
         endRemoveRows();
-        if (key > 0) FRemovedKeys << key;
+        if (key > 0) FRemovedKeys.push_back({key, version});
     }
-    const QList<int> &RemovedKeys() const { return FRemovedKeys; }
+    const QList<TRemovedChartRow> &RemovedKeys() const { return FRemovedKeys; }
 
     int rowCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() || !FList ? 0 : FList->Count(); }
     int columnCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() ? 0 : int(FCaptions.size()); }
@@ -93,7 +97,7 @@ private:
     TCell FCell;
     TStore FStore;
     QList<int> FEditable;
-    QList<int> FRemovedKeys;
+    QList<TRemovedChartRow> FRemovedKeys;
 };
 
 // A grid's text editor that takes no more characters than the column holds. A column given a reader (a date or

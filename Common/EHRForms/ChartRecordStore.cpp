@@ -6,10 +6,10 @@
 
 TValue UtcNowValue() { return DateTimeValue(FromQDateTime(QDateTime::currentDateTimeUtc())); }
 
-void DeleteChartRows(const QString &table, const QList<int> &keys)
+void DeleteChartRows(const QString &table, const QList<TRemovedChartRow> &removed)
 {
-    TTableValue rows(table + "Keys_Type", {table + "PK"});
-    for (int key : keys) rows.AddRow({TValue(key)});
+    TTableValue rows(table + "Keys_Type", {table + "PK", "RowVersion"});
+    for (const TRemovedChartRow &r : removed) rows.AddRow({TValue(r.Key), TValue(r.Version)});
     SaveChartList("PatientData_" + table + "_Delete", "@Keys", rows);
 }
 

@@ -179,7 +179,14 @@ TTableValue ChartListTable(const TList &list, const QString &typeName, const QSt
 int SaveChartList(const QString &procedure, const QString &tableParam, const TTableValue &table, bool sendEmpty = false);
 
 // Deletes the rows of the keys from a list's table in one call of its "_Delete" procedure (none: nothing is sent).
-void DeleteChartRows(const QString &table, const QList<int> &keys);
+// A row taken off a list, with the version it was read with (0: none).
+struct TRemovedChartRow
+{
+    int Key;
+    int Version;
+};
+// Deletes the rows; one changed at another workstation since it was read is ERecordChanged and nothing is deleted.
+void DeleteChartRows(const QString &table, const QList<TRemovedChartRow> &rows);
 
 // Runs `work` in one transaction of the patient-data database: the saves it makes join it, so a failure part-way
 // leaves none of them written (the error passes on after the rollback).
@@ -187,7 +194,8 @@ void InChartTransaction(const std::function<void()> &work);
 
 // Saves a list and deletes the rows taken out of it (`removed`, keys of `table`) in one transaction; the number of
 // rows sent.
-template <class TList> int SaveChartListWithRemovals(const TList &list, const QString &table, const QList<int> &removed)
+template <class TList>
+int SaveChartListWithRemovals(const TList &list, const QString &table, const QList<TRemovedChartRow> &removed)
 {
     int saved = 0;
     InChartTransaction([&] {

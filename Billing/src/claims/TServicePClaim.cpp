@@ -178,7 +178,10 @@ void TServicePClaim::Save()
 
 void TServicePClaim::Delete() const
 {
-    TProcedureCall("dbo.BillingData_DeleteServicePClaim").Add("@ServicePCLaimPK", FServicePClaimPK).Execute();
+    TProcedureCall("dbo.BillingData_DeleteServicePClaim")
+        .Add("@ServicePCLaimPK", FServicePClaimPK)
+        .Add("@RowVersion", FRowVersion)
+        .Execute();
 }
 
 // ---- TServicePClaimList

@@ -1185,8 +1185,8 @@ bool TfmBaseClaimForm::RemoveClaimLine(int ARecord)
 {
     if (!ClaimLines() || ARecord < 0 || ARecord >= ClaimLines()->Count()) return false;
     if (MessageDlg(ConfirmDeleteText, mtConfirmation, mbYes | mbNo, this) != mrYes) return false;
-    const int key = ClaimLines()->GetServicePClaim(ARecord)->ServicePClaimPK();
-    if (key > 0) FDeletedLines.push_back(key);
+    const TServicePClaim &line = *ClaimLines()->GetServicePClaim(ARecord);
+    if (line.ServicePClaimPK() > 0) FDeletedLines.push_back(line);
     ClaimLines()->Remove(ARecord);
     FClaimLinesSource->Dirty = true;
     FClaimLinesSource->Reload();
@@ -1213,11 +1213,7 @@ bool TfmBaseClaimForm::SaveClaimAndLines()
                 error = c.ApplyErrors().empty() ? QString() : c.ApplyErrors().front().Message;
                 changedElsewhere = !c.ApplyErrors().empty() && c.ApplyErrors().front().Changed;
             } else {
-                for (int key : FDeletedLines) {
-                    TServicePClaim removed;
-                    removed.SetServicePClaimPK(key);
-                    removed.Delete();
-                }
+                for (const TServicePClaim &removed : FDeletedLines) removed.Delete();
                 ClaimLines()->Save();
                 tx.Commit();
                 FDeletedLines.clear();

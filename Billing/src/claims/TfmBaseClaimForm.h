@@ -136,8 +136,8 @@ public:
     void FreeClaimLinesSource();
     // The claim's lines (null before the first LoadClaimLines).
     TServicePClaimList *ClaimLines() const;
-    // Keys of stored lines removed with RemoveClaimLine, deleted by the next save.
-    const std::vector<int> &DeletedLines() const { return FDeletedLines; }
+    // Stored lines removed with RemoveClaimLine (with the version each was read with), deleted by the next save.
+    const std::vector<TServicePClaim> &DeletedLines() const { return FDeletedLines; }
 
     // ---- event handlers
     void btnSelectRenderingProviderClick();
@@ -277,5 +277,5 @@ private:
         FServiceFacility;
     std::unique_ptr<TREF> FRenderingNPI, FSupervisingNPI, FReferringNPI, FOrderingNPI, FServiceFacilityNPI;
     std::unique_ptr<TClaimLinesDataSource> FClaimLinesSource;
-    std::vector<int> FDeletedLines;
+    std::vector<TServicePClaim> FDeletedLines;
 };

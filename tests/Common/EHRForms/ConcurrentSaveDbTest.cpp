@@ -508,3 +508,35 @@ TEST_F(TChartConcurrencyDbTest, TheWindowsShowTheRefusalKeepTheEditsAndReloadWhe
     listDialog(std::type_identity<TfmPatientAllergies>(), "PatientAllergy", "Allergy", 1);
     listDialog(std::type_identity<TfmPatientHospitalizations>(), "PatientHospitalization", "HospitalizationReason", 1);
 }
+
+TEST_F(TChartConcurrencyDbTest, ARowTakenOutHereAfterAnotherWorkstationChangedItIsRefusedAndStays)
+{
+    Main().ExecSQL("INSERT INTO SERVICEPCLAIM (PCLAIMPK, CLAIMLINENO, QUANTITY) VALUES (950, 1, 1)");
+    Chart().ExecSQL("INSERT INTO MedReconcile (PatientPK, AdmissionPK, DrugName, Dosage) VALUES (:P, :A, 'Aspirin', 'Dose 1')",
+                    {{"P", Patient}, {"A", AdmissionPK}});
+    const auto lineCount = [&] { return Main().ExecScalar("SELECT COUNT(*) FROM SERVICEPCLAIM WHERE PCLAIMPK = 950").toInt(); };
+    const auto medicationCount = [&] {
+        return Chart().ExecScalar("SELECT COUNT(*) FROM MedReconcile WHERE AdmissionPK = :A", {{"A", AdmissionPK}}).toInt();
+    };
+    for (const bool changedByB : {true, false}) {
+        SCOPED_TRACE(changedByB ? "changed by B" : "unchanged");
+        auto lines = TServicePClaimList::GetAllForClaim(950);
+        auto medications = TMedReconcileList::GetAllForAdmission(AdmissionPK);
+        ASSERT_TRUE(lines && medications);
+        const TServicePClaim line = *lines->GetServicePClaim(0);
+        const TMedReconcile &medication = *medications->Get(0);
+        if (changedByB) {
+            Main().ExecSQL("UPDATE SERVICEPCLAIM SET QUANTITY = 2 WHERE PCLAIMPK = 950");
+            Chart().ExecSQL("UPDATE MedReconcile SET Dosage = 'Dose 2' WHERE AdmissionPK = :A", {{"A", AdmissionPK}});
+            EXPECT_THROW(line.Delete(), ERecordChanged);
+            EXPECT_THROW(DeleteChartRows("MedReconcile", {{medication.MedReconcilePK(), medication.RowVersion()}}), ERecordChanged);
+            EXPECT_EQ(lineCount(), 1);
+            EXPECT_EQ(medicationCount(), 1);
+        } else {
+            line.Delete();
+            DeleteChartRows("MedReconcile", {{medication.MedReconcilePK(), medication.RowVersion()}});
+            EXPECT_EQ(lineCount(), 0);
+            EXPECT_EQ(medicationCount(), 0);
+        }
+    }
+}
