@@ -104,25 +104,20 @@ void DeleteRow(TSQLConnection &connection, const QString &tableName, const TValu
 {
     const auto info = connection.TableInfo(tableName);
     const TTableInfo &table = *info;
-    const QString keyColumn = SingleKey(table);
+    const QString where = SingleKey(table) + " = :K";
     TParams keyParams;
     keyParams.Add("K", key.Type).SetValue(key);
     const std::optional<qint64> expected = ExpectedVersion(table, version);
     if (!expected) {
-        connection.ExecSQL(QString("DELETE FROM %1 WHERE %2 = :K").arg(table.Name, keyColumn), keyParams);
+        connection.ExecSQL(QString("DELETE FROM %1 WHERE %2").arg(table.Name, where), keyParams);
         return;
     }
-    TParams params;
-    params.Add("K", key.Type).SetValue(key);
+    TParams params = keyParams;
     params.Add("V", ftInteger).SetValue(TValue(*expected));
-    if (connection.ExecSQL(QString("DELETE FROM %1 WHERE %2 = :K AND %3 = :V").arg(table.Name, keyColumn, RowVersionColumn),
-                           params)
-        == 1)
+    if (connection.ExecSQL(QString("DELETE FROM %1 WHERE %2 AND %3 = :V").arg(table.Name, where, RowVersionColumn), params) == 1)
         return;
-    TParams exists;
-    exists.Add("K", key.Type).SetValue(key);
-    if (connection.ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :K").arg(table.Name, keyColumn), exists).toInt() > 0)
-        throw RecordChangedError(connection, table, keyColumn + " = :K", keyParams);
+    if (connection.ExecScalar(QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table.Name, where), keyParams).toInt() > 0)
+        throw RecordChangedError(connection, table, where, keyParams);
 }
 
 int UpsertRow(TProcContext &ctx, const TUpsertSpec &spec)
