@@ -140,6 +140,14 @@ TICD10CodeFile ParseICD10CodeFile(const QByteArray &AContents)
     const QString text = DecodeCodeFile(AContents);
     TICD10CodeFile result;
     const QStringView all(text);
+    // Control characters are looked for line by line only in a file that has any (a tab and the line breaks aside).
+    bool control = false;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char16_t c = all[i].unicode();
+        control |= (c < 0x20 && c != '\t' && c != '\n' && (c != '\r' || i + 1 == all.size() || all[i + 1] != u'\n'))
+                   || c == 0x7F;
+    }
+    result.Codes.reserve(size_t(std::count(all.begin(), all.end(), u'\n')));
     int lineNo = 0;
     // The text ends with a line break (or is empty): each line ends with one.
     for (qsizetype start = 0, end; start < all.size() && (end = all.indexOf(u'\n', start)) >= 0; start = end + 1) {
@@ -152,7 +160,7 @@ TICD10CodeFile ParseICD10CodeFile(const QByteArray &AContents)
                                       .arg(lineNo)
                                       .arg(ICD10MaxLineLength)
                                       .arg(NothingImported));
-        for (const QChar c : line)
+        for (const QChar c : control ? line : QStringView())
             if ((c.unicode() < 0x20 && c != '\t') || c.unicode() == 0x7F)
                 throw EICD10FileError(QString("Line %1 holds control characters: the file is not plain text.%2")
                                           .arg(lineNo)
