@@ -523,7 +523,7 @@ unsigned TStatementCache::DataVersion() const
 // is older; the statement itself is then prepared again, which tells.
 void TStatementCache::CatchUp()
 {
-    if (!FProbe && sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_schema WHERE 0", -1, &FProbe, nullptr) != SQLITE_OK) {
+    if (!FProbe && sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master WHERE 0", -1, &FProbe, nullptr) != SQLITE_OK) {
         sqlite3_finalize(FProbe);
         FProbe = nullptr;
         ++FGeneration;   // unknown: what the driver runs is prepared anew
