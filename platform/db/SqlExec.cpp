@@ -551,7 +551,8 @@ int TStatementCache::Authorize(void *cache, int action, const char *a, const cha
 
 bool TStatementCache::ExecGuarded(QSqlQuery &query, unsigned &generation, const std::function<bool()> &prepare)
 {
-    if (!FDb) return query.exec();
+    // A statement that gives no rows has none to read into the wrong room.
+    if (!FDb || sqlite3_column_count(StatementOf(query)) == 0) return query.exec();
     // A few schema changes in a row give up with the engine's error.
     constexpr int Attempts = 5;
     for (int attempt = 1;; ++attempt) {
