@@ -543,3 +543,45 @@ TEST_F(TConnectionDbTest, AllColumnsAreReadAsTheyAreAfterAnotherConnectionAddedO
         tx.Commit();
     }
 }
+
+// The other workstation's change lands between the check of the schema and the statement's first step: the engine
+// is kept from preparing the statement again by itself, and the statement is prepared anew instead.
+TEST_F(TConnectionDbTest, AColumnAddedJustAsAStatementStartsIsReadToo)
+{
+    if (Engine() != TEngine::SQLite) return;   // a hook of the embedded engine
+    Conn().ExecSQL("CREATE TABLE WIDENED (A INTEGER, B VARCHAR(10))");
+    Conn().ExecSQL("INSERT INTO WIDENED (A, B) VALUES (1, 'one')");
+    const QString cached = "SELECT * FROM WIDENED WHERE A = :A";
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);
+    auto other = Db().Connect();
+    struct THook
+    {
+        TSQLConnection *Other;
+        QString Column;   // added as the next read of the table starts
+    } hook{other.get(), "C"};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Conn().Database().driver()->handle().constData());
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, [](unsigned, void *data, void *stmt, void *) {
+        auto *h = static_cast<THook *>(data);
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+        if (!h->Column.isEmpty() && sql && QByteArray(sql).startsWith("SELECT * FROM WIDENED")) {
+            h->Other->ExecSQL("ALTER TABLE WIDENED ADD COLUMN " + h->Column + " INTEGER");
+            h->Column.clear();
+        }
+        return 0;
+    }, &hook);
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT * FROM WIDENED");
+    q.Open();
+    EXPECT_TRUE(hook.Column.isEmpty());
+    EXPECT_EQ(q.FieldCount(), 3);
+    q.Close();
+    hook.Column = "D";
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);
+    EXPECT_TRUE(hook.Column.isEmpty());
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    TSQLQuery all(Conn());
+    all.SetSQL(cached);
+    all.ParamByName("A").SetAsInteger(1);
+    all.Open();
+    EXPECT_EQ(all.FieldCount(), 4);
+}
