@@ -462,7 +462,11 @@ int CompareNullFirst(const TDataRow &a, const TDataRow &b, const char *column, b
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// Line order: LINEITEMTYPE, the service event's revenue code, then the claim's own line order.
+// Line order: LINEITEMTYPE, the service event's revenue code, then the claim's own line order; as LineBefore sorts,
+// NULL first (the embedded engine's own order).
+const char *const LineOrderText = "SERVICEEVENT.LINEITEMTYPE, SERVICEEVENT.REVENUECODE COLLATE NOCASE, "
+                                  "SERVICEPCLAIM.CLAIMLINENO, SERVICEPCLAIM.SERVICEPCLAIMPK";
+
 bool LineBefore(const TDataRow &a, const TDataRow &b)
 {
     if (int c = CompareNullFirst(a, b, "LINEITEMTYPE", false)) return c < 0;
@@ -570,7 +574,7 @@ QStringList ClaimLineSourceText(const TClaimFilter &AFilter, TParamValues &APara
 QStringList TTransmissionBuilder::LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
 {
     return QStringList{SelectList(LineColumns)} + ClaimLineSourceText(AFilter, AParams)
-           + (ClaimOrderText() + ", SERVICEPCLAIM.SERVICEPCLAIMPK").split('\n');
+           + (ClaimOrderText() + ", " + LineOrderText).split('\n');
 }
 
 QStringList TTransmissionBuilder::SharedServices() const
@@ -641,8 +645,6 @@ TTransmissionBuilder::TTransmissionBuilder(TSQLConnection &AConnection, TDataRow
 {
 }
 
-TTransmissionBuilder::~TTransmissionBuilder() = default;
-
 int TTransmissionBuilder::ClaimKindOf(const QString &AVersionCode)
 {
     const QString v = AVersionCode.trimmed();
@@ -654,27 +656,6 @@ int TTransmissionBuilder::ClaimKindOf(const QString &AVersionCode)
 QString TTransmissionBuilder::UnitVersionCode() const
 {
     return FReceiverUnit.Has("VERSIONCODE") ? FReceiverUnit.Text("VERSIONCODE") : QString();
-}
-
-int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
-{
-    TParamValues params;
-    const QStringList sql = ClaimQueryText(AFilter, params);
-    TFileLogger::Info("Retrieved Claims");
-    TFileLogger::Info(sql.join('\n'));
-    TFileLogger::Info(QString("ReceiverPK = %1").arg(AFilter.ReceiverPK));
-    TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
-    TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
-
-    FOpened = false;
-    TSQLQuery q(FConnection);
-    q.SQL() << "SELECT COUNT(DISTINCT PCLAIM.PCLAIMPK) AS CLAIMS" << ClaimSourceText(AFilter, params);
-    BindAll(q, params);
-    q.Open();
-    FClaimCount = q.Fields(0).AsInteger();
-    FFilter = AFilter;
-    FOpened = true;
-    return FClaimCount;
 }
 
 // The claims of the filter with their lines, one claim at a time, in the claim query's order. A claim met twice in
@@ -702,6 +683,13 @@ public:
         FBlocks = true;
     }
 
+    // 0 when there is no claim; the number of claims where it is known before they are read.
+    int Count() const
+    {
+        if (FBlocks) return int(FKeys.size());
+        return FClaims.Eof() ? 0 : ClaimCountUnknown;
+    }
+
     bool Next(TBatchClaim &AClaim)
     {
         for (;;) {
@@ -709,8 +697,11 @@ public:
                 while (FBlockAt >= FBlockClaims.size())
                     if (!NextBlock()) return false;
             } else {
-                // The claim given last is read from the query until it is done with: the query moves on now.
+                // The claim given last is read from the query until it is done with: the query moves on now, past
+                // any of its lines the walk left.
                 if (FStarted) {
+                    for (TDataRow rest; NextLine(FLastKey, rest);) {
+                    }
                     FClaims.Next();
                     TDataRow::Moved(FClaimLayout);
                 }
@@ -727,7 +718,12 @@ public:
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
                                     && AClaim.Row.Int("InPatient") == 0 && location.size() >= 2 && location[1] == '3';
-                TakeLines(key, AClaim.Lines);
+                if (FBlocks) {
+                    FClaimLines = std::move(FBlockLines[key]);
+                    std::stable_sort(FClaimLines.begin(), FClaimLines.end(), LineBefore);
+                    FClaimLineAt = 0;
+                }
+                AClaim.NextLine = [this, key](TDataRow &ALine) { return NextLine(key, ALine); };
             }
             if (FBlocks) ++FBlockAt;
             if (!again) return true;
@@ -752,21 +748,31 @@ private:
         }
     }
 
-    // The lines of the claim the line query stands on, when it is AKey, in the line order.
-    void TakeLines(int AKey, std::vector<TDataRow> &ALines)
+    // The next line of the claim AKey, in the line order. On the embedded engine the line query stands on it and
+    // the line is read from there (nothing copied) until the next is asked for; the query comes in that order,
+    // a line twice in a row when the claim's payer is linked twice.
+    bool NextLine(int AKey, TDataRow &ALine)
     {
         if (FBlocks) {
-            ALines = std::move(FBlockLines[AKey]);
-        } else {
-            int last = 0;
-            for (; !FLines.Eof() && FLines.RawValue(FLineClaim).toInt() == AKey; FLines.Next()) {
-                const int line = FLines.RawValue(FLineKey).toInt();
-                if (line == last) continue;
-                last = line;
-                ALines.push_back(TDataRow::CurrentRaw(FLines, FLineLayout));
-            }
+            if (AKey != FLastKey || FClaimLineAt >= FClaimLines.size()) return false;
+            ALine = FClaimLines[FClaimLineAt++];
+            return true;
         }
-        std::stable_sort(ALines.begin(), ALines.end(), LineBefore);
+        if (FLineHanded) {
+            FLines.Next();
+            TDataRow::Moved(FLineLayout);
+            FLineHanded = false;
+        }
+        for (; !FLines.Eof(); FLines.Next()) {
+            if (FLines.RawValue(FLineClaim).toInt() != AKey) return false;
+            const int line = FLines.RawValue(FLineKey).toInt();
+            if (line == FLastLine) continue;
+            FLastLine = line;
+            ALine = TDataRow::View(FLines, FLineLayout);
+            FLineHanded = true;
+            return true;
+        }
+        return false;
     }
 
     // The next block of claims and, read whole before them, their lines.
@@ -817,6 +823,8 @@ private:
     TDataRow::TLayoutPtr FClaimLayout, FLineLayout;
     int FClaimKey = 0, FLineClaim = 0, FLineKey = 0;
     int FLastKey = -1;
+    int FLastLine = -1;           // the line handed last
+    bool FLineHanded = false;     // the line query stands on it
     bool FBlocks = false;
     bool FStarted = false;
     std::vector<int> FKeys;
@@ -824,7 +832,30 @@ private:
     QHash<int, std::vector<TDataRow>> FBlockLines;
     std::vector<TDataRow> FBlockClaims;
     std::size_t FBlockAt = 0;
+    std::vector<TDataRow> FClaimLines;   // of the claim given last, in the line order
+    std::size_t FClaimLineAt = 0;
 };
+
+TTransmissionBuilder::~TTransmissionBuilder() = default;
+
+int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
+{
+    TParamValues params;
+    const QStringList sql = ClaimQueryText(AFilter, params);
+    TFileLogger::Info("Retrieved Claims");
+    TFileLogger::Info(sql.join('\n'));
+    TFileLogger::Info(QString("ReceiverPK = %1").arg(AFilter.ReceiverPK));
+    TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
+    TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
+
+    FOpened = false;
+    FReader.reset();
+    FReader = std::make_unique<TClaimReader>(FConnection, AFilter);
+    FClaimCount = FReader->Count();
+    FFilter = AFilter;
+    FOpened = true;
+    return FClaimCount;
+}
 
 void TTransmissionBuilder::ResetOutput()
 {
@@ -911,11 +942,14 @@ int TTransmissionBuilder::Walk(int AClaimKind)
         WriteClaimLoops(c, AClaimKind, S);
     };
 
-    const int total = FClaimCount;
     if (!FOpened) return FSetCount;
-    TClaimReader reader(FConnection, FFilter);
+    // The claims OpenClaims opened; a build after the first reads them again.
+    const std::unique_ptr<TClaimReader> reader =
+        FReader ? std::move(FReader) : std::make_unique<TClaimReader>(FConnection, FFilter);
+    const int total = std::max(reader->Count(), 0);
     TBatchClaim c;
-    for (int n = 0; reader.Next(c); ++n) {
+    int n = 0;
+    for (; reader->Next(c); ++n) {
         if (n == 0) {
             openSet(c);
         } else if (c.Row.Text("CLAIMTYPE") != T || (setOption == soSetPerPayer && c.Row.Int("INSURANCEPK") != P)
@@ -959,10 +993,11 @@ int TTransmissionBuilder::Walk(int AClaimKind)
             WriteClaimLoops(c, AClaimKind, S);
         }
         FStamps.push_back({c.Key(), c.Row.IsNull("SUBMITDATE")});
-        if (OnProgress) OnProgress(n + 1, std::max(total, n + 1));
+        if (OnProgress) OnProgress(n + 1, total > 0 ? std::max(total, n + 1) : 0);
     }
     if (!FStamps.empty()) WriteSetTrailer(S);
-    if (OnProgress) OnProgress(0, total);
+    FClaimCount = n;
+    if (OnProgress) OnProgress(0, n);
     return FSetCount;
 }
 

@@ -553,9 +553,18 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     EXPECT_TRUE(b->Stamps()[0].WasUnsent);
 
     // Chosen claims are read whether sent or not; a voided one never.
-    EXPECT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 13, 14}}), 2);
+    const int opened = b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 13, 14}});
+    EXPECT_TRUE(opened == 2 || opened == TTransmissionBuilder::ClaimCountUnknown) << opened;
     b->Build();
+    EXPECT_EQ(b->ClaimCount(), 2);
     EXPECT_FALSE(b->Stamps()[1].WasUnsent);
+
+    // None to send is told before anything is built; a second build of one opening reads the claims again.
+    EXPECT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {13}}), 0);
+    b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 12}});
+    const QByteArray first = (b->Build(), b->Content());
+    EXPECT_EQ((b->Build(), b->Content()), first);
+    EXPECT_EQ(b->ClaimCount(), 2);
 }
 
 // A build reads its rows raw, converting what it reads as a kept row converts it, and reads a claim from its query
@@ -791,7 +800,7 @@ TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
         {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
          "carry."},
-        {Professional5010UnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its total 90.00 differs from the sum of its lines 80.00."},
         {InstitutionalUnitPK, "UPDATE SERVICEPCLAIM SET AMTCLAIMED=13 WHERE SERVICEPCLAIMPK=203",
          "Claim 21 (Whitfield, Margaret) cannot be transmitted: its total 1512.50 differs from the sum of its lines "
@@ -864,10 +873,11 @@ TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
         b->Options.Usage = "T";
         b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
         b->Options.AddSSN = true;
-        ASSERT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
+        ASSERT_NE(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
                                  .BillingProviderPK = 1, .AllUnsent = true, .ClaimKeys = {}}),
-                  1);
+                  0);
         b->Build();
+        EXPECT_EQ(b->ClaimCount(), 1);
         const QStringList segments = SegmentRecords(b->Content());
         ExpectConsistentCounts(segments);
         ExpectConforms(segments, *b);
