@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
+#include <sqlite3.h>
 
 using x12::TrimControls;
 
@@ -68,8 +69,17 @@ TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
     row.FLayout = ALayout;
     row.FGeneration = ALayout->Generation;
     row.FView = true;
-    std::const_pointer_cast<TLayout>(ALayout)->Source = &AQuery;
+    const auto layout = std::const_pointer_cast<TLayout>(ALayout);
+    layout->Source = &AQuery;
+    layout->Statement = AQuery.RawStatement();
     return row;
+}
+
+sqlite3_stmt *TDataRow::Direct() const
+{
+    if (!FView) return nullptr;
+    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    return FLayout->Statement;
 }
 
 QVariant TDataRow::Value(int AIndex) const
@@ -100,12 +110,20 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
     if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     int i = -1;
     if (AColumn.FLiteral) {
-        // A name met before is compared, not hashed: the same address may hold another name later.
-        const auto found = FLayout->Literals.find(AColumn.FLiteral);
-        if (found != FLayout->Literals.end() && qstrcmp(AColumn.FLiteral, found->second.second.constData()) == 0)
-            return found->second.first;
+        // A name met before is found by its address and compared, not hashed: the same address may hold another
+        // name later. A full table keeps what it holds and looks the others up.
+        constexpr std::size_t Slots = 1024;
+        auto &table = FLayout->Literals;
+        if (table.empty()) table.resize(Slots);
+        std::size_t at = (quintptr(AColumn.FLiteral) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+        for (std::size_t probes = 0; probes < Slots / 2 && table[at].Name; ++probes, at = (at + 1) % Slots)
+            if (table[at].Name == AColumn.FLiteral) {
+                if (qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0) return table[at].Column;
+                break;
+            }
         i = Find(AColumn.Text());
-        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = {i, QByteArray(AColumn.FLiteral)};
+        if (i >= 0 && (!table[at].Name || table[at].Name == AColumn.FLiteral))
+            table[at] = {AColumn.FLiteral, i, QByteArray(AColumn.FLiteral)};
     } else {
         i = Find(*AColumn.FText);
     }
@@ -119,9 +137,29 @@ QVariant TDataRow::Storage(int AIndex) const
 }
 
 bool TDataRow::Has(const TColumnName &AColumn) const { return FLayout && Find(AColumn.Text()) >= 0; }
+namespace {
+bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo || AType == ftUnknown; }
+
+// The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
+std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn)
+{
+    if (sqlite3_column_type(AStatement, AColumn) != SQLITE_TEXT) return std::nullopt;
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
+    const int size = sqlite3_column_bytes(AStatement, AColumn);
+    if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    if (std::any_of(utf8, utf8 + size, [](char c) { return uchar(c) >= 0x80; })) return std::nullopt;
+    return QString::fromLatin1(utf8, size);
+}
+} // namespace
+
 bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct()) {
+        const int kind = sqlite3_column_type(statement, i);
+        if (kind == SQLITE_NULL) return true;
+        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i])) return false;
+    }
     const QVariant value = Value(i);
     if (!FLayout->Raw) return !value.isValid();
     if (!value.isValid() || value.isNull()) return true;
@@ -136,6 +174,8 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const int i = IndexOf(AColumn);
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
+    if (sqlite3_stmt *statement = Direct(); statement && IsTextType(type))
+        if (std::optional<QString> text = AsciiText(statement, i)) return *std::move(text);
     // Text read raw is its own storage.
     const QVariant value = Value(i);
     if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
@@ -148,6 +188,9 @@ int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
+    if (sqlite3_stmt *statement = Direct();
+        statement && FLayout->Types[i] == ftInteger && sqlite3_column_type(statement, i) == SQLITE_INTEGER)
+        return int(sqlite3_column_int64(statement, i));
     const QVariant value = Value(i);
     if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
     return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));

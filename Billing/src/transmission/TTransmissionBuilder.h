@@ -67,6 +67,7 @@ private:
 };
 
 class TSQLQuery;
+struct sqlite3_stmt;
 
 // One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
 class TDataRow
@@ -112,8 +113,17 @@ private:
         mutable quint64 Generation = 0;      // the query's moves
         // Literal names already looked up, each with its column and the name as it was spelt (the same address
         // may hold another name later); the rows of a layout are read on one thread.
-        mutable std::unordered_map<const char *, std::pair<int, QByteArray>> Literals;
+        struct TLiteral
+        {
+            const char *Name = nullptr;
+            int Column = -1;
+            QByteArray Spelling;
+        };
+        mutable std::vector<TLiteral> Literals;   // open addressing by the name's address
+        sqlite3_stmt *Statement = nullptr;        // a view's query on the embedded engine
     };
+    // A view's statement on the embedded engine, read straight from it; null for any other row.
+    sqlite3_stmt *Direct() const;
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
     QVariant Storage(int AIndex) const;
