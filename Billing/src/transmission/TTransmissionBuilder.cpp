@@ -199,12 +199,31 @@ int TDataRow::Int(const TColumnName &AColumn) const
 TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftDateTime) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
+        default:
+            if (const std::optional<QString> text = AsciiText(statement, i)) {
+                if (text->trimmed().isEmpty()) return 0;
+                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
+            }
+        }
+    }
     return StorageToDateTime(FLayout->Types[i], Storage(i));
 }
 
 Currency TDataRow::Money(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftCurrency) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_NULL: return Currency();
+        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_column_int64(statement, i) * 10000);
+        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_column_double(statement, i));
+        default: break;
+        }
+    }
     return StorageToCurrency(FLayout->Types[i], Storage(i));
 }
 

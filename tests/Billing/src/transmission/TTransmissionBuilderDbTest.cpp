@@ -567,6 +567,32 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     EXPECT_EQ(b->ClaimCount(), 2);
 }
 
+// A claim's lines go out by their line item type, the service event's revenue code (letter case ignored), the line
+// number and the key, a missing value first; the embedded engine sorts them in the line query, a server's lines are
+// sorted as they are taken.
+TEST_F(TBuilderDbTest, ServiceLinesGoOutInTheLineOrder)
+{
+    ProfessionalClaims();
+    const auto line = [&](int key, int number, int type, const QString &revenue, double amount) {
+        Fix->AddLine({.Key = key, .Claim = 11, .LineNo = number, .ServiceDate = EncodeDate(2025, 3, 10),
+                      .ProcedureID = "HC:99212", .Amount = amount, .Facility = "11", .Revenue = revenue,
+                      .LineItemType = type, .CodeID = "99212"});
+    };
+    line(103, 2, 0, "", 10);
+    line(104, 3, 1, "0250", 20);
+    line(105, 0, 1, "0250", 30);
+    line(106, 1, -1, "", 40);   // no service event: not sent, nor counted in the total
+    line(107, 3, 1, "0250", 5);
+    line(108, 1, 1, "B050", 1);
+    line(109, 1, 1, "a100", 1);
+    Conn().ExecSQL("UPDATE PCLAIM SET CLAIMAMOUNT=317 WHERE PCLAIMPK=11");
+    auto b = Builder(ProfessionalUnitPK);
+    QStringList refs = Build(*b).filter("REF*6R*");
+    refs.removeAll("REF*6R*102~");
+    EXPECT_EQ(refs, QStringList({"REF*6R*103~", "REF*6R*101~", "REF*6R*105~", "REF*6R*104~", "REF*6R*107~",
+                                 "REF*6R*109~", "REF*6R*108~"}));
+}
+
 // A build reads its rows raw, converting what it reads as a kept row converts it, and reads a claim from its query
 // until the query moves on: after that the row is refused, not read from the next claim.
 TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
