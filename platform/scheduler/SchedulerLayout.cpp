@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 QDate WeekStart(const QDate &ADate, Qt::DayOfWeek AFirstDayOfWeek)
 {
@@ -105,6 +106,51 @@ int ColumnOf(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns
     return resource < 0 || it == AColumns.end() ? -1 : int(it - AColumns.begin());
 }
 
+bool WholeNumber(const QVariant &AValue, qlonglong &AKey)
+{
+    const int type = AValue.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong) return false;
+    AKey = AValue.toLongLong();
+    return true;
+}
+
+// The column of an event's resource: whole-number keys, as the tables give them, from a map built once; any other
+// key compared with each resource as the storage does.
+class TColumnIndex
+{
+public:
+    TColumnIndex(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns)
+        : FStorage(AStorage), FColumns(AColumns)
+    {
+        if (!AStorage.Grouped()) return;
+        std::vector<int> columnOf(size_t(AStorage.ResourceCount()), -1);
+        for (size_t c = 0; c < AColumns.size(); ++c) columnOf[size_t(AColumns[c])] = int(c);
+        for (int i = 0; i < AStorage.ResourceCount(); ++i) {
+            qlonglong key = 0;
+            if (!WholeNumber(AStorage.Resource(i).ID, key)) {
+                FByKey.clear();
+                return;
+            }
+            FByKey.try_emplace(key, columnOf[size_t(i)]);   // the first resource of a key is the one found
+        }
+        FKeyed = true;
+    }
+
+    int Of(const TSchedulerEvent &AEvent) const
+    {
+        qlonglong key = 0;
+        if (!FKeyed || !WholeNumber(AEvent.ResourceID, key)) return ColumnOf(FStorage, FColumns, AEvent);
+        const auto it = FByKey.find(key);
+        return it == FByKey.end() ? -1 : it->second;
+    }
+
+private:
+    const TSchedulerStorage &FStorage;
+    const std::vector<int> &FColumns;
+    bool FKeyed = false;
+    std::unordered_map<qlonglong, int> FByKey;
+};
+
 // Places bars over days in rows: each takes the first row whose days it does not meet.
 template <class TItem> int AssignRows(std::vector<TItem *> &AItems)
 {
@@ -132,14 +178,15 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
     layout.Days = ADays;
     layout.Columns = VisibleColumns(AStorage);
     if (ADays.isEmpty() || layout.Columns.empty()) return layout;
-    std::map<QDate, int> dayIndex;
-    for (int i = 0; i < ADays.size(); ++i) dayIndex[ADays[i]] = i;
+    std::unordered_map<qint64, int> dayIndex;
+    for (int i = 0; i < ADays.size(); ++i) dayIndex[ADays[i].toJulianDay()] = i;
+    const TColumnIndex columns(AStorage, layout.Columns);
 
     const auto &events = AStorage.Events();
     for (int e = 0; e < int(events.size()); ++e) {
         const TSchedulerEvent &event = events[size_t(e)];
         if (!event.Start.isValid()) continue;
-        const int column = ColumnOf(AStorage, layout.Columns, event);
+        const int column = columns.Of(event);
         if (column < 0) continue;
         QDate first, last;
         EventDays(event, first, last);
@@ -153,17 +200,18 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
             if (from >= 0) layout.AllDay.push_back({e, column, from, to, 0});
             continue;
         }
+        const QDate startDay = event.Start.date(), finishDay = event.Finish.date();
         for (QDate day = first; day <= last; day = day.addDays(1)) {
-            const auto it = dayIndex.find(day);
+            const auto it = dayIndex.find(day.toJulianDay());
             if (it == dayIndex.end()) continue;
             TTimeBox box;
             box.Event = e;
             box.Day = it->second;
             box.Column = column;
-            box.ContinuesBefore = day > event.Start.date();
+            box.ContinuesBefore = day > startDay;
             box.StartMinute = box.ContinuesBefore ? 0 : event.Start.time().msecsSinceStartOfDay() / 60000;
             box.ContinuesAfter = day < last;
-            box.FinishMinute = box.ContinuesAfter || event.Finish.date() > day
+            box.FinishMinute = box.ContinuesAfter || finishDay > day
                                    ? 1440
                                    : (event.Finish.time().msecsSinceStartOfDay() + 59999) / 60000;
             // An empty event still needs room to be seen and hit.
@@ -173,9 +221,12 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
         }
     }
 
-    std::map<std::pair<int, int>, std::vector<TTimeBox *>> groups;
-    for (TTimeBox &box : layout.Boxes) groups[{box.Day, box.Column}].push_back(&box);
-    for (auto &[key, boxes] : groups) AssignLanes(boxes);
+    // Each day and column's boxes together, in the order they were made.
+    const size_t perDay = layout.Columns.size();
+    std::vector<std::vector<TTimeBox *>> groups(size_t(ADays.size()) * perDay);
+    for (TTimeBox &box : layout.Boxes) groups[size_t(box.Day) * perDay + size_t(box.Column)].push_back(&box);
+    for (auto &boxes : groups)
+        if (!boxes.empty()) AssignLanes(boxes);
 
     std::map<int, std::vector<TAllDayBox *>> bands;
     for (TAllDayBox &box : layout.AllDay) bands[box.Column].push_back(&box);
