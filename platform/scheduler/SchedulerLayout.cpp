@@ -98,57 +98,27 @@ std::vector<int> VisibleColumns(const TSchedulerStorage &AStorage)
     return columns;
 }
 
-int ColumnOf(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns, const TSchedulerEvent &AEvent)
-{
-    if (!AStorage.Grouped()) return 0;
-    const int resource = AStorage.ResourceIndexOf(AEvent.ResourceID);
-    const auto it = std::find(AColumns.begin(), AColumns.end(), resource);
-    return resource < 0 || it == AColumns.end() ? -1 : int(it - AColumns.begin());
-}
-
-bool WholeNumber(const QVariant &AValue, qlonglong &AKey)
-{
-    const int type = AValue.typeId();
-    if (type != QMetaType::Int && type != QMetaType::LongLong) return false;
-    AKey = AValue.toLongLong();
-    return true;
-}
-
-// The column of an event's resource: whole-number keys, as the tables give them, from a map built once; any other
-// key compared with each resource as the storage does.
+// The column of an event's resource, each resource's found once.
 class TColumnIndex
 {
 public:
     TColumnIndex(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns)
-        : FStorage(AStorage), FColumns(AColumns)
+        : FStorage(AStorage), FColumnOf(size_t(AStorage.ResourceCount()), -1)
     {
-        if (!AStorage.Grouped()) return;
-        std::vector<int> columnOf(size_t(AStorage.ResourceCount()), -1);
-        for (size_t c = 0; c < AColumns.size(); ++c) columnOf[size_t(AColumns[c])] = int(c);
-        for (int i = 0; i < AStorage.ResourceCount(); ++i) {
-            qlonglong key = 0;
-            if (!WholeNumber(AStorage.Resource(i).ID, key)) {
-                FByKey.clear();
-                return;
-            }
-            FByKey.try_emplace(key, columnOf[size_t(i)]);   // the first resource of a key is the one found
-        }
-        FKeyed = true;
+        for (size_t c = 0; c < AColumns.size(); ++c)
+            if (AColumns[c] >= 0) FColumnOf[size_t(AColumns[c])] = int(c);
     }
 
     int Of(const TSchedulerEvent &AEvent) const
     {
-        qlonglong key = 0;
-        if (!FKeyed || !WholeNumber(AEvent.ResourceID, key)) return ColumnOf(FStorage, FColumns, AEvent);
-        const auto it = FByKey.find(key);
-        return it == FByKey.end() ? -1 : it->second;
+        if (!FStorage.Grouped()) return 0;
+        const int resource = FStorage.ResourceIndexOf(AEvent.ResourceID);
+        return resource < 0 ? -1 : FColumnOf[size_t(resource)];
     }
 
 private:
     const TSchedulerStorage &FStorage;
-    const std::vector<int> &FColumns;
-    bool FKeyed = false;
-    std::unordered_map<qlonglong, int> FByKey;
+    std::vector<int> FColumnOf;   // by storage index; -1 for a hidden resource
 };
 
 // Places bars over days in rows: each takes the first row whose days it does not meet.
