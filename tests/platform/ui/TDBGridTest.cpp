@@ -2,7 +2,9 @@
 #include "TDBGrid.h"
 #include "UiFixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -272,6 +274,30 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     EXPECT_EQ(empty.EmptyText(), "");
     EXPECT_EQ(own.EmptyText(), "No claims");
     TDBGrid::SetDefaultEmptyText("<No data to display>");
+}
+
+// The grid draws a cell of plain text itself: every pixel as the style's own drawing, for plain, selected, coloured,
+// bold, right-aligned, empty and elided cells.
+TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
+{
+    F("SIGNED").Visible = false;   // check boxes are the grid's own
+    F("NOTES").DisplayWidth = 3;   // "first line" is elided
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.SetRowStyle([this](int record) {
+        return Cds->RowValue(record, F("PK").Index()).toInt() == 4 ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true}
+                                                                   : TRowStyle{};
+    });
+    g.resize(900, 200);
+    g.show();
+    g.FitColumns();
+    g.SetFocusedRecord(1);
+    QApplication::processEvents();
+    const QImage own = g.grab().toImage();
+    g.setItemDelegate(new QStyledItemDelegate(&g));
+    const QImage style = g.grab().toImage();
+    ASSERT_EQ(own.size(), style.size());
+    EXPECT_TRUE(own == style);
 }
 
 TEST_F(Grid, TheHeaderIsMeasuredAgainWhenItsCaptionsOrFontChange)
