@@ -300,6 +300,26 @@ TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
     EXPECT_TRUE(own == style);
 }
 
+// A search as typed that finds nothing for a letter and then rows again does not make the columns jump.
+TEST_F(Grid, ColumnsFittedToRowsKeepTheirWidthsAcrossAnEmptyResult)
+{
+    TDBGrid g;
+    g.SetColumns({"Name", "City"});
+    g.AddRow({"Bartholomew-Featherstonehaugh", "Austin"});
+    QApplication::processEvents();
+    const int fitted = g.columnWidth(0);
+    g.ClearRows();
+    QApplication::processEvents();
+    g.AddRow({"Li", "Austin"});
+    QApplication::processEvents();
+    EXPECT_EQ(g.columnWidth(0), fitted);
+
+    g.SetColumns({"Code", "City"});   // other columns are fitted anew
+    g.AddRow({"Li", "Austin"});
+    QApplication::processEvents();
+    EXPECT_LT(g.columnWidth(0), fitted);
+}
+
 TEST_F(Grid, TheHeaderIsMeasuredAgainWhenItsCaptionsOrFontChange)
 {
     for (const char *name : {"PK", "NOTES", "DOB", "ACTIVE", "FLAG", "PAYER", "SSN", "BALANCE", "CITY", "SIGNED"})
