@@ -424,6 +424,8 @@ void TDBGrid::FitColumns()
 
 void TDBGrid::ModelRebuilt()
 {
+    const QModelIndex before = currentIndex();
+    const std::vector<TGridSortColumn> sortBefore = FSort;
     if (FDataSetModel) {
         ReadDataSetSort();
         // Flags of Boolean type are check boxes.
@@ -452,6 +454,9 @@ void TDBGrid::ModelRebuilt()
     if (FDataSetModel && DataSet() && DataSet()->Active()) FocusRow(FModel->RowOfRecord(DataSet()->CurrentRow()));
     else if (FKeep.isValid()) FocusRow(FModel->RowOfRecord(FKeep.row()));
     FSyncing = false;
+    // Rows replaced without a reset may leave the focus on the same row: it holds another record all the same.
+    if (before.isValid() && currentIndex() == before && FocusedRecord() >= 0) emit FocusedRecordChanged(FocusedRecord());
+    if (FSort != sortBefore) horizontalHeader()->viewport()->update();
     FFooter->update();
     // The reset left a layout pending unless focusing the row has done it already.
     executeDelayedItemsLayout();
@@ -492,6 +497,7 @@ void TDBGrid::FocusRow(int row)
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (FModel->ChangingRows()) return;   // the rows are being replaced: the focus is set once they are there
     const int record = current.isValid() ? FModel->RecordOfRow(current.row()) : -1;
     if (!FSyncing && record >= 0 && FDataSetModel) {
         FSyncing = true;

@@ -276,6 +276,46 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     TDBGrid::SetDefaultEmptyText("<No data to display>");
 }
 
+// A window reads its rows again (fewer, other, more, none): the grid shows them with the focus on the dataset's
+// current row, tells its listeners once, and never moves the dataset's row on its own.
+TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.resize(600, 200);
+    g.show();
+    Cds->Last();
+    ASSERT_EQ(g.FocusedRecord(), 3);
+    int scrolls = 0;
+    Cds->AfterScroll = [&](TClientDataSet &) { ++scrolls; };
+    std::vector<int> focused;
+    QObject::connect(&g, &TDBGrid::FocusedRecordChanged, [&](int record) { focused.push_back(record); });
+    const struct { const char *Where; QStringList Names; } reads[] = {
+        {"PK >= 3 ORDER BY PK", {"Abel", "Baker"}},
+        {"PK >= 2 ORDER BY LNAME DESC", {"abbott", "Baker", "Abel"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK = 0", {}},
+        {"PK = 4", {"Baker"}},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.Where);
+        scrolls = 0;
+        focused.clear();
+        Cds->DisableControls();
+        Cds->Close();
+        Cds->SetCommandText(QString("SELECT * FROM PATIENT WHERE ") + read.Where);
+        Cds->Open();
+        Cds->EnableControls();
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(g, g.ColumnOf("LNAME")), read.Names);
+        EXPECT_EQ(g.FocusedRecord(), read.Names.isEmpty() ? -1 : 0);
+        EXPECT_EQ(Cds->RecNo(), read.Names.isEmpty() ? 0 : 1);
+        EXPECT_EQ(scrolls, 1);   // the dataset's own, on opening
+        EXPECT_EQ(focused, read.Names.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
+        if (!read.Names.isEmpty()) EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+    }
+}
+
 // The grid draws a cell of plain text itself: every pixel as the style's own drawing, for plain, selected, coloured,
 // bold, right-aligned, empty and elided cells.
 TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
