@@ -3,8 +3,9 @@
 //                                            VELMORA_TEST_PG names a server (scripts/test's form): a throwaway
 //                                            database there, dropped after
 // One line an engine and user kind (the administrator, a user limited to caseloads): the raw query (the look-up's
-// own statement and values, every value read through Qt SQL) and the look-up's search as typed until its grid is
-// painted, p50 and p95 per keystroke, and the median of the keystrokes' ratios.
+// own statement and values, every value read through Qt SQL) and the look-up's search as typed until the window has
+// painted what the keystroke changed, p50 and p95 per keystroke (and the painting's share), and the median of the
+// keystrokes' ratios.
 #include "BenchSupport.h"
 #include "CommonRoutines.h"
 #include "Procedures.h"
@@ -16,6 +17,8 @@
 #include "TDBGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -100,6 +103,18 @@ void SeedCaseloads(TSQLConnection &AConn, int APatients)
     AConn.ExecSQL("ANALYZE");
 }
 
+// Counts the paints of a widget.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint) ++Paints;
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
 // What a user types: a few last names, a letter at a time.
 QStringList Keystrokes()
 {
@@ -129,14 +144,28 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
             form.rbSearchAsIType->setChecked(true);
             form.cbOnlyShowActive->setChecked(true);
             form.show();
+            // A window not yet exposed paints nothing: the keystrokes are timed on one that is on screen.
+            QElapsedTimer shown;
+            shown.start();
+            while (!(form.windowHandle() && form.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QApplication::processEvents();
+            TPaintCounter paints;
+            form.tvPatient->viewport()->installEventFilter(&paints);
             QLineEdit *box = form.SearchBox();
             const QStringList typed = Keystrokes();
-            std::vector<double> raw, lookUp, ratios;
+            std::vector<double> raw, lookUp, painting, ratios;
             for (const QString &text : typed) {
+                QElapsedTimer painted;
                 lookUp.push_back(bench::Measure(1, [&] {
                     box->setText(text);
                     emit box->textEdited(text);
-                    form.tvPatient->viewport()->repaint();   // until painted
+                    painted.start();
+                    const int before = paints.Paints;
+                    // Until painted: the event loop paints whatever the keystroke left to update, as on screen.
+                    for (int round = 0; round < 100 && paints.Paints == before; ++round) QApplication::processEvents();
+                    if (paints.Paints == before) throw std::runtime_error("the look-up's grid was not painted");
+                    painting.push_back(painted.nsecsElapsed() / 1e6);
                 }).Ms);
                 TParamValues params;
                 const QString sql = form.SearchQuery(params, TfmPatientLookUp::PageRows);
@@ -144,10 +173,11 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
                 ratios.push_back(lookUp.back() / raw.back());
             }
             std::printf("bench_patient_search %s %s, %d patients, %lld keystrokes: raw query p50 %.2f ms p95 %.2f ms, "
-                        "look-up until painted p50 %.2f ms p95 %.2f ms, ratio %.2f\n",
+                        "look-up until painted p50 %.2f ms p95 %.2f ms (painting p50 %.2f ms), ratio %.2f\n",
                         AEngine, limited ? "limited user" : "administrator", APatients,
                         static_cast<long long>(typed.size()), bench::Percentile(raw, 0.5), bench::Percentile(raw, 0.95),
-                        bench::Percentile(lookUp, 0.5), bench::Percentile(lookUp, 0.95), bench::Percentile(ratios, 0.5));
+                        bench::Percentile(lookUp, 0.5), bench::Percentile(lookUp, 0.95), bench::Percentile(painting, 0.5),
+                        bench::Percentile(ratios, 0.5));
             std::fflush(stdout);
         }
     }

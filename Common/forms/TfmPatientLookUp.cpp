@@ -178,9 +178,9 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     connect(tvPatient->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
         if (FMoreRows && AValue >= tvPatient->verticalScrollBar()->maximum()) RunGuarded([this] { ReadMoreRows(); });
     });
-    if (!FExplorer) tvPatient->SetRowStyle([this](int record) {
-        const int collections = cdsPatient->FieldByName("COLLECTIONS").Index();
-        const int lawsuit = cdsPatient->FieldByName("LAWSUIT").Index();
+    // Declared fields keep their places: looked up once, not for every row painted.
+    if (!FExplorer) tvPatient->SetRowStyle([this, collections = cdsPatient->FieldByName("COLLECTIONS").Index(),
+                                            lawsuit = cdsPatient->FieldByName("LAWSUIT").Index()](int record) {
         const bool red = cdsPatient->RowValue(record, collections).toString().trimmed() == "T"
                          || cdsPatient->RowValue(record, lawsuit).toLongLong() == 1;
         return red ? TRowStyle{QColor(255, 220, 220), QColor(Qt::red)} : TRowStyle{};

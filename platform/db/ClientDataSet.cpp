@@ -285,6 +285,7 @@ void TClientDataSet::SetConnection(TSQLConnection *connection)
 
 void TClientDataSet::SetCommandText(const QString &sql)
 {
+    if (sql == FCommandText) return;   // the same statement again: its parameters stand as they are
     FCommandText = sql;
     FParamNames = dbinternal::ParamNames(sql);
     SyncParams();
@@ -365,7 +366,9 @@ void TClientDataSet::Open()
 void TClientDataSet::ReadRows()
 {
     const QString sql = FCommandText;
-    QSqlQuery q = dbinternal::Run(*FConnection, sql, FParams);
+    // A window that reads again with the same statement (a search as typed) binds its prepared statement anew.
+    dbinternal::TCachedRun run(*FConnection, sql, FParams);
+    QSqlQuery &q = run.Query();
     if (!q.isSelect()) throw EDatabaseError("The dataset's statement returns no rows");
     const auto defs = dbinternal::DescribeColumns(q, *FConnection, sql);
     const TEngine engine = FConnection->Engine();

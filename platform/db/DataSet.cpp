@@ -39,18 +39,20 @@ QString TField::DisplayText() const
     if (OnGetText) return OnGetText(*this);
     const QVariant v = Value();
     if (!v.isValid()) return {};
-    const TFormatSettings fs = LocaleFormatSettings();
+    // The locale's settings are worked out only for the values that are formatted with them (a grid asks per cell).
     switch (FType) {
     case ftCurrency:
         return FormatCurr(DisplayFormat.isEmpty() ? QStringLiteral("#,##0.00") : DisplayFormat,
-                          Currency::FromRaw(v.toLongLong()), fs);
+                          Currency::FromRaw(v.toLongLong()), LocaleFormatSettings());
     case ftFloat:
-        return DisplayFormat.isEmpty() ? FloatToStr(v.toDouble(), fs) : FormatFloat(DisplayFormat, v.toDouble(), fs);
+        return DisplayFormat.isEmpty() ? FloatToStr(v.toDouble(), LocaleFormatSettings())
+                                       : FormatFloat(DisplayFormat, v.toDouble(), LocaleFormatSettings());
     case ftDateTime:
-        return FormatDateTime(DisplayFormat.isEmpty() ? QStringLiteral("c") : DisplayFormat, v.toDouble(), fs);
+        return FormatDateTime(DisplayFormat.isEmpty() ? QStringLiteral("c") : DisplayFormat, v.toDouble(),
+                              LocaleFormatSettings());
     case ftInteger:
         return DisplayFormat.isEmpty() ? QString::number(v.toLongLong())
-                                       : FormatFloat(DisplayFormat, double(v.toLongLong()), fs);
+                                       : FormatFloat(DisplayFormat, double(v.toLongLong()), LocaleFormatSettings());
     case ftBlob:
         return "(BLOB)";
     default:

@@ -22,6 +22,7 @@ public:
 
     TClientDataSet *DataSet() const { return FDataSet; }
     void SetEditable(bool editable) { FEditable = editable; }
+    bool Editable() const { return FEditable; }
     TField *FieldAt(int column) const;      // the field a column shows
     int ColumnOf(const QString &fieldName) const;
     void SetCurrentRow(int row);            // moves the dataset's current row

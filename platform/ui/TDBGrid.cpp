@@ -7,11 +7,13 @@
 #include "Format.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -139,7 +141,9 @@ public:
             return;
         }
         if (!FGrid->GridModel()->IsCheckColumn(index.column())) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (!PaintPlainText(painter, opt)) QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         QStyleOptionViewItem opt = option;
@@ -179,6 +183,57 @@ public:
     }
 
 private:
+    // A cell of one line of text that fits, drawn as the style draws it but with its text laid out once: a grid whose
+    // rows change as the user types paints the same names again and again, and laying out each text anew was most
+    // of the painting. False (nothing drawn) for any other cell, which the style draws.
+    bool PaintPlainText(QPainter *painter, const QStyleOptionViewItem &opt) const
+    {
+        constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                                | QStyleOptionViewItem::WrapText;
+        if ((opt.features & others) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) return false;
+        if (opt.text.contains(QChar('\n')) || opt.text.contains(QChar::LineSeparator)) return false;
+        const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment) & Qt::AlignHorizontal_Mask;
+        if (opt.direction != Qt::LeftToRight || (across != Qt::AlignLeft && across != Qt::AlignRight && across != Qt::AlignHCenter))
+            return false;
+        const QWidget *w = opt.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText *text = nullptr;
+        if (!opt.text.isEmpty()) {
+            text = LaidOut(opt.text, opt.font);
+            if (text->size().width() > textRect.width()) return false;   // elided by the style
+        }
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
+        if (!text) return true;
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        // Placed as the style places a line: across to the fraction of a pixel, down by the font's height (without the
+        // leading the laid-out text holds).
+        const qreal room = textRect.width() - text->size().width();
+        const qreal x = textRect.x() + (across == Qt::AlignRight ? room : across == Qt::AlignHCenter ? room / 2 : 0);
+        const QRect line = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                               QSize(text->size().toSize().width(), opt.fontMetrics.height()), textRect);
+        painter->drawStaticText(QPointF(x, line.top()), *text);
+        painter->restore();
+        return true;
+    }
+
+    const QStaticText *LaidOut(const QString &text, const QFont &font) const
+    {
+        const QString key = font.key() + QChar(0) + text;
+        if (QStaticText *known = FLaidOut.object(key)) return known;
+        auto *laidOut = new QStaticText(text);
+        laidOut->setTextFormat(Qt::PlainText);
+        laidOut->prepare(QTransform(), font);
+        FLaidOut.insert(key, laidOut);
+        return laidOut;
+    }
+
     static QRect CheckRect(const QStyleOptionViewItem &option)
     {
         const QWidget *w = option.widget;
@@ -218,6 +273,7 @@ private:
     }
 
     TDBGrid *FGrid;
+    mutable QCache<QString, QStaticText> FLaidOut{2000};   // by font and text
 };
 
 // ---- TDBGrid
@@ -368,6 +424,8 @@ void TDBGrid::FitColumns()
 
 void TDBGrid::ModelRebuilt()
 {
+    const QModelIndex before = currentIndex();
+    const std::vector<TGridSortColumn> sortBefore = FSort;
     if (FDataSetModel) {
         ReadDataSetSort();
         // Flags of Boolean type are check boxes.
@@ -378,7 +436,10 @@ void TDBGrid::ModelRebuilt()
     // New columns, or the first rows of them: fit the widths once the rows of this round are in.
     QStringList columns;
     for (int c = 0; c < ColumnCount(); ++c) columns << FModel->headerData(c, Qt::Horizontal).toString();
-    const QString signature = columns.join('\n') + (RecordCount() > 0 ? "\n+" : "");
+    // Columns fitted to rows keep their widths while a search as typed finds nothing for a letter and rows again.
+    const QString names = columns.join('\n');
+    const bool rows = RecordCount() > 0 || FColumnSignature == names + "\n+";
+    const QString signature = names + (rows ? "\n+" : "");
     if (signature != FColumnSignature && !FFitPending) {
         FFitPending = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -393,6 +454,9 @@ void TDBGrid::ModelRebuilt()
     if (FDataSetModel && DataSet() && DataSet()->Active()) FocusRow(FModel->RowOfRecord(DataSet()->CurrentRow()));
     else if (FKeep.isValid()) FocusRow(FModel->RowOfRecord(FKeep.row()));
     FSyncing = false;
+    // Rows replaced without a reset may leave the focus on the same row: it holds another record all the same.
+    if (before.isValid() && currentIndex() == before && FocusedRecord() >= 0) emit FocusedRecordChanged(FocusedRecord());
+    if (FSort != sortBefore) horizontalHeader()->viewport()->update();
     FFooter->update();
     // The reset left a layout pending unless focusing the row has done it already.
     executeDelayedItemsLayout();
@@ -433,6 +497,7 @@ void TDBGrid::FocusRow(int row)
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (FModel->ChangingRows()) return;   // the rows are being replaced: the focus is set once they are there
     const int record = current.isValid() ? FModel->RecordOfRow(current.row()) : -1;
     if (!FSyncing && record >= 0 && FDataSetModel) {
         FSyncing = true;

@@ -58,6 +58,7 @@ void TGridModel::setSourceModel(QAbstractItemModel *source)
     for (const auto &c : FConnections) disconnect(c);
     FConnections.clear();
     beginResetModel();
+    FBuiltFrom = nullptr;
     QAbstractProxyModel::setSourceModel(source);
     FChecks.clear();
     FCollapsed.clear();
@@ -133,11 +134,48 @@ int TGridModel::CompareRecords(int a, int b) const
 
 void TGridModel::Rebuild()
 {
-    beginResetModel();
     QAbstractItemModel *src = sourceModel();
     const int records = src ? src->rowCount() : 0;
     const int columns = src ? src->columnCount() : 0;
     if (FGroupColumn >= columns) FGroupColumn = -1;
+    QVariantList captions;
+    for (int c = 0; c < columns; ++c) captions << src->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+    // A read-only bound grid without groups that gets other rows under the same columns is told how many rows
+    // it has now and that their values changed: no reset, so the view keeps its layout and header.
+    const TDataSetModel *bound = DataSetModel();
+    if (bound && !bound->Editable() && src == FBuiltFrom && FGroupColumn < 0 && FGroups.empty() && !FSortHere
+        && captions == FBuiltCaptions) {
+        const int old = int(FEntries.size());
+        const auto assign = [this, records] {
+            FOrder.resize(records);
+            FEntries.resize(records);
+            FGroupOfRecord.assign(records, -1);
+            FRowOfRecord.resize(records);
+            for (int r = 0; r < records; ++r) {
+                FOrder[r] = FRowOfRecord[r] = r;
+                FEntries[r] = {r, -1};
+            }
+        };
+        FChangingRows = true;
+        if (records < old) {
+            beginRemoveRows(QModelIndex(), records, old - 1);
+            assign();
+            endRemoveRows();
+        } else if (records > old) {
+            beginInsertRows(QModelIndex(), old, records - 1);
+            assign();
+            endInsertRows();
+        } else {
+            assign();
+        }
+        FChangingRows = false;
+        if (records > 0 && columns > 0) emit dataChanged(index(0, 0), index(records - 1, columns - 1));
+        emit Rebuilt();
+        return;
+    }
+    beginResetModel();
+    FBuiltFrom = src;
+    FBuiltCaptions = captions;
     FOrder.resize(records);
     for (int r = 0; r < records; ++r) FOrder[r] = r;
     if (FSortHere && (FGroupColumn >= 0 || !FSort.empty()))

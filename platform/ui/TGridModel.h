@@ -94,6 +94,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Rows are being taken away or added while the same columns get other rows (a read-only bound grid whose
+    // dataset read its rows again): the view's current row moves meanwhile, the dataset's does not.
+    bool ChangingRows() const { return FChangingRows; }
+
 signals:
     void Rebuilt();
 
@@ -134,4 +138,7 @@ private:
     std::vector<int> FRowOfRecord;
     std::vector<int> FCaptionRow;              // per group
     std::vector<QMetaObject::Connection> FConnections;
+    const QAbstractItemModel *FBuiltFrom = nullptr;   // the source of the last rebuild, and its captions
+    QVariantList FBuiltCaptions;
+    bool FChangingRows = false;
 };

@@ -2,7 +2,9 @@
 #include "TDBGrid.h"
 #include "UiFixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -272,6 +274,90 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     EXPECT_EQ(empty.EmptyText(), "");
     EXPECT_EQ(own.EmptyText(), "No claims");
     TDBGrid::SetDefaultEmptyText("<No data to display>");
+}
+
+// A window reads its rows again (fewer, other, more, none): the grid shows them with the focus on the dataset's
+// current row, tells its listeners once, and never moves the dataset's row on its own.
+TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
+{
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.resize(600, 200);
+    g.show();
+    Cds->Last();
+    ASSERT_EQ(g.FocusedRecord(), 3);
+    int scrolls = 0;
+    Cds->AfterScroll = [&](TClientDataSet &) { ++scrolls; };
+    std::vector<int> focused;
+    QObject::connect(&g, &TDBGrid::FocusedRecordChanged, [&](int record) { focused.push_back(record); });
+    const struct { const char *Where; QStringList Names; } reads[] = {
+        {"PK >= 3 ORDER BY PK", {"Abel", "Baker"}},
+        {"PK >= 2 ORDER BY LNAME DESC", {"abbott", "Baker", "Abel"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK = 0", {}},
+        {"PK = 4", {"Baker"}},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.Where);
+        scrolls = 0;
+        focused.clear();
+        Cds->DisableControls();
+        Cds->Close();
+        Cds->SetCommandText(QString("SELECT * FROM PATIENT WHERE ") + read.Where);
+        Cds->Open();
+        Cds->EnableControls();
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(g, g.ColumnOf("LNAME")), read.Names);
+        EXPECT_EQ(g.FocusedRecord(), read.Names.isEmpty() ? -1 : 0);
+        EXPECT_EQ(Cds->RecNo(), read.Names.isEmpty() ? 0 : 1);
+        EXPECT_EQ(scrolls, 1);   // the dataset's own, on opening
+        EXPECT_EQ(focused, read.Names.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
+        if (!read.Names.isEmpty()) EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+    }
+}
+
+// The grid draws a cell of plain text itself: every pixel as the style's own drawing, for plain, selected, coloured,
+// bold, right-aligned, empty and elided cells.
+TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
+{
+    F("SIGNED").Visible = false;   // check boxes are the grid's own
+    F("NOTES").DisplayWidth = 3;   // "first line" is elided
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    g.SetRowStyle([this](int record) {
+        return Cds->RowValue(record, F("PK").Index()).toInt() == 4 ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true}
+                                                                   : TRowStyle{};
+    });
+    g.resize(900, 200);
+    g.show();
+    g.FitColumns();
+    g.SetFocusedRecord(1);
+    QApplication::processEvents();
+    const QImage own = g.grab().toImage();
+    g.setItemDelegate(new QStyledItemDelegate(&g));
+    const QImage style = g.grab().toImage();
+    ASSERT_EQ(own.size(), style.size());
+    EXPECT_TRUE(own == style);
+}
+
+// A search as typed that finds nothing for a letter and then rows again does not make the columns jump.
+TEST_F(Grid, ColumnsFittedToRowsKeepTheirWidthsAcrossAnEmptyResult)
+{
+    TDBGrid g;
+    g.SetColumns({"Name", "City"});
+    g.AddRow({"Bartholomew-Featherstonehaugh", "Austin"});
+    QApplication::processEvents();
+    const int fitted = g.columnWidth(0);
+    g.ClearRows();
+    QApplication::processEvents();
+    g.AddRow({"Li", "Austin"});
+    QApplication::processEvents();
+    EXPECT_EQ(g.columnWidth(0), fitted);
+
+    g.SetColumns({"Code", "City"});   // other columns are fitted anew
+    g.AddRow({"Li", "Austin"});
+    QApplication::processEvents();
+    EXPECT_LT(g.columnWidth(0), fitted);
 }
 
 TEST_F(Grid, TheHeaderIsMeasuredAgainWhenItsCaptionsOrFontChange)
