@@ -17,8 +17,14 @@ public:
     QDateTime At(const QDate &ADate, const QTime &ATime)
     {
         const int offset = OffsetOf(ADate);
-        if (offset == Changing) return QDateTime(ADate, ATime);
-        return QDateTime(ADate, ATime, Qt::OffsetFromUTC, offset);
+        if (offset != Changing) return QDateTime(ADate, ATime, Qt::OffsetFromUTC, offset);
+        const QDateTime local(ADate, ATime);
+        if (local.isValid() || !ADate.isValid() || !ATime.isValid()) return local;
+        // A time the clocks skip (booked elsewhere, or before a zone's rules changed) is still shown where it was
+        // booked: at the offset in force before the skip.
+        const qint64 midnight = QDateTime(ADate, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        return QDateTime(ADate, ATime, Qt::OffsetFromUTC,
+                         QDateTime::fromMSecsSinceEpoch(midnight - 16 * 3600000LL, Qt::LocalTime).offsetFromUtc());
     }
 
 private:

@@ -126,7 +126,9 @@ protected:
     }
     static TValue Stamp(const QString &text)
     {
-        return DateTimeValue(FromQDateTime(QDateTime::fromString(text, "yyyy-MM-dd hh:mm")));
+        // The wall time as written, also one the clocks skip where the test runs.
+        return DateTimeValue(FromQDate(QDate::fromString(text.left(10), "yyyy-MM-dd")) +
+                             FromQTime(QTime::fromString(text.mid(11), "hh:mm")));
     }
     QVariant Value(const QString &sql, const TParamValues &params = {})
     {

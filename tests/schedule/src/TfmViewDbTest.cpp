@@ -166,6 +166,29 @@ TEST_F(TfmViewTest, AroundAChangeOfTheClocksEachAppointmentKeepsItsDayRoomAndTim
     }
 }
 
+// 02:30 on the morning New York's clocks go forward never happens there; booked at that time it still shows.
+TEST_F(TfmViewTest, AnAppointmentAtATimeTheClocksSkipIsShownWhereItWasBooked)
+{
+    testsupport::TScopedTimeZone zone("America/New_York");
+    Conn().ExecSQL("DELETE FROM APPOINTMENT WHERE APPOINTMENTPK > 10");
+    AddAppointment(21, "2026-03-08 02:30", "2026-03-08 03:30", 1, 1, -1);
+    AddAppointment(22, "2026-03-08 01:30", "2026-03-08 02:15", 1, 2, -1);
+    auto view = std::make_unique<TfmLocationView>();
+    view->scMain->ShowDays(QDate(2026, 3, 7), 3);
+    view->LoadEvents(FromQDate(QDate(2026, 3, 1)), FromQDate(QDate(2026, 3, 11)));
+    for (const auto &[key, start, finish] : {std::tuple{21, 150, 210}, {22, 90, 135}}) {
+        SCOPED_TRACE(key);
+        const int index = view->Storage.EventIndexOf(key);
+        ASSERT_GE(index, 0);
+        const TSchedulerEvent *e = view->Storage.FindEvent(key);
+        EXPECT_EQ(e->Start.date(), QDate(2026, 3, 8));
+        const auto box = std::find_if(view->scMain->TimeLayout().Boxes.begin(), view->scMain->TimeLayout().Boxes.end(),
+                                      [&](const TTimeBox &b) { return b.Event == index; });
+        ASSERT_NE(box, view->scMain->TimeLayout().Boxes.end());
+        EXPECT_EQ(std::tuple(box->Day, box->StartMinute, box->FinishMinute), std::tuple(1, start, finish));
+    }
+}
+
 // One statement reads the window: its appointments by their date and each one's patients by the appointment.
 TEST_F(TfmViewTest, TheWindowsStatementFindsItsAppointmentsAndTheirPatientsByIndex)
 {
