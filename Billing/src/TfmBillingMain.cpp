@@ -491,9 +491,7 @@ void TfmBillingMain::ShowPayerTransactions()
 {
     if (!ClearViews()) return;
     auto *form = new TfmPayerTransactions;
-    QMdiSubWindow *window = ShowMDIChild(MDIArea, form, msMaximized);
-    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border icons
-    window->showMaximized();
+    ShowMDIChild(MDIArea, form, msMaximizedBare);
     miPayerTransactions->setChecked(true);
 }
 
