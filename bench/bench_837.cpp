@@ -1,8 +1,10 @@
-// The 837 batch against a bare read of its rows, on an embedded database in a temporary folder.
+// The 837 batch against the same statements stepped with the engine's C API, on an embedded database in a
+// temporary folder.
 //   bench_837 <claims> [runs]        e.g. 500, 5000, 50000 (two service lines a claim, a patient per ten claims)
-// One line: the bare read (the claim query and the line query through the same driver, every value read), the
-// build and write (the claims read and built, the transmission stored, the interchange file written from it), their
-// ratio, and the peak memory each added to the process.
+// One line: the floor (the builder's claim and line queries, same text, parameters and order, stepped with the C
+// API on the same connection, every column read), the build and write (the claims read and built, the transmission
+// stored, the interchange file written from it), the peak memory each added to the process, and the median of the
+// paired rounds' ratios.
 #include "BenchSupport.h"
 #include "Procedures.h"
 #include "Schema.h"
@@ -12,12 +14,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -59,28 +62,69 @@ TClaimFilter Filter()
             .TransmissionPK = 0, .AllUnsent = true, .ClaimKeys = {}};
 }
 
-// Runs a query of the builder's text with Qt SQL alone and reads every value of every row; the rows read.
-qint64 BareRead(TSQLConnection &conn, const QStringList &sql, const TParamValues &params)
+// A statement of the builder's text with its parameters, prepared with the engine's C API.
+sqlite3_stmt *Prepare(sqlite3 *db, const QStringList &sql, const TParamValues &params)
 {
-    QSqlQuery q(conn.Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql.join('\n'))) throw std::runtime_error("the bare query does not prepare");
-    for (const auto &[name, value] : params) q.bindValue(":" + name, value.Data);
-    if (!q.exec()) throw std::runtime_error("the bare query does not run");
-    qint64 rows = 0, values = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) values += q.value(i).isValid();
+    const QByteArray text = sql.join('\n').toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (const auto &[name, value] : params) {
+        const int at = sqlite3_bind_parameter_index(stmt, (":" + name).toUtf8().constData());
+        if (at == 0) continue;
+        const QVariant &v = value.Data;
+        if (!v.isValid() || v.isNull()) sqlite3_bind_null(stmt, at);
+        else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(stmt, at, v.toDouble());
+        else if (v.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else sqlite3_bind_int64(stmt, at, v.toLongLong());
     }
-    return rows + (values < 0 ? 1 : 0);
+    return stmt;
 }
 
-void Read(TSQLConnection &conn)
+// Every column of the statement's current row, as its storage class gives it; a checksum, so nothing is skipped.
+quint64 ReadRow(sqlite3_stmt *stmt, int columns)
+{
+    quint64 sum = 0;
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: sum += quint64(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_FLOAT: sum += quint64(sqlite3_column_double(stmt, c)); break;
+        case SQLITE_NULL: break;
+        default: sum += quint64(sqlite3_column_bytes(stmt, c)) + uchar(*static_cast<const char *>(sqlite3_column_blob(stmt, c))); break;
+        }
+    }
+    return sum;
+}
+
+// The floor: the builder's claim query and line query, stepped side by side with the C API as the builder steps
+// them (a claim, then that claim's lines), every column of every row read; the rows read.
+qint64 BareRead(sqlite3 *db)
 {
     TParamValues params;
-    BareRead(conn, TTransmissionBuilder::ClaimQueryText(Filter(), params), params);
-    BareRead(conn, TTransmissionBuilder::LineQueryText(Filter(), params), params);
+    const QStringList claimSql = TTransmissionBuilder::ClaimQueryText(Filter(), params);
+    const QStringList lineSql = TTransmissionBuilder::LineQueryText(Filter(), params);
+    sqlite3_stmt *claims = Prepare(db, claimSql, params);
+    sqlite3_stmt *lines = Prepare(db, lineSql, params);
+    const int claimColumns = sqlite3_column_count(claims), lineColumns = sqlite3_column_count(lines);
+    int lineRc = sqlite3_step(lines);
+    qint64 rows = 0;
+    quint64 sum = 0;
+    while (sqlite3_step(claims) == SQLITE_ROW) {
+        ++rows;
+        sum += ReadRow(claims, claimColumns);
+        const qint64 key = sqlite3_column_int64(claims, 0);
+        for (; lineRc == SQLITE_ROW && sqlite3_column_int64(lines, 0) == key; lineRc = sqlite3_step(lines)) {
+            ++rows;
+            sum += ReadRow(lines, lineColumns);
+        }
+    }
+    sqlite3_finalize(claims);
+    sqlite3_finalize(lines);
+    static volatile quint64 sink;
+    sink = sum;
+    return rows;
 }
 
 // Builds every unsent claim, stores the transmission and writes its file; the file's size.
@@ -110,24 +154,6 @@ qint64 BuildAndWrite(TSQLConnection &conn, const QString &path)
     return file.BytesWritten();
 }
 
-// Times the build like bench::Measure, each run after the previous run's transmission and claim links are gone: the
-// clearing is the bench's own, and links left behind would make every run store into a larger table.
-bench::TFigure MeasureBuilds(TSQLConnection &conn, int runs, const std::function<void()> &build)
-{
-    bench::TFigure figure;
-    for (int i = 0; i < runs; ++i) {
-        conn.ExecSQL("DELETE FROM PCLAIMTRANSMISSION");
-        conn.ExecSQL("DELETE FROM TRANSMISSION");
-        const bench::TFigure one = bench::Measure(1, build);
-        figure.All.push_back(one.Ms);
-        figure.PeakMiB = std::max(figure.PeakMiB, one.PeakMiB);
-    }
-    std::vector<double> sorted = figure.All;
-    std::sort(sorted.begin(), sorted.end());
-    figure.Ms = sorted[sorted.size() / 2];
-    return figure;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,11 +176,26 @@ int main(int argc, char **argv)
     Seed(conn, claims);
 
     const QString path = dir.path() + "/batch.txt";
+    sqlite3 *db = *static_cast<sqlite3 *const *>(conn.Database().driver()->handle().constData());
     qint64 fileSize = 0;
-    const bench::TFigure read = bench::Measure(runs, [&] { Read(conn); });
-    const bench::TFigure build = MeasureBuilds(conn, runs, [&] { fileSize = BuildAndWrite(conn, path); });
-    std::printf("bench_837 %d claims: bare read %.1f ms, build and write %.1f ms, ratio %.2f; peak memory added: read "
-                "%.1f MiB, build and write %.1f MiB (file %.1f MiB)\n",
-                claims, read.Ms, build.Ms, build.Ms / read.Ms, read.PeakMiB, build.PeakMiB, fileSize / 1048576.0);
+    // Paired rounds: the floor, then the build, each round's ratio taken; each build after the previous run's
+    // transmission and claim links are gone (links left behind would make every run store into a larger table).
+    bench::TFigure read, build;
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i) {
+        const bench::TFigure r = bench::Measure(1, [&] { BareRead(db); });
+        conn.ExecSQL("DELETE FROM PCLAIMTRANSMISSION");
+        conn.ExecSQL("DELETE FROM TRANSMISSION");
+        const bench::TFigure b = bench::Measure(1, [&] { fileSize = BuildAndWrite(conn, path); });
+        read.All.push_back(r.Ms);
+        build.All.push_back(b.Ms);
+        read.PeakMiB = std::max(read.PeakMiB, r.PeakMiB);
+        build.PeakMiB = std::max(build.PeakMiB, b.PeakMiB);
+        ratios.push_back(b.Ms / r.Ms);
+    }
+    std::printf("bench_837 %d claims: C-API read of the same statements %.1f ms, build and write %.1f ms; peak memory "
+                "added: read %.1f MiB, build and write %.1f MiB (file %.1f MiB); ratio %.2f\n",
+                claims, bench::Percentile(read.All, 0.5), bench::Percentile(build.All, 0.5), read.PeakMiB,
+                build.PeakMiB, fileSize / 1048576.0, bench::Percentile(ratios, 0.5));
     return 0;
 }

@@ -367,56 +367,105 @@ void SetUpLoginRole(TSQLConnection &conn, const QString &ARole, const QString &A
     SetUpReportRole(conn, ARole, APassword);
 }
 
-void SetUpReportRole(TSQLConnection &conn, const QString &ALoginRole, const QString &APassword)
+namespace {
+
+// The report role's statements, quoted by the server itself: %1 the role, %2 its password's verifier, %3 this
+// database, %4 the login role, %5 the time budget.
+class TReportRoleStatements
 {
-    if (conn.Engine() != TEngine::PostgreSQL) throw EDatabaseError("A report role is made on a database server only.");
-    if (!conn.Connected()) conn.Open();
-    const QString role = ReportRoleName(ALoginRole);
-    const QString password = ReportRolePassword(ALoginRole, APassword);
-    const auto statement = [&](const QString &AFormat) {
-        return conn.ExecScalar("SELECT format(CAST(:F AS TEXT), CAST(:R AS TEXT), CAST(:P AS TEXT), current_database(), "
-                               "CAST(:L AS TEXT), CAST(:S AS TEXT))",
-                               {{"F", AFormat}, {"R", role}, {"P", password.isEmpty() ? QString() : EncryptedRolePassword(conn, role, password)},
-                                {"L", ALoginRole}, {"S", QString("%1ms").arg(ReportTimeBudgetMs())}})
+public:
+    TReportRoleStatements(TSQLConnection &AConn, const QString &ALoginRole, const QString &APassword)
+        : FConn(AConn), FLoginRole(ALoginRole), FRole(ReportRoleName(ALoginRole)),
+          FPassword(ReportRolePassword(ALoginRole, APassword))
+    {
+        if (FConn.Engine() != TEngine::PostgreSQL) throw EDatabaseError("A report role is made on a database server only.");
+        if (!FConn.Connected()) FConn.Open();
+    }
+
+    QString operator()(const QString &AFormat, const QString &AVerifier = QString()) const
+    {
+        return FConn.ExecScalar("SELECT format(CAST(:F AS TEXT), CAST(:R AS TEXT), CAST(:P AS TEXT), current_database(), "
+                                "CAST(:L AS TEXT), CAST(:S AS TEXT))",
+                                {{"F", AFormat}, {"R", FRole}, {"P", AVerifier}, {"L", FLoginRole},
+                                 {"S", QString("%1ms").arg(ReportTimeBudgetMs())}})
             .toString();
-    };
-    const QVariant super = conn.ExecScalar("SELECT rolsuper FROM pg_roles WHERE rolname = :R", {{"R", role}});
-    if (super.toBool()) throw EDatabaseError(QString("The role \"%1\" is a superuser; it cannot read reports.").arg(role));
-    // Several workstations' set-ups (or test runs) may make it at once: the one made first stands.
-    const QString attributes = QString("LOGIN %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT")
-                                   .arg(password.isEmpty() ? "PASSWORD NULL" : "PASSWORD %2$L");
-    conn.ExecSQL(statement("DO $do$ BEGIN CREATE ROLE %1$I " + attributes + "; EXCEPTION WHEN duplicate_object OR "
-                           "unique_violation THEN NULL; END $do$"));
-    TDBTransaction tx(conn);
-    conn.ExecSQL(statement("ALTER ROLE %1$I " + attributes));
-    for (const char *grant : {
-             "GRANT CONNECT ON DATABASE %3$I TO %1$I",
-             "GRANT USAGE ON SCHEMA public TO %1$I",
-             "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1$I",
-             "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ALL TABLES IN SCHEMA public FROM %1$I",
-             "REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1$I",
-             "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT ON TABLES TO %1$I",
-             // The schema's functions are the login role's alone.
-             "REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC",
-             "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %4$I",
-             "ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC",
-             // A default before the session sets its own.
-             "ALTER ROLE %1$I IN DATABASE %3$I SET statement_timeout = %5$L",
-         })
-        conn.ExecSQL(statement(grant));
-    if (conn.ExecScalar("SELECT rolsuper FROM pg_roles WHERE rolname = current_user").toBool()) {
-        // The server's own functions belong to the superuser: only it can take them from everyone.
-        const QStringList functions = conn.ExecScalar(
-            "SELECT string_agg(CAST(CAST(oid AS regprocedure) AS TEXT), ', ') FROM pg_proc "
-            "WHERE pronamespace = CAST('pg_catalog' AS regnamespace) AND proname IN ("
-            "'pg_terminate_backend', 'pg_cancel_backend', 'pg_reload_conf', 'pg_rotate_logfile', 'pg_advisory_lock', 'pg_advisory_xact_lock', "
-            "'pg_advisory_lock_shared', 'pg_advisory_xact_lock_shared', 'lo_import', 'lo_export', 'lo_create', "
-            "'lo_creat', 'lo_unlink', 'lo_put', 'lo_from_bytea', 'pg_read_file', 'pg_read_binary_file', "
-            "'pg_ls_dir', 'pg_stat_file')").toString().split(", ", Qt::SkipEmptyParts);
-        for (const QString &f : functions) {
-            conn.ExecSQL(QString("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f));   // names the server gave
-            conn.ExecSQL(statement(QString("GRANT EXECUTE ON FUNCTION %1 TO %4$I").arg(f)));
+    }
+
+    // Made if missing (several workstations' set-ups, or test runs, may make it at once: the one made first
+    // stands); the ALTER is left to the caller's transaction.
+    QString CreateAndAlter() const
+    {
+        const QVariant super = FConn.ExecScalar("SELECT rolsuper FROM pg_roles WHERE rolname = :R", {{"R", FRole}});
+        if (super.toBool()) throw EDatabaseError(QString("The role \"%1\" is a superuser; it cannot read reports.").arg(FRole));
+        const QString attributes = QString("LOGIN %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT")
+                                       .arg(FPassword.isEmpty() ? "PASSWORD NULL" : "PASSWORD %2$L");
+        // The verifier is made once: each is a costly key derivation.
+        const QString verifier = FPassword.isEmpty() ? QString() : EncryptedRolePassword(FConn, FRole, FPassword);
+        FConn.ExecSQL((*this)("DO $do$ BEGIN CREATE ROLE %1$I " + attributes + "; EXCEPTION WHEN duplicate_object OR "
+                              "unique_violation THEN NULL; END $do$", verifier));
+        return (*this)("ALTER ROLE %1$I " + attributes, verifier);
+    }
+
+    void GrantOnThisDatabase() const
+    {
+        for (const char *grant : {
+                 "GRANT CONNECT ON DATABASE %3$I TO %1$I",
+                 "GRANT USAGE ON SCHEMA public TO %1$I",
+                 "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1$I",
+                 "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ALL TABLES IN SCHEMA public FROM %1$I",
+                 "REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1$I",
+                 "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT ON TABLES TO %1$I",
+                 // The schema's functions are the login role's alone.
+                 "REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC",
+                 "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %4$I",
+                 "ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC",
+                 // A default before the session sets its own.
+                 "ALTER ROLE %1$I IN DATABASE %3$I SET statement_timeout = %5$L",
+             })
+            FConn.ExecSQL((*this)(grant));
+        if (FConn.ExecScalar("SELECT rolsuper FROM pg_roles WHERE rolname = current_user").toBool()) {
+            // The server's own functions belong to the superuser: only it can take them from everyone.
+            const QStringList functions = FConn.ExecScalar(
+                "SELECT string_agg(CAST(CAST(oid AS regprocedure) AS TEXT), ', ') FROM pg_proc "
+                "WHERE pronamespace = CAST('pg_catalog' AS regnamespace) AND proname IN ("
+                "'pg_terminate_backend', 'pg_cancel_backend', 'pg_reload_conf', 'pg_rotate_logfile', 'pg_advisory_lock', 'pg_advisory_xact_lock', "
+                "'pg_advisory_lock_shared', 'pg_advisory_xact_lock_shared', 'lo_import', 'lo_export', 'lo_create', "
+                "'lo_creat', 'lo_unlink', 'lo_put', 'lo_from_bytea', 'pg_read_file', 'pg_read_binary_file', "
+                "'pg_ls_dir', 'pg_stat_file')").toString().split(", ", Qt::SkipEmptyParts);
+            for (const QString &f : functions) {
+                FConn.ExecSQL(QString("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f));   // names the server gave
+                FConn.ExecSQL((*this)(QString("GRANT EXECUTE ON FUNCTION %1 TO %4$I").arg(f)));
+            }
         }
     }
+
+private:
+    TSQLConnection &FConn;
+    QString FLoginRole, FRole, FPassword;
+};
+
+} // namespace
+
+void SetUpReportRole(TSQLConnection &conn, const QString &ALoginRole, const QString &APassword)
+{
+    const TReportRoleStatements statements(conn, ALoginRole, APassword);
+    const QString alter = statements.CreateAndAlter();
+    TDBTransaction tx(conn);
+    conn.ExecSQL(alter);
+    statements.GrantOnThisDatabase();
+    tx.Commit();
+}
+
+void SetUpReportRoleItself(TSQLConnection &conn, const QString &ALoginRole, const QString &APassword)
+{
+    const TReportRoleStatements statements(conn, ALoginRole, APassword);
+    conn.ExecSQL(statements.CreateAndAlter());
+}
+
+void GrantReportRoleOnThisDatabase(TSQLConnection &conn, const QString &ALoginRole)
+{
+    const TReportRoleStatements statements(conn, ALoginRole, QString());
+    TDBTransaction tx(conn);
+    statements.GrantOnThisDatabase();
     tx.Commit();
 }

@@ -42,3 +42,7 @@ void SetUpLoginRole(TSQLConnection &connection, const QString &role, const QStri
 // statements stop after the report time budget. Run as a superuser, it also takes the server functions that signal,
 // lock or reach outside the database from every role but the owner and the login role. Run again, it grants again.
 void SetUpReportRole(TSQLConnection &connection, const QString &loginRole, const QString &password);
+// The two halves of SetUpReportRole, each in a transaction of its own: the role itself (the server's, shared by
+// its databases, so set-ups running side by side make it one at a time) and this database's grants to it.
+void SetUpReportRoleItself(TSQLConnection &connection, const QString &loginRole, const QString &password);
+void GrantReportRoleOnThisDatabase(TSQLConnection &connection, const QString &loginRole);

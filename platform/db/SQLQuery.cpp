@@ -85,6 +85,8 @@ QVariant TSQLQuery::RawValue(int column) const
     return FReader && FReader->Direct() ? FReader->Value(column, ftUnknown) : FQuery.value(column);
 }
 
+sqlite3_stmt *TSQLQuery::RawStatement() const { return FReader ? FReader->Statement() : nullptr; }
+
 QVariant TSQLQuery::GetFieldData(const TField &field) const
 {
     if (FState == dsInactive) throw EDatabaseError("Cannot perform this operation on a closed dataset");

@@ -21,6 +21,7 @@
 namespace dbinternal {
 class TRowReader;
 }
+struct sqlite3_stmt;
 
 class TSQLQuery : public TDataSet
 {
@@ -44,6 +45,9 @@ public:
     // of the current row. For a reader of many rows that converts only the values it uses (ToStorage).
     void SetRawRows(bool raw) { FRawRows = raw; }
     QVariant RawValue(int column) const;
+    // The embedded engine's statement of an open query, standing on the current row (null on a server): a reader
+    // of many rows may read a column of it with the engine's own calls, without a QVariant.
+    sqlite3_stmt *RawStatement() const;
 
     bool Eof() const override { return FEof; }
     bool IsEmpty() const override { return FEmpty; }

@@ -93,6 +93,7 @@ public:
     TRowReader(QSqlQuery &query, TSQLConnection &connection);
     bool Next();   // the first call gives the first row
     bool Direct() const { return FStatement != nullptr; }   // read from the embedded engine's statement
+    sqlite3_stmt *Statement() const { return FStatement; }
     QVariant Value(int column, TFieldType type);
 
 private:

@@ -78,12 +78,16 @@ TTestDatabase::TTestDatabase(TDatabaseKind kind, bool withSchema)
         CreateSchema(conn, kind);
         // Report queries sign in as the report role, as on a clinic's server. The role is the server's, shared by
         // every test database: test programs running side by side change it one at a time, or the server
-        // refuses the second change of the same role ("tuple concurrently updated").
+        // refuses the second change of the same role ("tuple concurrently updated"). Each database's grants to it
+        // need no turn.
         if (FProfile.Engine == TEngine::PostgreSQL) {
-            // A fixed folder: each test program has a temporary folder of its own.
-            QLockFile lock(QString("/tmp/velmora-test-report-role-%1.lock").arg(FProfile.Port));
-            if (!lock.lock()) throw EDatabaseError("The report role's lock file could not be taken.");
-            SetUpReportRole(conn, FProfile.UserName, FProfile.Password);
+            {
+                // A fixed folder: each test program has a temporary folder of its own.
+                QLockFile lock(QString("/tmp/velmora-test-report-role-%1.lock").arg(FProfile.Port));
+                if (!lock.lock()) throw EDatabaseError("The report role's lock file could not be taken.");
+                SetUpReportRoleItself(conn, FProfile.UserName, FProfile.Password);
+            }
+            GrantReportRoleOnThisDatabase(conn, FProfile.UserName);
         }
     } else if (FProfile.Engine == TEngine::SQLite) {
         TSQLConnection conn(FProfile);

@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
+#include <sqlite3.h>
 
 using x12::TrimControls;
 
@@ -68,8 +69,17 @@ TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
     row.FLayout = ALayout;
     row.FGeneration = ALayout->Generation;
     row.FView = true;
-    std::const_pointer_cast<TLayout>(ALayout)->Source = &AQuery;
+    const auto layout = std::const_pointer_cast<TLayout>(ALayout);
+    layout->Source = &AQuery;
+    layout->Statement = AQuery.RawStatement();
     return row;
+}
+
+sqlite3_stmt *TDataRow::Direct() const
+{
+    if (!FView) return nullptr;
+    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    return FLayout->Statement;
 }
 
 QVariant TDataRow::Value(int AIndex) const
@@ -100,12 +110,20 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
     if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     int i = -1;
     if (AColumn.FLiteral) {
-        // A name met before is compared, not hashed: the same address may hold another name later.
-        const auto found = FLayout->Literals.find(AColumn.FLiteral);
-        if (found != FLayout->Literals.end() && qstrcmp(AColumn.FLiteral, found->second.second.constData()) == 0)
-            return found->second.first;
+        // A name met before is found by its address and compared, not hashed: the same address may hold another
+        // name later. A full table keeps what it holds and looks the others up.
+        constexpr std::size_t Slots = 1024;
+        auto &table = FLayout->Literals;
+        if (table.empty()) table.resize(Slots);
+        std::size_t at = (quintptr(AColumn.FLiteral) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+        for (std::size_t probes = 0; probes < Slots / 2 && table[at].Name; ++probes, at = (at + 1) % Slots)
+            if (table[at].Name == AColumn.FLiteral) {
+                if (qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0) return table[at].Column;
+                break;
+            }
         i = Find(AColumn.Text());
-        if (i >= 0) FLayout->Literals[AColumn.FLiteral] = {i, QByteArray(AColumn.FLiteral)};
+        if (i >= 0 && (!table[at].Name || table[at].Name == AColumn.FLiteral))
+            table[at] = {AColumn.FLiteral, i, QByteArray(AColumn.FLiteral)};
     } else {
         i = Find(*AColumn.FText);
     }
@@ -119,9 +137,29 @@ QVariant TDataRow::Storage(int AIndex) const
 }
 
 bool TDataRow::Has(const TColumnName &AColumn) const { return FLayout && Find(AColumn.Text()) >= 0; }
+namespace {
+bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo || AType == ftUnknown; }
+
+// The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
+std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn)
+{
+    if (sqlite3_column_type(AStatement, AColumn) != SQLITE_TEXT) return std::nullopt;
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
+    const int size = sqlite3_column_bytes(AStatement, AColumn);
+    if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    if (std::any_of(utf8, utf8 + size, [](char c) { return uchar(c) >= 0x80; })) return std::nullopt;
+    return QString::fromLatin1(utf8, size);
+}
+} // namespace
+
 bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct()) {
+        const int kind = sqlite3_column_type(statement, i);
+        if (kind == SQLITE_NULL) return true;
+        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i])) return false;
+    }
     const QVariant value = Value(i);
     if (!FLayout->Raw) return !value.isValid();
     if (!value.isValid() || value.isNull()) return true;
@@ -136,6 +174,8 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const int i = IndexOf(AColumn);
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
+    if (sqlite3_stmt *statement = Direct(); statement && IsTextType(type))
+        if (std::optional<QString> text = AsciiText(statement, i)) return *std::move(text);
     // Text read raw is its own storage.
     const QVariant value = Value(i);
     if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
@@ -148,6 +188,9 @@ int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
+    if (sqlite3_stmt *statement = Direct();
+        statement && FLayout->Types[i] == ftInteger && sqlite3_column_type(statement, i) == SQLITE_INTEGER)
+        return int(sqlite3_column_int64(statement, i));
     const QVariant value = Value(i);
     if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
     return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));
@@ -156,12 +199,31 @@ int TDataRow::Int(const TColumnName &AColumn) const
 TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftDateTime) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
+        default:
+            if (const std::optional<QString> text = AsciiText(statement, i)) {
+                if (text->trimmed().isEmpty()) return 0;
+                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
+            }
+        }
+    }
     return StorageToDateTime(FLayout->Types[i], Storage(i));
 }
 
 Currency TDataRow::Money(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftCurrency) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_NULL: return Currency();
+        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_column_int64(statement, i) * 10000);
+        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_column_double(statement, i));
+        default: break;
+        }
+    }
     return StorageToCurrency(FLayout->Types[i], Storage(i));
 }
 
@@ -462,7 +524,11 @@ int CompareNullFirst(const TDataRow &a, const TDataRow &b, const char *column, b
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// Line order: LINEITEMTYPE, the service event's revenue code, then the claim's own line order.
+// Line order: LINEITEMTYPE, the service event's revenue code, then the claim's own line order; as LineBefore sorts,
+// NULL first (the embedded engine's own order).
+const char *const LineOrderText = "SERVICEEVENT.LINEITEMTYPE, SERVICEEVENT.REVENUECODE COLLATE NOCASE, "
+                                  "SERVICEPCLAIM.CLAIMLINENO, SERVICEPCLAIM.SERVICEPCLAIMPK";
+
 bool LineBefore(const TDataRow &a, const TDataRow &b)
 {
     if (int c = CompareNullFirst(a, b, "LINEITEMTYPE", false)) return c < 0;
@@ -570,7 +636,7 @@ QStringList ClaimLineSourceText(const TClaimFilter &AFilter, TParamValues &APara
 QStringList TTransmissionBuilder::LineQueryText(const TClaimFilter &AFilter, TParamValues &AParams)
 {
     return QStringList{SelectList(LineColumns)} + ClaimLineSourceText(AFilter, AParams)
-           + (ClaimOrderText() + ", SERVICEPCLAIM.SERVICEPCLAIMPK").split('\n');
+           + (ClaimOrderText() + ", " + LineOrderText).split('\n');
 }
 
 QStringList TTransmissionBuilder::SharedServices() const
@@ -641,8 +707,6 @@ TTransmissionBuilder::TTransmissionBuilder(TSQLConnection &AConnection, TDataRow
 {
 }
 
-TTransmissionBuilder::~TTransmissionBuilder() = default;
-
 int TTransmissionBuilder::ClaimKindOf(const QString &AVersionCode)
 {
     const QString v = AVersionCode.trimmed();
@@ -654,27 +718,6 @@ int TTransmissionBuilder::ClaimKindOf(const QString &AVersionCode)
 QString TTransmissionBuilder::UnitVersionCode() const
 {
     return FReceiverUnit.Has("VERSIONCODE") ? FReceiverUnit.Text("VERSIONCODE") : QString();
-}
-
-int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
-{
-    TParamValues params;
-    const QStringList sql = ClaimQueryText(AFilter, params);
-    TFileLogger::Info("Retrieved Claims");
-    TFileLogger::Info(sql.join('\n'));
-    TFileLogger::Info(QString("ReceiverPK = %1").arg(AFilter.ReceiverPK));
-    TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
-    TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
-
-    FOpened = false;
-    TSQLQuery q(FConnection);
-    q.SQL() << "SELECT COUNT(DISTINCT PCLAIM.PCLAIMPK) AS CLAIMS" << ClaimSourceText(AFilter, params);
-    BindAll(q, params);
-    q.Open();
-    FClaimCount = q.Fields(0).AsInteger();
-    FFilter = AFilter;
-    FOpened = true;
-    return FClaimCount;
 }
 
 // The claims of the filter with their lines, one claim at a time, in the claim query's order. A claim met twice in
@@ -702,6 +745,13 @@ public:
         FBlocks = true;
     }
 
+    // 0 when there is no claim; the number of claims where it is known before they are read.
+    int Count() const
+    {
+        if (FBlocks) return int(FKeys.size());
+        return FClaims.Eof() ? 0 : ClaimCountUnknown;
+    }
+
     bool Next(TBatchClaim &AClaim)
     {
         for (;;) {
@@ -709,8 +759,11 @@ public:
                 while (FBlockAt >= FBlockClaims.size())
                     if (!NextBlock()) return false;
             } else {
-                // The claim given last is read from the query until it is done with: the query moves on now.
+                // The claim given last is read from the query until it is done with: the query moves on now, past
+                // any of its lines the walk left.
                 if (FStarted) {
+                    for (TDataRow rest; NextLine(FLastKey, rest);) {
+                    }
                     FClaims.Next();
                     TDataRow::Moved(FClaimLayout);
                 }
@@ -727,7 +780,12 @@ public:
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
                                     && AClaim.Row.Int("InPatient") == 0 && location.size() >= 2 && location[1] == '3';
-                TakeLines(key, AClaim.Lines);
+                if (FBlocks) {
+                    FClaimLines = std::move(FBlockLines[key]);
+                    std::stable_sort(FClaimLines.begin(), FClaimLines.end(), LineBefore);
+                    FClaimLineAt = 0;
+                }
+                AClaim.NextLine = [this, key](TDataRow &ALine) { return NextLine(key, ALine); };
             }
             if (FBlocks) ++FBlockAt;
             if (!again) return true;
@@ -752,21 +810,31 @@ private:
         }
     }
 
-    // The lines of the claim the line query stands on, when it is AKey, in the line order.
-    void TakeLines(int AKey, std::vector<TDataRow> &ALines)
+    // The next line of the claim AKey, in the line order. On the embedded engine the line query stands on it and
+    // the line is read from there (nothing copied) until the next is asked for; the query comes in that order,
+    // a line twice in a row when the claim's payer is linked twice.
+    bool NextLine(int AKey, TDataRow &ALine)
     {
         if (FBlocks) {
-            ALines = std::move(FBlockLines[AKey]);
-        } else {
-            int last = 0;
-            for (; !FLines.Eof() && FLines.RawValue(FLineClaim).toInt() == AKey; FLines.Next()) {
-                const int line = FLines.RawValue(FLineKey).toInt();
-                if (line == last) continue;
-                last = line;
-                ALines.push_back(TDataRow::CurrentRaw(FLines, FLineLayout));
-            }
+            if (AKey != FLastKey || FClaimLineAt >= FClaimLines.size()) return false;
+            ALine = FClaimLines[FClaimLineAt++];
+            return true;
         }
-        std::stable_sort(ALines.begin(), ALines.end(), LineBefore);
+        if (FLineHanded) {
+            FLines.Next();
+            TDataRow::Moved(FLineLayout);
+            FLineHanded = false;
+        }
+        for (; !FLines.Eof(); FLines.Next()) {
+            if (FLines.RawValue(FLineClaim).toInt() != AKey) return false;
+            const int line = FLines.RawValue(FLineKey).toInt();
+            if (line == FLastLine) continue;
+            FLastLine = line;
+            ALine = TDataRow::View(FLines, FLineLayout);
+            FLineHanded = true;
+            return true;
+        }
+        return false;
     }
 
     // The next block of claims and, read whole before them, their lines.
@@ -817,6 +885,8 @@ private:
     TDataRow::TLayoutPtr FClaimLayout, FLineLayout;
     int FClaimKey = 0, FLineClaim = 0, FLineKey = 0;
     int FLastKey = -1;
+    int FLastLine = -1;           // the line handed last
+    bool FLineHanded = false;     // the line query stands on it
     bool FBlocks = false;
     bool FStarted = false;
     std::vector<int> FKeys;
@@ -824,7 +894,30 @@ private:
     QHash<int, std::vector<TDataRow>> FBlockLines;
     std::vector<TDataRow> FBlockClaims;
     std::size_t FBlockAt = 0;
+    std::vector<TDataRow> FClaimLines;   // of the claim given last, in the line order
+    std::size_t FClaimLineAt = 0;
 };
+
+TTransmissionBuilder::~TTransmissionBuilder() = default;
+
+int TTransmissionBuilder::OpenClaims(const TClaimFilter &AFilter)
+{
+    TParamValues params;
+    const QStringList sql = ClaimQueryText(AFilter, params);
+    TFileLogger::Info("Retrieved Claims");
+    TFileLogger::Info(sql.join('\n'));
+    TFileLogger::Info(QString("ReceiverPK = %1").arg(AFilter.ReceiverPK));
+    TFileLogger::Info(QString("ClaimType = %1").arg(AFilter.X12Type));
+    TFileLogger::Info(QString("BillingProvider = %1").arg(AFilter.BillingProviderPK));
+
+    FOpened = false;
+    FReader.reset();
+    FReader = std::make_unique<TClaimReader>(FConnection, AFilter);
+    FClaimCount = FReader->Count();
+    FFilter = AFilter;
+    FOpened = true;
+    return FClaimCount;
+}
 
 void TTransmissionBuilder::ResetOutput()
 {
@@ -911,11 +1004,14 @@ int TTransmissionBuilder::Walk(int AClaimKind)
         WriteClaimLoops(c, AClaimKind, S);
     };
 
-    const int total = FClaimCount;
     if (!FOpened) return FSetCount;
-    TClaimReader reader(FConnection, FFilter);
+    // The claims OpenClaims opened; a build after the first reads them again.
+    const std::unique_ptr<TClaimReader> reader =
+        FReader ? std::move(FReader) : std::make_unique<TClaimReader>(FConnection, FFilter);
+    const int total = std::max(reader->Count(), 0);
     TBatchClaim c;
-    for (int n = 0; reader.Next(c); ++n) {
+    int n = 0;
+    for (; reader->Next(c); ++n) {
         if (n == 0) {
             openSet(c);
         } else if (c.Row.Text("CLAIMTYPE") != T || (setOption == soSetPerPayer && c.Row.Int("INSURANCEPK") != P)
@@ -959,10 +1055,11 @@ int TTransmissionBuilder::Walk(int AClaimKind)
             WriteClaimLoops(c, AClaimKind, S);
         }
         FStamps.push_back({c.Key(), c.Row.IsNull("SUBMITDATE")});
-        if (OnProgress) OnProgress(n + 1, std::max(total, n + 1));
+        if (OnProgress) OnProgress(n + 1, total > 0 ? std::max(total, n + 1) : 0);
     }
     if (!FStamps.empty()) WriteSetTrailer(S);
-    if (OnProgress) OnProgress(0, total);
+    FClaimCount = n;
+    if (OnProgress) OnProgress(0, n);
     return FSetCount;
 }
 

@@ -7,7 +7,7 @@
 //
 //   TTransmissionBuilder builder(conn, receiverUnit);        // the unit's row joined with its receiver's columns
 //   builder.Options.IntGroupTime = ...;                      // separators, usage, version, options of the window
-//   if (builder.OpenClaims({.ReceiverPK = r, .X12Type = 0, .BillingProviderPK = bp, .AllUnsent = true}) > 0) {
+//   if (builder.OpenClaims({.ReceiverPK = r, .X12Type = 0, .BillingProviderPK = bp, .AllUnsent = true}) != 0) {
 //       const int sets = builder.Build();                    // throws ETransmissionError for a claim lacking a date
 //       row TRANSCONTENT := builder.ContentPiece(0), SEGMENTCOUNT := sets;
 //       StampClaims(conn, builder.Stamps(), submitDate), SaveClaimLinks(conn, key, builder.Links()) and
@@ -15,8 +15,8 @@
 //   }
 //
 // A build streams: the claims and their lines are read one claim at a time as the walk goes (two queries open side
-// by side, in the same order), and the segments go to a spool that keeps no more than a piece in memory, so a batch
-// of any size takes the same memory. The stored content is TRANSCONTENT (its first piece) followed by the pieces of
+// by side, in the same order; each line handed to the segments as it is read), and the segments go to a spool that
+// keeps no more than a piece in memory, so a batch of any size takes the same memory. The stored content is TRANSCONTENT (its first piece) followed by the pieces of
 // TRANSMISSIONCONTENT.
 //
 // Counts are taken from what was written: SE01 counts the segments written since ST, HL ids and LX numbers
@@ -67,6 +67,7 @@ private:
 };
 
 class TSQLQuery;
+struct sqlite3_stmt;
 
 // One row read and kept: values by column name (letter case ignored), NULL told apart from empty text or 0.
 class TDataRow
@@ -112,8 +113,17 @@ private:
         mutable quint64 Generation = 0;      // the query's moves
         // Literal names already looked up, each with its column and the name as it was spelt (the same address
         // may hold another name later); the rows of a layout are read on one thread.
-        mutable std::unordered_map<const char *, std::pair<int, QByteArray>> Literals;
+        struct TLiteral
+        {
+            const char *Name = nullptr;
+            int Column = -1;
+            QByteArray Spelling;
+        };
+        mutable std::vector<TLiteral> Literals;   // open addressing by the name's address
+        sqlite3_stmt *Statement = nullptr;        // a view's query on the embedded engine
     };
+    // A view's statement on the embedded engine, read straight from it; null for any other row.
+    sqlite3_stmt *Direct() const;
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
     QVariant Storage(int AIndex) const;
@@ -141,14 +151,14 @@ struct THCPCS
 };
 
 // One claim of the build: its row of the claim query, the values the claim list calculates, and its service
-// lines (every line of the claim, in the line query's order; the professional loop skips those without a coded
-// service event).
+// lines (every line of the claim, in the line order; the professional loop skips those without a coded service
+// event). The lines are handed once each, in order: a line is read until the next one is asked for.
 struct TBatchClaim
 {
     TDataRow Row;
     QString InsProviderID;    // the billing provider's identifier for the claim's payer
     bool OutPatient = false;  // an institutional claim with an outpatient bill type, not marked in-patient
-    std::vector<TDataRow> Lines;
+    std::function<bool(TDataRow &)> NextLine;   // false after the last line
     int Key() const { return Row.Int("PCLAIMPK"); }
 };
 
@@ -231,7 +241,8 @@ public:
     ~TTransmissionBuilder();
 
     TBuildOptions Options;
-    // Told after each claim of a walk: claims done, claims in all.
+    // Told after each claim of a walk: claims done, claims in all (0 while not known); at the end 0 and the claims
+    // read.
     std::function<void(int, int)> OnProgress;
 
     // The claim kind of an 837 version code: 0 professional, 1 institutional, -1 not an 837 version.
@@ -241,9 +252,12 @@ public:
     // ---- reading
     // The claim query's text for a filter, and its parameters (every value bound).
     static QStringList ClaimQueryText(const TClaimFilter &AFilter, TParamValues &AParams);
-    // Counts the claims a build will read (each once, also one whose payer is linked twice to the receiver) and
-    // keeps the filter for Build; the number of claims.
+    // Opens the claims a build will read (each once, also one whose payer is linked twice to the receiver) for
+    // Build: 0 when there are none, else their number where the engine tells it before they are read, else
+    // ClaimCountUnknown.
+    static constexpr int ClaimCountUnknown = -1;
     int OpenClaims(const TClaimFilter &AFilter);
+    // As OpenClaims told it, and after a build the number of claims it read.
     int ClaimCount() const { return FClaimCount; }
     // The claim query's FROM and WHERE lines, and its ORDER BY: the line query reads the lines in the same order.
     static QStringList ClaimSourceText(const TClaimFilter &AFilter, TParamValues &AParams);
@@ -323,6 +337,9 @@ private:
     void WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule);
     // CLM01 to CLM20 as the claim kind and version use them; refuses a claim without the required ones.
     void FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const;
+    // CLM02 is the sum of the charges of the lines sent (SV102, SV203): refuses the claim when its lines, in cents,
+    // add up to another amount.
+    void CheckLineTotal(const TBatchClaim &AClaim, qint64 ALineCents) const;
     // HI of a claim's diagnoses (without their points); ASplit: one segment each for the first three.
     void WriteDiagnoses(const TBatchClaim &AClaim, const QString &AText, bool ASplit);
     void WriteDiagnoses(const TBatchClaim &AClaim, THI &ADiagnoses, bool ASplit);   // read from the stored text
@@ -357,6 +374,7 @@ private:
     TClaimFilter FFilter;
     int FClaimCount = 0;
     bool FOpened = false;
+    std::unique_ptr<TClaimReader> FReader;   // opened by OpenClaims, taken by the next walk
     TContentSpool FContent;
     std::vector<TClaimLink> FLinks;
     std::vector<TClaimStamp> FStamps;

@@ -197,23 +197,26 @@ void TTransmissionBuilder::LoadStoredNM1(TNM1 &ANM1, const QString &AText)
 
 // ---------------------------------------------------------------- CLM and the claim's references
 
+namespace {
+// An amount in cents, as the file writes it.
+qint64 Cents(Currency AValue) { return std::llround(AValue.ToDouble() * 100); }
+} // namespace
+
+void TTransmissionBuilder::CheckLineTotal(const TBatchClaim &AClaim, qint64 ALineCents) const
+{
+    const qint64 total = Cents(AClaim.Row.Money("CLAIMAMOUNT"));
+    if (total != ALineCents)
+        Refuse(AClaim, QString("its total %1 differs from the sum of its lines %2")
+                           .arg(x12::FormatAmount(double(total) / 100), x12::FormatAmount(double(ALineCents) / 100)));
+}
+
 void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool AInstitutional) const
 {
     const TDataRow &c = AClaim.Row;
     // The 4010 guides know ICD-9 codes only.
     if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
     ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
-    // CLM02 is the sum of the charges of the lines sent (SV102, SV203).
-    // Compared in cents, as the file writes the amounts.
-    const auto cents = [](Currency AValue) { return std::llround(AValue.ToDouble() * 100); };
-    qint64 lines = 0;
-    for (const TDataRow &line : AClaim.Lines)
-        if (AInstitutional || CodedLine(line)) lines += cents(line.Money("AMTCLAIMED"));
-    const Currency total = c.Money("CLAIMAMOUNT");
-    if (cents(total) != lines)
-        Refuse(AClaim, QString("its total %1 differs from the sum of its lines %2")
-                           .arg(x12::FormatAmount(double(cents(total)) / 100), x12::FormatAmount(double(lines) / 100)));
-    ACLM.SetMonetaryAmount(total.ToDouble());
+    ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
     ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
     const QString facility = ACLM.ServiceLocation.FacilityCode().trimmed();
     const QString frequency = ACLM.ServiceLocation.ClaimFrequencyType().trimmed();
@@ -461,9 +464,11 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
     const QString &E = Options.ElementSeparator, &T = Options.SegmentTerminator, &D = Options.Delimiter;
     FLXInClaim = 0;
     int rows = 0;
-    for (const TDataRow &line : AClaim.Lines) {
+    qint64 cents = 0;
+    for (TDataRow line; AClaim.NextLine(line);) {
         if (!CodedLine(line)) continue;
         ++rows;
+        cents += Cents(line.Money("AMTCLAIMED"));
         const int number = FLXInClaim + 1;
         const auto which = [number] { return QString("service line %1").arg(number); };
         if (line.IsNull("SERVICEDATE")) Refuse(AClaim, which() + " has no service date");
@@ -523,6 +528,7 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
             Emit(note);
         }
     }
+    CheckLineTotal(AClaim, cents);
     return rows;
 }
 
@@ -703,7 +709,10 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
     const TDataRow &c = AClaim.Row;
     const QString location = c.Text("SERVICELOCATION");
     const bool outpatient = location.size() >= 2 && location[1] == '3';
-    for (const TDataRow &line : AClaim.Lines) {
+    int rows = 0;
+    qint64 cents = 0;
+    for (TDataRow line; AClaim.NextLine(line); ++rows) {
+        cents += Cents(line.Money("AMTCLAIMED"));
         const int number = FLXInClaim + 1;
         const QString which = QString("service line %1").arg(number);
         const QString revenue = Trimmed(line, "REVENUECODE");
@@ -767,8 +776,9 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
             Emit(ctp);
         }
     }
-    if (AWithProcedureLines && !AClaim.Lines.empty()) WriteProcedureLines(AClaim);
-    return int(AClaim.Lines.size());
+    CheckLineTotal(AClaim, cents);
+    if (AWithProcedureLines && rows > 0) WriteProcedureLines(AClaim);
+    return rows;
 }
 
 void TTransmissionBuilder::WriteProcedureLines(const TBatchClaim &AClaim)

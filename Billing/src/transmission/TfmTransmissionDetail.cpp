@@ -775,8 +775,14 @@ int TfmTransmissionDetail::OpenClaims(int AReceiverPK, int AX12Type, int ABillin
         SetStatus("Retreived 0 claims from database");
         throw;
     }
-    SetStatus(QString("Retreived %1 claims from database").arg(count));
-    psClaimProcessing->setMaximum(std::max(count, 1));
+    // The embedded engine tells the number only as the claims are read: the bar shows work going on until then.
+    if (count == TTransmissionBuilder::ClaimCountUnknown) {
+        SetStatus("Retreived claims from database");
+        psClaimProcessing->setMaximum(0);
+    } else {
+        SetStatus(QString("Retreived %1 claims from database").arg(count));
+        psClaimProcessing->setMaximum(std::max(count, 1));
+    }
     return count;
 }
 
@@ -798,6 +804,7 @@ bool TfmTransmissionDetail::ValidateAndSave()
     const int count = OpenClaims(cdsReceiverUnit->FieldByName("RECEIVERPK").AsInteger(), kind,
                                  cbdbBillingProvider->currentData().toInt(), SelectedPayer());
     if (count == 0) {
+        FBuilder.reset();
         MessageDlg("There are no items to be transmitted to the selected.", mtError, mbOK, this);
         return false;
     }
@@ -805,8 +812,10 @@ bool TfmTransmissionDetail::ValidateAndSave()
     if (const QStringList shared = FBuilder->SharedServices(); !shared.isEmpty()
         && MessageDlg("A service is on more than one claim of this transmission:\n" + shared.join('\n')
                           + "\n\nBuild the transmission anyway?",
-                      mtWarning, mbYesNo, this) != mrYes)
+                      mtWarning, mbYesNo, this) != mrYes) {
+        FBuilder.reset();   // nor keeps the claims open
         return false;
+    }
 
     t.FieldByName("USENPI").SetAsString(ckbNPI->isChecked() ? "T" : "F");
     t.FieldByName("ADDSSN").SetAsString(ckbAddSSN->isChecked() ? "T" : "F");
@@ -830,13 +839,19 @@ bool TfmTransmissionDetail::ValidateAndSave()
     // The build runs on this thread: the bar and the status are painted at each claim, or they would show
     // nothing until the build ends.
     FBuilder->OnProgress = [this](int done, int total) {
-        if (done == 0) return;   // the builder's closing call: the bar stays full
-        psClaimProcessing->setMaximum(std::max(total, 1));
-        psClaimProcessing->setValue(done);
-        SetStatus(QString("Building claim %1 of %2").arg(done).arg(total));
+        if (done == 0) {
+            // The builder's closing call: the bar stays full.
+            psClaimProcessing->setMaximum(std::max(total, 1));
+            psClaimProcessing->setValue(psClaimProcessing->maximum());
+            return;
+        }
+        psClaimProcessing->setMaximum(total > 0 ? total : 0);
+        psClaimProcessing->setValue(total > 0 ? done : 0);
+        SetStatus(total > 0 ? QString("Building claim %1 of %2").arg(done).arg(total)
+                            : QString("Building claim %1").arg(done));
         psClaimProcessing->repaint();
     };
-    SetStatus(QString("Building %1 claim(s)").arg(count));
+    SetStatus(count > 0 ? QString("Building %1 claim(s)").arg(count) : QString("Building the claims"));
     int sets = 0;
     try {
         sets = FBuilder->Build();
@@ -850,7 +865,7 @@ bool TfmTransmissionDetail::ValidateAndSave()
         SetStatus("The transmission was not built.");
         throw;
     }
-    SetStatus(QString("Built %1 claim(s) in %2 transaction set(s)").arg(count).arg(sets));
+    SetStatus(QString("Built %1 claim(s) in %2 transaction set(s)").arg(FBuilder->ClaimCount()).arg(sets));
     t.FieldByName("SEGMENTCOUNT").SetAsInteger(sets);
     // The row keeps the first piece of the content; SaveTransmission stores the others beside it.
     t.FieldByName("TRANSCONTENT").SetAsBytes(FBuilder->ContentPiece(0));

@@ -553,9 +553,44 @@ TEST_F(TBuilderDbTest, ReadsOnlyUnsentUnvoidedClaimsOnceEach)
     EXPECT_TRUE(b->Stamps()[0].WasUnsent);
 
     // Chosen claims are read whether sent or not; a voided one never.
-    EXPECT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 13, 14}}), 2);
+    const int opened = b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 13, 14}});
+    EXPECT_TRUE(opened == 2 || opened == TTransmissionBuilder::ClaimCountUnknown) << opened;
     b->Build();
+    EXPECT_EQ(b->ClaimCount(), 2);
     EXPECT_FALSE(b->Stamps()[1].WasUnsent);
+
+    // None to send is told before anything is built; a second build of one opening reads the claims again.
+    EXPECT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {13}}), 0);
+    b->OpenClaims({.ReceiverPK = 1, .X12Type = 0, .BillingProviderPK = 1, .ClaimKeys = {11, 12}});
+    const QByteArray first = (b->Build(), b->Content());
+    EXPECT_EQ((b->Build(), b->Content()), first);
+    EXPECT_EQ(b->ClaimCount(), 2);
+}
+
+// A claim's lines go out by their line item type, the service event's revenue code (letter case ignored), the line
+// number and the key, a missing value first; the embedded engine sorts them in the line query, a server's lines are
+// sorted as they are taken.
+TEST_F(TBuilderDbTest, ServiceLinesGoOutInTheLineOrder)
+{
+    ProfessionalClaims();
+    const auto line = [&](int key, int number, int type, const QString &revenue, double amount) {
+        Fix->AddLine({.Key = key, .Claim = 11, .LineNo = number, .ServiceDate = EncodeDate(2025, 3, 10),
+                      .ProcedureID = "HC:99212", .Amount = amount, .Facility = "11", .Revenue = revenue,
+                      .LineItemType = type, .CodeID = "99212"});
+    };
+    line(103, 2, 0, "", 10);
+    line(104, 3, 1, "0250", 20);
+    line(105, 0, 1, "0250", 30);
+    line(106, 1, -1, "", 40);   // no service event: not sent, nor counted in the total
+    line(107, 3, 1, "0250", 5);
+    line(108, 1, 1, "B050", 1);
+    line(109, 1, 1, "a100", 1);
+    Conn().ExecSQL("UPDATE PCLAIM SET CLAIMAMOUNT=317 WHERE PCLAIMPK=11");
+    auto b = Builder(ProfessionalUnitPK);
+    QStringList refs = Build(*b).filter("REF*6R*");
+    refs.removeAll("REF*6R*102~");
+    EXPECT_EQ(refs, QStringList({"REF*6R*103~", "REF*6R*101~", "REF*6R*105~", "REF*6R*104~", "REF*6R*107~",
+                                 "REF*6R*109~", "REF*6R*108~"}));
 }
 
 // A build reads its rows raw, converting what it reads as a kept row converts it, and reads a claim from its query
@@ -791,7 +826,7 @@ TEST_F(TBuilderDbTest, ClaimsLackingWhatTheirGuideRequiresAreRefused)
         {ProfessionalUnitPK, "UPDATE PCLAIM SET ICD10=11 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its diagnoses are ICD-10 codes, which a 4010 file cannot "
          "carry."},
-        {Professional5010UnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
+        {ProfessionalUnitPK, "UPDATE PCLAIM SET CLAIMAMOUNT=90 WHERE PCLAIMPK=12",
          "Claim 12 (Baker, Tommy) cannot be transmitted: its total 90.00 differs from the sum of its lines 80.00."},
         {InstitutionalUnitPK, "UPDATE SERVICEPCLAIM SET AMTCLAIMED=13 WHERE SERVICEPCLAIMPK=203",
          "Claim 21 (Whitfield, Margaret) cannot be transmitted: its total 1512.50 differs from the sum of its lines "
@@ -864,10 +899,11 @@ TEST_F(TDemoTransmissionDbTest, TheDemoClaimsAreReadyToSend)
         b->Options.Usage = "T";
         b->Options.Version5010 = b->UnitVersionCode().startsWith("005010");
         b->Options.AddSSN = true;
-        ASSERT_EQ(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
+        ASSERT_NE(b->OpenClaims({.ReceiverPK = 1, .X12Type = TTransmissionBuilder::ClaimKindOf(b->UnitVersionCode()),
                                  .BillingProviderPK = 1, .AllUnsent = true, .ClaimKeys = {}}),
-                  1);
+                  0);
         b->Build();
+        EXPECT_EQ(b->ClaimCount(), 1);
         const QStringList segments = SegmentRecords(b->Content());
         ExpectConsistentCounts(segments);
         ExpectConforms(segments, *b);
