@@ -405,6 +405,7 @@ void TfmBillingMain::showEvent(QShowEvent *AEvent)
     QMainWindow::showEvent(AEvent);
     if (AEvent->spontaneous()) return;
     RunGuarded([this] { FormShow(); });
+    SettleLayout();
     FStartViewDue = true;
 }
 
