@@ -162,6 +162,9 @@ int main(int argc, char **argv)
     const int runs = argc > first ? std::max(1, atoi(argv[first])) : 20;
     QTemporaryDir dir;
     bench::KeepSettingsIn(dir.path());   // the children inherit the folder through the environment
+    // The schedule program admits one copy per user by a socket in the temporary folder: a folder of this run's own
+    // keeps another run of the bench (the test command's, meanwhile) from taking it for a running copy.
+    qputenv("TMPDIR", dir.path().toUtf8());
     RegisterDatabaseProcedures();
     const std::map<QString, QString> users = Install(dir.path());
 
