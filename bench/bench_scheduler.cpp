@@ -127,8 +127,10 @@ int main(int argc, char **argv)
     map.State = "APPOINTMENTSTATE";
     map.Custom = {"GRP", "RELATEDPATIENT", "PROVIDERPK"};
 
-    // The view's side: the rows with their captions, into the storage, laid out.
+    // The view's side: the rows with their captions, into the storage, laid out. The captions are checked on the
+    // warming run only, outside the times.
     size_t viewRows = 0, boxes = 0, noted = 0;
+    bool checkNotes = true;
     const auto view = [&] {
         TClientDataSet events(&conn);
         events.SetCommandText(sql);
@@ -146,8 +148,9 @@ int main(int argc, char **argv)
         const TTimeLayout layout = LayoutTimeView(storage, days);
         viewRows = size_t(storage.Events().size());
         boxes = layout.Boxes.size();
-        noted = size_t(std::count_if(storage.Events().begin(), storage.Events().end(),
-                                     [](const TSchedulerEvent &e) { return e.Caption.startsWith("(N) "); }));
+        if (checkNotes)
+            noted = size_t(std::count_if(storage.Events().begin(), storage.Events().end(),
+                                         [](const TSchedulerEvent &e) { return e.Caption.startsWith("(N) "); }));
     };
     const QByteArray sqlText = sql.toUtf8(), fromText = DbDateTimeText(from).toUtf8(), toText = DbDateTimeText(to).toUtf8();
     size_t bareRows = 0;
@@ -155,6 +158,7 @@ int main(int argc, char **argv)
 
     floor();
     view();   // warm both once
+    checkNotes = false;
     const int rounds = rooms * weeks <= 20 ? 3 : 7;
     std::vector<double> floorMs, viewMs, ratios;
     for (int round = 0; round < rounds; ++round) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -79,12 +80,44 @@ QString DecodeCodeFile(const QByteArray &AContents)
 
 } // namespace
 
-QString ICD10CodeFromText(const QString &AText)
+namespace {
+
+QString CodeFromText(QStringView AText)
 {
-    static const QRegularExpression code("^([A-Z][0-9][0-9A-Z])(?:\\.?([0-9A-Z]{1,4}))?$");
-    const QRegularExpressionMatch m = code.match(AText.trimmed().toUpper());
-    return m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+    const QStringView text = AText.trimmed();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        // Upper-casing may turn other letters into ASCII ones (the dotless i into I).
+        static const QRegularExpression code("^([A-Z][0-9][0-9A-Z])(?:\\.?([0-9A-Z]{1,4}))?$");
+        const QRegularExpressionMatch m = code.match(text.toString().toUpper());
+        return m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+    }
+    // A letter, a digit, a digit or letter, then up to four digits or letters, with or without a point first.
+    constexpr int Longest = 8;
+    if (text.size() < 3 || text.size() > Longest) return {};
+    char16_t code[Longest];
+    int n = 0;
+    auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 'a' + 'A') : c.unicode(); };
+    auto letter = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (int i = 0; i < 3; ++i) code[n++] = upper(text[i]);
+    if (!letter(code[0]) || !digit(code[1]) || !(digit(code[2]) || letter(code[2]))) return {};
+    qsizetype i = 3;
+    if (i < text.size() && text[i] == u'.') ++i;
+    const qsizetype rest = text.size() - i;
+    if (i > 3 && rest == 0) return {};
+    if (rest > 4) return {};
+    for (; i < text.size(); ++i) {
+        const char16_t c = upper(text[i]);
+        if (!digit(c) && !letter(c)) return {};
+        code[n++] = c;
+    }
+    return QString(reinterpret_cast<const QChar *>(code), n);
 }
+
+} // namespace
+
+QString ICD10CodeFromText(const QString &AText) { return CodeFromText(AText); }
 
 TICD10CodeFile ReadICD10CodeFile(const QString &AFileName)
 {
@@ -106,19 +139,28 @@ TICD10CodeFile ParseICD10CodeFile(const QByteArray &AContents)
 {
     const QString text = DecodeCodeFile(AContents);
     TICD10CodeFile result;
-    QStringList lines = text.split('\n');
-    lines.removeLast();   // after the last line break
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        QString line = lines[i];
-        if (line.endsWith('\r')) line.chop(1);
+    const QStringView all(text);
+    // Control characters are looked for line by line only in a file that has any (a tab and the line breaks aside).
+    bool control = false;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char16_t c = all[i].unicode();
+        control |= (c < 0x20 && c != '\t' && c != '\n' && (c != '\r' || i + 1 == all.size() || all[i + 1] != u'\n'))
+                   || c == 0x7F;
+    }
+    result.Codes.reserve(size_t(std::count(all.begin(), all.end(), u'\n')));
+    int lineNo = 0;
+    // The text ends with a line break (or is empty): each line ends with one.
+    for (qsizetype start = 0, end; start < all.size() && (end = all.indexOf(u'\n', start)) >= 0; start = end + 1) {
+        ++lineNo;
+        QStringView line = all.sliced(start, end - start);
+        if (line.endsWith(u'\r')) line.chop(1);
         if (line.size() > ICD10MaxLineLength)
             throw EICD10FileError(QString("Line %1 is longer than %2 characters: the file is not a file of ICD-10 "
                                           "codes.%3")
                                       .arg(lineNo)
                                       .arg(ICD10MaxLineLength)
                                       .arg(NothingImported));
-        for (const QChar c : line)
+        for (const QChar c : control ? line : QStringView())
             if ((c.unicode() < 0x20 && c != '\t') || c.unicode() == 0x7F)
                 throw EICD10FileError(QString("Line %1 holds control characters: the file is not plain text.%2")
                                           .arg(lineNo)
@@ -127,26 +169,42 @@ TICD10CodeFile ParseICD10CodeFile(const QByteArray &AContents)
             ++result.BlankLines;
             continue;
         }
-        const QString code = ICD10CodeFromText(line.left(CodeWidth));
-        const QString description = line.mid(CodeWidth);
+        const QString code = CodeFromText(line.left(CodeWidth));
         // A code without a description is still a code: it is imported with an empty one.
         if (code.isEmpty())
             result.Malformed << QString("Line %1: \"%2\" is not an ICD-10 code.").arg(lineNo).arg(line.left(CodeWidth).trimmed());
         else
-            result.Codes.push_back({lineNo, code, description});
+            result.Codes.push_back({lineNo, code, line.mid(std::min<qsizetype>(CodeWidth, line.size())).toString()});
     }
     return result;
 }
 
 namespace {
 
-// The stored ICD-10-CM codes, in their stored form.
-QSet<QString> StoredCodes(TSQLConnection &AConnection)
+// A code in its stored form as a number, one per code, so a set of 100,000 of them stays small and quick; 0 for
+// text that is no stored code (longer, or other characters).
+quint64 CodeKey(QStringView ACode)
 {
-    QSet<QString> codes;
+    if (ACode.size() > 10) return 0;
+    quint64 key = 0;
+    for (const QChar c : ACode) {
+        const char16_t u = c.unicode();
+        const int digit = u >= '0' && u <= '9' ? u - '0' + 1 : u >= 'A' && u <= 'Z' ? u - 'A' + 11 : 0;
+        if (digit == 0) return 0;
+        key = key << 6 | quint64(digit);
+    }
+    return key;
+}
+
+// The stored ICD-10-CM codes, in their stored form.
+QSet<quint64> StoredCodes(TSQLConnection &AConnection, qsizetype AMore)
+{
+    QSet<quint64> codes;
     TSQLQuery q(AConnection);
     q.SetSQL("SELECT CODEID FROM CODESET WHERE CODETYPEPK = 9");
-    for (q.Open(); !q.Eof(); q.Next()) codes.insert(q.FieldByName("CODEID").AsString().trimmed().toUpper().remove('.'));
+    for (q.Open(); !q.Eof(); q.Next())
+        if (const quint64 key = CodeKey(q.FieldByName("CODEID").AsString().trimmed().toUpper().remove('.'))) codes.insert(key);
+    codes.reserve(codes.size() + AMore);
     return codes;
 }
 
@@ -179,14 +237,16 @@ TICD10ImportResult ImportICD10Codes(TSQLConnection &AConnection, const TICD10Cod
     result.Skipped = AFile.BlankLines;
 
     TDBTransaction transaction(AConnection);
-    QSet<QString> known = StoredCodes(AConnection);
+    QSet<quint64> known = StoredCodes(AConnection, qsizetype(AFile.Codes.size()));
     std::vector<const TICD10FileLine *> fresh;
+    fresh.reserve(AFile.Codes.size());
     for (const TICD10FileLine &line : AFile.Codes) {
-        if (known.contains(line.Code)) {
+        const quint64 key = CodeKey(line.Code);
+        if (known.contains(key)) {
             ++result.Skipped;
             continue;
         }
-        known.insert(line.Code);
+        known.insert(key);
         fresh.push_back(&line);
     }
 

@@ -76,11 +76,20 @@ TField *TDataSet::FindField(const QString &name) const
     if (!FFieldIndexed) {
         FFieldIndex.clear();
         FFieldIndex.reserve(qsizetype(FFields.size()));
-        for (const auto &f : FFields) FFieldIndex.insert(f->FieldName().toCaseFolded(), f->FIndex);
+        for (const auto &f : FFields) IndexField(*f);
         FFieldIndexed = true;
     }
-    const int i = FFieldIndex.value(name.toCaseFolded(), -1);
+    // A name as the field spells it needs no folding.
+    int i = FFieldIndex.value(name, -1);
+    if (i < 0) i = FFieldIndex.value(name.toCaseFolded(), -1);
     return i >= 0 ? FFields[std::size_t(i)].get() : nullptr;
+}
+
+void TDataSet::IndexField(const TField &field) const
+{
+    // Names differ without regard to case, so a field's own spelling is never another field's folded one.
+    FFieldIndex.insert(field.FieldName(), field.FIndex);
+    FFieldIndex.insert(field.FieldName().toCaseFolded(), field.FIndex);
 }
 
 TField &TDataSet::FieldByName(const QString &name) const
@@ -101,7 +110,7 @@ TField &TDataSet::AddFieldDef(const QString &name, TFieldType type, int size, TF
     if (FindField(name)) throw EDatabaseError(QString("Duplicate field name '%1'").arg(name));
     auto f = std::make_unique<TField>(this, name, type, size, kind);
     f->FIndex = int(FFields.size());
-    if (FFieldIndexed) FFieldIndex.insert(name.toCaseFolded(), f->FIndex);
+    if (FFieldIndexed) IndexField(*f);
     FFields.push_back(std::move(f));
     return *FFields.back();
 }

@@ -116,8 +116,9 @@ protected:
     TDataSetState FState = dsInactive;
 
 private:
-    // Case-folded name -> index, made once a data set has more fields than a scan finds quickly (a table read
-    // with SELECT * can have hundreds, and adding each one checks the names before it).
+    // Name as spelt and case-folded name -> index, made once a data set has more fields than a scan finds quickly
+    // (a table read with SELECT * can have hundreds, and adding each one checks the names before it).
+    void IndexField(const TField &field) const;
     mutable QHash<QString, int> FFieldIndex;
     mutable bool FFieldIndexed = false;
 };

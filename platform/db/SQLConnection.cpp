@@ -197,7 +197,7 @@ void TConnectionState::Close()
         for (auto &h : handlers) h(false);
     }
     Tables.clear();
-    Statements.Clear();
+    Statements.Close();
     {
         QSqlDatabase db = QSqlDatabase::database(Name, false);
         db.close();
@@ -325,7 +325,7 @@ void TSQLConnection::Open()
             s.ExecRaw("SELECT COUNT(*) FROM sqlite_master");
             const QVariant h = QSqlDatabase::database(name, false).driver()->handle();
             sqlite3 *db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
-            if (db && p.ReadOnly) sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+            if (db) s.Statements.WatchReprepare(db, p.ReadOnly ? ReadOnlyAuthorizer : nullptr);
             if (db && p.StatementTimeoutMs > 0) {
                 sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, StatementClock, &s);
                 sqlite3_progress_handler(db, 1000, StatementOverdue, &s);
@@ -488,11 +488,7 @@ void TSQLConnection::OnTransactionEnd(std::function<void(bool)> handler)
 
 int TSQLConnection::ExecSQL(const QString &sql, const TParamValues &params) { return ExecSQL(sql, MakeParams(params)); }
 
-int TSQLConnection::ExecSQL(const QString &sql, const TParams &params)
-{
-    dbinternal::TCachedRun run(*this, sql, params);
-    return run.Query().numRowsAffected();
-}
+int TSQLConnection::ExecSQL(const QString &sql, const TParams &params) { return dbinternal::TCachedRun::Exec(*this, sql, params); }
 
 QVariant TSQLConnection::ExecScalar(const QString &sql, const TParamValues &params)
 {

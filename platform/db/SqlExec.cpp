@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
@@ -33,6 +34,13 @@ struct TParsedSql
 };
 
 namespace {
+
+// The embedded engine's statement under a query (null elsewhere, or before it is prepared).
+sqlite3_stmt *StatementOf(const QSqlQuery &query)
+{
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? *static_cast<sqlite3_stmt *const *>(h.constData()) : nullptr;
+}
 
 bool IsIdentStart(QChar c) { return c.isLetter() || c == '_'; }
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
@@ -291,7 +299,8 @@ namespace {
 // The parameter of an occurrence: where it was found last time, else looked up by name.
 const TParam *Resolve(const TParams &params, const QString &name, int &slot)
 {
-    if (slot >= 0 && slot < params.Count() && params[slot].Name().compare(name, Qt::CaseInsensitive) == 0)
+    if (slot >= 0 && slot < params.Count()
+        && (params[slot].Name() == name || params[slot].Name().compare(name, Qt::CaseInsensitive) == 0))
         return &params[slot];
     for (int j = 0; j < params.Count(); ++j)
         if (params[j].Name().compare(name, Qt::CaseInsensitive) == 0) {
@@ -328,23 +337,6 @@ QSqlQuery NewQuery(TSQLConnection &connection)
     return q;
 }
 
-QSqlQuery RunParsed(TSQLConnection &connection, const QString &sql, const TParsedSql &parsed, const TParams &params)
-{
-    QSqlQuery q = NewQuery(connection);
-    if (parsed.Names.isEmpty()) {
-        if (!q.exec(sql)) ThrowFor(connection, q);
-        return q;
-    }
-    QString text;
-    QVariantList binds;
-    std::vector<int> places;
-    Bind(parsed, params, connection.Engine(), places, binds, &text);
-    if (!q.prepare(text)) ThrowFor(connection, q);
-    for (const QVariant &b : binds) q.addBindValue(b);
-    if (!q.exec()) ThrowFor(connection, q);
-    return q;
-}
-
 QStringView FirstWord(const QString &sql)
 {
     int i = 0;
@@ -361,12 +353,62 @@ bool WordIsOneOf(QStringView word, std::initializer_list<const char16_t *> words
     return false;
 }
 
+bool ReadsOrWritesRows(const QString &sql)
+{
+    return WordIsOneOf(FirstWord(sql), {u"SELECT", u"INSERT", u"UPDATE", u"DELETE", u"WITH", u"VALUES", u"REPLACE"});
+}
+
+// Whether the driver's preparing would take a ":name" where the statement has none (in a comment, ":1"): such
+// a text is run as it stands.
+bool DriverSeesPlaceholder(const QString &sql)
+{
+    QChar closing;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!closing.isNull()) {
+            if (c == closing) closing = QChar();
+        } else if (c == '\'' || c == '"' || c == '`') {
+            closing = c;
+        } else if (c == '[') {
+            closing = ']';
+        } else if (c == ':' && (i == 0 || sql[i - 1] != ':') && i + 1 < sql.size()
+                   && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == '_')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QSqlQuery RunParsed(TSQLConnection &connection, const QString &sql, const TParsedSql &parsed, const TParams &params)
+{
+    QSqlQuery q = NewQuery(connection);
+    TStatementCache &cache = connection.Statements();
+    // Only a statement of rows reads a table's columns as they stand now (a pragma's are its own).
+    const bool guarded = connection.Engine() == TEngine::SQLite && ReadsOrWritesRows(sql);
+    if (parsed.Names.isEmpty() && (!guarded || DriverSeesPlaceholder(sql))) {
+        if (!q.exec(sql)) ThrowFor(connection, q);
+        return q;
+    }
+    QString text;
+    QVariantList binds;
+    std::vector<int> places;
+    Bind(parsed, params, connection.Engine(), places, binds, &text);
+    auto prepare = [&] {
+        if (!q.prepare(text)) return false;
+        for (const QVariant &b : binds) q.addBindValue(b);
+        return true;
+    };
+    unsigned generation = cache.Generation();
+    if (!prepare() || !(guarded ? cache.ExecGuarded(q, generation, prepare) : q.exec())) ThrowFor(connection, q);
+    return q;
+}
+
 // Kept prepared: statements that read and write rows. PostgreSQL prepares only those, and there a statement without
 // parameters keeps the simple protocol, which also takes several statements in one text.
 bool Cacheable(const QString &sql, const TParsedSql &parsed, TEngine engine)
 {
     if (engine == TEngine::PostgreSQL && parsed.Names.isEmpty()) return false;
-    return WordIsOneOf(FirstWord(sql), {u"SELECT", u"INSERT", u"UPDATE", u"DELETE", u"WITH", u"VALUES", u"REPLACE"});
+    return ReadsOrWritesRows(sql);
 }
 
 bool ChangesSchema(const QString &sql) { return WordIsOneOf(FirstWord(sql), {u"CREATE", u"ALTER", u"DROP"}); }
@@ -384,13 +426,26 @@ QSqlQuery Run(TSQLConnection &connection, const QString &sql, const TParams &par
 
 struct TStatementCache::TEntry
 {
-    TParsedSql Parsed;
+    std::shared_ptr<const TParsedSql> Parsed;
     QString Text;             // as prepared: on PostgreSQL with the casts of its parameters' types
     std::vector<int> Slots;   // where each occurrence's parameter was found last time
     QSqlQuery Query;
+    sqlite3_stmt *Statement = nullptr;   // the embedded engine's own, while prepared
+    unsigned Generation = 0;             // of the schema it was prepared with
     bool Prepared = false;
     bool Busy = false;
     quint64 Used = 0;
+    // A direct run's values as bound: numbers as they are, text as UTF-8 in one buffer kept from run to run.
+    struct TBound
+    {
+        enum { Null, Int64, Double, Text, Blob } Kind = Null;
+        qint64 Int = 0;
+        double Real = 0;
+        qsizetype Offset = 0, Size = 0;
+        const QByteArray *Bytes = nullptr;
+    };
+    std::vector<TBound> Bound;
+    QByteArray Utf8;
 };
 
 TStatementCache::TStatementCache() = default;
@@ -403,16 +458,295 @@ std::shared_ptr<const TParsedSql> TStatementCache::Parsed(const QString &sql)
     FParsed.insert(sql, parsed);
     return parsed;
 }
-TStatementCache::~TStatementCache() { Clear(); }
+TStatementCache::~TStatementCache() { Close(); }
 
 void TStatementCache::Clear()
 {
     // A run still holding an entry finds its query gone rather than one of a closed database.
     for (const auto &e : std::as_const(FEntries)) {
         e->Query = QSqlQuery();
+        e->Statement = nullptr;
         e->Prepared = false;
     }
     FEntries.clear();
+}
+
+std::shared_ptr<TStatementCache::TEntry> TStatementCache::Entry(const QString &sql, TEngine engine,
+                                                                std::shared_ptr<const TParsedSql> &parsed)
+{
+    std::shared_ptr<TEntry> e = FEntries.value(sql);
+    if (e && e->Busy) {
+        parsed = e->Parsed;
+        return nullptr;
+    }
+    if (!e) {
+        parsed = Parsed(sql);
+        if (!Cacheable(sql, *parsed, engine)) return nullptr;
+        if (FEntries.size() >= Capacity) {
+            auto oldest = FEntries.end();
+            for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
+                if (!(*it)->Busy && (oldest == FEntries.end() || (*it)->Used < (*oldest)->Used)) oldest = it;
+            if (oldest != FEntries.end()) FEntries.erase(oldest);
+        }
+        e = std::make_shared<TEntry>();
+        e->Parsed = parsed;
+        FEntries.insert(sql, e);
+    }
+    e->Used = ++FClock;
+    return e;
+}
+
+void TStatementCache::WatchReprepare(sqlite3 *db, TAuthorizer inner)
+{
+    Close();
+    FDb = db;
+    FInner = inner;
+    sqlite3_set_authorizer(db, Authorize, this);
+}
+
+void TStatementCache::Close()
+{
+    Clear();
+    sqlite3_finalize(FProbe);
+    FProbe = nullptr;
+    FDb = nullptr;
+}
+
+unsigned TStatementCache::DataVersion() const
+{
+    unsigned version = 0;
+    sqlite3_file_control(FDb, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+// A statement that reads the schema checks its version against the connection's copy, which is read again when it
+// is older; the statement itself is then prepared again, which tells.
+void TStatementCache::CatchUp()
+{
+    if (!FProbe && sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master WHERE 0", -1, &FProbe, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(FProbe);
+        FProbe = nullptr;
+        ++FGeneration;   // unknown: what the driver runs is prepared anew
+        return;
+    }
+    const int before = sqlite3_stmt_status(FProbe, SQLITE_STMTSTATUS_REPREPARE, 0);
+    sqlite3_step(FProbe);   // a file that cannot be read fails the statement itself next, in its own words
+    sqlite3_reset(FProbe);
+    FCaughtUpAt = DataVersion();
+    if (sqlite3_stmt_status(FProbe, SQLITE_STMTSTATUS_REPREPARE, 0) != before) ++FGeneration;
+}
+
+int TStatementCache::Authorize(void *cache, int action, const char *a, const char *b, const char *c, const char *d)
+{
+    // The engine prepares a halted statement again when a value bound to it may change its plan, or when the schema
+    // changed: the second only after a change to the file. While the statement runs, what it prepares is its own
+    // (a pragma's table, say).
+    auto *self = static_cast<TStatementCache *>(cache);
+    if (self->FGuarded && !sqlite3_stmt_busy(self->FGuarded) && self->DataVersion() != self->FCaughtUpAt) {
+        self->FRefused = true;
+        return SQLITE_DENY;
+    }
+    return self->FInner ? self->FInner(nullptr, action, a, b, c, d) : SQLITE_OK;
+}
+
+bool TStatementCache::ExecGuarded(QSqlQuery &query, unsigned &generation, const std::function<bool()> &prepare)
+{
+    // A statement that gives no rows has none to read into the wrong room.
+    if (!FDb || sqlite3_column_count(StatementOf(query)) == 0) return query.exec();
+    // A few schema changes in a row give up with the engine's error.
+    constexpr int Attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        CatchUp();
+        if (generation != FGeneration) {
+            generation = FGeneration;
+            if (!prepare()) return false;
+        }
+        sqlite3_stmt *const outer = FGuarded;
+        FGuarded = StatementOf(query);
+        FRefused = false;
+        const bool ok = query.exec();
+        const bool refused = FRefused;
+        FGuarded = outer;
+        if (ok || !refused || attempt == Attempts) return ok;
+        generation = FGeneration - 1;
+    }
+}
+
+void TStatementCache::Drop(const QString &sql, const std::shared_ptr<TEntry> &e)
+{
+    e->Query = QSqlQuery();
+    e->Statement = nullptr;
+    e->Prepared = e->Busy = false;
+    if (FEntries.value(sql) == e) FEntries.remove(sql);
+}
+
+namespace {
+
+// Prepares an entry's statement with its text; false when the engine refuses it (the error is in the query).
+bool PrepareEntry(TSQLConnection &connection, TStatementCache::TEntry &e, const QString &text)
+{
+    e.Query = NewQuery(connection);
+    e.Statement = nullptr;
+    e.Prepared = false;
+    e.Generation = connection.Statements().Generation();
+    if (!e.Query.prepare(text)) return false;
+    e.Text = text;
+    e.Prepared = true;
+    if (connection.Engine() == TEngine::SQLite) e.Statement = StatementOf(e.Query);
+    return true;
+}
+
+using TBound = TStatementCache::TEntry::TBound;
+
+void BindText(TStatementCache::TEntry &e, QStringView text, TBound &b)
+{
+    static thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    b.Kind = TBound::Text;
+    b.Offset = e.Utf8.size();
+    e.Utf8.resize(b.Offset + utf8.requiredSpace(text.size()));
+    const char *end = utf8.appendToBuffer(e.Utf8.data() + b.Offset, text);
+    b.Size = end - (e.Utf8.constData() + b.Offset);
+    e.Utf8.resize(b.Offset + b.Size);
+}
+
+// A value as the engine's driver binds it; false for a kind of value it binds by way of another.
+bool BindVariant(TStatementCache::TEntry &e, const QVariant &v, TBound &b)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::Bool:
+        b.Kind = TBound::Int64;
+        b.Int = v.toInt();
+        return true;
+    case QMetaType::UInt: case QMetaType::LongLong:
+        b.Kind = TBound::Int64;
+        b.Int = v.toLongLong();
+        return true;
+    case QMetaType::Double:
+        b.Kind = TBound::Double;
+        b.Real = v.toDouble();
+        return true;
+    case QMetaType::QByteArray:
+        b.Bytes = static_cast<const QByteArray *>(v.constData());
+        b.Kind = b.Bytes->isNull() ? TBound::Null : TBound::Blob;
+        return true;
+    case QMetaType::QString:
+        if (static_cast<const QString *>(v.constData())->isNull()) b.Kind = TBound::Null;
+        else BindText(e, *static_cast<const QString *>(v.constData()), b);
+        return true;
+    default:
+        b.Kind = TBound::Null;
+        return !v.isValid();
+    }
+}
+
+// Binds each parameter occurrence straight onto the embedded engine's statement and steps it: the rows changed.
+// False, with nothing run, when a value is of a kind bound otherwise by the driver, which takes it then.
+bool StepDirect(TSQLConnection &connection, TStatementCache &cache, const QString &sql,
+                const std::shared_ptr<TStatementCache::TEntry> &e, const TParams &params, int &changed)
+{
+    const TParsedSql &parsed = *e->Parsed;
+    e->Slots.resize(parsed.Names.size(), -1);
+    e->Bound.resize(parsed.Names.size());
+    e->Utf8.resize(0);
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const TParam *p = Resolve(params, parsed.Names[i], e->Slots[i]);
+        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
+        const TValue &v = p->Value();
+        TBound &b = e->Bound[i];
+        b = TBound();
+        if (v.IsNull()) continue;
+        switch (v.Type) {
+        case ftString: case ftMemo: {
+            // Empty text stays text, as in the driver's way.
+            const QString text = v.Data.toString();
+            CheckText(text);
+            BindText(*e, text, b);
+            break;
+        }
+        case ftDateTime: BindText(*e, DbDateTimeText(v.Data.toDouble()), b); break;
+        case ftBoolean:
+            b.Kind = TBound::Int64;
+            b.Int = v.Data.toBool() ? 1 : 0;
+            break;
+        case ftCurrency:
+            b.Kind = TBound::Double;
+            b.Real = Currency::FromRaw(v.Data.toLongLong()).ToDouble();
+            break;
+        case ftTable: throw EDatabaseError("A table-valued parameter can only be passed to a stored procedure");
+        default:
+            if (!BindVariant(*e, v.Data, b)) return false;
+        }
+    }
+
+    sqlite3_stmt *stmt = e->Statement;
+    sqlite3 *db = sqlite3_db_handle(stmt);
+    e->Busy = true;
+    // No value of the caller's stays bound after the run (a failed statement has left the cache).
+    const std::unique_ptr<TStatementCache::TEntry, void (*)(TStatementCache::TEntry *)> done(e.get(), [](TStatementCache::TEntry *entry) {
+        if (entry->Statement) {
+            sqlite3_reset(entry->Statement);
+            sqlite3_clear_bindings(entry->Statement);
+        }
+        entry->Busy = false;
+    });
+    auto fail = [&](const char *what, QSqlError::ErrorType type, int code) {
+        const QSqlError error(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db)), type, QString::number(code));
+        const QString path = connection.Profile().Database;
+        cache.Drop(sql, e);
+        ThrowSQLite(error, path);
+    };
+    for (int i = 0; i < int(e->Bound.size()); ++i) {
+        const TBound &b = e->Bound[i];
+        int rc = SQLITE_OK;
+        switch (b.Kind) {
+        case TBound::Null: rc = sqlite3_bind_null(stmt, i + 1); break;
+        case TBound::Int64: rc = sqlite3_bind_int64(stmt, i + 1, b.Int); break;
+        case TBound::Double: rc = sqlite3_bind_double(stmt, i + 1, b.Real); break;
+        case TBound::Text: rc = sqlite3_bind_text(stmt, i + 1, e->Utf8.constData() + b.Offset, int(b.Size), SQLITE_STATIC); break;
+        case TBound::Blob: rc = sqlite3_bind_blob(stmt, i + 1, b.Bytes->constData(), int(b.Bytes->size()), SQLITE_STATIC); break;
+        }
+        if (rc != SQLITE_OK) fail("Unable to bind parameters", QSqlError::StatementError, rc);
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        changed = sqlite3_changes(db);
+        return true;
+    }
+    const int error = sqlite3_reset(stmt);
+    fail("Unable to fetch row", QSqlError::ConnectionError, error == SQLITE_OK ? rc : error);
+    return false;
+}
+
+// The statement's text with a '?' for each parameter occurrence, as the embedded engine prepares it.
+QString PlaceholderText(const TParsedSql &parsed)
+{
+    QString text = parsed.Segments[0];
+    for (int i = 1; i < parsed.Segments.size(); ++i) text += '?' + parsed.Segments[i];
+    return text;
+}
+
+} // namespace
+
+int TCachedRun::Exec(TSQLConnection &connection, const QString &sql, const TParams &params)
+{
+    if (connection.Engine() == TEngine::SQLite) {
+        if (!connection.Connected()) connection.Open();
+        TStatementCache &cache = connection.Statements();
+        std::shared_ptr<const TParsedSql> parsed;
+        if (const std::shared_ptr<TStatementCache::TEntry> e = cache.Entry(sql, TEngine::SQLite, parsed)) {
+            if (!e->Prepared && !PrepareEntry(connection, *e, PlaceholderText(*e->Parsed))) {
+                QSqlQuery q = std::move(e->Query);
+                cache.Drop(sql, e);
+                ThrowFor(connection, q);
+            }
+            // A statement that gives no rows needs nothing of the driver's result.
+            int changed = 0;
+            if (e->Statement && sqlite3_column_count(e->Statement) == 0 && StepDirect(connection, cache, sql, e, params, changed))
+                return changed;
+        }
+    }
+    TCachedRun run(connection, sql, params);
+    return run.Query().numRowsAffected();
 }
 
 TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TParams &params)
@@ -420,67 +754,49 @@ TCachedRun::TCachedRun(TSQLConnection &connection, const QString &sql, const TPa
     if (!connection.Connected()) connection.Open();
     TStatementCache &cache = connection.Statements();
     const TEngine engine = connection.Engine();
-    std::shared_ptr<TStatementCache::TEntry> e = cache.FEntries.value(sql);
-    if (e && e->Busy) {
-        FOwn = RunParsed(connection, sql, e->Parsed, params);
+    std::shared_ptr<const TParsedSql> parsed;
+    std::shared_ptr<TStatementCache::TEntry> e = cache.Entry(sql, engine, parsed);
+    if (!e) {
+        FOwn = RunParsed(connection, sql, *parsed, params);
+        // A prepared statement may name a table or column that is gone now, or read other columns.
+        if (ChangesSchema(sql)) cache.Clear();
         return;
     }
-    if (!e) {
-        const std::shared_ptr<const TParsedSql> parsedText = cache.Parsed(sql);
-        const TParsedSql &parsed = *parsedText;
-        if (!Cacheable(sql, parsed, engine)) {
-            FOwn = RunParsed(connection, sql, parsed, params);
-            // A prepared statement may name a table or column that is gone now, or read other columns.
-            if (ChangesSchema(sql)) connection.Statements().Clear();
-            return;
-        }
-        if (cache.FEntries.size() >= TStatementCache::Capacity) {
-            auto oldest = cache.FEntries.end();
-            for (auto it = cache.FEntries.begin(); it != cache.FEntries.end(); ++it)
-                if (!(*it)->Busy && (oldest == cache.FEntries.end() || (*it)->Used < (*oldest)->Used)) oldest = it;
-            if (oldest != cache.FEntries.end()) cache.FEntries.erase(oldest);
-        }
-        e = std::make_shared<TStatementCache::TEntry>();
-        e->Parsed = parsed;
-        cache.FEntries.insert(sql, e);
-    }
-    e->Used = ++cache.FClock;
     QVariantList binds;
     QString text;
     const bool needText = !e->Prepared || engine == TEngine::PostgreSQL;
-    Bind(e->Parsed, params, engine, e->Slots, binds, needText ? &text : nullptr);
+    Bind(*e->Parsed, params, engine, e->Slots, binds, needText ? &text : nullptr);
     // A failed statement leaves the cache, and its query is released before the error closes a lost connection.
     auto fail = [&] {
         QSqlQuery q = std::move(e->Query);
-        e->Query = QSqlQuery();
-        e->Prepared = e->Busy = false;
-        if (cache.FEntries.value(sql) == e) cache.FEntries.remove(sql);
+        cache.Drop(sql, e);
         e.reset();
         FEntry.reset();
         ThrowFor(connection, q);
     };
-    if (!e->Prepared || (engine == TEngine::PostgreSQL && text != e->Text)) {
-        e->Query = NewQuery(connection);
-        e->Prepared = false;
-        if (!e->Query.prepare(text)) fail();
-        e->Text = text;
-        e->Prepared = true;
-    }
-    for (int i = 0; i < binds.size(); ++i) e->Query.bindValue(i, binds[i]);
+    if ((!e->Prepared || (engine == TEngine::PostgreSQL && text != e->Text)) && !PrepareEntry(connection, *e, text)) fail();
+    auto bind = [&] {
+        for (int i = 0; i < binds.size(); ++i) e->Query.bindValue(i, binds[i]);
+    };
+    bind();
     e->Busy = true;
     FEntry = e;
-    if (e->Query.exec()) return;
+    const QString prepared = e->Text;
+    auto prepareAgain = [&] {
+        if (!PrepareEntry(connection, *e, prepared)) return false;
+        bind();
+        return true;
+    };
+    if (cache.ExecGuarded(e->Query, e->Generation, prepareAgain)) return;
     // A table the statement reads was changed since (by another workstation's upgrade, say): the server refuses the
     // old plan of a statement whose columns changed. Outside a transaction it is prepared again; inside one the
     // error stands, as the transaction cannot go on.
     if (engine == TEngine::PostgreSQL && !connection.InTransaction() && !connection.Profile().ReadOnly
         && e->Query.lastError().nativeErrorCode() == QLatin1String("0A000")) {
-        const TParsedSql parsed = e->Parsed;
-        e->Query = QSqlQuery();
-        e->Prepared = e->Busy = false;
-        if (cache.FEntries.value(sql) == e) cache.FEntries.remove(sql);
+        const std::shared_ptr<const TParsedSql> again = e->Parsed;
+        cache.Drop(sql, e);
         FEntry.reset();
-        FOwn = RunParsed(connection, sql, parsed, params);
+        FOwn = RunParsed(connection, sql, *again, params);
         return;
     }
     fail();
@@ -561,11 +877,7 @@ std::vector<TColumnDef> DescribeColumns(const QSqlQuery &query, TSQLConnection &
     std::vector<TColumnDef> defs;
     defs.reserve(rec.count());
     sqlite3_stmt *stmt = nullptr;
-    if (connection.Engine() == TEngine::SQLite) {
-        const QVariant h = query.result() ? query.result()->handle() : QVariant();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    }
+    if (connection.Engine() == TEngine::SQLite) stmt = StatementOf(query);
     QStringList pgNames;
     const PGresult *pgResult = nullptr;
     if (connection.Engine() == TEngine::PostgreSQL) {
@@ -650,8 +962,7 @@ QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine 
 TRowReader::TRowReader(QSqlQuery &query, TSQLConnection &connection) : FQuery(query), FConnection(connection)
 {
     if (connection.Engine() != TEngine::SQLite || !query.isSelect()) return;
-    const QVariant h = query.result() ? query.result()->handle() : QVariant();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) FStatement = *static_cast<sqlite3_stmt *const *>(h.constData());
+    FStatement = StatementOf(query);
 }
 
 bool TRowReader::Next()

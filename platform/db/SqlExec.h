@@ -8,10 +8,12 @@
 #include <QSqlError>
 #include <QHash>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dbinternal {
@@ -53,9 +55,39 @@ public:
     int Size() const { return int(FEntries.size()); }
     // A statement's text split at its parameters, worked out once per text.
     std::shared_ptr<const TParsedSql> Parsed(const QString &sql);
+    // The entry of a statement kept prepared, made when new; null when it is not kept or is running already
+    // (`parsed` then gives its text split at its parameters).
+    std::shared_ptr<TEntry> Entry(const QString &sql, TEngine engine, std::shared_ptr<const TParsedSql> &parsed);
+    void Drop(const QString &sql, const std::shared_ptr<TEntry> &e);   // a failed statement leaves the cache
+
+    // On the embedded engine a statement is prepared again by the engine itself when another connection changed
+    // the schema since; the driver would then read the first row of a wider result into room for the columns the
+    // statement had. So before the driver runs a statement the connection's copy of the schema is brought up to
+    // date (a statement prepared with an older copy is prepared anew), and while it runs the engine may not
+    // prepare it again after a change to the file: the run fails, and is prepared and run anew. `inner` is the
+    // connection's own authorizer (null: none).
+    using TAuthorizer = int (*)(void *, int, const char *, const char *, const char *, const char *);
+    void WatchReprepare(sqlite3 *db, TAuthorizer inner);
+    void Close();   // before the engine's connection closes
+    // The copy of the schema statements are prepared with, counted up as it changes.
+    unsigned Generation() const { return FGeneration; }
+    // The driver's run of a query, prepared with the schema of `generation`; `prepare` prepares and binds it anew
+    // (false: that failed).
+    bool ExecGuarded(QSqlQuery &query, unsigned &generation, const std::function<bool()> &prepare);
 
 private:
     friend class TCachedRun;
+
+    static int Authorize(void *cache, int action, const char *a, const char *b, const char *c, const char *d);
+    unsigned DataVersion() const;   // the file's count of changes as this connection last read it
+    void CatchUp();
+    TAuthorizer FInner = nullptr;
+    sqlite3 *FDb = nullptr;             // the embedded engine's connection, while watched
+    sqlite3_stmt *FProbe = nullptr;     // reads the schema's version
+    unsigned FGeneration = 0;
+    unsigned FCaughtUpAt = 0;           // the file's count of changes as the schema was brought up to date
+    sqlite3_stmt *FGuarded = nullptr;   // run by the driver now: not to be prepared again after a change
+    bool FRefused = false;              // and the engine wanted to
     QHash<QString, std::shared_ptr<TEntry>> FEntries;
     QHash<QString, std::shared_ptr<const TParsedSql>> FParsed;
     quint64 FClock = 0;
@@ -69,6 +101,9 @@ class TCachedRun
 public:
     TCachedRun(TSQLConnection &connection, const QString &sql, const TParams &params);
     ~TCachedRun();
+    // Runs a statement for what it changes: the count of rows. On the embedded engine a statement that gives no
+    // rows is bound and stepped on the engine's own statement.
+    static int Exec(TSQLConnection &connection, const QString &sql, const TParams &params);
     TCachedRun(const TCachedRun &) = delete;
     TCachedRun &operator=(const TCachedRun &) = delete;
     QSqlQuery &Query();

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 QString FieldTypeName(TFieldType type)
@@ -91,6 +92,12 @@ bool TryParseDbDateTime(const QString &text, TDateTime &value)
 
 bool LooksLikeDbDateTime(const QString &text)
 {
+    // Lengths the pattern cannot match, asked often while column types are guessed (a digit outside ASCII can
+    // take two UTF-16 units).
+    if (text.size() < 23) return false;
+    if (text.size() != 23 && !(text.size() == 24 && text.back() == u'\n') &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return false;
     static const QRegularExpression re(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}$)");
     return re.match(text).hasMatch();
 }

@@ -2,6 +2,46 @@
 
 #include "TDateTime.h"
 
+#include <climits>
+#include <unordered_map>
+
+namespace {
+
+// Stored times are local wall times. Qt asks the C library for every local QDateTime, and glibc looks at the zone
+// file again on each call: a day whose UTC offset is the same from well before it to well after it gets that offset
+// once, and its times are made with it (the same instant, date and time as the local QDateTime). Days near a change
+// of offset, and years the C library may not know, are made as local times.
+class TWallTimes
+{
+public:
+    QDateTime At(const QDate &ADate, const QTime &ATime)
+    {
+        const int offset = OffsetOf(ADate);
+        if (offset == Changing) return QDateTime(ADate, ATime);
+        return QDateTime(ADate, ATime, Qt::OffsetFromUTC, offset);
+    }
+
+private:
+    static constexpr int Changing = INT_MIN;
+
+    int OffsetOf(const QDate &ADate)
+    {
+        const auto [it, added] = FOffsets.try_emplace(ADate.toJulianDay(), Changing);
+        if (added && ADate.year() > 1970 && ADate.year() < 2038) {
+            // Offsets lie within 14 hours of UTC: these instants enclose the whole local day.
+            const qint64 midnight = QDateTime(ADate, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+            const int before = QDateTime::fromMSecsSinceEpoch(midnight - 16 * 3600000LL, Qt::LocalTime).offsetFromUtc();
+            const int after = QDateTime::fromMSecsSinceEpoch(midnight + 40 * 3600000LL, Qt::LocalTime).offsetFromUtc();
+            if (before == after) it->second = before;
+        }
+        return it->second;
+    }
+
+    std::unordered_map<qint64, int> FOffsets;
+};
+
+} // namespace
+
 std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const TSchedulerFieldMap &AMap)
 {
     std::vector<TSchedulerEvent> events;
@@ -19,12 +59,16 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
 
     const int rows = ADataSet.RecordCount();
     events.reserve(size_t(rows));
+    TWallTimes wall;
     const auto value = [&](int row, int field) { return field < 0 ? QVariant() : ADataSet.RowValue(row, field); };
     const auto dateTime = [&](int row, int field) {
         const QVariant v = value(row, field);
         if (!v.isValid() || v.isNull()) return QDateTime();
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-        if (v.typeId() == QMetaType::Double) return ToQDateTime(v.toDouble());
+        if (v.typeId() == QMetaType::Double) {
+            const TDateTime t = v.toDouble();
+            return wall.At(ToQDate(t), ToQTime(t));
+        }
         return v.toDateTime();
     };
     for (int row = 0; row < rows; ++row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 QDate WeekStart(const QDate &ADate, Qt::DayOfWeek AFirstDayOfWeek)
 {
@@ -97,13 +98,28 @@ std::vector<int> VisibleColumns(const TSchedulerStorage &AStorage)
     return columns;
 }
 
-int ColumnOf(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns, const TSchedulerEvent &AEvent)
+// The column of an event's resource, each resource's found once.
+class TColumnIndex
 {
-    if (!AStorage.Grouped()) return 0;
-    const int resource = AStorage.ResourceIndexOf(AEvent.ResourceID);
-    const auto it = std::find(AColumns.begin(), AColumns.end(), resource);
-    return resource < 0 || it == AColumns.end() ? -1 : int(it - AColumns.begin());
-}
+public:
+    TColumnIndex(const TSchedulerStorage &AStorage, const std::vector<int> &AColumns)
+        : FStorage(AStorage), FColumnOf(size_t(AStorage.ResourceCount()), -1)
+    {
+        for (size_t c = 0; c < AColumns.size(); ++c)
+            if (AColumns[c] >= 0) FColumnOf[size_t(AColumns[c])] = int(c);
+    }
+
+    int Of(const TSchedulerEvent &AEvent) const
+    {
+        if (!FStorage.Grouped()) return 0;
+        const int resource = FStorage.ResourceIndexOf(AEvent.ResourceID);
+        return resource < 0 ? -1 : FColumnOf[size_t(resource)];
+    }
+
+private:
+    const TSchedulerStorage &FStorage;
+    std::vector<int> FColumnOf;   // by storage index; -1 for a hidden resource
+};
 
 // Places bars over days in rows: each takes the first row whose days it does not meet.
 template <class TItem> int AssignRows(std::vector<TItem *> &AItems)
@@ -132,14 +148,15 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
     layout.Days = ADays;
     layout.Columns = VisibleColumns(AStorage);
     if (ADays.isEmpty() || layout.Columns.empty()) return layout;
-    std::map<QDate, int> dayIndex;
-    for (int i = 0; i < ADays.size(); ++i) dayIndex[ADays[i]] = i;
+    std::unordered_map<qint64, int> dayIndex;
+    for (int i = 0; i < ADays.size(); ++i) dayIndex[ADays[i].toJulianDay()] = i;
+    const TColumnIndex columns(AStorage, layout.Columns);
 
     const auto &events = AStorage.Events();
     for (int e = 0; e < int(events.size()); ++e) {
         const TSchedulerEvent &event = events[size_t(e)];
         if (!event.Start.isValid()) continue;
-        const int column = ColumnOf(AStorage, layout.Columns, event);
+        const int column = columns.Of(event);
         if (column < 0) continue;
         QDate first, last;
         EventDays(event, first, last);
@@ -153,17 +170,18 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
             if (from >= 0) layout.AllDay.push_back({e, column, from, to, 0});
             continue;
         }
+        const QDate startDay = event.Start.date(), finishDay = event.Finish.date();
         for (QDate day = first; day <= last; day = day.addDays(1)) {
-            const auto it = dayIndex.find(day);
+            const auto it = dayIndex.find(day.toJulianDay());
             if (it == dayIndex.end()) continue;
             TTimeBox box;
             box.Event = e;
             box.Day = it->second;
             box.Column = column;
-            box.ContinuesBefore = day > event.Start.date();
+            box.ContinuesBefore = day > startDay;
             box.StartMinute = box.ContinuesBefore ? 0 : event.Start.time().msecsSinceStartOfDay() / 60000;
             box.ContinuesAfter = day < last;
-            box.FinishMinute = box.ContinuesAfter || event.Finish.date() > day
+            box.FinishMinute = box.ContinuesAfter || finishDay > day
                                    ? 1440
                                    : (event.Finish.time().msecsSinceStartOfDay() + 59999) / 60000;
             // An empty event still needs room to be seen and hit.
@@ -173,9 +191,12 @@ TTimeLayout LayoutTimeView(const TSchedulerStorage &AStorage, const QList<QDate>
         }
     }
 
-    std::map<std::pair<int, int>, std::vector<TTimeBox *>> groups;
-    for (TTimeBox &box : layout.Boxes) groups[{box.Day, box.Column}].push_back(&box);
-    for (auto &[key, boxes] : groups) AssignLanes(boxes);
+    // Each day and column's boxes together, in the order they were made.
+    const size_t perDay = layout.Columns.size();
+    std::vector<std::vector<TTimeBox *>> groups(size_t(ADays.size()) * perDay);
+    for (TTimeBox &box : layout.Boxes) groups[size_t(box.Day) * perDay + size_t(box.Column)].push_back(&box);
+    for (auto &boxes : groups)
+        if (!boxes.empty()) AssignLanes(boxes);
 
     std::map<int, std::vector<TAllDayBox *>> bands;
     for (TAllDayBox &box : layout.AllDay) bands[box.Column].push_back(&box);

@@ -29,15 +29,39 @@ TColorValue ValueFromColor(const QColor &AColor)
 
 TSchedulerStorage::TSchedulerStorage(QObject *AParent) : QObject(AParent) {}
 
+namespace {
+bool WholeNumber(const QVariant &AValue, qlonglong &AKey)
+{
+    const int type = AValue.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong) return false;
+    AKey = AValue.toLongLong();
+    return true;
+}
+} // namespace
+
 void TSchedulerStorage::SetResources(std::vector<TSchedulerResource> AResources)
 {
     FResources = std::move(AResources);
+    // Each event asks for its resource while the views are laid out: whole-number keys are found in a map.
+    FResourceKeys.clear();
+    FKeyed = true;
+    for (size_t i = 0; i < FResources.size() && FKeyed; ++i) {
+        qlonglong key = 0;
+        FKeyed = WholeNumber(FResources[i].ID, key);
+        FResourceKeys.try_emplace(key, int(i));   // the first resource of a key is the one found
+    }
+    if (!FKeyed) FResourceKeys.clear();
     emit ResourcesChanged();
 }
 
 int TSchedulerStorage::ResourceIndexOf(const QVariant &AID) const
 {
     if (!AID.isValid() || AID.isNull()) return -1;
+    qlonglong key = 0;
+    if (FKeyed && WholeNumber(AID, key)) {
+        const auto it = FResourceKeys.find(key);
+        return it == FResourceKeys.end() ? -1 : it->second;
+    }
     for (size_t i = 0; i < FResources.size(); ++i)
         if (FResources[i].ID == AID) return int(i);
     return -1;

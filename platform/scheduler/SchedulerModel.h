@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // A stored colour: 0x00BBGGRR an RGB colour, 0xFF0000nn the system colour nn, 0x20000000 "the control's own".
@@ -85,5 +86,7 @@ signals:
 
 private:
     std::vector<TSchedulerResource> FResources;
+    std::unordered_map<qlonglong, int> FResourceKeys;   // whole-number key -> index, when every key is one
+    bool FKeyed = false;
     std::vector<TSchedulerEvent> FEvents;
 };

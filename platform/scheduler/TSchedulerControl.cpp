@@ -594,7 +594,13 @@ void TSchedulerViewArea::mousePressEvent(QMouseEvent *AEvent)
     FDrag.Column = std::max(0, hit.Column);
     FDrag.EventDrag = hit.Event >= 0;
     FDrag.Part = hit.Part;
-    if (FDrag.EventDrag) FDrag.Original = FDrag.Modified = C.FStorage->Events()[size_t(hit.Event)];
+    if (FDrag.EventDrag) {
+        FDrag.Original = C.FStorage->Events()[size_t(hit.Event)];
+        // Moves are worked out in local time, as the times under the mouse are.
+        FDrag.Original.Start = FDrag.Original.Start.toLocalTime();
+        FDrag.Original.Finish = FDrag.Original.Finish.toLocalTime();
+        FDrag.Modified = FDrag.Original;
+    }
     // An all-day bar or a day cell moves by whole days only; the time views resize by the edges.
     if (FDrag.EventDrag && (!TimeView() || IsAllDayEvent(FDrag.Original))) FDrag.Part = THit::Body;
 }

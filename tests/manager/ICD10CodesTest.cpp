@@ -7,9 +7,14 @@ TEST(ICD10CodesTest, ACodeIsTakenAsTypedAndStoredWithoutItsPoint)
     const std::pair<QString, QString> cases[] = {
         {"E11.9", "E119"},     {" e119 ", "E119"},       {"I10", "I10"},   {"S72.001A", "S72001A"},
         {"Z3A.01", "Z3A01"},   {"C4A", "C4A"},           {"M2321", "M2321"},
+        {"e11.1234", "E111234"}, {"E111234", "E111234"}, {"s72.001a", "S72001A"},
+        // other than ASCII: blanks of any kind go, and a letter that upper-cases to one is taken as it
+        {QString::fromUtf8("E11.9\xc2\xa0"), "E119"}, {QString::fromUtf8("\xc4\xb1" "10"), "I10"},
+        {QString::fromUtf8("\xc3\x8910"), ""},
         // refused: too short, a digit first, a letter second, a point with nothing after it, too long, other marks
         {"E1", ""},            {"", ""},                 {"11.9", ""},     {"EE1", ""},
         {"E11.", ""},          {"E11.12345", ""},        {"E11-9", ""},    {"E 119", ""},   {"E11..9", ""},
+        {"E1112345", ""},      {"E11.9.", ""},           {"1EA", ""},      {"E.119", ""},
     };
     for (const auto &[typed, stored] : cases) EXPECT_EQ(ICD10CodeFromText(typed), stored) << typed.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "DBControls.h"
 #include "ManagerTestHelpers.h"
 #include "TfmICD10.h"
@@ -199,4 +200,38 @@ TEST_F(ICD10Test, TheImportReportsProgressEveryHundredRowsAndDrawsKeysInBlocks)
     EXPECT_EQ(Count("SELECT MIN(CODESETPK) FROM CODESET WHERE CODEID LIKE 'Q%'"), lastKey + 1);
     EXPECT_EQ(Count("SELECT MAX(CODESETPK) FROM CODESET WHERE CODEID LIKE 'Q%'"), lastKey + 250);
     EXPECT_EQ(Count("SELECT CODESETPK FROM CODESET WHERE CODEID = 'Q0249'"), lastKey + 250);
+}
+
+TEST_F(ICD10Test, AnImportThatFailsOrLosesItsConnectionMidwayWritesNothing)
+{
+    TICD10CodeFile file;
+    for (int i = 0; i < 250; ++i) file.Codes.push_back({i + 1, QString("Q%1").arg(i, 4, 10, QChar('0')), "Code"});
+    const int before = Count("SELECT COUNT(*) FROM CODESET");
+    const int lastKey = Count("SELECT MAX(CODESETPK) FROM CODESET");
+    // A key the import is about to write is taken meanwhile: the database's refusal reaches the caller.
+    try {
+        ImportICD10Codes(Conn(), file, [&](int n) {
+            if (n == 100)
+                Conn().ExecSQL("INSERT INTO CODESET (CODESETPK, CODETYPEPK, CODEID) VALUES (:K, 2, 'X')", {{"K", lastKey + 150}});
+            return true;
+        });
+        ADD_FAILURE() << "the import went through";
+    } catch (const EDatabaseError &e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+    EXPECT_FALSE(Conn().InTransaction());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before);
+    if (Engine() != TEngine::PostgreSQL) return;
+
+    // The server drops the connection midway: told as such, and the server kept nothing of it.
+    auto other = Db().Connect();
+    const int pid = Conn().ExecScalar("SELECT pg_backend_pid()").toInt();
+    EXPECT_THROW(ImportICD10Codes(Conn(), file,
+                                  [&](int n) {
+                                      if (n == 100) other->ExecScalar("SELECT pg_terminate_backend(:P)", {{"P", pid}});
+                                      return true;
+                                  }),
+                 EConnectionLost);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CODESET"), before);
+    EXPECT_EQ(ImportICD10Codes(Conn(), file).Inserted, 250);
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <ctime>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -335,6 +336,19 @@ void ExpectEveryActionAnswers(const std::vector<TActionAnswer> &AAnswers, const 
     QStringList all;
     for (const TActionAnswer &a : AAnswers) all << a.Action + ": " + a.Answers.join("; ");
     EXPECT_TRUE(silent.isEmpty()) << "Silent: " << silent.join(", ").toStdString() << "\n" << all.join("\n").toStdString();
+}
+
+TScopedTimeZone::TScopedTimeZone(const char *AZone) : FFormer(qgetenv("TZ")), FWasSet(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", AZone);
+    tzset();
+}
+
+TScopedTimeZone::~TScopedTimeZone()
+{
+    if (FWasSet) qputenv("TZ", FFormer);
+    else qunsetenv("TZ");
+    tzset();
 }
 
 void Install()

@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,20 @@ void ClearShown();
 
 // A fresh folder per test; HOME, XDG_CONFIG_HOME and the settings scopes point into it.
 QString TempDir();
+
+// The process's local time zone is AZone ("America/New_York") while the object lives; then as it was.
+class TScopedTimeZone
+{
+public:
+    explicit TScopedTimeZone(const char *AZone);
+    ~TScopedTimeZone();
+    TScopedTimeZone(const TScopedTimeZone &) = delete;
+    TScopedTimeZone &operator=(const TScopedTimeZone &) = delete;
+
+private:
+    QByteArray FFormer;
+    bool FWasSet = false;
+};
 
 // What an action of a window did when it was triggered: "hidden" (hidden, or only on hidden tool bars) or
 // "disabled" (not triggered: no user reaches it), "menu" (it opens a menu of its own), "checks" or "unchecks" (a check item, a tool bar's say; it is set back),

@@ -113,6 +113,78 @@ TEST_F(TConnectionDbTest, RawRowsGiveTheDriversValues)
     EXPECT_EQ(rows, 7);
 }
 
+// A statement run for what it changes is bound straight onto the engine's statement; a dataset's goes through the
+// driver. Both store the same values in the same kinds and fail with the same words.
+TEST_F(TConnectionDbTest, AStatementRunForItsChangesStoresAndFailsAsTheDriversWay)
+{
+    const QString insert = "INSERT INTO TYPED (TYPEDPK, NUM, NAME, NOTE, WHEN_, FLAG, AMOUNT, RATE, DATA) "
+                           "VALUES (:PK, :NUM, :NAME, :NOTE, :WHEN_, :FLAG, :AMOUNT, :RATE, :DATA)";
+    const std::vector<TParamValues> rows = {
+        {{"NUM", -7}, {"NAME", QString::fromUtf8("\xc3\x81lvarez \xf0\x9f\x98\x80")}, {"NOTE", MemoValue(QString(3000, 'x'))},
+         {"WHEN_", DateTimeValue(When)}, {"FLAG", true}, {"AMOUNT", Currency::FromRaw(-123456789)}, {"RATE", 0.1},
+         {"DATA", QByteArray("\x00\xff", 2)}},
+        {{"NUM", TValue(ftInteger, QVariant(5))}, {"NAME", QString()}, {"NOTE", MemoValue("")}, {"WHEN_", NullValue(ftDateTime)},
+         {"FLAG", false}, {"AMOUNT", NullValue(ftCurrency)}, {"RATE", TValue(ftFloat, QVariant(qlonglong(3)))},
+         {"DATA", QByteArray("")}},
+        {{"NUM", NullValue(ftInteger)}, {"NAME", TValue(ftString, QVariant(42))}, {"NOTE", NullValue(ftMemo)},
+         {"WHEN_", NullValue()}, {"FLAG", NullValue(ftBoolean)}, {"AMOUNT", Currency(0)}, {"RATE", NullValue()},
+         {"DATA", NullValue(ftBlob)}},
+    };
+    int pk = 0;
+    for (const TParamValues &row : rows) {
+        TParamValues direct = row, driver = row;
+        direct.emplace_back("PK", ++pk);
+        driver.emplace_back("PK", 100 + pk);
+        Conn().ExecSQL(insert, direct);
+        TSQLQuery q(Conn());
+        q.SetSQL(insert);
+        for (const auto &[name, value] : driver) q.ParamByName(name).SetValue(value);
+        q.ExecSQL();
+    }
+    const QString kinds = Engine() == TEngine::SQLite ? "typeof(NUM) || typeof(NAME) || typeof(NOTE) || typeof(WHEN_) || "
+                                                        "typeof(FLAG) || typeof(AMOUNT) || typeof(RATE) || typeof(DATA)"
+                                                      : "'-'";
+    const QString read = "SELECT NUM, NAME, NOTE, WHEN_, FLAG, AMOUNT, RATE, DATA, " + kinds + " FROM TYPED WHERE TYPEDPK = :PK";
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        TSQLQuery a(Conn()), b(Conn());
+        a.SetSQL(read);
+        a.ParamByName("PK").SetAsInteger(r);
+        a.Open();
+        b.SetSQL(read);
+        b.ParamByName("PK").SetAsInteger(100 + r);
+        b.Open();
+        for (int c = 0; c < a.FieldCount(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(a.Fields(c).IsNull(), b.Fields(c).IsNull());
+            EXPECT_EQ(a.Fields(c).Value(), b.Fields(c).Value());
+        }
+    }
+
+    // The same key twice: the same words both ways, and the statement runs again afterwards.
+    auto refusal = [&](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const EDatabaseError &e) {
+            return e.Message();
+        }
+        return QString("accepted");
+    };
+    TParamValues again = rows[0];
+    again.emplace_back("PK", 1);
+    const QString direct = refusal([&] { Conn().ExecSQL(insert, again); });
+    const QString driver = refusal([&] {
+        TSQLQuery q(Conn());
+        q.SetSQL(insert);
+        for (const auto &[name, value] : again) q.ParamByName(name).SetValue(value);
+        q.ExecSQL();
+    });
+    EXPECT_NE(direct, "accepted");
+    EXPECT_EQ(direct, driver);
+    EXPECT_EQ(refusal([&] { Conn().ExecSQL(insert, {{"PK", 9}}); }), "No value given for parameter 'NUM'");
+    again.back().second = 7;
+    EXPECT_EQ(Conn().ExecSQL(insert, again), 1);
+}
+
 TEST_F(TConnectionDbTest, EmptyTextIsStoredAsTextAndOnlyAnInvalidValueAsNull)
 {
     const TParamValues rest = {{"WHEN_", NullValue()}, {"FLAG", NullValue()}, {"AMOUNT", NullValue()}, {"RATE", NullValue()},
@@ -434,4 +506,82 @@ TEST_F(TConnectionDbTest, PreparedStatementsKeepTransactionsSchemaChangesAndReco
     EXPECT_THROW(other->ExecScalar(read, {{"NUM", 3}}), EConnectionLost);
     EXPECT_EQ(other->Statements().Size(), 0);
     EXPECT_EQ(other->ExecScalar(read, {{"NUM", 3}}).toString(), "b");
+}
+
+TEST_F(TConnectionDbTest, AllColumnsAreReadAsTheyAreAfterAnotherConnectionAddedOne)
+{
+    Conn().ExecSQL("CREATE TABLE WIDENED (A INTEGER, B VARCHAR(10))");
+    Conn().ExecSQL("INSERT INTO WIDENED (A, B) VALUES (1, 'one')");
+    const QString cached = "SELECT * FROM WIDENED WHERE A = :A";
+    auto readAll = [&](TSQLConnection &conn, const QString &sql) {
+        TSQLQuery q(conn);
+        q.SetSQL(sql);
+        if (q.Params().Count()) q.ParamByName("A").SetAsInteger(1);
+        q.Open();
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i).AsString();
+        return values;
+    };
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);
+    EXPECT_EQ(readAll(Conn(), "SELECT * FROM WIDENED"), (QStringList{"1", "one"}));
+    // Another workstation upgrades the table while this one has its statements prepared and its schema read.
+    auto other = Db().Connect();
+    other->ExecSQL("ALTER TABLE WIDENED ADD COLUMN C VARCHAR(10)");
+    other->ExecSQL("UPDATE WIDENED SET C = 'new'");
+    EXPECT_EQ(readAll(Conn(), "SELECT * FROM WIDENED"), (QStringList{"1", "one", "new"}));   // not prepared before
+    EXPECT_EQ(readAll(Conn(), cached), (QStringList{"1", "one", "new"}));
+    EXPECT_EQ(Conn().ExecScalar("SELECT * FROM WIDENED WHERE A = :A ORDER BY A", {{"A", 1}}).toInt(), 1);
+    other->ExecSQL("ALTER TABLE WIDENED ADD COLUMN D INTEGER");
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);   // the cached statement, prepared anew
+    {
+        // Inside a transaction the same.
+        other->ExecSQL("ALTER TABLE WIDENED ADD COLUMN E INTEGER");
+        TDBTransaction tx(Conn());
+        EXPECT_EQ(readAll(Conn(), cached).size(), 5);
+        Conn().ExecSQL("UPDATE WIDENED SET E = :E", {{"E", 5}});
+        EXPECT_EQ(readAll(Conn(), cached).value(4), "5");
+        tx.Commit();
+    }
+}
+
+// The other workstation's change lands between the check of the schema and the statement's first step: the engine
+// is kept from preparing the statement again by itself, and the statement is prepared anew instead.
+TEST_F(TConnectionDbTest, AColumnAddedJustAsAStatementStartsIsReadToo)
+{
+    if (Engine() != TEngine::SQLite) return;   // a hook of the embedded engine
+    Conn().ExecSQL("CREATE TABLE WIDENED (A INTEGER, B VARCHAR(10))");
+    Conn().ExecSQL("INSERT INTO WIDENED (A, B) VALUES (1, 'one')");
+    const QString cached = "SELECT * FROM WIDENED WHERE A = :A";
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);
+    auto other = Db().Connect();
+    struct THook
+    {
+        TSQLConnection *Other;
+        QString Column;   // added as the next read of the table starts
+    } hook{other.get(), "C"};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Conn().Database().driver()->handle().constData());
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, [](unsigned, void *data, void *stmt, void *) {
+        auto *h = static_cast<THook *>(data);
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+        if (!h->Column.isEmpty() && sql && QByteArray(sql).startsWith("SELECT * FROM WIDENED")) {
+            h->Other->ExecSQL("ALTER TABLE WIDENED ADD COLUMN " + h->Column + " INTEGER");
+            h->Column.clear();
+        }
+        return 0;
+    }, &hook);
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT * FROM WIDENED");
+    q.Open();
+    EXPECT_TRUE(hook.Column.isEmpty());
+    EXPECT_EQ(q.FieldCount(), 3);
+    q.Close();
+    hook.Column = "D";
+    EXPECT_EQ(Conn().ExecScalar(cached, {{"A", 1}}).toInt(), 1);
+    EXPECT_TRUE(hook.Column.isEmpty());
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    TSQLQuery all(Conn());
+    all.SetSQL(cached);
+    all.ParamByName("A").SetAsInteger(1);
+    all.Open();
+    EXPECT_EQ(all.FieldCount(), 4);
 }

@@ -50,6 +50,8 @@ TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
     }
     EXPECT_TRUE(LooksLikeDbDateTime("2025-01-14 07:30:05.123"));
     EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14"));
+    EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14 07:30:05.1234"));
+    EXPECT_FALSE(LooksLikeDbDateTime("Harlow-Smythe, Evelyn Margaret"));
 }
 
 TEST(DbValues, ConversionIntoATypeReadsTextNumbersAndRefusesNonsense)

@@ -153,6 +153,19 @@ TEST(SchedulerLayoutTest, MidnightAllDayAndHiddenResources)
     EXPECT_EQ(LayoutTimeView(plain, days).Boxes.size(), 1u);
 }
 
+TEST(SchedulerLayoutTest, AResourceIsFoundByItsKeyOfAnyNumberTypeAndTheFirstOfARepeatedKeyWins)
+{
+    TSchedulerStorage whole;
+    whole.SetResources({{1, "OR 1"}, {2, "OR 2"}, {1, "OR 1 again"}});
+    TSchedulerStorage mixed;
+    mixed.SetResources({{QString("A"), "Annex"}, {2, "OR 2"}});
+    for (const auto &[key, inWhole, inMixed] : {std::tuple{QVariant(1), 0, -1}, {QVariant(2LL), 1, 1}, {QVariant(2.0), 1, 1},
+                                               {QVariant(7), -1, -1}, {QVariant(), -1, -1}, {QVariant(QString("A")), -1, 0}}) {
+        EXPECT_EQ(whole.ResourceIndexOf(key), inWhole) << key.toString().toStdString();
+        EXPECT_EQ(mixed.ResourceIndexOf(key), inMixed) << key.toString().toStdString();
+    }
+}
+
 TEST(SchedulerLayoutTest, DayCellsSplitEventsAtWeekEndsAndStackThem)
 {
     // Sunday-first weeks from 1 March 2026.

@@ -82,6 +82,28 @@ TEST_F(SchedulerControlTest, AMoveIsAskedForAndHandedToTheProgramBeforeAnythingC
     EXPECT_GT(storage.FindEvent(10)->Start, before);
 }
 
+// The data binding gives stored wall times a fixed offset from UTC; a move over a change of the clocks still keeps
+// the wall time the user dropped it at.
+TEST_F(SchedulerControlTest, AMoveOverAChangeOfTheClocksKeepsTheWallTime)
+{
+    testsupport::TScopedTimeZone zone("America/New_York");
+    const QDate saturday(2026, 3, 7), monday(2026, 3, 9);   // the clocks go forward on Sunday 8 March
+    TSchedulerEvent e = storage.Events().front();
+    e.Start = QDateTime(saturday, QTime(10, 0), Qt::OffsetFromUTC, -5 * 3600);
+    e.Finish = QDateTime(saturday, QTime(12, 0), Qt::OffsetFromUTC, -5 * 3600);
+    storage.SetEvents({e});
+    control.ShowDays(saturday, 3);
+    TSchedulerEvent handed;
+    control.OnEventModified = [&](const TSchedulerEvent &AModified, bool &handled) {
+        handled = true;
+        handed = AModified;
+    };
+    Drag(control.SlotPoint(saturday, QTime(10, 30)), control.SlotPoint(monday, QTime(10, 30)));
+    EXPECT_EQ(handed.Start, QDateTime(monday, QTime(10, 0)));
+    EXPECT_EQ(handed.Finish, QDateTime(monday, QTime(12, 0)));
+    EXPECT_EQ(handed.Start.time(), QTime(10, 0));
+}
+
 TEST_F(SchedulerControlTest, ResizingByTheBottomEdgeAsksItsOwnQuestion)
 {
     int dragAsked = 0, resizeAsked = 0;

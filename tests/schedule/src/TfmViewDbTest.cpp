@@ -1,4 +1,5 @@
 #include "Preferences.h"
+#include "SchedulerLayout.h"
 #include "RegistrationServices.h"
 #include "ScheduleTestHelpers.h"
 #include "TfmAnesthesiaView.h"
@@ -93,6 +94,76 @@ TEST_F(TfmViewTest, TheRangeLoadsActiveAppointmentsWithRoomAndProviderAndMarksPa
     providers->scMain->ResourceList()->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(ReadSetting("PhysicianResources", "Visible"), "1,2");
     EXPECT_EQ(providers->scMain->TimeLayout().Columns, (std::vector<int>{0, 1}));
+}
+
+// Stored times are wall times: around the days the clocks change each appointment is on its own day, in its room and
+// at its time, an instant of that local date and time, and laid out as it would be from local times.
+TEST_F(TfmViewTest, AroundAChangeOfTheClocksEachAppointmentKeepsItsDayRoomAndTime)
+{
+    struct TChange { const char *Zone; QDate Day; };
+    struct TRow { int Key, Day; QTime Start; int FinishDay; QTime Finish; int Room; };
+    const TRow rows[] = {
+        {11, -1, QTime(23, 30), 0, QTime(0, 30), 1},   // over the night before the change
+        {12, 0, QTime(1, 30), 0, QTime(3, 30), 2},     // over the change
+        {13, 0, QTime(8, 0), 0, QTime(9, 0), 2},
+        {14, 0, QTime(0, 0), 1, QTime(0, 0), 1},       // the whole day, of 23 or 25 hours
+        {15, 1, QTime(9, 0), 1, QTime(10, 15), 1},
+        {16, -9, QTime(9, 0), -9, QTime(9, 30), 2},    // a plain day
+    };
+    for (const TChange &change : {TChange{"America/New_York", QDate(2026, 3, 8)}, TChange{"America/New_York", QDate(2026, 11, 1)},
+                                  TChange{"Europe/Berlin", QDate(2026, 3, 29)}, TChange{"Europe/Berlin", QDate(2026, 10, 25)}}) {
+        SCOPED_TRACE(std::string(change.Zone) + " " + change.Day.toString(Qt::ISODate).toStdString());
+        testsupport::TScopedTimeZone zone(change.Zone);
+        Conn().ExecSQL("DELETE FROM APPOINTMENT WHERE APPOINTMENTPK > 10");
+        const auto at = [&](int day, const QTime &time) { return QDateTime(change.Day.addDays(day), time); };
+        for (const TRow &r : rows)
+            AddAppointment(r.Key, at(r.Day, r.Start).toString("yyyy-MM-dd hh:mm"),
+                           at(r.FinishDay, r.Finish).toString("yyyy-MM-dd hh:mm"), 1, r.Room, -1);
+        auto view = std::make_unique<TfmLocationView>();
+        view->scMain->ShowDays(change.Day.addDays(-1), 3);
+        view->LoadEvents(FromQDate(change.Day.addDays(-10)), FromQDate(change.Day.addDays(3)));
+
+        TSchedulerStorage local;   // the same events made as local times
+        local.SetResources(view->Storage.Resources());
+        std::vector<TSchedulerEvent> events = view->Storage.Events();
+        for (const TRow &r : rows) {
+            const TSchedulerEvent *e = view->Storage.FindEvent(r.Key);
+            ASSERT_TRUE(e) << r.Key;
+            EXPECT_EQ(e->ResourceID.toInt(), r.Room) << r.Key;
+            for (const auto &[shown, day, time] : {std::tuple{e->Start, r.Day, r.Start}, {e->Finish, r.FinishDay, r.Finish}}) {
+                EXPECT_EQ(shown.date(), change.Day.addDays(day)) << r.Key;
+                EXPECT_EQ(shown.time(), time) << r.Key;
+                // An instant of that wall time (in the hour the clocks go back, either of the two).
+                const QDateTime instant = QDateTime::fromMSecsSinceEpoch(shown.toMSecsSinceEpoch());
+                EXPECT_EQ(std::pair(instant.date(), instant.time()), std::pair(change.Day.addDays(day), time)) << r.Key;
+            }
+            TSchedulerEvent &made = events[size_t(view->Storage.EventIndexOf(r.Key))];
+            made.Start = QDateTime(made.Start.date(), made.Start.time());
+            made.Finish = QDateTime(made.Finish.date(), made.Finish.time());
+        }
+        local.SetEvents(events);
+        const TTimeLayout &shown = view->scMain->TimeLayout();
+        const TTimeLayout expected = LayoutTimeView(local, shown.Days);
+        ASSERT_EQ(shown.Boxes.size(), expected.Boxes.size());
+        for (size_t i = 0; i < shown.Boxes.size(); ++i) {
+            const TTimeBox &a = shown.Boxes[i], &b = expected.Boxes[i];
+            EXPECT_EQ(std::tuple(a.Event, a.Day, a.Column, a.StartMinute, a.FinishMinute, a.Lane, a.Lanes),
+                      std::tuple(b.Event, b.Day, b.Column, b.StartMinute, b.FinishMinute, b.Lane, b.Lanes)) << i;
+        }
+        ASSERT_EQ(shown.AllDay.size(), expected.AllDay.size());
+        for (size_t i = 0; i < shown.AllDay.size(); ++i)
+            EXPECT_EQ(std::tuple(shown.AllDay[i].Event, shown.AllDay[i].FirstDay, shown.AllDay[i].LastDay),
+                      std::tuple(expected.AllDay[i].Event, expected.AllDay[i].FirstDay, expected.AllDay[i].LastDay)) << i;
+        // The morning of the change in the second room, at its wall time.
+        const int over = view->Storage.EventIndexOf(12), morning = view->Storage.EventIndexOf(13);
+        for (const TTimeBox &b : shown.Boxes) {
+            if (b.Event == over) EXPECT_EQ(std::tuple(b.Day, b.StartMinute, b.FinishMinute), std::tuple(1, 90, 210));
+            if (b.Event == morning) {
+                EXPECT_EQ(std::tuple(b.Day, b.StartMinute, b.FinishMinute), std::tuple(1, 480, 540));
+                EXPECT_EQ(view->Storage.Resource(shown.Columns[size_t(b.Column)]).ID.toInt(), 2);
+            }
+        }
+    }
 }
 
 // One statement reads the window: its appointments by their date and each one's patients by the appointment.
