@@ -1,6 +1,7 @@
 #pragma once
 // What both programs of the start-up bench do: once the first main window has been painted, they say so on
-// standard output and end at once (no shutdown is timed).
+// standard output with who is signed in and the window's size ("painted ADMIN 1280x1000") and end at once (no
+// shutdown is timed).
 
 #include <QApplication>
 #include <QEvent>
@@ -34,8 +35,9 @@ protected:
         const auto *widget = qobject_cast<QWidget *>(AObject);
         if (AEvent->type() == QEvent::Paint && widget && qobject_cast<QMainWindow *>(widget->window()) && !FPainted) {
             FPainted = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("painted %s\n", qPrintable(FSignedIn()));
+            const QSize size = widget->window()->size();
+            QTimer::singleShot(0, [this, size] {
+                std::printf("painted %s %dx%d\n", qPrintable(FSignedIn()), size.width(), size.height());
                 std::fflush(stdout);
                 std::_Exit(0);
             });

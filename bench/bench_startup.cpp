@@ -5,8 +5,9 @@
 // The programs run on the demo installation (both embedded databases) in a temporary folder, signed in by the
 // machine's automatic default user (the billing clerk for billing, the administrator for the others) with a
 // saved default department, so no dialog comes before the window. A line holds the bare window's median, the
-// median of the bare window with a menu bar and a status label (bench_startup_window --text), the part of the
-// difference that any text costs, the program's median, and its ratio to both.
+// median of the bare window with a menu bar and a status label (bench_startup_window --text), the program's
+// median, and its ratios to both (the medians of the paired rounds' ratios); both bare windows are as large as the
+// program's.
 //   bench_startup --install <folder>          only makes such a folder, to profile a program on it
 // Each program's side is an executable of its own that links that program's libraries only, as the program's own
 // file does (one executable holding all of them loads and relocates about twice what any program does):
@@ -161,32 +162,43 @@ int main(int argc, char **argv)
     const int runs = argc > first ? std::max(1, atoi(argv[first])) : 20;
     QTemporaryDir dir;
     bench::KeepSettingsIn(dir.path());   // the children inherit the folder through the environment
+    // The schedule program admits one copy per user by a socket in the temporary folder: a folder of this run's own
+    // keeps another run of the bench (the test command's, meanwhile) from taking it for a running copy.
+    qputenv("TMPDIR", dir.path().toUtf8());
     RegisterDatabaseProcedures();
     const std::map<QString, QString> users = Install(dir.path());
 
     const QString folder = QCoreApplication::applicationDirPath();
     const QString bare = folder + "/bench_startup_window";
-    const QStringList textArgs{"--text"};
     QString said, user;
     TimeRun(bare, {}, said);   // one run each first: the files in the page cache
-    TimeRun(bare, textArgs, said);
+    TimeRun(bare, {"--text"}, said);
     for (const TProgram &program : Programs()) {
         if (!all && QString(program.Name) != "Billing") continue;
         SignInAs(users.at(program.User));
         const QStringList args{"--program", program.Name, dir.path()};
         const QString side = folder + "/" + program.Side;
-        TimeRun(side, args, user);   // the program's first start
-        std::vector<double> bareMs, textMs, programMs;
+        TimeRun(side, args, user);   // the program's first start, which also tells its window's size
+        // "painted <user> <width>x<height>": the bare window is made as large as the program's.
+        const QStringList painted = user.split(' ');
+        const QString size = painted.value(2);
+        const QStringList bareArgs{"--size", size}, textArgs{"--size", size, "--text"};
+        // Paired rounds: each round runs the three once, and the ratios are the medians of the rounds' ratios, so
+        // a change in the machine's load between rounds falls on both sides.
+        std::vector<double> bareMs, textMs, programMs, toBare, toText;
         for (int i = 0; i < runs; ++i) {
-            bareMs.push_back(TimeRun(bare, {}, said));
+            bareMs.push_back(TimeRun(bare, bareArgs, said));
             textMs.push_back(TimeRun(bare, textArgs, said));
             programMs.push_back(TimeRun(side, args, user));
+            toBare.push_back(programMs.back() / bareMs.back());
+            toText.push_back(programMs.back() / textMs.back());
         }
         const double b = bench::Percentile(bareMs, 0.5), t = bench::Percentile(textMs, 0.5),
                      p = bench::Percentile(programMs, 0.5);
-        std::printf("bench_startup %d runs: bare main window p50 %.1f ms (with a menu bar and status text p50 %.1f ms, "
-                    "ratio %.2f), %s signed in as %s p50 %.1f ms, %.2f x the window with text, ratio %.2f\n",
-                    runs, b, t, t / b, program.Name, qPrintable(user.mid(QString("painted ").size())), p, p / t, p / b);
+        std::printf("bench_startup %d runs, %s: bare main window p50 %.1f ms (with a menu bar and status text p50 "
+                    "%.1f ms), %s signed in as %s p50 %.1f ms, %.2f x the window with text, ratio %.2f\n",
+                    runs, qPrintable(size), b, t, program.Name, qPrintable(painted.value(1)), p,
+                    bench::Percentile(toText, 0.5), bench::Percentile(toBare, 0.5));
         std::fflush(stdout);
     }
     return 0;

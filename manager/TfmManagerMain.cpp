@@ -194,9 +194,7 @@ void TfmManagerMain::ConnectCommands()
 void TfmManagerMain::FormShow()
 {
     SetStatusBar();
-    QMdiSubWindow *window = ShowMDIChild(MDIArea, new TfmSystemDetail, msMaximized);
-    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border buttons
-    window->showMaximized();
+    ShowMDIChild(MDIArea, new TfmSystemDetail, msMaximizedBare);
 }
 
 void TfmManagerMain::SetStatusBar()

@@ -359,9 +359,7 @@ void TfmCaremonMain::OpenQualityWindow(QAction *AButton)
     else if (AButton == btnSurgeryLog) form = new TfmSurgery(nullptr, admission);
     else form = new TfmSCIPProtocol(nullptr, admission);
     FFocusedAdmissionPK = admission;
-    QMdiSubWindow *window = ShowMDIChild(MDIArea, form, msMaximized);
-    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border buttons
-    window->showMaximized();
+    ShowMDIChild(MDIArea, form, msMaximizedBare);
     QApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include "FormRoutines.h"
 #include "Guard.h"
 #include "KestaviewRoutines.h"
+#include "MDIFrame.h"
 #include "NamedAction.h"
 #include "PlatformFacts.h"
 #include "StandardReports.h"
@@ -48,7 +49,10 @@ TfmReportsMain::TfmReportsMain(QWidget *AParent) : QMainWindow(AParent)
     btnSpreadsheets = tbMain->addAction("Spreadsheets");
     connect(btnReports, &QAction::triggered, this, Guarded([this] { btnReportsClick(); }));
     connect(btnSpreadsheets, &QAction::triggered, this, Guarded([this] { btnSpreadsheetsClick(); }));
-    menuBar()->addMenu("&File");
+    // The explorer brings its own menu bar and tools when the window is first shown: these are never on screen,
+    // and hidden from the start they are neither polished nor laid out for the first paint.
+    tbMain->hide();
+    menuBar()->hide();
     BuildMenu();
     AskLogFile = [this](const QString &folder) { return QFileDialog::getOpenFileName(this, "Open", folder, ReportLogFilter); };
     OpenDocument = [](const QString &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
@@ -111,6 +115,7 @@ void TfmReportsMain::showEvent(QShowEvent *event)
     if (!FShown) {
         FShown = true;
         RunGuarded([this] { FormShow(); });
+        SettleLayout();
     }
 }
 
@@ -118,9 +123,6 @@ void TfmReportsMain::FormShow()
 {
     if (FExplorer) return;
     FShown = true;
-    menuBar()->clear();
-    menuBar()->hide();
-    tbMain->hide();
     FExplorer = new TfmKestaReportExplorerForm(*FStore, dmMain ? dmMain->MySecurity : TKestaSecurityControl{}, miDatabase);
     FExplorerWindow = MdiArea->addSubWindow(FExplorer, Qt::SubWindow | Qt::FramelessWindowHint);
     FExplorerWindow->setAttribute(Qt::WA_DeleteOnClose);

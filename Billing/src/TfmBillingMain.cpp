@@ -405,6 +405,7 @@ void TfmBillingMain::showEvent(QShowEvent *AEvent)
     QMainWindow::showEvent(AEvent);
     if (AEvent->spontaneous()) return;
     RunGuarded([this] { FormShow(); });
+    SettleLayout();
     FStartViewDue = true;
 }
 
@@ -491,9 +492,7 @@ void TfmBillingMain::ShowPayerTransactions()
 {
     if (!ClearViews()) return;
     auto *form = new TfmPayerTransactions;
-    QMdiSubWindow *window = ShowMDIChild(MDIArea, form, msMaximized);
-    window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no border icons
-    window->showMaximized();
+    ShowMDIChild(MDIArea, form, msMaximizedBare);
     miPayerTransactions->setChecked(true);
 }
 

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,10 +30,27 @@
 const Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+namespace {
+
+// Calibri, else its metric twin Carlito. Where Calibri is not installed only Carlito is named: the font system
+// would otherwise search the substitutes of the missing family for every style and script a form draws in,
+// before it comes to the same Carlito.
+const QStringList &DesignedFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        const auto has = [&](const char *name) { return installed.contains(QLatin1String(name), Qt::CaseInsensitive); };
+        return !has("Calibri") && has("Carlito") ? QStringList{"Carlito"} : QStringList{"Calibri", "Carlito"};
+    }();
+    return families;
+}
+
+} // namespace
+
 void ApplyDesignedFont(QWidget *form)
 {
     QFont f = form->font();
-    f.setFamilies({"Calibri", "Carlito"});
+    f.setFamilies(DesignedFamilies());
     f.setPixelSize(15);
     form->setFont(f);
 }

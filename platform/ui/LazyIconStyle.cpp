@@ -15,12 +15,13 @@
 
 namespace {
 
-// One image file of an icon, at the size it holds.
+// One image file of an icon, at the size it holds; or an image the base style has already made (no file).
 struct TIconFile
 {
     QString File;
     QSize Size;
     QIcon::State State;
+    QPixmap Made = {};
 };
 
 // The images are PNG files: naming the format, and not letting the reader guess it, keeps the image-format
@@ -41,7 +42,11 @@ public:
     QIconEngine *clone() const override { return new TLazyIconEngine(FFiles); }
     QString key() const override { return QStringLiteral("TLazyIconEngine"); }
     // The base style's image the icon reads, by its file ("dirclosed-16.png" and its sizes: "dirclosed").
-    QString iconName() override { return FFiles.empty() ? QString() : QFileInfo(FFiles.front().File).baseName().section('-', 0, -2); }
+    QString iconName() override
+    {
+        const auto file = std::find_if(FFiles.begin(), FFiles.end(), [](const TIconFile &f) { return !f.File.isEmpty(); });
+        return file == FFiles.end() ? QString() : QFileInfo(file->File).baseName().section('-', 0, -2);
+    }
     bool isNull() override { return FFiles.empty(); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State AState) override
@@ -71,6 +76,7 @@ public:
         const TIconFile *f = Best(ASize, AState);
         if (!f) return {};
         QIcon &loaded = FLoaded[f->File];
+        if (loaded.isNull() && !f->Made.isNull()) loaded.addPixmap(f->Made, QIcon::Normal, f->State);
         if (loaded.isNull()) {
             QImageReader reader(f->File);
             ReadAsPng(reader);
@@ -191,6 +197,14 @@ QIcon TLazyIconStyle::standardIcon(StandardPixmap AIcon, const QStyleOption *AOp
 {
     // A desktop theme or another style draws its own icons.
     if (baseStyle()->name() == QLatin1String("fusion")) {
+        // A maximised child window's menu button: the base style's small image and its 64-pixel logo, which the
+        // base style would open at once (and with it every image-format plugin).
+        if (AIcon == SP_TitleBarMenuButton) {
+            const QPixmap small = baseStyle()->standardPixmap(AIcon, AOption, AWidget);
+            const QString logo = QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png");
+            if (!small.isNull() && QFile::exists(logo))
+                return QIcon(new TLazyIconEngine({{QString(), small.size(), QIcon::Off, small}, {logo, QSize(64, 64), QIcon::Off}}));
+        }
         for (const TStandardFiles &known : KStandardFiles) {
             if (known.Icon != AIcon || !BaseStyleDrawsItsOwn(known)) continue;
             const bool rtl = AIcon == SP_ToolBarHorizontalExtensionButton

@@ -1,10 +1,11 @@
 #pragma once
 // The application's style: the platform's own, except that the standard icons every program builds at start
-// (toolbar buttons, the menu bar's and toolbars' extension arrows) read their images when first painted, and
-// only the image of the size painted. The base style decodes every size of an icon as soon as the icon is made,
-// and its first image read loads every image-format plugin. The pixels shown are the base style's own; where
-// the icons come from a desktop theme or another style, the base style makes them. A main window's toolbar is
-// painted in pieces, so the raster engine keeps its fills on the painting thread instead of starting threads.
+// (toolbar buttons, the menu bar's and toolbars' extension arrows, a maximised child window's menu button) read
+// their images when first painted, and only the image of the size painted. The base style decodes every size of
+// an icon as soon as the icon is made, and its first image read loads every image-format plugin. The pixels shown
+// are the base style's own; where the icons come from a desktop theme or another style, the base style makes
+// them. A main window's toolbar is painted in pieces, so the raster engine keeps its fills on the painting thread
+// instead of starting threads.
 
 #include <QProxyStyle>
 

@@ -4,6 +4,7 @@
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QShowEvent>
 #include <QStyle>
@@ -13,15 +14,18 @@ QMdiSubWindow *ShowMDIChild(QMdiArea *area, QWidget *form, TMDIShow show)
     // A window whose layout needs more than the workspace scrolls its body, so none of its controls is out of reach.
     if (area->isVisible()) {
         QSize room = area->viewport()->size();
-        if (show != msMaximized)
+        if (show == msNormal)
             room -= QSize(2 * area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth),
                           area->style()->pixelMetric(QStyle::PM_TitleBarHeight));
         ScrollBodyToFit(form, room);
     }
-    QMdiSubWindow *w = area->addSubWindow(form);
+    // The flags are the window's before it is first shown: set afterwards they hide it and show it again.
+    QMdiSubWindow *w = show == msMaximizedBare
+                           ? area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                           : area->addSubWindow(form);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowIcon(form->windowIcon());
-    if (show == msMaximized) w->showMaximized();
+    if (show != msNormal) w->showMaximized();
     else w->show();
     form->show();
     area->setActiveSubWindow(w);
@@ -64,7 +68,16 @@ bool CloseAllMDIChildren(QMdiArea *area)
 void TMDIMainWindow::showEvent(QShowEvent *AEvent)
 {
     QMainWindow::showEvent(AEvent);
-    if (!AEvent->spontaneous()) RunGuarded([this] { FormShow(); });
+    if (AEvent->spontaneous()) return;
+    RunGuarded([this] { FormShow(); });
+    SettleLayout();
+}
+
+void SettleLayout()
+{
+    // Qt lays a window out before its show event; what the show event adds (a child window, menu bar buttons, a
+    // status text) would be laid out only after the first paint, and the window would move under the user's eyes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void TMDIMainWindow::closeEvent(QCloseEvent *AEvent)

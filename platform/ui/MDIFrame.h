@@ -15,7 +15,8 @@
 
 class QMenu;
 
-enum TMDIShow { msNormal, msMaximized };
+// msMaximizedBare: maximized, and with no minimise, restore or close buttons of its own.
+enum TMDIShow { msNormal, msMaximized, msMaximizedBare };
 
 // Puts the window into the area and shows it; the window is freed when it closes. Its title and icon are the
 // child window's. A window whose layout needs more room than the shown area has gets its body in a scroll area.
@@ -51,6 +52,9 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
 };
+
+// Lays out at once what a window's show event has added to the windows, so they are whole when first painted.
+void SettleLayout();
 
 // "&Window": Cascade, Tile, Next, Previous, Close All, then the open windows (the active one checked).
 QMenu *CreateWindowMenu(QMdiArea *area, QWidget *parent);

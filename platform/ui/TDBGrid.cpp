@@ -442,10 +442,7 @@ void TDBGrid::ModelRebuilt()
     const QString signature = names + (rows ? "\n+" : "");
     if (signature != FColumnSignature && !FFitPending) {
         FFitPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            FFitPending = false;
-            FitColumns();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { FitPendingColumns(); }, Qt::QueuedConnection);
     }
     FColumnSignature = signature;
     UpdateSpans();
@@ -461,6 +458,24 @@ void TDBGrid::ModelRebuilt()
     // The reset left a layout pending unless focusing the row has done it already.
     executeDelayedItemsLayout();
     viewport()->update();
+}
+
+void TDBGrid::FitPendingColumns()
+{
+    if (!FFitPending) return;
+    FFitPending = false;
+    FitColumns();
+}
+
+void TDBGrid::showEvent(QShowEvent *event)
+{
+    // Rows read before the window is shown have their widths, and the scroll bars those widths call for, before
+    // the grid is first painted: nothing on it moves or appears once the window is on the screen.
+    if (FFitPending) {
+        FitPendingColumns();
+        updateGeometries();
+    }
+    QTableView::showEvent(event);
 }
 
 void TDBGrid::UpdateSpans()

@@ -147,6 +147,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
@@ -154,6 +155,7 @@ private:
     friend class TGridFooter;
     friend class TGridHeader;
     void ModelRebuilt();
+    void FitPendingColumns();
     void ApplySort(const std::vector<TGridSortColumn> &sort);
     void ReadDataSetSort();
     void HeaderClicked(int column);

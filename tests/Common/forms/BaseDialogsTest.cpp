@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QFontInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +39,9 @@ TEST(BaseDialogs, FontSizeFollowsTheUsersPreference)
         for (const auto &w : ruled) {
             if (c.Points) EXPECT_EQ(w->font().pointSize(), c.Points) << c.Setting << w->metaObject()->className();
             else EXPECT_EQ(w->font().pixelSize(), 15) << c.Setting;
-            EXPECT_EQ(w->font().family(), "Calibri");
+            // Calibri as drawn, or its metric twin where it is not installed.
+            const QString drawn = QFontInfo(w->font()).family();
+            EXPECT_TRUE(drawn == "Calibri" || drawn == "Carlito") << qPrintable(drawn);
         }
         TfmTestUnbound unbound(nullptr, 0, false, 2);   // these keep the designed font
         EXPECT_EQ(unbound.font().pixelSize(), 15) << c.Setting;

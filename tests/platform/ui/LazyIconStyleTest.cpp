@@ -26,7 +26,7 @@ TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
           QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
           QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
           QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
-          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon}) {
+          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton}) {
         const QIcon ours = lazy.standardIcon(sp), theirs = base->standardIcon(sp);
         EXPECT_FALSE(ours.name().isEmpty()) << sp;   // read on first paint
         for (QIcon::State state : {QIcon::Off, QIcon::On}) {
@@ -160,7 +160,7 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
               QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
               QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
               QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
-              QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon})
+              QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton})
             for (QIcon::State state : {QIcon::Off, QIcon::On})
                 EXPECT_EQ(lazy.standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage(),
                           lazy.baseStyle()->standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage())

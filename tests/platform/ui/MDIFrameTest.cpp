@@ -48,3 +48,17 @@ TEST(MDIFrame, ChildWindowsAreFoundActivatedAndClosed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area->subWindowList().isEmpty());
 }
+
+// A window shown maximized without buttons of its own keeps both once the area has laid it out.
+TEST(MDIFrame, ABareMaximizedWindowKeepsItsFlags)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    QMdiSubWindow *w = ShowMDIChild(area, new TfmChart, msMaximizedBare);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isMaximized());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowFlags(), Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -379,4 +380,39 @@ TEST_F(Grid, TheHeaderIsMeasuredAgainWhenItsCaptionsOrFontChange)
     big.setPointSize(big.pointSize() * 3);
     g.horizontalHeader()->setFont(big);
     EXPECT_GT(g.horizontalHeader()->sizeHint().height(), longer.height());
+}
+
+TEST_F(Grid, RowsReadBeforeTheWindowIsShownAreFittedOnItsFirstPaint)
+{
+    // What the viewport shows when it is first painted: the widths, and whether the horizontal bar is there.
+    struct TFirstPaint : QObject
+    {
+        TDBGrid *Grid = nullptr;
+        QList<int> Widths;
+        bool Bar = false;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && Widths.isEmpty()) {
+                for (int c = 0; c < Grid->ColumnCount(); ++c) Widths << Grid->columnWidth(c);
+                Bar = Grid->horizontalScrollBar()->isVisible();
+            }
+            return false;
+        }
+    } first;
+    QWidget window;
+    window.resize(220, 160);
+    auto *g = new TDBGrid(&window);
+    g->resize(window.size());
+    first.Grid = g;
+    g->viewport()->installEventFilter(&first);
+    g->SetDataSet(Cds.get());
+    window.show();
+    window.grab();   // painted before any event is handled, as a window the display exposes at once
+    QTest::qWait(20);
+    ASSERT_FALSE(first.Widths.isEmpty());
+    QList<int> now;
+    for (int c = 0; c < g->ColumnCount(); ++c) now << g->columnWidth(c);
+    EXPECT_EQ(first.Widths, now);
+    EXPECT_TRUE(first.Bar);
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
 }
