@@ -370,7 +370,24 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     // blank would, the new one may not stand in a value, and the old ones inside become the new one.
     const bool hasOld = old.size() == 1;
     const QChar oldChar = hasOld ? old[0] : QChar();
+    // With one-character separators an element that has none of the characters below inside and no trimmed
+    // character at its ends comes out as it is: it is left alone, shared, instead of copied back.
+    const bool single = FElementSeparator.size() <= 1 && FSegmentTerminator.size() <= 1;
+    const bool changed = v != old;
+    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
+    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
+    const bool hasSep = !FElementSeparator.isEmpty(), hasTerm = !FSegmentTerminator.isEmpty();
+    const auto unchanged = [&](const QString &e) {
+        if (e.isEmpty()) return true;
+        const auto trimmed = [&](QChar c) { return IsBlank(c) || (hasOld && c == oldChar); };
+        if (trimmed(e.front()) || trimmed(e.back())) return false;
+        for (QChar c : e)
+            if ((hasSep && c == sep) || (hasTerm && c == term) || (changed && (c == v[0] || (hasOld && c == oldChar))))
+                return false;
+        return true;
+    };
     for (QString &e : FElements) {
+        if (single && unchanged(e)) continue;
         QString r = TrimIf(e, [&](QChar c) { return IsBlank(c) || (hasOld && c == oldChar); });
         RemoveAll(r, FElementSeparator);
         if (v != old) RemoveAll(r, v);

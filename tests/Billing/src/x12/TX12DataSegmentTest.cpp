@@ -297,6 +297,19 @@ TEST(TX12DataSegment, DelimiterChangeDropsEdgeDelimitersAndNewDelimiterCharacter
     EXPECT_EQ(s.Get(3), "x\ty");
 }
 
+TEST(TX12DataSegment, TheSameDelimiterSetAgainStillCleansEveryElement)
+{
+    // Elements written as they are, as the segments' own setters do: setting the delimiter they already have
+    // still trims the ends and takes out the other separators.
+    const std::vector<std::pair<QString, QString>> cases = {
+            {":BK:4019:", "BK:4019"}, {" x\ty ", "x\ty"}, {"A*B", "AB"}, {"A~B", "AB"}, {"\tA", "A"},
+            {"HC:99213", "HC:99213"}, {"", ""}, {":", ""}};
+    TTestSegment s("HI", 2, 13);
+    for (size_t k = 0; k < cases.size(); ++k) s.Set(int(k + 1), cases[k].first);
+    s.SetDelimiter(":");
+    for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(s.Get(int(k + 1)), cases[k].second) << cases[k].first.toStdString();
+}
+
 TEST(TX12CompoundElement, RenderParseAndReset)
 {
     TTestComposite c(1, 6);
