@@ -105,8 +105,15 @@ QString JoinComponents(const QString *begin, const QString *end, const QString &
         if (c != begin) out = std::copy_n(delimiter.constData(), delimiter.size(), out);
         out = std::copy_n(c->constData(), c->size(), out);
     }
-    if (!delimiter.isEmpty() && !IsBlankText(r))
-        while (r.endsWith(delimiter)) r.chop(delimiter.size());
+    if (delimiter.isEmpty() || IsBlankText(r)) return r;
+    if (delimiter.size() == 1) {
+        // Trailing one-character delimiters in one scan back and one cut.
+        qsizetype keep = r.size();
+        while (keep > 0 && r[keep - 1] == delimiter[0]) --keep;
+        r.truncate(keep);
+        return r;
+    }
+    while (r.endsWith(delimiter)) r.chop(delimiter.size());
     return r;
 }
 

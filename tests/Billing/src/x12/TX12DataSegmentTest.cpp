@@ -310,6 +310,27 @@ TEST(TX12DataSegment, TheSameDelimiterSetAgainStillCleansEveryElement)
     for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(s.Get(int(k + 1)), cases[k].second) << cases[k].first.toStdString();
 }
 
+TEST(TX12CompoundElement, JoinedComponentsLoseTrailingDelimitersUnlessAllBlank)
+{
+    struct TCase
+    {
+        QStringList Components;
+        QString Delimiter, Joined;
+    };
+    const std::vector<TCase> cases = {
+            {{"ABF", "E119", "", ""}, ":", "ABF:E119"},
+            {{"A:", "", ":"}, ":", "A"},   // a component's own trailing delimiter goes too
+            {{"", ":"}, ":", ""},
+            {{" ", "", ""}, ":", " "},
+            {{" ", "", ""}, " ", "   "},   // blank as a whole: kept as joined
+            {{"A", " ", ""}, " ", "A"},
+            {{"A", "", "B", ""}, "^^", "A^^^^B"},
+            {{"A", "", ""}, "", "A"},
+            {{}, ":", ""}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(x12::JoinComponents(c.Components, c.Delimiter), c.Joined) << c.Components.join('|').toStdString();
+}
+
 TEST(TX12CompoundElement, RenderParseAndReset)
 {
     TTestComposite c(1, 6);
