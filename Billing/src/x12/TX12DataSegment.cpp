@@ -65,7 +65,9 @@ QString ElementText(QStringView text)
 
 void RemoveAll(QString &value, const QString &what)
 {
-    // Separators are one character: a character search, and no copy of a value that holds none.
+    // Separators are one character: a character search, and no copy of a value that holds none. Most components
+    // are empty.
+    if (value.isEmpty()) return;
     if (what.size() == 1) {
         if (value.contains(what[0])) value.remove(what[0]);
     } else if (!what.isEmpty()) {
