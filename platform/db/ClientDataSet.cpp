@@ -405,7 +405,7 @@ void TClientDataSet::ReadRows()
     while (reader.Next()) {
         auto row = std::make_unique<TRow>();
         row->Values.resize(size_t(width));
-        for (size_t c = 0; c < defs.size(); ++c) row->Values[fieldOf[c]] = reader.Value(int(c), readAs[c]);
+        for (size_t c = 0; c < defs.size(); ++c) reader.ReadInto(int(c), readAs[c], row->Values[fieldOf[c]]);
         rows.push_back(std::move(row));
     }
     for (const size_t c : inferred) {
@@ -413,8 +413,19 @@ void TClientDataSet::ReadRows()
         TFieldType t = ftUnknown;
         for (const auto &r : rows) t = dbinternal::MergeInferred(t, dbinternal::InferType(r->Values[i], engine));
         readAs[c] = t == ftUnknown ? ftString : t;
-        for (auto &r : rows)
-            if (!r->Values[i].isNull()) r->Values[i] = ToStorage(readAs[c], r->Values[i]);
+        // Values the engine gave as the type's own storage stay as they are (no copy of each text).
+        int own = QMetaType::UnknownType;
+        switch (readAs[c]) {
+        case ftString: own = QMetaType::QString; break;
+        case ftInteger: own = QMetaType::LongLong; break;
+        case ftFloat: own = QMetaType::Double; break;
+        case ftBlob: own = QMetaType::QByteArray; break;
+        default: break;
+        }
+        for (auto &r : rows) {
+            QVariant &v = r->Values[i];
+            if (v.isValid() && v.typeId() != own) v = ToStorage(readAs[c], v);
+        }
     }
     for (size_t c = 0; c < defs.size(); ++c)
         if (fieldOf[c] >= known) AddFieldDef(defs[c].Name, readAs[c], defs[c].Size, fkData);

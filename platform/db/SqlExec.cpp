@@ -1022,25 +1022,47 @@ QVariant TRowReader::Value(int column, TFieldType type)
         return type == ftUnknown ? v : ToStorage(type, v);
     }
     if (!FStatement) return ReadValue(FQuery, column, type, FConnection.Engine());
-    // The driver's value of each storage class, then the field's storage of it (text and whole numbers already are).
-    QVariant v;
-    switch (sqlite3_column_type(FStatement, column)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER:
-        v = qlonglong(sqlite3_column_int64(FStatement, column));
-        if (type == ftInteger) return v;
-        break;
-    case SQLITE_FLOAT: v = sqlite3_column_double(FStatement, column); break;
-    case SQLITE_BLOB:
-        v = QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
-                       sqlite3_column_bytes(FStatement, column));
-        break;
-    default:
-        v = Text(column);
-        if (type == ftString || type == ftMemo) return v;
-        break;
+    return DirectValue(column, sqlite3_column_type(FStatement, column), type);
+}
+
+void TRowReader::ReadInto(int column, TFieldType type, QVariant &into)
+{
+    if (!FStatement) {
+        into = Value(column, type);
+        return;
     }
-    return type == ftUnknown ? v : ToStorage(type, v);
+    // Each engine call takes the connection's lock: the storage class is asked once.
+    if (const int storage = sqlite3_column_type(FStatement, column); storage != SQLITE_NULL)
+        into = DirectValue(column, storage, type);
+}
+
+QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
+{
+    // The driver's value of each storage class, made once; then the field's storage of it where that differs.
+    switch (storage) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: {
+        QVariant v(qlonglong(sqlite3_column_int64(FStatement, column)));
+        if (type == ftInteger || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    case SQLITE_FLOAT: {
+        QVariant v(sqlite3_column_double(FStatement, column));
+        if (type == ftFloat || type == ftDateTime || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    case SQLITE_BLOB: {
+        QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
+                              sqlite3_column_bytes(FStatement, column)));
+        if (type == ftBlob || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    default: {
+        QVariant v(Text(column));
+        if (type == ftString || type == ftMemo || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    }
 }
 
 TFieldType InferType(const QVariant &raw, TEngine engine)
