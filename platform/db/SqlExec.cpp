@@ -959,6 +959,22 @@ QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine 
     return ToStorage(type, v);
 }
 
+namespace {
+// Eight bytes at a time: most texts of a row are short and plain.
+bool IsAscii(const char *text, int size)
+{
+    quint64 any = 0;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < size; ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+} // namespace
+
 TRowReader::TRowReader(QSqlQuery &query, TSQLConnection &connection) : FQuery(query), FConnection(connection)
 {
     if (connection.Engine() != TEngine::SQLite || !query.isSelect()) return;
@@ -989,7 +1005,7 @@ QString TRowReader::Text(int column)
     const int size = sqlite3_column_bytes(FStatement, column);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
     // Other than ASCII: the engine's own UTF-16, as the driver reads it.
-    if (std::any_of(utf8, utf8 + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (!IsAscii(utf8, size))
         return QString(static_cast<const QChar *>(sqlite3_column_text16(FStatement, column)),
                        sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
     if (size_t(column) >= FSeen.size()) FSeen.resize(column + 1);
