@@ -376,78 +376,65 @@ void TClientDataSet::ReadRows()
     for (const auto &d : defs)
         if (d.Stored) FStoredColumns.insert(d.Name.toLower());
 
-    // Result columns onto fields: declared fields keep their type, other columns become fields of their own.
+    // Result columns onto fields: declared fields keep their type, other columns become fields of their own,
+    // appended in column order once every row is read (so their indexes are known now).
+    const int known = int(FFields.size());
     std::vector<int> fieldOf(defs.size(), -1);
-    std::vector<bool> infer(defs.size(), false);
+    std::vector<TFieldType> readAs(defs.size(), ftUnknown);
+    std::vector<size_t> inferred;
+    int width = known;
     for (size_t c = 0; c < defs.size(); ++c) {
         if (TField *f = FindField(defs[c].Name)) {
             if (f->Calculated()) throw EDatabaseError(QString("Field '%1' is calculated and read").arg(f->FieldName()));
             fieldOf[c] = f->Index();
+            readAs[c] = f->DataType();
         } else {
-            infer[c] = !defs[c].Declared;
+            fieldOf[c] = width++;
+            // An undeclared column is read as the engine gives it and typed once all its values are seen.
+            if (defs[c].Declared) readAs[c] = defs[c].Type;
+            else inferred.push_back(c);
         }
     }
     for (const auto &f : FFields)
         if (!f->Calculated() && std::find(fieldOf.begin(), fieldOf.end(), f->Index()) == fieldOf.end())
             throw EDatabaseError(QString("Field '%1' not found").arg(f->FieldName()));
 
-    // Every column a field already: each value goes straight into its row.
-    if (std::all_of(fieldOf.cbegin(), fieldOf.cend(), [](int f) { return f >= 0; })) {
-        std::vector<std::unique_ptr<TRow>> rows;
-        dbinternal::TRowReader reader(q, *FConnection);
-        while (reader.Next()) {
-            auto row = std::make_unique<TRow>();
-            row->Values.resize(FFields.size());
-            for (size_t c = 0; c < defs.size(); ++c) {
-                const TField &f = *FFields[fieldOf[c]];
-                row->Values[f.Index()] = reader.Value(int(c), f.DataType());
-            }
-            rows.push_back(std::move(row));
-        }
-        FRows.clear();
-        FDeleted.clear();
-        FRows.reserve(rows.size());
-        for (auto &row : rows) {
-            row->Id = FNextId++;
-            if (FCalcWhenRead) row->CalcPending = true;
-            else Calculate(*row);
-            FRows.push_back(std::move(row));
-        }
-        return;
-    }
-
-    // Read every row; undeclared columns first as the engine gives them, typed once all are seen.
-    std::vector<std::vector<QVariant>> raw;
+    std::vector<std::unique_ptr<TRow>> rows;
+    rows.reserve(std::max<size_t>(FRows.size(), 16));   // a read again is usually about as long
     dbinternal::TRowReader reader(q, *FConnection);
     while (reader.Next()) {
-        std::vector<QVariant> r(defs.size());
-        for (size_t c = 0; c < defs.size(); ++c) {
-            TFieldType t = fieldOf[c] >= 0 ? FFields[fieldOf[c]]->DataType() : defs[c].Type;
-            if (infer[c]) t = ftUnknown;
-            r[c] = reader.Value(int(c), t);
-        }
-        raw.push_back(std::move(r));
+        auto row = std::make_unique<TRow>();
+        row->Values.resize(size_t(width));
+        for (size_t c = 0; c < defs.size(); ++c) reader.ReadInto(int(c), readAs[c], row->Values[fieldOf[c]]);
+        rows.push_back(std::move(row));
     }
-    for (size_t c = 0; c < defs.size(); ++c) {
-        if (fieldOf[c] >= 0) continue;
-        TFieldType t = defs[c].Type;
-        if (infer[c]) {
-            t = ftUnknown;
-            for (const auto &r : raw) t = dbinternal::MergeInferred(t, dbinternal::InferType(r[c], engine));
-            if (t == ftUnknown) t = ftString;
-            for (auto &r : raw) r[c] = ToStorage(t, r[c]);
+    for (const size_t c : inferred) {
+        const int i = fieldOf[c];
+        TFieldType t = ftUnknown;
+        for (const auto &r : rows) t = dbinternal::MergeInferred(t, dbinternal::InferType(r->Values[i], engine));
+        readAs[c] = t == ftUnknown ? ftString : t;
+        // Values the engine gave as the type's own storage stay as they are (no copy of each text).
+        int own = QMetaType::UnknownType;
+        switch (readAs[c]) {
+        case ftString: own = QMetaType::QString; break;
+        case ftInteger: own = QMetaType::LongLong; break;
+        case ftFloat: own = QMetaType::Double; break;
+        case ftBlob: own = QMetaType::QByteArray; break;
+        default: break;
         }
-        fieldOf[c] = AddFieldDef(defs[c].Name, t, defs[c].Size, fkData).Index();
+        for (auto &r : rows) {
+            QVariant &v = r->Values[i];
+            if (v.isValid() && v.typeId() != own) v = ToStorage(readAs[c], v);
+        }
     }
+    for (size_t c = 0; c < defs.size(); ++c)
+        if (fieldOf[c] >= known) AddFieldDef(defs[c].Name, readAs[c], defs[c].Size, fkData);
 
     FRows.clear();
     FDeleted.clear();
-    FRows.reserve(raw.size());
-    for (auto &r : raw) {
-        auto row = std::make_unique<TRow>();
+    FRows.reserve(rows.size());
+    for (auto &row : rows) {
         row->Id = FNextId++;
-        row->Values.assign(FFields.size(), QVariant());
-        for (size_t c = 0; c < defs.size(); ++c) row->Values[fieldOf[c]] = std::move(r[c]);
         if (FCalcWhenRead) row->CalcPending = true;
         else Calculate(*row);
         FRows.push_back(std::move(row));

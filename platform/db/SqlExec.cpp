@@ -959,6 +959,22 @@ QVariant ReadValue(const QSqlQuery &query, int column, TFieldType type, TEngine 
     return ToStorage(type, v);
 }
 
+namespace {
+// Eight bytes at a time: most texts of a row are short and plain.
+bool IsAscii(const char *text, int size)
+{
+    quint64 any = 0;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < size; ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+} // namespace
+
 TRowReader::TRowReader(QSqlQuery &query, TSQLConnection &connection) : FQuery(query), FConnection(connection)
 {
     if (connection.Engine() != TEngine::SQLite || !query.isSelect()) return;
@@ -989,7 +1005,7 @@ QString TRowReader::Text(int column)
     const int size = sqlite3_column_bytes(FStatement, column);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
     // Other than ASCII: the engine's own UTF-16, as the driver reads it.
-    if (std::any_of(utf8, utf8 + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (!IsAscii(utf8, size))
         return QString(static_cast<const QChar *>(sqlite3_column_text16(FStatement, column)),
                        sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
     if (size_t(column) >= FSeen.size()) FSeen.resize(column + 1);
@@ -1022,25 +1038,47 @@ QVariant TRowReader::Value(int column, TFieldType type)
         return type == ftUnknown ? v : ToStorage(type, v);
     }
     if (!FStatement) return ReadValue(FQuery, column, type, FConnection.Engine());
-    // The driver's value of each storage class, then the field's storage of it (text and whole numbers already are).
-    QVariant v;
-    switch (sqlite3_column_type(FStatement, column)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER:
-        v = qlonglong(sqlite3_column_int64(FStatement, column));
-        if (type == ftInteger) return v;
-        break;
-    case SQLITE_FLOAT: v = sqlite3_column_double(FStatement, column); break;
-    case SQLITE_BLOB:
-        v = QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
-                       sqlite3_column_bytes(FStatement, column));
-        break;
-    default:
-        v = Text(column);
-        if (type == ftString || type == ftMemo) return v;
-        break;
+    return DirectValue(column, sqlite3_column_type(FStatement, column), type);
+}
+
+void TRowReader::ReadInto(int column, TFieldType type, QVariant &into)
+{
+    if (!FStatement) {
+        into = Value(column, type);
+        return;
     }
-    return type == ftUnknown ? v : ToStorage(type, v);
+    // Each engine call takes the connection's lock: the storage class is asked once.
+    if (const int storage = sqlite3_column_type(FStatement, column); storage != SQLITE_NULL)
+        into = DirectValue(column, storage, type);
+}
+
+QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
+{
+    // The driver's value of each storage class, made once; then the field's storage of it where that differs.
+    switch (storage) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: {
+        QVariant v(qlonglong(sqlite3_column_int64(FStatement, column)));
+        if (type == ftInteger || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    case SQLITE_FLOAT: {
+        QVariant v(sqlite3_column_double(FStatement, column));
+        if (type == ftFloat || type == ftDateTime || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    case SQLITE_BLOB: {
+        QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
+                              sqlite3_column_bytes(FStatement, column)));
+        if (type == ftBlob || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    default: {
+        QVariant v(Text(column));
+        if (type == ftString || type == ftMemo || type == ftUnknown) return v;
+        return ToStorage(type, v);
+    }
+    }
 }
 
 TFieldType InferType(const QVariant &raw, TEngine engine)

@@ -130,9 +130,12 @@ public:
     bool Direct() const { return FStatement != nullptr; }   // read from the embedded engine's statement
     sqlite3_stmt *Statement() const { return FStatement; }
     QVariant Value(int column, TFieldType type);
+    // As Value, into a value that is NULL before: a NULL leaves it as it is.
+    void ReadInto(int column, TFieldType type, QVariant &into);
 
 private:
     QString Text(int column);
+    QVariant DirectValue(int column, int storage, TFieldType type);
 
     // A column's recent texts: rows in index order repeat a name, and flags and codes repeat a few values, which
     // then share one string. A column whose values seldom repeat stops looking.

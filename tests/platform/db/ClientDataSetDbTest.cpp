@@ -656,3 +656,62 @@ TEST_F(TClientDataSetDbTest, FieldsOfAWideRowSetAreFoundByNameAcrossReopening)
     EXPECT_EQ(ds.FieldByName("caption").Index(), ds.FindField("CAPTION")->Index());
     EXPECT_EQ(ds.FieldByName("locationid").FieldName(), "LOCATIONID");
 }
+
+// Expression columns have no declared type: the type is what all their values agree on, and fields declared before
+// (data or calculated) keep their places.
+TEST_F(TClientDataSetDbTest, ExpressionColumnsTakeTheTypeTheirValuesAgreeOn)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("SELECT LOCATIONID, CASE WHEN LOCATIONID = 'MAIN' THEN 1 ELSE 2.5 END AS MIXED, "
+                      "CASE WHEN LOCATIONID = 'MAIN' THEN '2026-03-02 07:30:00.000' END AS SEEN, "
+                      "CASE WHEN LOCATIONID = 'NONE' THEN 'x' END AS BLANK, LOCATIONID || '-1' AS LABEL, "
+                      "ACTIVE FROM LOCATION ORDER BY LOCATIONPK");
+    ds.AddCalcField("Twice", ftFloat);
+    ds.AddField("ACTIVE", ftBoolean);
+    ds.OnCalcFields = [](TClientDataSet &d) { d.FieldByName("Twice").SetAsFloat(d.FieldByName("MIXED").AsFloat() * 2); };
+    for (int open = 0; open < 2; ++open) {
+        ds.Open();
+        if (Engine() == TEngine::SQLite) {
+            EXPECT_EQ(ds.FieldByName("MIXED").DataType(), ftFloat);
+            EXPECT_EQ(ds.FieldByName("SEEN").DataType(), ftDateTime);
+            EXPECT_EQ(ds.FieldByName("BLANK").DataType(), ftString);
+        }
+        EXPECT_EQ(ds.FieldByName("LABEL").DataType(), ftString);
+        EXPECT_EQ(ds.FieldByName("ACTIVE").DataType(), ftBoolean);
+        EXPECT_EQ(ds.FieldByName("Twice").Index(), 0);
+        QStringList rows;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            rows << QString("%1 %2 %3 %4 %5 %6")
+                        .arg(ds.FieldByName("LABEL").AsString())
+                        .arg(ds.FieldByName("MIXED").AsFloat())
+                        .arg(ds.FieldByName("Twice").AsFloat())
+                        .arg(ds.FieldByName("SEEN").IsNull()                  ? "-"
+                             : Engine() == TEngine::SQLite ? DbDateTimeText(ds.FieldByName("SEEN").AsDateTime())
+                                                           : ds.FieldByName("SEEN").AsString())
+                        .arg(ds.FieldByName("BLANK").IsNull())
+                        .arg(ds.FieldByName("ACTIVE").AsBoolean());
+        EXPECT_EQ(rows, QStringList({"MAIN-1 1 2 2026-03-02 07:30:00.000 1 1", "CLINIC-1 2.5 5 - 1 1",
+                                     "ANNEX-1 2.5 5 - 1 0", "EAST-1 2.5 5 - 1 1"}));
+        ds.Close();
+    }
+}
+
+TEST_F(TClientDataSetDbTest, ADeclaredFieldTheResultLacksOrACalculatedFieldItHasIsRefused)
+{
+    const std::pair<bool, const char *> cases[] = {{false, "Field 'MISSING' not found"},
+                                                   {true, "Field 'DESCRIPT' is calculated and read"}};
+    for (const auto &[calculated, message] : cases) {
+        TClientDataSet ds(&Conn());
+        ds.SetCommandText("SELECT LOCATIONPK, DESCRIPT, LOCATIONID || 'x' AS LABEL FROM LOCATION");
+        if (calculated) ds.AddCalcField("DESCRIPT", ftString, 20);
+        else ds.AddField("MISSING", ftString, 20);
+        try {
+            ds.Open();
+            ADD_FAILURE() << message;
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_FALSE(ds.Active());
+        EXPECT_EQ(ds.FieldCount(), 1);
+    }
+}
