@@ -413,18 +413,9 @@ void TClientDataSet::ReadRows()
         TFieldType t = ftUnknown;
         for (const auto &r : rows) t = dbinternal::MergeInferred(t, dbinternal::InferType(r->Values[i], engine));
         readAs[c] = t == ftUnknown ? ftString : t;
-        // Values the engine gave as the type's own storage stay as they are (no copy of each text).
-        int own = QMetaType::UnknownType;
-        switch (readAs[c]) {
-        case ftString: own = QMetaType::QString; break;
-        case ftInteger: own = QMetaType::LongLong; break;
-        case ftFloat: own = QMetaType::Double; break;
-        case ftBlob: own = QMetaType::QByteArray; break;
-        default: break;
-        }
         for (auto &r : rows) {
             QVariant &v = r->Values[i];
-            if (v.isValid() && v.typeId() != own) v = ToStorage(readAs[c], v);
+            if (v.isValid()) v = ToStorage(readAs[c], v);
         }
     }
     for (size_t c = 0; c < defs.size(); ++c)

@@ -443,6 +443,7 @@ struct TStatementCache::TEntry
         double Real = 0;
         qsizetype Offset = 0, Size = 0;
         const QByteArray *Bytes = nullptr;
+        QVariant Held;   // the value as the driver takes it, while the run lasts (Bytes points into it)
     };
     std::vector<TBound> Bound;
     QByteArray Utf8;
@@ -644,42 +645,6 @@ bool BindVariant(TStatementCache::TEntry &e, const QVariant &v, TBound &b)
 bool StepDirect(TSQLConnection &connection, TStatementCache &cache, const QString &sql,
                 const std::shared_ptr<TStatementCache::TEntry> &e, const TParams &params, int &changed)
 {
-    const TParsedSql &parsed = *e->Parsed;
-    e->Slots.resize(parsed.Names.size(), -1);
-    e->Bound.resize(parsed.Names.size());
-    e->Utf8.resize(0);
-    for (int i = 0; i < parsed.Names.size(); ++i) {
-        const TParam *p = Resolve(params, parsed.Names[i], e->Slots[i]);
-        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
-        const TValue &v = p->Value();
-        TBound &b = e->Bound[i];
-        b = TBound();
-        if (v.IsNull()) continue;
-        switch (v.Type) {
-        case ftString: case ftMemo: {
-            // Empty text stays text, as in the driver's way.
-            const QString text = v.Data.toString();
-            CheckText(text);
-            BindText(*e, text, b);
-            break;
-        }
-        case ftDateTime: BindText(*e, DbDateTimeText(v.Data.toDouble()), b); break;
-        case ftBoolean:
-            b.Kind = TBound::Int64;
-            b.Int = v.Data.toBool() ? 1 : 0;
-            break;
-        case ftCurrency:
-            b.Kind = TBound::Double;
-            b.Real = Currency::FromRaw(v.Data.toLongLong()).ToDouble();
-            break;
-        case ftTable: throw EDatabaseError("A table-valued parameter can only be passed to a stored procedure");
-        default:
-            if (!BindVariant(*e, v.Data, b)) return false;
-        }
-    }
-
-    sqlite3_stmt *stmt = e->Statement;
-    sqlite3 *db = sqlite3_db_handle(stmt);
     e->Busy = true;
     // No value of the caller's stays bound after the run (a failed statement has left the cache).
     const std::unique_ptr<TStatementCache::TEntry, void (*)(TStatementCache::TEntry *)> done(e.get(), [](TStatementCache::TEntry *entry) {
@@ -687,8 +652,24 @@ bool StepDirect(TSQLConnection &connection, TStatementCache &cache, const QStrin
             sqlite3_reset(entry->Statement);
             sqlite3_clear_bindings(entry->Statement);
         }
+        for (TBound &b : entry->Bound) b.Held = QVariant();
         entry->Busy = false;
     });
+    const TParsedSql &parsed = *e->Parsed;
+    e->Slots.resize(parsed.Names.size(), -1);
+    e->Bound.resize(parsed.Names.size());
+    e->Utf8.resize(0);
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const TParam *p = Resolve(params, parsed.Names[i], e->Slots[i]);
+        if (!p) throw EDatabaseError(QString("No value given for parameter '%1'").arg(parsed.Names[i]));
+        TBound &b = e->Bound[i];
+        b = TBound();
+        b.Held = BindValue(p->Value(), TEngine::SQLite);
+        if (!BindVariant(*e, b.Held, b)) return false;
+    }
+
+    sqlite3_stmt *stmt = e->Statement;
+    sqlite3 *db = sqlite3_db_handle(stmt);
     auto fail = [&](const char *what, QSqlError::ErrorType type, int code) {
         const QSqlError error(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db)), type, QString::number(code));
         const QString path = connection.Profile().Database;
