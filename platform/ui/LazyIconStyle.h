@@ -4,7 +4,8 @@
 // their images when first painted, and only the image of the size painted. The base style decodes every size of
 // an icon as soon as the icon is made, and its first image read loads every image-format plugin. The pixels shown
 // are the base style's own; where the icons come from a desktop theme or another style, the base style makes
-// them. A main window's toolbar is painted in pieces, so the raster engine keeps its fills on the painting thread
+// them. Whether the theme holds them is read from its up-to-date icon caches where it has them, not from its
+// index. A main window's toolbar is painted in pieces, so the raster engine keeps its fills on the painting thread
 // instead of starting threads.
 
 #include <QProxyStyle>
