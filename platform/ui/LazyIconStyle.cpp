@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -260,6 +261,43 @@ bool ThemeParents(const QString &AIndex, QStringList &AParents)
     return true;
 }
 
+// The caches of the desktop theme and of every theme it falls back on, read once for each theme and set of places;
+// not usable where one of those themes cannot answer from its caches.
+struct TThemeCaches
+{
+    bool Usable = false;
+    std::vector<std::unique_ptr<TIconCache>> Caches;
+};
+
+const TThemeCaches &CachesOfTheTheme()
+{
+    static std::map<QString, TThemeCaches> known;
+    const QString key = QIcon::themeName() + '\n' + QIcon::themeSearchPaths().join('\n') + '\n' + QIcon::fallbackThemeName();
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    TThemeCaches &made = known[key];
+    QStringList pending{QIcon::themeName()}, seen;
+    while (!pending.isEmpty()) {
+        const QString theme = pending.takeFirst().trimmed();
+        if (theme.isEmpty() || seen.contains(theme)) continue;
+        seen << theme;
+        QString index;
+        for (const QString &path : QIcon::themeSearchPaths()) {
+            const QString dir = QDir(path).path() + '/' + theme;
+            if (QFileInfo(dir).isDir()) {
+                made.Caches.push_back(std::make_unique<TIconCache>(dir));
+                if (!made.Caches.back()->Valid()) return made;
+            }
+            if (index.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/index.theme"))) index = dir + QStringLiteral("/index.theme");
+        }
+        QStringList parents;
+        if (index.isEmpty() || !ThemeParents(index, parents)) return made;   // the loader would take another theme
+        if (parents.isEmpty() && !QIcon::fallbackThemeName().isEmpty()) parents << QIcon::fallbackThemeName();
+        pending << parents << QStringLiteral("hicolor");
+    }
+    made.Usable = true;
+    return made;
+}
+
 // Whether the desktop theme surely has none of the icons, found without reading the theme's whole index (which the
 // icon loader parses at its first look-up, a few milliseconds at start): the theme and every theme it falls back
 // on hold an up-to-date icon cache in each of their folders that names none of the icons or their shorter forms,
@@ -281,27 +319,11 @@ bool ThemeSurelyLacksNow(const std::array<const char *, 3> &ANames)
             form.truncate(dash > 0 ? dash : 0);
         }
     }
-    QStringList pending{QIcon::themeName()}, seen;
-    while (!pending.isEmpty()) {
-        const QString theme = pending.takeFirst().trimmed();
-        if (theme.isEmpty() || seen.contains(theme)) continue;
-        seen << theme;
-        QString index;
-        for (const QString &path : QIcon::themeSearchPaths()) {
-            const QString dir = QDir(path).path() + '/' + theme;
-            if (QFileInfo(dir).isDir()) {
-                const TIconCache cache(dir);
-                if (!cache.Valid()) return false;
-                for (const QByteArray &form : forms)
-                    if (cache.Names(form) || !cache.Valid()) return false;
-            }
-            if (index.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/index.theme"))) index = dir + QStringLiteral("/index.theme");
-        }
-        QStringList parents;
-        if (index.isEmpty() || !ThemeParents(index, parents)) return false;   // the loader would take another theme
-        if (parents.isEmpty() && !QIcon::fallbackThemeName().isEmpty()) parents << QIcon::fallbackThemeName();
-        pending << parents << QStringLiteral("hicolor");
-    }
+    const TThemeCaches &themes = CachesOfTheTheme();
+    if (!themes.Usable) return false;
+    for (const auto &cache : themes.Caches)
+        for (const QByteArray &form : forms)
+            if (cache->Names(form) || !cache->Valid()) return false;
     for (const QString &path : QIcon::fallbackSearchPaths() + QStringList{QStringLiteral("/usr/share/pixmaps")})
         for (const QByteArray &form : forms)
             for (const char *suffix : {".png", ".svg", ".xpm"})
