@@ -79,7 +79,7 @@ public:
     {
         const TIconFile *f = Best(ASize, AState);
         if (!f) return {};
-        QIcon &loaded = FLoaded[f->File];
+        QIcon &loaded = f->File.isEmpty() ? FLoaded[QString()] : Shared(*f);
         if (loaded.isNull() && !f->Made.isNull()) loaded.addPixmap(f->Made, QIcon::Normal, f->State);
         if (loaded.isNull()) {
             QImageReader reader(f->File);
@@ -98,6 +98,14 @@ public:
     }
 
 private:
+    // A file's image, read once for the process: every tree item and action holds an icon of its own. Never freed,
+    // so no image outlives the application's window system.
+    static QIcon &Shared(const TIconFile &AFile)
+    {
+        static auto *read = new std::map<std::pair<QString, int>, QIcon>;
+        return (*read)[{AFile.File, int(AFile.State)}];
+    }
+
     const TIconFile *Best(const QSize &ASize, QIcon::State AState) const
     {
         const auto area = [](const QSize &s) { return s.width() * s.height(); };
@@ -351,7 +359,7 @@ bool BaseStyleDrawsItsOwn(const TStandardFiles &AIcon)
 }
 
 // The icon's files; none when one is missing.
-std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
+std::vector<TIconFile> FindFilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
 {
     std::vector<TIconFile> files;
     for (const auto &[name, state] : {std::pair{AIcon.Off, QIcon::Off}, std::pair{AIcon.On, QIcon::On}}) {
@@ -366,6 +374,15 @@ std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
         }
     }
     return files;
+}
+
+// The same, looked up once for each icon and direction (the images are the library's own and never change).
+const std::vector<TIconFile> &FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
+{
+    static std::map<std::pair<int, bool>, std::vector<TIconFile>> known;
+    const std::pair<int, bool> key{int(AIcon.Icon), ARightToLeft};
+    const auto found = known.find(key);
+    return found != known.end() ? found->second : known.emplace(key, FindFilesOf(AIcon, ARightToLeft)).first->second;
 }
 
 } // namespace
