@@ -8,6 +8,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
@@ -35,6 +36,29 @@ void ReadAsPng(QImageReader &AReader)
     AReader.setFormat("png");
     AReader.setAutoDetectImageFormat(false);
 }
+
+} // namespace
+
+// The key the pixmap cache holds a file's pixmap under once QPixmap has read it by its name: its path, then its
+// time, size and pixmap kind (0, a pixmap) each as the bytes' nibbles, low first.
+QString PixmapFileKey(const QString &AFile)
+{
+    const QFileInfo info(AFile);
+    QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
+    const auto hex = [&key](auto AValue) {
+        const auto *bytes = reinterpret_cast<const uchar *>(&AValue);
+        for (size_t i = 0; i < sizeof(AValue); ++i) {
+            key += QLatin1Char("0123456789abcdef"[bytes[i] & 0xf]);
+            key += QLatin1Char("0123456789abcdef"[bytes[i] >> 4]);
+        }
+    };
+    hex(uint(info.lastModified().toSecsSinceEpoch()));
+    hex(quint64(info.size()));
+    hex(uint(0));
+    return key;
+}
+
+namespace {
 
 // Picks the image the base style's icon would scale from: of the images for the state (or, failing that, any),
 // the smallest that covers the size, else the largest. The chosen file is read the first time it is asked for.
@@ -158,6 +182,7 @@ constexpr std::array KStandardFiles{
     TStandardFiles{QStyle::SP_FileDialogContentsView, "filecontents", nullptr, KSquare, {}},
     TStandardFiles{QStyle::SP_TrashIcon, "trash", nullptr, KSquare, {"user-trash"}},
     TStandardFiles{QStyle::SP_FileDialogToParent, "up", nullptr, KSquare, {"go-up"}},
+    TStandardFiles{QStyle::SP_TitleBarMaxButton, "titlebar-max", nullptr, {QSize(16, 16), QSize(32, 32), QSize(48, 48)}, {}},
     TStandardFiles{QStyle::SP_DirOpenIcon, "diropen", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder-open"}},
     TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
                    {QSize(8, 5), QSize(16, 10), QSize(32, 20)}, {}},
@@ -436,4 +461,24 @@ void TLazyIconStyle::drawControl(ControlElement AElement, const QStyleOption *AO
         QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
         APainter->restore();
     }
+}
+
+void TLazyIconStyle::drawPrimitive(PrimitiveElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                                   const QWidget *AWidget) const
+{
+    // The base style reads a group box's frame from this image by its name alone, and a read that has to guess the
+    // format loads every image-format plugin. Read as PNG first, the same image waits in the pixmap cache under the
+    // key the base style looks it up by.
+    if (AElement == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {
+        const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+        const QString key = PixmapFileKey(file);
+        QPixmap cached;
+        if (!QPixmapCache::find(key, &cached)) {
+            QImageReader reader(file);
+            ReadAsPng(reader);
+            const QImage image = reader.read();
+            if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
+        }
+    }
+    QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
+#include <QGroupBox>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QIcon>
@@ -30,7 +32,7 @@ TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
           QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
           QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
           QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton,
-          QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon}) {
+          QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon, QStyle::SP_TitleBarMaxButton}) {
         const QIcon ours = lazy.standardIcon(sp), theirs = base->standardIcon(sp);
         EXPECT_FALSE(ours.name().isEmpty()) << sp;   // read on first paint
         for (QIcon::State state : {QIcon::Off, QIcon::On}) {
@@ -145,7 +147,7 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
     const QStringList names{"view-list-details", "dialog-information", "document-properties", "view-list-text",
                             "view-list-icons", "text-x-generic", "document-new", "folder", "folder-open",
                             "window-close", "dialog-close", "folder-remote", "network-workgroup", "folder-new",
-                            "document-open", "document-preview", "user-trash", "go-up", "go-next", "go-previous", "go-down",
+                            "document-open", "document-preview", "user-trash", "go-up", "window-maximize", "go-next", "go-previous", "go-down",
                             "view", "text", "window", "user", "go"};
     for (const QString &name : names) {
         QDir(dir.path()).mkpath(name + "/16x16/any");
@@ -165,7 +167,7 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
               QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
               QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
               QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton,
-              QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon})
+              QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon, QStyle::SP_TitleBarMaxButton})
             for (QIcon::State state : {QIcon::Off, QIcon::On})
                 EXPECT_EQ(lazy.standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage(),
                           lazy.baseStyle()->standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage())
@@ -308,4 +310,35 @@ TEST(LazyIconStyleTest, AThemesIconCachesAnswerAsTheThemeWould)
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackSearchPaths(fallbacks);
+}
+
+// A group box's frame image, read by the style as PNG into the pixmap cache, is the one the base style reads by its
+// name: under the same key, with the same pixels.
+TEST(LazyIconStyleTest, AGroupBoxFrameIsTheBaseStylesOwn)
+{
+    TLazyIconStyle lazy;
+    QStyle *base = lazy.baseStyle();
+    const QString file = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+    QGroupBox box("Admissions");
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = QRect(2, 3, 300, 200);
+    const auto paint = [&](QStyle &AStyle) {
+        QImage image(310, 210, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        AStyle.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
+        return image;
+    };
+    QPixmapCache::clear();
+    const QImage theirs = paint(*base);   // the base style's own read
+    QPixmap read;
+    ASSERT_TRUE(QPixmapCache::find(PixmapFileKey(file), &read));
+    QPixmapCache::clear();
+    const QImage ours = paint(lazy);
+    EXPECT_EQ(ours, theirs);
+    QPixmap cached;
+    ASSERT_TRUE(QPixmapCache::find(PixmapFileKey(file), &cached));
+    EXPECT_EQ(cached.toImage(), read.toImage());
+    EXPECT_EQ(QPixmap(file).cacheKey(), cached.cacheKey());   // the base style's next read finds ours
 }
