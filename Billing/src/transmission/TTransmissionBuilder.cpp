@@ -1640,45 +1640,54 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
     return taken;
 }
 
+namespace {
+// The INSERT of ARows links: the transmission's key once, then each link's four values.
+QString ClaimLinkInsert(int ARows)
+{
+    QString sql = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) VALUES ";
+    for (int r = 0; r < ARows; ++r)
+        sql += QString(r ? ", (:T, :C%1, :S%1, :P%1, :Y%1)" : "(:T, :C%1, :S%1, :P%1, :Y%1)").arg(r);
+    return sql;
+}
+
+TParams ClaimLinkParams(int ATransmissionPK, int ARows)
+{
+    TParams params;
+    params.Add("T", ftInteger).SetAsInteger(ATransmissionPK);
+    for (int r = 0; r < ARows; ++r) {
+        const QString n = QString::number(r);
+        params.Add("C" + n, ftInteger);
+        params.Add("S" + n, ftInteger);
+        params.Add("P" + n, ftString);
+        params.Add("Y" + n, ftString);
+    }
+    return params;
+}
+} // namespace
+
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
-    // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
-    constexpr std::size_t LinksPerStatement = 1000;
-    // The links' JSON is written directly: a document of small arrays costs more to build than to insert.
-    const auto text = [](QString &out, const QString &value) {
-        if (value.isNull()) {
-            out += u"null";
-            return;
-        }
-        out += u'"';
-        for (QChar c : value) {
-            if (c == u'"' || c == u'\\') out += u'\\';
-            if (c.unicode() < 0x20) out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-            else out += c;
-        }
-        out += u'"';
+    // Many links a statement, each statement's parameters made once and given each group's values: a statement a
+    // link costs more than building its claim.
+    constexpr int LinksPerStatement = 100;
+    const QString full = ClaimLinkInsert(LinksPerStatement);
+    TParams fullParams = ClaimLinkParams(ATransmissionPK, LinksPerStatement);
+    const auto text = [](TParam &param, const QString &value) {
+        if (value.isNull()) param.Clear();
+        else param.SetAsString(value);
     };
-    const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
-    const QString select =
-        AConnection.Engine() == TEngine::PostgreSQL
-            ? "SELECT :TRANSMISSIONPK, (L.V->>0)::integer, (L.V->>1)::integer, L.V->>2, L.V->>3 "
-              "FROM json_array_elements(CAST(:LINKS AS json)) WITH ORDINALITY AS L(V, N) ORDER BY L.N"
-            : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
-              "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
     for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
-        QString links = "[";
-        for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
-            const TClaimLink &l = ALinks[i];
-            if (i > from) links += u',';
-            links += u'[' + QString::number(l.PClaimPK) + u',' + QString::number(l.SetNumber) + u',';
-            text(links, l.Purpose);
-            links += u',';
-            text(links, l.TransType);
-            links += u']';
+        const int rows = int(std::min<std::size_t>(LinksPerStatement, ALinks.size() - from));
+        TParams tailParams = rows == LinksPerStatement ? TParams() : ClaimLinkParams(ATransmissionPK, rows);
+        TParams &params = rows == LinksPerStatement ? fullParams : tailParams;
+        for (int r = 0; r < rows; ++r) {
+            const TClaimLink &l = ALinks[from + std::size_t(r)];
+            params[1 + 4 * r].SetAsInteger(l.PClaimPK);
+            params[2 + 4 * r].SetAsInteger(l.SetNumber);
+            text(params[3 + 4 * r], l.Purpose);
+            text(params[4 + 4 * r], l.TransType);
         }
-        links += u']';
-        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", links}});
+        AConnection.ExecSQL(rows == LinksPerStatement ? full : ClaimLinkInsert(rows), params);
     }
 }
 
