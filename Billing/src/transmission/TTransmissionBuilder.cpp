@@ -141,14 +141,18 @@ namespace {
 bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo || AType == ftUnknown; }
 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
-std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn)
+// AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
+// receivers' values, which are then shared rather than made again.
+std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn, QString &AKept)
 {
     if (sqlite3_column_type(AStatement, AColumn) != SQLITE_TEXT) return std::nullopt;
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
     const int size = sqlite3_column_bytes(AStatement, AColumn);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
-    if (std::any_of(utf8, utf8 + size, [](char c) { return uchar(c) >= 0x80; })) return std::nullopt;
-    return QString::fromLatin1(utf8, size);
+    const QLatin1StringView text(utf8, size);
+    if (!QtPrivate::isAscii(text)) return std::nullopt;
+    if (AKept.size() != size || AKept != text) AKept = text;
+    return AKept;
 }
 } // namespace
 
@@ -174,8 +178,11 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const int i = IndexOf(AColumn);
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
-    if (sqlite3_stmt *statement = Direct(); statement && IsTextType(type))
-        if (std::optional<QString> text = AsciiText(statement, i)) return *std::move(text);
+    if (sqlite3_stmt *statement = Direct()) {
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL) return QString();
+        if (IsTextType(type))
+            if (std::optional<QString> text = AsciiText(statement, i, FLayout->Kept(i))) return *std::move(text);
+    }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
     if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
@@ -204,7 +211,7 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
         default:
-            if (const std::optional<QString> text = AsciiText(statement, i)) {
+            if (const std::optional<QString> text = AsciiText(statement, i, FLayout->Kept(i))) {
                 if (text->trimmed().isEmpty()) return 0;
                 if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
             }
@@ -1668,8 +1675,8 @@ TParams ClaimLinkParams(int ATransmissionPK, int ARows)
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
     // Many links a statement, each statement's parameters made once and given each group's values: a statement a
-    // link costs more than building its claim.
-    constexpr int LinksPerStatement = 100;
+    // link costs more than building its claim, and a long one more to bind than a short one.
+    constexpr int LinksPerStatement = 20;
     const QString full = ClaimLinkInsert(LinksPerStatement);
     TParams fullParams = ClaimLinkParams(ATransmissionPK, LinksPerStatement);
     const auto text = [](TParam &param, const QString &value) {

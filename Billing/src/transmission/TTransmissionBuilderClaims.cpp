@@ -318,14 +318,18 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
     }
     // A batch names few providers: a loop's segments follow from its rule and its stored texts alone (and the
     // build's options), so a loop written once is written again as it was. A refused loop is never kept.
-    QString key = ARule.Prefix;
+    QString &key = FProviderLoopKey;
+    key.resize(0);
+    key += QLatin1StringView(ARule.Prefix);
     for (const char *name : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
         if ((!ARule.NPIColumn && name == std::string_view("NPI")) || (!ARule.PRV && name == std::string_view("PRV"))
             || (!ARule.Address && (name == std::string_view("N3") || name == std::string_view("N4"))))
             continue;
-        key += QChar(0x1F) + c.Text(column(name));
+        key += QChar(0x1F);
+        key += c.Text(column(name));
     }
-    key += QChar(0x1F) + QString::number(quintptr(&ARule));
+    key += QChar(0x1F);
+    key += QString::number(quintptr(&ARule));
     if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
         for (const QString &segment : *kept) WriteSegment(segment);
         return;
