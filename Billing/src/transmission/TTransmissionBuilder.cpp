@@ -143,9 +143,9 @@ bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
 // AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
 // receivers' values, which are then shared rather than made again.
-std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn, QString &AKept)
+std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn, int AKind, QString &AKept)
 {
-    if (sqlite3_column_type(AStatement, AColumn) != SQLITE_TEXT) return std::nullopt;
+    if (AKind != SQLITE_TEXT) return std::nullopt;
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
     const int size = sqlite3_column_bytes(AStatement, AColumn);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
@@ -179,9 +179,10 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
     if (sqlite3_stmt *statement = Direct()) {
-        if (sqlite3_column_type(statement, i) == SQLITE_NULL) return QString();
+        const int kind = sqlite3_column_type(statement, i);
+        if (kind == SQLITE_NULL) return QString();
         if (IsTextType(type))
-            if (std::optional<QString> text = AsciiText(statement, i, FLayout->Kept(i))) return *std::move(text);
+            if (std::optional<QString> text = AsciiText(statement, i, kind, FLayout->Kept(i))) return *std::move(text);
     }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
@@ -207,11 +208,11 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftDateTime) {
-        switch (sqlite3_column_type(statement, i)) {
+        switch (const int kind = sqlite3_column_type(statement, i)) {
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
         default:
-            if (const std::optional<QString> text = AsciiText(statement, i, FLayout->Kept(i))) {
+            if (const std::optional<QString> text = AsciiText(statement, i, kind, FLayout->Kept(i))) {
                 if (text->trimmed().isEmpty()) return 0;
                 if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
             }
