@@ -143,17 +143,20 @@ bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
 // AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
 // receivers' values, which are then shared rather than made again.
-std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn, int AKind, QString &AKept)
+std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
 {
-    if (AKind != SQLITE_TEXT) return std::nullopt;
-    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
-    const int size = sqlite3_column_bytes(AStatement, AColumn);
+    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return std::nullopt;
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(ACell));
+    const int size = sqlite3_value_bytes(ACell);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
     const QLatin1StringView text(utf8, size);
     if (!QtPrivate::isAscii(text)) return std::nullopt;
     if (AKept.size() != size || AKept != text) AKept = text;
     return AKept;
 }
+// A value of the current row of a statement: each statement call takes the connection's lock, a value's own calls
+// do not (the connection is used on one thread).
+sqlite3_value *Cell(sqlite3_stmt *AStatement, int AColumn) { return sqlite3_column_value(AStatement, AColumn); }
 } // namespace
 
 bool TDataRow::IsNull(const TColumnName &AColumn) const
@@ -179,10 +182,10 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
     if (sqlite3_stmt *statement = Direct()) {
-        const int kind = sqlite3_column_type(statement, i);
-        if (kind == SQLITE_NULL) return QString();
+        sqlite3_value *cell = Cell(statement, i);
+        if (sqlite3_value_type(cell) == SQLITE_NULL) return QString();
         if (IsTextType(type))
-            if (std::optional<QString> text = AsciiText(statement, i, kind, FLayout->Kept(i))) return *std::move(text);
+            if (std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) return *std::move(text);
     }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
@@ -196,9 +199,9 @@ int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
-    if (sqlite3_stmt *statement = Direct();
-        statement && FLayout->Types[i] == ftInteger && sqlite3_column_type(statement, i) == SQLITE_INTEGER)
-        return int(sqlite3_column_int64(statement, i));
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftInteger)
+        if (sqlite3_value *cell = Cell(statement, i); sqlite3_value_type(cell) == SQLITE_INTEGER)
+            return int(sqlite3_value_int64(cell));
     const QVariant value = Value(i);
     if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
     return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));
@@ -208,13 +211,21 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftDateTime) {
-        switch (const int kind = sqlite3_column_type(statement, i)) {
+        sqlite3_value *cell = Cell(statement, i);
+        switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL: return 0;
-        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
+        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_value_double(cell);
         default:
-            if (const std::optional<QString> text = AsciiText(statement, i, kind, FLayout->Kept(i))) {
+            if (const std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) {
+                // The column's text read last, shared, is the date parsed last (the kept date holds it).
+                auto &[keptText, keptDate] = FLayout->KeptDate(i);
+                if (!keptText.isNull() && keptText.isSharedWith(*text)) return keptDate;
                 if (text->trimmed().isEmpty()) return 0;
-                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
+                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) {
+                    keptText = *text;
+                    keptDate = d;
+                    return d;
+                }
             }
         }
     }
@@ -225,10 +236,11 @@ Currency TDataRow::Money(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftCurrency) {
-        switch (sqlite3_column_type(statement, i)) {
+        sqlite3_value *cell = Cell(statement, i);
+        switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL: return Currency();
-        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_column_int64(statement, i) * 10000);
-        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_column_double(statement, i));
+        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_value_int64(cell) * 10000);
+        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_value_double(cell));
         default: break;
         }
     }

@@ -127,6 +127,12 @@ private:
             if (KeptTexts.empty()) KeptTexts.resize(Names.size());
             return KeptTexts[std::size_t(AColumn)];
         }
+        mutable std::vector<std::pair<QString, TDateTime>> KeptDates;   // a view's date text parsed last, and its date
+        std::pair<QString, TDateTime> &KeptDate(int AColumn) const
+        {
+            if (KeptDates.empty()) KeptDates.resize(Names.size());
+            return KeptDates[std::size_t(AColumn)];
+        }
     };
     // A view's statement on the embedded engine, read straight from it; null for any other row.
     sqlite3_stmt *Direct() const;

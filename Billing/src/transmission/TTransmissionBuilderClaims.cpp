@@ -37,9 +37,10 @@ struct TTransmissionBuilder::TProviderRule
 
 namespace {
 
-const char *const StoredSeparator = "*";
-const char *const StoredTerminator = "~";
-const char *const StoredDelimiter = ":";
+// Made once: each segment of a claim is made with them.
+const QString StoredSeparator = QStringLiteral("*");
+const QString StoredTerminator = QStringLiteral("~");
+const QString StoredDelimiter = QStringLiteral(":");
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
 
