@@ -14,6 +14,7 @@
 #include "X12NameSegments.h"
 #include "X12PatientSegments.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -48,11 +49,20 @@ bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
 // that rows look it up once.
 const char *ProviderColumn(const char *APrefix, const char *AName)
 {
+    // A claim asks for the same few names again and again: each thread keeps those it was given last.
+    struct TGiven
+    {
+        const char *Prefix = nullptr, *Name = nullptr, *Column = nullptr;
+    };
+    thread_local std::array<TGiven, 64> given;
+    TGiven &last = given[((quintptr(APrefix) >> 2) ^ (quintptr(AName) >> 2)) % given.size()];
+    if (last.Prefix == APrefix && last.Name == AName) return last.Column;
     static std::mutex guard;
     static std::map<std::pair<const char *, const char *>, QByteArray> names;
     const std::lock_guard lock(guard);
     QByteArray &name = names[{APrefix, AName}];
     if (name.isEmpty()) name = QByteArray(APrefix) + AName;
+    last = {APrefix, AName, name.constData()};
     return name.constData();
 }
 QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
