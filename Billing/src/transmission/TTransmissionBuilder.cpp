@@ -163,9 +163,15 @@ bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct()) {
-        const int kind = sqlite3_column_type(statement, i);
+        sqlite3_value *cell = Cell(statement, i);
+        const int kind = sqlite3_value_type(cell);
         if (kind == SQLITE_NULL) return true;
-        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i])) return false;
+        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i]) || FLayout->Types[i] == ftBlob) return false;
+        // Text in a column of another type: NULL when blank, as below; plain ASCII is looked at byte by byte.
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const QLatin1StringView text(utf8, utf8 ? sqlite3_value_bytes(cell) : 0);
+        if (QtPrivate::isAscii(text))
+            return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
     }
     const QVariant value = Value(i);
     if (!FLayout->Raw) return !value.isValid();
