@@ -1694,8 +1694,9 @@ TParams ClaimLinkParams(int ATransmissionPK, int ARows)
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
     // Many links a statement, each statement's parameters made once and given each group's values: a statement a
-    // link costs more than building its claim, and a long one more to bind than a short one.
-    constexpr int LinksPerStatement = 20;
+    // link costs more than building its claim, and a long one more to bind than a short one (on the server, less
+    // than the round trips of short ones).
+    const int LinksPerStatement = AConnection.Engine() == TEngine::PostgreSQL ? 100 : 20;
     const QString full = ClaimLinkInsert(LinksPerStatement);
     TParams fullParams = ClaimLinkParams(ATransmissionPK, LinksPerStatement);
     const auto text = [](TParam &param, const QString &value) {
