@@ -796,7 +796,7 @@ public:
                 FStarted = true;
                 if (FClaims.Eof()) return false;
             }
-            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.RawValue(FClaimKey).toInt();
+            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : KeyOf(FClaims, FClaimKey);
             const bool again = key == FLastKey;
             if (!again) {
                 FLastKey = key;
@@ -836,6 +836,15 @@ private:
         }
     }
 
+    // A key column of the current row, on the embedded engine straight from the statement.
+    static int KeyOf(const TSQLQuery &AQuery, int AColumn)
+    {
+        if (sqlite3_stmt *statement = AQuery.RawStatement())
+            if (sqlite3_value *cell = Cell(statement, AColumn); sqlite3_value_type(cell) == SQLITE_INTEGER)
+                return int(sqlite3_value_int64(cell));
+        return AQuery.RawValue(AColumn).toInt();
+    }
+
     // The next line of the claim AKey, in the line order. On the embedded engine the line query stands on it and
     // the line is read from there (nothing copied) until the next is asked for; the query comes in that order,
     // a line twice in a row when the claim's payer is linked twice.
@@ -852,8 +861,8 @@ private:
             FLineHanded = false;
         }
         for (; !FLines.Eof(); FLines.Next()) {
-            if (FLines.RawValue(FLineClaim).toInt() != AKey) return false;
-            const int line = FLines.RawValue(FLineKey).toInt();
+            if (KeyOf(FLines, FLineClaim) != AKey) return false;
+            const int line = KeyOf(FLines, FLineKey);
             if (line == FLastLine) continue;
             FLastLine = line;
             ALine = TDataRow::View(FLines, FLineLayout);
