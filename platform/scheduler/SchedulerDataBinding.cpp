@@ -66,14 +66,17 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
     const int rows = ADataSet.RecordCount();
     events.reserve(size_t(rows));
     TWallTimes wall;
-    const auto value = [&](int row, int field) { return field < 0 ? QVariant() : ADataSet.RowValue(row, field); };
+    // The rows' own values, read in place.
+    const auto value = [&](int row, int field) -> const QVariant & { return ADataSet.RowValueAt(row, field); };
     const auto dateTime = [&](int row, int field) {
-        const QVariant v = value(row, field);
+        const QVariant &v = value(row, field);
         if (!v.isValid() || v.isNull()) return QDateTime();
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
         if (v.typeId() == QMetaType::Double) {
-            const TDateTime t = v.toDouble();
-            return wall.At(ToQDate(t), ToQTime(t));
+            QDate date;
+            QTime time;
+            ToQDateAndTime(v.toDouble(), date, time);
+            return wall.At(date, time);
         }
         return v.toDateTime();
     };
@@ -83,16 +86,17 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
         e.Start = dateTime(row, start);
         e.Finish = dateTime(row, finish);
         if (!e.Finish.isValid()) e.Finish = e.Start;
-        const QVariant r = value(row, resource);
+        const QVariant &r = value(row, resource);
         if (r.isValid() && !r.isNull()) e.ResourceID = r.toInt();
         e.Caption = value(row, caption).toString();
         e.Message = value(row, message).toString();
         e.Location = value(row, location).toString();
         e.EventType = value(row, type).toInt();
-        const QVariant c = value(row, colour);
+        const QVariant &c = value(row, colour);
         e.LabelColor = c.isValid() && !c.isNull() ? TColorValue(c.toLongLong()) : clDefault;
         e.State = value(row, state).toInt();
         e.Options = value(row, options).toInt();
+        e.Custom.reserve(int(custom.size()));
         for (const auto &[name, field] : custom)
             if (field >= 0) e.Custom.insert(name, value(row, field));
         events.push_back(std::move(e));

@@ -88,6 +88,8 @@ TfmView::TfmView(QWidget *AOwner) : QMainWindow(AOwner)
     cdsEvents.AddCalcField("ApptColour", ftInteger);
     cdsEvents.AddCalcField("AnesthesiologistPK", ftInteger);
     cdsEvents.OnCalcFields = [this](TClientDataSet &ds) { CalcFields(ds); };
+    // Worked out as the calendar takes each row, right after the read, rather than in a pass of its own.
+    cdsEvents.SetCalcWhenRead(true);
     cdsEvents.BeforeUpdateRecord = [this](TClientDataSet &ds, TUpdateKind kind, bool &applied) {
         ApplyRowRights(ds, kind, applied);
     };
@@ -325,13 +327,17 @@ void TfmView::NavigatorRangeLoad()
     LoadEvents(FromQDate(n->FirstVisibleDate()), FromQDate(n->LastVisibleDate()) + 1.0);
 }
 
+void TfmView::CalcCaption(TClientDataSet &ADataSet)
+{
+    if (ADataSet.FieldByName(QStringLiteral("APPOINTMENTPK")).IsNull()) return;
+    const int notes = ADataSet.FieldByName(QStringLiteral("NOTECOUNT")).AsInteger();
+    const QString caption = ADataSet.FieldByName(QStringLiteral("CAPTION")).AsString();
+    ADataSet.FieldByName(QStringLiteral("DisplayCaption")).SetAsString(notes > 0 ? QStringLiteral("(N) ") + caption : caption);
+}
+
 void TfmView::CalcFields(TClientDataSet &ADataSet)
 {
-    if (!ADataSet.FieldByName("APPOINTMENTPK").IsNull()) {
-        const int notes = ADataSet.FieldByName("NOTECOUNT").AsInteger();
-        const QString caption = ADataSet.FieldByName("CAPTION").AsString();
-        ADataSet.FieldByName("DisplayCaption").SetAsString(notes > 0 ? "(N) " + caption : caption);
-    }
+    CalcCaption(ADataSet);
     CalcViewFields(ADataSet);
 }
 
