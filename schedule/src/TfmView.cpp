@@ -1,5 +1,6 @@
 #include "TfmView.h"
 
+#include "BusyCursor.h"
 #include "CommonRoutines.h"
 #include "DbError.h"
 #include "Dialect.h"
@@ -290,19 +291,15 @@ void TfmView::LoadEvents(TDateTime AFrom, TDateTime ATo)
     FLoadedTo = ATo;
     cdsEvents.ParamByName("MINDATETIME").SetAsDateTime(AFrom);
     cdsEvents.ParamByName("MAXDATETIME").SetAsDateTime(ATo);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const TBusyCursor busy;
         if (cdsEvents.Active()) {
             cdsEvents.Close();
             cdsEvents.ParamByName("MINDATETIME").SetAsDateTime(AFrom);
             cdsEvents.ParamByName("MAXDATETIME").SetAsDateTime(ATo);
         }
         cdsEvents.Open();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     TSchedulerFieldMap map;
     map.ID = "APPOINTMENTPK";
     map.Start = "APPOINTMENTTIME";
