@@ -3,6 +3,7 @@
 #include "TDateTime.h"
 
 #include <climits>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -32,6 +33,16 @@ private:
 
     int OffsetOf(const QDate &ADate)
     {
+        // Rows read in time order come day after day: the last day's answer is asked first.
+        const qint64 day = ADate.toJulianDay();
+        if (day == FLastDay) return FLastOffset;
+        FLastDay = day;
+        FLastOffset = Offset(ADate);
+        return FLastOffset;
+    }
+
+    int Offset(const QDate &ADate)
+    {
         const auto [it, added] = FOffsets.try_emplace(ADate.toJulianDay(), Changing);
         if (added && ADate.year() > 1970 && ADate.year() < 2038) {
             // Offsets lie within 14 hours of UTC: these instants enclose the whole local day.
@@ -44,6 +55,8 @@ private:
     }
 
     std::unordered_map<qint64, int> FOffsets;
+    qint64 FLastDay = std::numeric_limits<qint64>::min();
+    int FLastOffset = Changing;
 };
 
 } // namespace
