@@ -18,7 +18,12 @@ public:
     QDateTime At(const QDate &ADate, const QTime &ATime)
     {
         const int offset = OffsetOf(ADate);
-        if (offset != Changing) return QDateTime(ADate, ATime, Qt::OffsetFromUTC, offset);
+        if (offset != Changing) {
+            // The instant straight from the wall time: no calendar arithmetic of its own.
+            constexpr qint64 EpochDay = 2440588;   // 1 January 1970
+            const qint64 wall = (ADate.toJulianDay() - EpochDay) * 86400000LL + ATime.msecsSinceStartOfDay();
+            return QDateTime::fromMSecsSinceEpoch(wall - offset * 1000LL, Qt::OffsetFromUTC, offset);
+        }
         const QDateTime local(ADate, ATime);
         if (local.isValid() || !ADate.isValid() || !ATime.isValid()) return local;
         // A time the clocks skip (booked elsewhere, or before a zone's rules changed) is still shown where it was
@@ -94,7 +99,7 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
         return v.toDateTime();
     };
     for (int row = 0; row < rows; ++row) {
-        TSchedulerEvent e;
+        TSchedulerEvent &e = events.emplace_back();
         e.ID = value(row, id);
         e.Start = dateTime(row, start);
         e.Finish = dateTime(row, finish);
@@ -112,7 +117,6 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
         e.Custom.reserve(int(custom.size()));
         for (const auto &[name, field] : custom)
             if (field >= 0) e.Custom.insert(name, value(row, field));
-        events.push_back(std::move(e));
     }
     return events;
 }
