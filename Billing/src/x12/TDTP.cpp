@@ -41,7 +41,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier(QStringLiteral("D8"))
 {
-    InitSegment(QStringLiteral("DTP"), 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, FElementStore);
     FElements[2] = FFormatQualifier;
 }
 
@@ -50,7 +50,7 @@ TDTP::TDTP(const QString &DateQualifier, const QString &FormatQualifier, const Q
            const QString &SegmentTerminator, const QString &Delimiter, TDateTime InitialDate)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("DTP"), 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, FElementStore);
     SetDateQualifier(DateQualifier);
     SetFormatQualifier(FormatQualifier);
     FDateFrom = DateOf(InitialDate);

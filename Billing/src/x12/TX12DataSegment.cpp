@@ -63,6 +63,34 @@ QString ElementText(QStringView text)
     return table.Texts[index];
 }
 
+// A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
+// copy of the caller's text would count references on every one made and freed.
+// Every printable ASCII character as a text of its own, never freed.
+const std::array<QString, 0x7f - 0x20> &Singles()
+{
+    static const struct TSingles
+    {
+        char16_t Chars[0x7f - 0x20][2] = {};
+        std::array<QString, 0x7f - 0x20> Texts;
+        TSingles()
+        {
+            for (int k = 0; k < 0x7f - 0x20; ++k) {
+                Chars[k][0] = char16_t(0x20 + k);
+                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
+            }
+        }
+    } singles;
+    return singles.Texts;
+}
+
+QString SharedSeparator(const QString &value)
+{
+    // A text without a block of its own (the table's, a literal) is copied as it is, without a count.
+    if (value.size() != 1 || value.capacity() == 0) return value;
+    const char16_t c = value.at(0).unicode();
+    return c >= 0x20 && c < 0x7f ? Singles()[c - 0x20] : value;
+}
+
 void RemoveAll(QString &value, const QString &what)
 {
     // Separators are one character: a character search, and no copy of a value that holds none. Most components
@@ -184,18 +212,22 @@ using namespace x12;
 
 TX12DataSegment::TX12DataSegment(const QString &ElementSeparator, const QString &SegmentTerminator,
                                  const QString &Delimiter)
-    : FElementSeparator(ElementSeparator), FDelimiter(Delimiter), FSegmentTerminator(SegmentTerminator)
+    : FElementSeparator(SharedSeparator(ElementSeparator)), FDelimiter(SharedSeparator(Delimiter)),
+      FSegmentTerminator(SharedSeparator(SegmentTerminator))
 {
 }
 
-void TX12DataSegment::InitElements() { FElements.assign(static_cast<size_t>(std::max(FMaxElements, 1)), QString()); }
+void TX12DataSegment::InitElements(QString *AStore)
+{
+    FElements.Reset(static_cast<size_t>(std::max(FMaxElements, 1)), AStore);
+}
 
-void TX12DataSegment::InitSegment(const QString &Id, int MinElements, int MaxElements)
+void TX12DataSegment::InitSegment(const QString &Id, int MinElements, int MaxElements, QString *AStore)
 {
     FMinElements = MinElements;
     FMaxElements = MaxElements;
     FNumElements = 0;
-    InitElements();
+    InitElements(AStore);
     FElements[0] = Id;
 }
 
@@ -221,6 +253,19 @@ QString TX12DataSegment::WithoutSeparators(const QString &Value) const
 QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 {
     if (MaxLength <= 0) return QString();
+    // Most values are clean already: no blank at either end, no separator inside, not too long. They are kept as
+    // they are, as the full cleaning would keep them.
+    const qsizetype n = Value.size();
+    if (n <= MaxLength && FElementSeparator.size() == 1 && FDelimiter.size() == 1 && FSegmentTerminator.size() == 1) {
+        if (n == 0) return Value;
+        const QChar *p = Value.constData();
+        if (!IsBlank(p[0]) && !IsBlank(p[n - 1])) {
+            const QChar a = FElementSeparator[0], b = FDelimiter[0], c = FSegmentTerminator[0];
+            bool separator = false;
+            for (qsizetype k = 0; k < n; ++k) separator |= (p[k] == a) | (p[k] == b) | (p[k] == c);
+            if (!separator) return Value;
+        }
+    }
     return x12::CleanValue(Value, FElementSeparator, FDelimiter, FSegmentTerminator, MaxLength);
 }
 
@@ -232,34 +277,63 @@ void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &V
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
 {
+    if (FElementSeparator.size() == 1 && FSegmentTerminator.size() == 1
+        && Composite.WriteElement(FElements[Index], FElementSeparator.at(0), FSegmentTerminator.at(0)))
+        return;
     FElements[Index] =
             x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
 int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
 
-QString TX12DataSegment::GetDataSegment()
+// Trailing empty elements are left out, required or not: X12 text may not end an element list with separators, and
+// a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
+// terminator. With a blank separator nothing is left out.
+std::size_t TX12DataSegment::RenderedEnd() const
 {
-    // Trailing empty elements are left out, required or not: X12 text may not end an element list with separators,
-    // and a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
-    // terminator. With a blank separator nothing is left out.
     std::size_t end = FElements.size();
     if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter))
         while (end > 1 && FElements[end - 1].isEmpty()) --end;
+    return end;
+}
+
+qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
+{
     qsizetype size = FSegmentTerminator.size();
-    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
-    QString s(size, Qt::Uninitialized);
-    QChar *out = s.data();
-    const auto put = [&out](const QString &text) {
-        std::copy_n(text.constData(), text.size(), out);
-        out += text.size();
+    for (std::size_t k = 0; k < AEnd; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
+    return size;
+}
+
+void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
+{
+    // Elements are a few characters long: copied by hand rather than through a library call each.
+    const auto put = [&AOut](const QString &text) {
+        const QChar *from = text.constData();
+        for (qsizetype k = 0, n = text.size(); k < n; ++k) *AOut++ = from[k];
     };
-    for (std::size_t k = 0; k < end; ++k) {
+    for (std::size_t k = 0; k < AEnd; ++k) {
         if (k > 0) put(FElementSeparator);
         put(FElements[k]);
     }
     put(FSegmentTerminator);
+}
+
+QString TX12DataSegment::GetDataSegment()
+{
+    UpdateElements();
+    const std::size_t end = RenderedEnd();
+    QString s(RenderedSize(end), Qt::Uninitialized);
+    RenderTo(s.data(), end);
     return s;
+}
+
+void TX12DataSegment::AppendDataSegment(QString &AText)
+{
+    UpdateElements();
+    const std::size_t end = RenderedEnd();
+    const qsizetype at = AText.size();
+    AText.resize(at + RenderedSize(end));
+    RenderTo(AText.data() + at, end);
 }
 
 bool TX12DataSegment::CheckElementCount(const QString &Value)
@@ -317,9 +391,52 @@ void TX12DataSegment::SplitElements(const QString &Value)
     FElements[i] = t < 0 ? QString() : rest.left(t).toString();
 }
 
+// The common text: one-character separator and terminator, distinct and neither blank; the terminator there and no
+// separator after it; no more elements than the segment has; the id at the start. It comes out as the count, the
+// check and the split below make it, in one scan; anything else goes their way, which says what is wrong.
+bool TX12DataSegment::SplitRegular(const QString &Value)
+{
+    if (FElementSeparator.size() != 1 || FSegmentTerminator.size() != 1) return false;
+    const QChar sep = FElementSeparator.at(0), term = FSegmentTerminator.at(0);
+    if (sep == term || IsBlank(sep) || IsBlank(term)) return false;
+    constexpr int MaxSeparators = 32;
+    qsizetype at[MaxSeparators];
+    const int most = std::min(FMaxElements - 1, MaxSeparators);
+    const QChar *text = Value.constData();
+    const qsizetype size = Value.size();
+    int n = 0;
+    qsizetype end = 0;
+    for (; end < size; ++end) {
+        if (text[end] == sep) {
+            if (n >= most) return false;
+            at[n++] = end;
+        } else if (text[end] == term) {
+            break;
+        }
+    }
+    if (end == size) return false;
+    for (qsizetype k = end + 1; k < size; ++k)
+        if (text[k] == sep) return false;
+    if (!Value.startsWith(FElements[0])) return false;
+    FNumElements = n + 1;
+    if (n == 0) return true;   // the bare segment: its id alone
+    const QStringView view(Value);
+    // The id as read is the id the segment holds: kept rather than copied.
+    if (view.first(at[0]) != FElements[0]) FElements[0] = ElementText(view.first(at[0]));
+    for (int k = 1; k < n; ++k) FElements[k] = ElementText(view.sliced(at[k - 1] + 1, at[k] - at[k - 1] - 1));
+    FElements[n] = ElementText(view.sliced(at[n - 1] + 1, end - at[n - 1] - 1));
+    return true;
+}
+
 void TX12DataSegment::SetDataSegment(const QString &Value)
 {
     FMessageDecoded = false;
+    if (SplitRegular(Value)) {
+        for (int k = std::max(FNumElements, 1); k < FMinElements && k < int(FElements.size()); ++k)
+            FElements[k].clear();
+        FMessageDecoded = true;
+        return;
+    }
     if (!CheckElementCount(Value)) return;
     if (!Value.startsWith(FElements[0])) {
         FMessageDecodeError = InvalidTypeText;
@@ -347,7 +464,7 @@ void TX12DataSegment::ChangeSeparator(QString &Field, const QString &Other1, con
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
     CheckDistinct(v, Other1, Other2);
-    Field = v;
+    Field = SharedSeparator(v);
     for (QString &e : FElements) RemoveAll(e, v);
 }
 
@@ -367,7 +484,7 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     if (v.isEmpty()) return;
     CheckDistinct(v, FElementSeparator, FSegmentTerminator);
     const QString old = FDelimiter;
-    FDelimiter = v;
+    FDelimiter = SharedSeparator(v);
     // Composite elements keep their structure under the new delimiter: an old delimiter at either end goes as a
     // blank would, the new one may not stand in a value, and the old ones inside become the new one.
     const bool hasOld = old.size() == 1;
@@ -376,8 +493,8 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     // character at its ends comes out as it is: it is left alone, shared, instead of copied back.
     const bool single = FElementSeparator.size() <= 1 && FSegmentTerminator.size() <= 1;
     const bool changed = v != old;
-    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
-    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
+    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator.at(0);
+    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator.at(0);
     const bool hasSep = !FElementSeparator.isEmpty(), hasTerm = !FSegmentTerminator.isEmpty();
     const auto unchanged = [&](const QString &e) {
         if (e.isEmpty()) return true;
@@ -401,19 +518,19 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
 
 // ---------------------------------------------------------------- composite
 
-TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(Delimiter) {}
+TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(SharedSeparator(Delimiter)) {}
 
-void TX12CompoundElement::InitSubElements()
+void TX12CompoundElement::InitSubElements(QString *AStore)
 {
-    FSubElements.assign(static_cast<size_t>(std::max(FMaxSubElements, 1)), QString());
+    FSubElements.Reset(static_cast<size_t>(std::max(FMaxSubElements, 1)), AStore);
 }
 
-void TX12CompoundElement::InitComposite(int MinSubElements, int MaxSubElements, int Size)
+void TX12CompoundElement::InitComposite(int MinSubElements, int MaxSubElements, int Size, QString *AStore)
 {
     FMinSubElements = MinSubElements;
     FMaxSubElements = MaxSubElements;
     FNumSubElements = Size;
-    InitSubElements();
+    InitSubElements(AStore);
 }
 
 void TX12CompoundElement::SetComponent(int Index, QString &Field, const QString &Value)
@@ -427,7 +544,7 @@ void TX12CompoundElement::SetDelimiter(const QString &Value)
 {
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
-    FDelimiter = v;
+    FDelimiter = SharedSeparator(v);
     for (QString &c : FSubElements) RemoveAll(c, v);
 }
 
@@ -458,6 +575,39 @@ QString TX12CompoundElement::GetCompundElement() const
     components.reserve(FSubElements.size());
     for (const QString &c : FSubElements) components.push_back(c.left(TrimmedEnd(c)));
     return JoinComponents(components.data(), components.data() + components.size(), FDelimiter);
+}
+
+bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar ATerminator) const
+{
+    if (FDelimiter.size() != 1) return false;
+    const QChar delimiter = FDelimiter.at(0);
+    constexpr qsizetype Most = 256;
+    qsizetype size = qsizetype(FSubElements.size()) - 1;
+    for (const QString &c : FSubElements) size += TrimmedEnd(c);
+    if (size > Most) return false;
+    // As GetCompundElement joins: each component without its trailing blanks, then no trailing delimiters unless
+    // the whole text is blank; then, as an element, without the separator and the terminator.
+    QChar joined[Most];
+    qsizetype n = 0;
+    bool blank = true;
+    for (std::size_t k = 0; k < FSubElements.size(); ++k) {
+        if (k > 0) joined[n++] = delimiter;
+        const QChar *c = FSubElements[k].constData();
+        for (qsizetype j = 0, e = TrimmedEnd(FSubElements[k]); j < e; ++j) joined[n++] = c[j];
+    }
+    for (qsizetype k = 0; k < n && blank; ++k) blank = IsBlank(joined[k]);
+    if (!blank)
+        while (n > 0 && joined[n - 1] == delimiter) --n;
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
+    const QStringView text(joined, kept);
+    if (AText.isNull() || AText != text) {
+        // An unshared text is written over; as the join makes it, an empty element is empty, not null.
+        AText.resize(kept);
+        std::copy_n(joined, kept, AText.data());
+    }
+    return true;
 }
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)

@@ -12,7 +12,7 @@ using x12::Ccyymmdd;
 // read back the same way.
 THealthCareServiceLocation::THealthCareServiceLocation(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(1, 3, 3);
+    InitComposite(1, 3, FComponentStore);
 }
 
 void THealthCareServiceLocation::SetCompundElement(const QString &Value)
@@ -25,7 +25,10 @@ void THealthCareServiceLocation::SetCompundElement(const QString &Value)
 
 // ---------------------------------------------------------------- TRelatedCauses
 
-TRelatedCauses::TRelatedCauses(const QString &Delimiter) : TX12CompoundElement(Delimiter) { InitComposite(1, 5, 5); }
+TRelatedCauses::TRelatedCauses(const QString &Delimiter) : TX12CompoundElement(Delimiter)
+{
+    InitComposite(1, 5, FComponentStore);
+}
 
 void TRelatedCauses::SetCompundElement(const QString &Value)
 {
@@ -41,7 +44,7 @@ void TRelatedCauses::SetCompundElement(const QString &Value)
 
 THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(2, 9, 0);
+    InitComposite(2, 0, FComponentStore);
 }
 
 void THealthCareCodeInfo::SetCodeListQulifier(const QString &Value)
@@ -139,7 +142,7 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
 
 TDiagCodePointer::TDiagCodePointer(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(1, 4, 0);
+    InitComposite(1, 0, FComponentStore);
 }
 
 void TDiagCodePointer::SetPointer(int Index, int Value)
@@ -157,7 +160,10 @@ void TDiagCodePointer::SetCompundElement(const QString &Value)
 
 // ---------------------------------------------------------------- TServiceCode
 
-TServiceCode::TServiceCode(const QString &Delimiter) : TX12CompoundElement(Delimiter) { InitComposite(2, 6, 0); }
+TServiceCode::TServiceCode(const QString &Delimiter) : TX12CompoundElement(Delimiter)
+{
+    InitComposite(2, 0, FComponentStore);
+}
 
 QString TServiceCode::CodeType() const
 {

@@ -13,7 +13,7 @@ QString FourDigits(int value) { return QString::number(value).rightJustified(4, 
 TISA::TISA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FInterchangeDateTime(Now())
 {
-    InitSegment(QStringLiteral("ISA"), 17, 17);
+    InitSegment(QStringLiteral("ISA"), 17, FElementStore);
 }
 
 void TISA::SetPaddedElement(int Index, QString &Field, const QString &Value, int Width)
@@ -83,7 +83,7 @@ void TISA::SetDataSegment(const QString &Value)
 TIEA::TIEA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("IEA"), 3, 3);
+    InitSegment(QStringLiteral("IEA"), 3, FElementStore);
 }
 
 void TIEA::SetFunctionalGroups(int Value)
@@ -109,7 +109,7 @@ void TIEA::SetDataSegment(const QString &Value)
 TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("GS"), 9, 9);
+    InitSegment(QStringLiteral("GS"), 9, FElementStore);
 }
 
 void TGS::SetGroupCreationDateTime(TDateTime Value)
@@ -147,7 +147,7 @@ void TGS::SetDataSegment(const QString &Value)
 TGE::TGE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("GE"), 3, 3);
+    InitSegment(QStringLiteral("GE"), 3, FElementStore);
 }
 
 void TGE::SetNumberOfTS(int Value)
@@ -173,7 +173,7 @@ void TGE::SetDataSegment(const QString &Value)
 TST::TST(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("ST"), 3, 4);
+    InitSegment(QStringLiteral("ST"), 3, FElementStore);
 }
 
 void TST::SetTSNumber(int Value)
@@ -203,7 +203,7 @@ void TST::SetDataSegment(const QString &Value)
 TSE::TSE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("SE"), 3, 3);
+    InitSegment(QStringLiteral("SE"), 3, FElementStore);
 }
 
 void TSE::SetSegments(int Value)
@@ -236,7 +236,7 @@ void TSE::SetDataSegment(const QString &Value)
 TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("BHT"), 3, 7);
+    InitSegment(QStringLiteral("BHT"), 3, FElementStore);
 }
 
 void TBHT::SetTransactionDateTime(TDateTime Value)
@@ -266,7 +266,7 @@ void TBHT::SetDataSegment(const QString &Value)
 THL::THL(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("HL"), 4, 5);
+    InitSegment(QStringLiteral("HL"), 4, FElementStore);
 }
 
 void THL::SetHeirarchalIDNumber(int Value)

@@ -8,7 +8,7 @@ using namespace x12;
 TSBR::TSBR(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("SBR"), 2, 10);
+    InitSegment(QStringLiteral("SBR"), 2, FElementStore);
 }
 
 void TSBR::SetDataSegment(const QString &Value)
@@ -28,7 +28,7 @@ void TSBR::SetDataSegment(const QString &Value)
 TPAT::TPAT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("PAT"), 1, 10);
+    InitSegment(QStringLiteral("PAT"), 1, FElementStore);
 }
 
 void TPAT::SetDateOfDeath(TDateTime Value)
@@ -88,7 +88,7 @@ void TPAT::SetDataSegment(const QString &Value)
 TDMG::TDMG(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("DMG"), 4, 4);
+    InitSegment(QStringLiteral("DMG"), 4, FElementStore);
 }
 
 void TDMG::SetDateOfBirth(TDateTime Value)
@@ -126,7 +126,7 @@ void TDMG::SetDataSegment(const QString &Value)
 TOI::TOI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("OI"), 4, 7);
+    InitSegment(QStringLiteral("OI"), 4, FElementStore);
 }
 
 void TOI::SetDataSegment(const QString &Value)
