@@ -84,9 +84,9 @@ TDateTime TDTP::Time() const
 void TDTP::SetDateFrom(TDateTime Value)
 {
     FDateFrom = Combine(Value, FDateFrom);
-    if (FFormatQualifier == "D8") FElements[3] = Ccyymmdd(FDateFrom);
-    else if (FFormatQualifier == "RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
-    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == u"D8") FElements[3] = Ccyymmdd(FDateFrom);
+    else if (FFormatQualifier == u"RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
+    else if (FFormatQualifier == u"DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FDateFromSet = true;
 }
@@ -94,7 +94,7 @@ void TDTP::SetDateFrom(TDateTime Value)
 void TDTP::SetDateTo(TDateTime Value)
 {
     FDateTo = Combine(Value, FDateTo);
-    if (FFormatQualifier != "RD8") return;
+    if (FFormatQualifier != u"RD8") return;
     FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
     FDateToSet = true;
 }
@@ -102,8 +102,8 @@ void TDTP::SetDateTo(TDateTime Value)
 void TDTP::SetTime(TDateTime Value)
 {
     FDateFrom = Combine(FDateFrom, Value);
-    if (FFormatQualifier == "TM") FElements[3] = DateDigits("hhnn", FDateFrom);
-    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == u"TM") FElements[3] = DateDigits("hhnn", FDateFrom);
+    else if (FFormatQualifier == u"DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FTimeSet = true;
 }
@@ -111,7 +111,7 @@ void TDTP::SetTime(TDateTime Value)
 // Reads back every form the setters write: D8, RD8, DT and TM.
 bool TDTP::ReadValue(const QString &Text)
 {
-    if (FFormatQualifier == "RD8") {
+    if (FFormatQualifier == u"RD8") {
         TDateTime from, to;
         if (Text.size() != 17 || Text[8] != '-' || !AllDigits(Text.left(8), 8) || !AllDigits(Text.mid(9), 8) ||
             !ReadDate(Text.left(8), false, from) || !ReadDate(Text.mid(9), false, to))
@@ -121,16 +121,16 @@ bool TDTP::ReadValue(const QString &Text)
         FDateFromSet = FDateToSet = true;
         return true;
     }
-    if (FFormatQualifier == "DT") {
+    if (FFormatQualifier == u"DT") {
         if (!AllDigits(Text, 12) || !ReadDate(Text, true, FDateFrom)) return false;
         FDateFromSet = FTimeSet = true;
         return true;
     }
-    if (!AllDigits(Text, 8) && StrToIntDef(Text, -1) < 0) return false;
-    if (FFormatQualifier == "D8") {
+    if (!AllDigits(Text, 8) && ReadInt(Text, -1) < 0) return false;
+    if (FFormatQualifier == u"D8") {
         if (!ReadDate(Text, false, FDateFrom)) return false;
         FDateFromSet = true;
-    } else if (FFormatQualifier == "TM") {
+    } else if (FFormatQualifier == u"TM") {
         const int hour = StrToIntDef(Text.mid(0, 2), -1), minute = StrToIntDef(Text.mid(2, 2), -1);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
         FDateFrom = EncodeTime(hour, minute, 0, 0);

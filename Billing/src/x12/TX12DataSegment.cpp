@@ -1,6 +1,7 @@
 #include "TX12DataSegment.h"
 
 #include "Format.h"
+#include "X12Scan.h"
 
 #include <array>
 #include <charconv>
@@ -149,7 +150,8 @@ bool ReadNumber(const QString &text, double &value)
 {
     // Plain digits with at most one point read as the general reader reads them (both round correctly);
     // anything else goes to it.
-    if (text.isEmpty() || text.size() > 40) return TryStrToFloat(text, value);
+    if (text.isEmpty()) return false;   // as the general reader: no digits
+    if (text.size() > 40) return TryStrToFloat(text, value);
     char plain[41];
     int digits = 0, points = 0;
     for (qsizetype k = 0; k < text.size(); ++k) {
@@ -162,6 +164,12 @@ bool ReadNumber(const QString &text, double &value)
     if (digits == 0 || points > 1) return TryStrToFloat(text, value);
     const auto read = std::from_chars(plain, plain + text.size(), value);
     return read.ec == std::errc() && read.ptr == plain + text.size() ? true : TryStrToFloat(text, value);
+}
+
+int ReadInt(const QString &text, int def)
+{
+    if (text.isEmpty()) return def;
+    return text.size() <= 9 && IsDigits(text) ? DigitsValue(text) : StrToIntDef(text, def);
 }
 
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime)
@@ -259,12 +267,9 @@ QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
     if (n <= MaxLength && FElementSeparator.size() == 1 && FDelimiter.size() == 1 && FSegmentTerminator.size() == 1) {
         if (n == 0) return Value;
         const QChar *p = Value.constData();
-        if (!IsBlank(p[0]) && !IsBlank(p[n - 1])) {
-            const QChar a = FElementSeparator[0], b = FDelimiter[0], c = FSegmentTerminator[0];
-            bool separator = false;
-            for (qsizetype k = 0; k < n; ++k) separator |= (p[k] == a) | (p[k] == b) | (p[k] == c);
-            if (!separator) return Value;
-        }
+        if (!IsBlank(p[0]) && !IsBlank(p[n - 1])
+            && !scan::ContainsAny(p, n, FElementSeparator.at(0), FDelimiter.at(0), FSegmentTerminator.at(0)))
+            return Value;
     }
     return x12::CleanValue(Value, FElementSeparator, FDelimiter, FSegmentTerminator, MaxLength);
 }
@@ -284,7 +289,7 @@ void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &
             x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
-int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
+int TX12DataSegment::ElementAsInt(int Index, int Default) const { return ReadInt(FElements[Index], Default); }
 
 // Trailing empty elements are left out, required or not: X12 text may not end an element list with separators, and
 // a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
@@ -401,28 +406,25 @@ bool TX12DataSegment::SplitRegular(const QString &Value)
     if (sep == term || IsBlank(sep) || IsBlank(term)) return false;
     constexpr int MaxSeparators = 32;
     qsizetype at[MaxSeparators];
-    const int most = std::min(FMaxElements - 1, MaxSeparators);
     const QChar *text = Value.constData();
     const qsizetype size = Value.size();
     int n = 0;
     qsizetype end = 0;
-    for (; end < size; ++end) {
-        if (text[end] == sep) {
-            if (n >= most) return false;
-            at[n++] = end;
-        } else if (text[end] == term) {
-            break;
-        }
-    }
+    if (!scan::SeparatorsUpTo(text, size, sep, term, at, std::min(FMaxElements - 1, MaxSeparators), n, end))
+        return false;
     if (end == size) return false;
     for (qsizetype k = end + 1; k < size; ++k)
         if (text[k] == sep) return false;
-    if (!Value.startsWith(FElements[0])) return false;
+    // Value.startsWith(id), by hand: ids are two or three characters.
+    const QString &id = FElements[0];
+    if (id.size() > size) return false;
+    for (qsizetype k = 0; k < id.size(); ++k)
+        if (text[k] != id.at(k)) return false;
     FNumElements = n + 1;
     if (n == 0) return true;   // the bare segment: its id alone
     const QStringView view(Value);
     // The id as read is the id the segment holds: kept rather than copied.
-    if (view.first(at[0]) != FElements[0]) FElements[0] = ElementText(view.first(at[0]));
+    if (at[0] != id.size()) FElements[0] = ElementText(view.first(at[0]));
     for (int k = 1; k < n; ++k) FElements[k] = ElementText(view.sliced(at[k - 1] + 1, at[k] - at[k - 1] - 1));
     FElements[n] = ElementText(view.sliced(at[n - 1] + 1, end - at[n - 1] - 1));
     return true;
@@ -612,7 +614,10 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
 
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
 {
-    const qsizetype count = (FDelimiter.isEmpty() ? 0 : Value.count(FDelimiter)) + 1;
+    const qsizetype count = (FDelimiter.isEmpty()       ? 0
+                             : FDelimiter.size() == 1 ? Value.count(FDelimiter.at(0))
+                                                      : Value.count(FDelimiter))
+                            + 1;
     if (count > FMaxSubElements) FSubElementDecodeError = TooManySubElementsText;
     else if (count < FMinSubElements) FSubElementDecodeError = TooFewSubElementsText;
     else return true;

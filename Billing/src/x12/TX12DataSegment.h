@@ -29,6 +29,8 @@ QString FormatAmount(double value);
 QString FormatQuantity(double value);
 // A decimal number as X12 writes it; false for anything else.
 bool ReadNumber(const QString &text, double &value);
+// StrToIntDef's value: plain digits read by hand, anything else by it.
+int ReadInt(const QString &text, int def);
 // Date and time check of the dated segments: YYMMDD or CCYYMMDD, and HHMM on the 24-hour clock.
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime);
 } // namespace x12

@@ -8,8 +8,8 @@ using namespace x12;
 
 // CLM01 and CLM05 are mandatory; a claim without its later codes renders shorter and reads back the same.
 TCLM::TCLM(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceLocation(Delimiter),
-      RelatedCauses(Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceLocation(FDelimiter),
+      RelatedCauses(FDelimiter)
 {
     InitSegment(QStringLiteral("CLM"), 6, FElementStore);
 }
@@ -17,7 +17,7 @@ TCLM::TCLM(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TCLM::SetClaimSubmtIdentifier(const QString &Value)
 {
     SetTextElement(1, FClaimSubmtIdentifier, Value, 38);
-    if (StrToIntDef(FClaimSubmtIdentifier, -1) < 0) {
+    if (ReadInt(FClaimSubmtIdentifier, -1) < 0) {
         FClaimSubmtIdentifier.clear();
         FElements[1].clear();
     }
@@ -124,7 +124,7 @@ void TLX::SetDataSegment(const QString &Value)
 
 TX12ServiceSegment::TX12ServiceSegment(const QString &ElementSeparator, const QString &SegmentTerminator,
                                        const QString &Delimiter, int CodeElement, int AmountElement)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceCodeElement(Delimiter),
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceCodeElement(FDelimiter),
       FCodeElement(CodeElement), FAmountElement(AmountElement)
 {
 }
@@ -187,7 +187,7 @@ bool TX12ServiceSegment::ReadServiceElements()
 
 // SV101 is the one mandatory element; the parser still asks for a charge and a quantity.
 TSV1::TSV1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 1, 2), DiagCodePointer(Delimiter)
+    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 1, 2), DiagCodePointer(FDelimiter)
 {
     InitSegment(QStringLiteral("SV1"), 2, FElementStore);
 }
@@ -223,7 +223,7 @@ void TSV1::SetDataSegment(const QString &Value)
     FEmergency = FElements[9];
     FEPSDT = FElements[11];
     FFamilyPlanning = FElements[12];
-    FCopayWaiver = FElements[15] == "0";
+    FCopayWaiver = FElements[15] == u"0";
 }
 
 // ---------------------------------------------------------------- SV2

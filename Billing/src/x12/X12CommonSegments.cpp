@@ -48,12 +48,12 @@ void TPER::SetDataSegment(const QString &Value)
 // ---------------------------------------------------------------- HI
 
 THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(Delimiter), Code2(Delimiter),
-      Code3(Delimiter), Code4(Delimiter), Code5(Delimiter), Code6(Delimiter), Code7(Delimiter), Code8(Delimiter),
-      Code9(Delimiter), Code10(Delimiter), Code11(Delimiter), Code12(Delimiter),
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(FDelimiter), Code2(FDelimiter),
+      Code3(FDelimiter), Code4(FDelimiter), Code5(FDelimiter), Code6(FDelimiter), Code7(FDelimiter), Code8(FDelimiter),
+      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter),
       FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
 {
-    InitSegment(QStringLiteral("HI"), 2, 13);
+    InitSegment(QStringLiteral("HI"), 2, FElementStore);
 }
 
 bool THI::GetContainsData() const

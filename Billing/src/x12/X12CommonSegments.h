@@ -87,6 +87,7 @@ protected:
 
 private:
     std::array<THealthCareCodeInfo *, 12> FCodes;
+    QString FElementStore[13];
 };
 
 // NTE: a claim or line note.

@@ -50,7 +50,7 @@ THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12Compoun
 void THealthCareCodeInfo::SetCodeListQulifier(const QString &Value)
 {
     SetComponent(0, FCodeListQualifier, Value);
-    if (FCodeListQualifier == "BK" || FCodeListQualifier == "BF") FCodeType = 0;
+    if (FCodeListQualifier == u"BK" || FCodeListQualifier == u"BF") FCodeType = 0;
 }
 
 QString THealthCareCodeInfo::CodeType() const
@@ -77,12 +77,12 @@ TDateTime THealthCareCodeInfo::DateTo() const { return DateOf(FDateTo); }
 
 void THealthCareCodeInfo::WriteDates()
 {
-    FSubElements[3] = FDateFormat == "RD8" ? Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo) : Ccyymmdd(FDateFrom);
+    FSubElements[3] = FDateFormat == u"RD8" ? Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo) : Ccyymmdd(FDateFrom);
 }
 
 void THealthCareCodeInfo::SetDateFrom(TDateTime Value)
 {
-    if (FDateFormat == "D8" || FDateFormat == "RD8") {
+    if (FDateFormat == u"D8" || FDateFormat == u"RD8") {
         FDateFrom = Value;
         WriteDates();
     }
@@ -91,7 +91,7 @@ void THealthCareCodeInfo::SetDateFrom(TDateTime Value)
 
 void THealthCareCodeInfo::SetDateTo(TDateTime Value)
 {
-    if (FDateFormat != "RD8") return;
+    if (FDateFormat != u"RD8") return;
     FDateTo = Value;
     WriteDates();
     FDateToSet = true;
@@ -130,10 +130,10 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
     if (FDateFormat.contains(u"D8")) {
         FDateFromSet = IsValidDateTime(Component(3).left(8), QString(), FDateFrom);
         FDateToSet = false;
-        if (FDateFormat == "RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);
+        if (FDateFormat == u"RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);
     }
     if (!x12::ReadNumber(Component(4), FAmount)) FAmount = 0;
-    FQuantity = StrToIntDef(Component(5), 0);
+    FQuantity = x12::ReadInt(Component(5), 0);
     FVersionID = x12::TrimControls(Component(6));
     FPOA = x12::TrimControls(Component(8));
 }
@@ -155,7 +155,7 @@ void TDiagCodePointer::SetPointer(int Index, int Value)
 void TDiagCodePointer::SetCompundElement(const QString &Value)
 {
     TX12CompoundElement::SetCompundElement(Value);
-    for (int k = 0; k < 4; ++k) FPointers[k] = StrToIntDef(Component(k), 0);
+    for (int k = 0; k < 4; ++k) FPointers[k] = x12::ReadInt(Component(k), 0);
 }
 
 // ---------------------------------------------------------------- TServiceCode

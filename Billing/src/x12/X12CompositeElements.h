@@ -77,7 +77,7 @@ public:
     TDateTime DateTo() const;
     void SetDateTo(TDateTime Value);
     bool DateToSet() const { return FDateToSet; }
-    bool DateRangeSet() const { return FDateFromSet && FDateToSet && FDateFormat == "RD8"; }
+    bool DateRangeSet() const { return FDateFromSet && FDateToSet && FDateFormat == u"RD8"; }
 
     double Amount() const { return FAmount; }
     void SetAmount(double Value);

@@ -122,7 +122,7 @@ void TGS::SetGroupCreationDateTime(TDateTime Value)
 void TGS::SetGroupCtlNumber(const QString &Value)
 {
     SetTextElement(6, FGroupCtlNumber, Value, 9);
-    if (StrToIntDef(FGroupCtlNumber, -1) < 0) {
+    if (ReadInt(FGroupCtlNumber, -1) < 0) {
         FGroupCtlNumber.clear();
         FElements[6].clear();
     }

@@ -78,7 +78,7 @@ void TPAT::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FPregnent = TrimControls(FElements[9]) == "Y";
+    FPregnent = TrimControls(FElements[9]) == u"Y";
     FUnitMeasurementCode = FElements[7];
     FRelationshipCode = FElements[1];
 }
@@ -101,7 +101,7 @@ void TDMG::SetDateOfBirth(TDateTime Value)
 void TDMG::SetGender(const QString &Value)
 {
     FGender = CleanElement(Value, 1);
-    if (FGender != "M" && FGender != "F") FGender = "U";
+    if (FGender != u"M" && FGender != u"F") FGender = "U";
     FElements[3] = FGender;
 }
 
@@ -115,7 +115,7 @@ void TDMG::SetDataSegment(const QString &Value)
         return;
     }
     FGender = FElements[3];
-    if (FGender != "M" && FGender != "F" && FGender != "U") {
+    if (FGender != u"M" && FGender != u"F" && FGender != u"U") {
         Fail("Gender Invalid");
         Reset();
     }
