@@ -121,29 +121,40 @@ bool ScaledWhole(double value, double scale, qint64 &whole)
 }
 } // namespace
 
+namespace {
+// The sign, the digits of AWhole and, with ADecimals, a point and that many digits of AFraction: one text.
+QString Decimal(bool ANegative, qint64 AWhole, int ADecimals, qint64 AFraction)
+{
+    char16_t out[32];
+    int at = 32;
+    for (int k = 0; k < ADecimals; ++k, AFraction /= 10) out[--at] = char16_t(u'0' + AFraction % 10);
+    if (ADecimals > 0) out[--at] = u'.';
+    do {
+        out[--at] = char16_t(u'0' + AWhole % 10);
+        AWhole /= 10;
+    } while (AWhole > 0);
+    if (ANegative) out[--at] = u'-';
+    return ElementText(QStringView(out + at, 32 - at));
+}
+} // namespace
+
+QString NumberText(qint64 value)
+{
+    return value >= 0 && value < 100 ? Decimal(false, value, 0, 0) : QString::number(value);
+}
+
 QString FormatAmount(double value)
 {
     qint64 cents;
     if (!ScaledWhole(value, 100, cents)) return FormatFloat("#.00", value);
-    QString s = value < 0 ? QStringLiteral("-") : QString();
-    s += QString::number(cents / 100);
-    s += QChar('.');
-    s += QChar(char16_t(u'0' + cents / 10 % 10));
-    s += QChar(char16_t(u'0' + cents % 10));
-    return s;
+    return Decimal(value < 0, cents / 100, 2, cents % 100);
 }
 
 QString FormatQuantity(double value)
 {
     qint64 tenths;
     if (!ScaledWhole(value, 10, tenths)) return FormatFloat("#.#", value);
-    QString s = value < 0 ? QStringLiteral("-") : QString();
-    s += QString::number(tenths / 10);
-    if (tenths % 10 != 0) {
-        s += QChar('.');
-        s += QChar(char16_t(u'0' + tenths % 10));
-    }
-    return s;
+    return Decimal(value < 0, tenths / 10, tenths % 10 != 0 ? 1 : 0, tenths % 10);
 }
 
 bool ReadNumber(const QString &text, double &value)

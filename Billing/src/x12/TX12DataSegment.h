@@ -24,6 +24,8 @@ extern const char *const TooFewSubElementsText;  // "To Few Sub Elements "
 
 // The first character of the value, trimmed: what every separator setter takes.
 QString FirstCharTrimmed(const QString &value);
+// QString::number's text; those of 0 to 99 shared from a never-freed table.
+QString NumberText(qint64 value);
 // "#.00" and "#.#" as the X12 amounts and quantities are written.
 QString FormatAmount(double value);
 QString FormatQuantity(double value);

@@ -105,7 +105,7 @@ TLX::TLX(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TLX::SetLineNumber(int Value)
 {
     FLineNumber = std::max(Value, 0);
-    FElements[1] = QString::number(FLineNumber);
+    FElements[1] = NumberText(FLineNumber);
 }
 
 void TLX::SetDataSegment(const QString &Value)

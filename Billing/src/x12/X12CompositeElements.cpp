@@ -103,7 +103,7 @@ void THealthCareCodeInfo::WriteAmounts()
 {
     const bool set = AmountSet();
     FSubElements[4] = set ? FloatToStr(FAmount) : QString();
-    FSubElements[5] = set ? QString::number(FQuantity) : QString();
+    FSubElements[5] = set ? x12::NumberText(FQuantity) : QString();
 }
 
 void THealthCareCodeInfo::SetAmount(double Value)
@@ -149,7 +149,7 @@ void TDiagCodePointer::SetPointer(int Index, int Value)
 {
     const bool valid = Value >= 1 && Value <= 4;
     FPointers[Index - 1] = valid ? Value : 0;
-    FSubElements[Index - 1] = valid ? QString::number(Value) : QString();
+    FSubElements[Index - 1] = valid ? x12::NumberText(Value) : QString();
 }
 
 void TDiagCodePointer::SetCompundElement(const QString &Value)

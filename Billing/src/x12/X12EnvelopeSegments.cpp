@@ -5,7 +5,13 @@
 using namespace x12;
 
 namespace {
-QString FourDigits(int value) { return QString::number(value).rightJustified(4, '0'); }
+QString FourDigits(int value)
+{
+    if (value < 0 || value > 9999) return QString::number(value).rightJustified(4, '0');
+    const char16_t digits[4] = {char16_t(u'0' + value / 1000), char16_t(u'0' + value / 100 % 10),
+                                char16_t(u'0' + value / 10 % 10), char16_t(u'0' + value % 10)};
+    return QString(reinterpret_cast<const QChar *>(digits), 4);
+}
 } // namespace
 
 // ---------------------------------------------------------------- ISA
@@ -89,7 +95,7 @@ TIEA::TIEA(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TIEA::SetFunctionalGroups(int Value)
 {
     FFunctionalGroups = Value;
-    FElements[1] = QString::number(Value);
+    FElements[1] = NumberText(Value);
 }
 
 void TIEA::SetDataSegment(const QString &Value)
@@ -153,7 +159,7 @@ TGE::TGE(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TGE::SetNumberOfTS(int Value)
 {
     FNumberOfTS = Value;
-    FElements[1] = QString::number(Value);
+    FElements[1] = NumberText(Value);
 }
 
 void TGE::SetDataSegment(const QString &Value)
@@ -209,7 +215,7 @@ TSE::TSE(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TSE::SetSegments(int Value)
 {
     FSegments = std::max(Value, 0);
-    FElements[1] = QString::number(FSegments);
+    FElements[1] = NumberText(FSegments);
 }
 
 void TSE::SetControlNumber(int Value)
@@ -272,7 +278,7 @@ THL::THL(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void THL::SetHeirarchalIDNumber(int Value)
 {
     FHIDNum = std::max(Value, 0);
-    FElements[1] = QString::number(FHIDNum);
+    FElements[1] = NumberText(FHIDNum);
 }
 
 void THL::SetDataSegment(const QString &Value)

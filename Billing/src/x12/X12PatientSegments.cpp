@@ -43,7 +43,7 @@ void TPAT::SetWeight(int Value)
 {
     FWeight = Value;
     if (Value >= 0) {
-        FElements[8] = QString::number(Value);
+        FElements[8] = NumberText(Value);
     } else {
         FElements[7].clear();
         FElements[8].clear();
