@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace x12 {
 
@@ -307,8 +308,9 @@ int TX12DataSegment::ElementAsInt(int Index, int Default) const { return ReadInt
 // terminator. With a blank separator nothing is left out.
 std::size_t TX12DataSegment::RenderedEnd() const
 {
+    const auto blank = [](const QString &s) { return s.size() == 1 ? IsBlank(s.at(0)) : IsBlankText(s); };
     std::size_t end = FElements.size();
-    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter))
+    if (!blank(FElementSeparator) && !blank(FSegmentTerminator) && !blank(FDelimiter))
         while (end > 1 && FElements[end - 1].isEmpty()) --end;
     return end;
 }
@@ -322,10 +324,16 @@ qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
 
 void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
 {
-    // Elements are a few characters long: copied by hand rather than through a library call each.
+    // Most elements are a few characters long: those copied by hand rather than through a library call.
     const auto put = [&AOut](const QString &text) {
         const QChar *from = text.constData();
-        for (qsizetype k = 0, n = text.size(); k < n; ++k) *AOut++ = from[k];
+        const qsizetype n = text.size();
+        if (n > 16) {
+            std::memcpy(AOut, from, n * sizeof(QChar));
+            AOut += n;
+            return;
+        }
+        for (qsizetype k = 0; k < n; ++k) *AOut++ = from[k];
     };
     for (std::size_t k = 0; k < AEnd; ++k) {
         if (k > 0) put(FElementSeparator);

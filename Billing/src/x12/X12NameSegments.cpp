@@ -69,9 +69,12 @@ void TN4::SetTrimmedElement(int Index, QString &Field, const QString &Value, int
 void TN4::SetPostCode(const QString &Value)
 {
     const QString cleaned = CleanElement(Value, 15);
-    FPostCode.clear();
+    // The digits alone, in one text (the cleaned value itself when it holds nothing else).
+    QChar digits[15];
+    qsizetype n = 0;
     for (QChar c : cleaned)
-        if (c >= '0' && c <= '9') FPostCode += c;
+        if (c >= '0' && c <= '9') digits[n++] = c;
+    FPostCode = n == 0 ? QString() : n == cleaned.size() ? cleaned : QString(digits, n);
     FElements[3] = FPostCode;
 }
 
