@@ -28,11 +28,45 @@ qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
     return -1;
 }
 
-// Texts of one printable ASCII character, or two of digits and capitals (qualifiers, codes, flags: most elements
-// read), shared from one table of never-freed texts instead of allocated for every element read.
+constexpr int SingleTexts = 0x7f - 0x20, Alnum = 36;
+
+// Texts of one printable ASCII character, then of two digits and capitals (qualifiers, codes, flags: most elements
+// read), never freed.
+struct TShortTexts
+{
+    char16_t Chars[SingleTexts + Alnum * Alnum][3] = {};
+    std::array<QString, SingleTexts + Alnum * Alnum> Texts;
+    TShortTexts()
+    {
+        const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
+        for (int k = 0; k < SingleTexts; ++k) {
+            Chars[k][0] = char16_t(0x20 + k);
+            Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
+        }
+        for (int k = 0; k < Alnum * Alnum; ++k) {
+            Chars[SingleTexts + k][0] = digit(k / Alnum);
+            Chars[SingleTexts + k][1] = digit(k % Alnum);
+            Texts[SingleTexts + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[SingleTexts + k]), 2);
+        }
+    }
+};
+
+// Made out of line, once, so that the callers' fast paths stay small.
+[[gnu::noinline]] const QString *MakeShortTexts()
+{
+    static const TShortTexts table;
+    return table.Texts.data();
+}
+
+inline const QString *ShortTexts()
+{
+    static const QString *const texts = MakeShortTexts();
+    return texts;
+}
+
+// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
 QString ElementText(QStringView text)
 {
-    constexpr int Singles = 0x7f - 0x20, Alnum = 36;
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
     };
@@ -41,56 +75,19 @@ QString ElementText(QStringView text)
         index = text[0].unicode() - 0x20;
     } else if (text.size() == 2) {
         const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
-        if (a >= 0 && b >= 0) index = Singles + a * Alnum + b;
+        if (a >= 0 && b >= 0) index = SingleTexts + a * Alnum + b;
     }
-    if (index < 0) return text.toString();
-    static const struct TTable
-    {
-        char16_t Chars[Singles + Alnum * Alnum][3] = {};
-        std::array<QString, Singles + Alnum * Alnum> Texts;
-        TTable()
-        {
-            const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
-            for (int k = 0; k < Singles; ++k) {
-                Chars[k][0] = char16_t(0x20 + k);
-                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
-            }
-            for (int k = 0; k < Alnum * Alnum; ++k) {
-                Chars[Singles + k][0] = digit(k / Alnum);
-                Chars[Singles + k][1] = digit(k % Alnum);
-                Texts[Singles + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[Singles + k]), 2);
-            }
-        }
-    } table;
-    return table.Texts[index];
+    return index < 0 ? text.toString() : ShortTexts()[index];
 }
 
 // A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
 // copy of the caller's text would count references on every one made and freed.
-// Every printable ASCII character as a text of its own, never freed.
-const std::array<QString, 0x7f - 0x20> &Singles()
-{
-    static const struct TSingles
-    {
-        char16_t Chars[0x7f - 0x20][2] = {};
-        std::array<QString, 0x7f - 0x20> Texts;
-        TSingles()
-        {
-            for (int k = 0; k < 0x7f - 0x20; ++k) {
-                Chars[k][0] = char16_t(0x20 + k);
-                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
-            }
-        }
-    } singles;
-    return singles.Texts;
-}
-
-QString SharedSeparator(const QString &value)
+inline QString SharedSeparator(const QString &value)
 {
     // A text without a block of its own (the table's, a literal) is copied as it is, without a count.
     if (value.size() != 1 || value.capacity() == 0) return value;
     const char16_t c = value.at(0).unicode();
-    return c >= 0x20 && c < 0x7f ? Singles()[c - 0x20] : value;
+    return c >= 0x20 && c < 0x7f ? ShortTexts()[c - 0x20] : value;
 }
 
 void RemoveAll(QString &value, const QString &what)
