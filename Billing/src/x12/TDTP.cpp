@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <cmath>
+
 using namespace x12;
 
 namespace {
@@ -9,7 +11,9 @@ namespace {
 // The calendar date of one value with the hour and minute of another.
 TDateTime Combine(TDateTime date, TDateTime time)
 {
+    // A whole day with a time of none is that day (as a positive zero, as it is made below).
     int y, m, d, h, n, s, ms;
+    if (std::fabs(time) < 3e6 && time == std::trunc(time) && WholeDayDate(date, y, m, d)) return date + 0.0;
     DecodeDate(date, y, m, d);
     DecodeTime(time, h, n, s, ms);
     return EncodeDateTime(y, m, d, h, n, 0, 0);

@@ -296,6 +296,20 @@ TEST(TX12DataSegment, NumberAndDateTextIsTheGeneralFormattersText)
         for (int month : {1, 2, 12})
             values.push_back(EncodeDateTime(year, month, DaysInAMonth(year, month), 23, 59, 59, 999));
     values.insert(values.end(), {0.0, -1.25, -700000.5, 45356.0000001, 45356.99999999, 45356.4999});
+    // Whole days are read without a calendar object, to the same date, from 1 January 1 to 31 December 9999.
+    for (TDateTime day = -693594; day <= 2958466; day += 7) {
+        int y = 0, m = 0, d = 0, ey = 0, em = 0, ed = 0;
+        const bool whole = x12::WholeDayDate(day, y, m, d);
+        ASSERT_EQ(whole, day >= -693593 && day <= 2958465) << day;
+        if (!whole) continue;
+        DecodeDate(day, ey, em, ed);
+        ASSERT_TRUE(y == ey && m == em && d == ed) << day;
+    }
+    int y, m, d;
+    EXPECT_FALSE(x12::WholeDayDate(45356.5, y, m, d));
+    for (int year : {1, 4, 100, 400, 1600, 1899, 1900, 2000, 2024, 2100, 9999})
+        for (int month : {1, 2, 3, 12})
+            for (int day : {1, 28, DaysInAMonth(year, month)}) values.push_back(EncodeDate(year, month, day));
     for (TDateTime v : values)
         for (const char *format : {"yyyymmdd", "yymmdd", "hhnn", "yyyymmddhhnn"})
             EXPECT_EQ(x12::DateDigits(format, v), FormatDateTime(format, v)) << format << " " << v;
