@@ -24,6 +24,19 @@ bool WholeDayDate(TDateTime value, int &year, int &month, int &day)
     return true;
 }
 
+bool TryEncodeDay(int year, int month, int day, TDateTime &result)
+{
+    if (!IsValidDate(year, month, day)) return false;
+    // The day count of a civil date, from 1 March of the year 0 in eras of 400 years, then from 30 December 1899.
+    const qint64 y = year - (month <= 2);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    result = static_cast<double>(era * 146097 + dayOfEra - 719468 + 25569);
+    return true;
+}
+
 QString Ccyymmdd(TDateTime value) { return DateDigits("yyyymmdd", value); }
 
 QString DateDigits(const char *format, TDateTime value)

@@ -26,7 +26,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 {
     if (!withTime && AllDigits(text, 8)) {
         const QStringView t(text);
-        return TryEncodeDate(DigitsValue(t.first(4)), DigitsValue(t.sliced(4, 2)), DigitsValue(t.sliced(6, 2)), value);
+        return TryEncodeDay(DigitsValue(t.first(4)), DigitsValue(t.sliced(4, 2)), DigitsValue(t.sliced(6, 2)), value);
     }
     const int year = StrToIntDef(text.mid(0, 4), -1), month = StrToIntDef(text.mid(4, 2), -1),
               day = StrToIntDef(text.mid(6, 2), -1);

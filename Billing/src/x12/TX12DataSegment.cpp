@@ -217,6 +217,8 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
         minute = StrToIntDef(time.mid(2, 2), 60);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
     }
+    // A date alone is its day (EncodeDateTime adds a time of none).
+    if (hour == 0 && minute == 0 && TryEncodeDay(year, month, day, ADateTime)) return true;
     ADateTime = EncodeDateTime(year, month, day, hour, minute, 0, 0);
     return true;
 }

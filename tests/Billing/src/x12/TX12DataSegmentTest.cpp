@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -304,6 +305,14 @@ TEST(TX12DataSegment, NumberAndDateTextIsTheGeneralFormattersText)
         if (!whole) continue;
         DecodeDate(day, ey, em, ed);
         ASSERT_TRUE(y == ey && m == em && d == ed) << day;
+        TDateTime back = -1;
+        ASSERT_TRUE(x12::TryEncodeDay(y, m, d, back));
+        ASSERT_EQ(back, day);
+    }
+    for (const auto &[ty, tm, td] : {std::tuple{0, 1, 1}, {10000, 1, 1}, {2023, 2, 29}, {2024, 13, 1}, {2024, 4, 31}}) {
+        TDateTime ours = -7, general = -7;
+        EXPECT_EQ(x12::TryEncodeDay(ty, tm, td, ours), TryEncodeDate(ty, tm, td, general)) << ty << "-" << tm;
+        EXPECT_EQ(ours, general);
     }
     int y, m, d;
     EXPECT_FALSE(x12::WholeDayDate(45356.5, y, m, d));
