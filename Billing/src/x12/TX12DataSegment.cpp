@@ -65,7 +65,7 @@ inline const QString *ShortTexts()
 }
 
 // An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
-QString ElementText(QStringView text)
+inline QString ElementText(QStringView text)
 {
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
@@ -334,9 +334,18 @@ void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
         }
         for (qsizetype k = 0; k < n; ++k) *AOut++ = from[k];
     };
-    for (std::size_t k = 0; k < AEnd; ++k) {
-        if (k > 0) put(FElementSeparator);
-        put(FElements[k]);
+    if (AEnd > 0) put(FElements[0]);
+    if (FElementSeparator.size() == 1) {
+        const QChar separator = FElementSeparator.at(0);
+        for (std::size_t k = 1; k < AEnd; ++k) {
+            *AOut++ = separator;
+            put(FElements[k]);
+        }
+    } else {
+        for (std::size_t k = 1; k < AEnd; ++k) {
+            put(FElementSeparator);
+            put(FElements[k]);
+        }
     }
     put(FSegmentTerminator);
 }
