@@ -316,8 +316,8 @@ std::size_t TX12DataSegment::RenderedEnd() const
 
 qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
 {
-    qsizetype size = FSegmentTerminator.size();
-    for (std::size_t k = 0; k < AEnd; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
+    qsizetype size = FSegmentTerminator.size() + (AEnd > 0 ? qsizetype(AEnd - 1) * FElementSeparator.size() : 0);
+    for (std::size_t k = 0; k < AEnd; ++k) size += FElements[k].size();
     return size;
 }
 
@@ -610,19 +610,19 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
 {
     if (FDelimiter.size() != 1) return false;
     const QChar delimiter = FDelimiter.at(0);
-    constexpr qsizetype Most = 256;
-    qsizetype size = qsizetype(FSubElements.size()) - 1;
-    for (const QString &c : FSubElements) size += TrimmedEnd(c);
-    if (size > Most) return false;
     // As GetCompundElement joins: each component without its trailing blanks, then no trailing delimiters unless
     // the whole text is blank; then, as an element, without the separator and the terminator.
+    constexpr qsizetype Most = 256;
     QChar joined[Most];
     qsizetype n = 0;
     bool blank = true;
     for (std::size_t k = 0; k < FSubElements.size(); ++k) {
+        const QString &component = FSubElements[k];
+        const qsizetype end = TrimmedEnd(component);
+        if (n + end + 1 > Most) return false;
         if (k > 0) joined[n++] = delimiter;
-        const QChar *c = FSubElements[k].constData();
-        for (qsizetype j = 0, e = TrimmedEnd(FSubElements[k]); j < e; ++j) joined[n++] = c[j];
+        std::copy_n(component.constData(), end, joined + n);
+        n += end;
     }
     for (qsizetype k = 0; k < n && blank; ++k) blank = IsBlank(joined[k]);
     if (!blank)
@@ -630,8 +630,7 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
     qsizetype kept = 0;
     for (qsizetype k = 0; k < n; ++k)
         if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
-    const QStringView text(joined, kept);
-    if (AText.isNull() || AText != text) {
+    if (AText.isNull() || AText.size() != kept || !std::equal(joined, joined + kept, AText.constData())) {
         // An unshared text is written over; as the join makes it, an empty element is empty, not null.
         AText.resize(kept);
         std::copy_n(joined, kept, AText.data());
