@@ -630,11 +630,16 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
     qsizetype kept = 0;
     for (qsizetype k = 0; k < n; ++k)
         if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
-    if (AText.isNull() || AText.size() != kept || !std::equal(joined, joined + kept, AText.constData())) {
-        // An unshared text is written over; as the join makes it, an empty element is empty, not null.
-        AText.resize(kept);
-        std::copy_n(joined, kept, AText.data());
+    if (!AText.isNull() && AText.size() == kept && std::equal(joined, joined + kept, AText.constData())) return true;
+    // An unshared text with room is written over; else a new one, with room for the components still to come (a
+    // composite is written again as each is set). As the join makes it, an empty element is empty, not null.
+    if (!AText.isDetached() || AText.capacity() < kept) {
+        QString fresh;
+        fresh.reserve(std::max<qsizetype>(kept, 24));
+        AText = std::move(fresh);
     }
+    AText.resize(kept);
+    std::copy_n(joined, kept, AText.data());
     return true;
 }
 
