@@ -192,7 +192,9 @@ private:
                                 | QStyleOptionViewItem::WrapText;
         if ((opt.features & others) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) return false;
         if (opt.text.contains(QChar('\n')) || opt.text.contains(QChar::LineSeparator)) return false;
-        const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment) & Qt::AlignHorizontal_Mask;
+        // The visual alignment carries AlignAbsolute with left and right.
+        const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment)
+                                     & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
         if (opt.direction != Qt::LeftToRight || (across != Qt::AlignLeft && across != Qt::AlignRight && across != Qt::AlignHCenter))
             return false;
         const QWidget *w = opt.widget;
