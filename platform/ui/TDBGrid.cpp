@@ -16,6 +16,7 @@
 #include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace {
 
@@ -227,12 +228,19 @@ private:
 
     const QStaticText *LaidOut(const QString &text, const QFont &font) const
     {
-        const QString key = font.key() + QChar(0) + text;
-        if (QStaticText *known = FLaidOut.object(key)) return known;
+        // A grid draws in a font or two: each keeps its own texts, found by comparing fonts (a font's key is a text
+        // built anew each time).
+        auto known = std::find_if(FLaidOut.begin(), FLaidOut.end(), [&](const auto &f) { return f->Font == font; });
+        if (known == FLaidOut.end()) {
+            if (FLaidOut.size() >= 8) FLaidOut.pop_back();
+            known = FLaidOut.insert(FLaidOut.begin(), std::make_unique<TFontTexts>(font));
+        }
+        QCache<QString, QStaticText> &texts = (*known)->Texts;
+        if (QStaticText *laidOut = texts.object(text)) return laidOut;
         auto *laidOut = new QStaticText(text);
         laidOut->setTextFormat(Qt::PlainText);
         laidOut->prepare(QTransform(), font);
-        FLaidOut.insert(key, laidOut);
+        texts.insert(text, laidOut);
         return laidOut;
     }
 
@@ -274,8 +282,14 @@ private:
         painter->restore();
     }
 
+    struct TFontTexts
+    {
+        explicit TFontTexts(const QFont &font) : Font(font) {}
+        QFont Font;
+        QCache<QString, QStaticText> Texts{2000};
+    };
     TDBGrid *FGrid;
-    mutable QCache<QString, QStaticText> FLaidOut{2000};   // by font and text
+    mutable std::vector<std::unique_ptr<TFontTexts>> FLaidOut;   // by font, the newest first
 };
 
 // ---- TDBGrid
@@ -779,7 +793,15 @@ QString TDBGrid::DefaultEmptyText() { return GlobalEmptyText(); }
 
 void TDBGrid::paintEvent(QPaintEvent *event)
 {
-    QTableView::paintEvent(event);
+    {
+        struct TPainting
+        {
+            TGridModel *Model;
+            explicit TPainting(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
+            ~TPainting() { Model->SetPainting(false); }
+        } painting(FModel);
+        QTableView::paintEvent(event);
+    }
     if (FModel->rowCount() > 0 || EmptyText().isEmpty()) return;
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -339,6 +340,50 @@ TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
     const QImage style = g.grab().toImage();
     ASSERT_EQ(own.size(), style.size());
     EXPECT_TRUE(own == style);
+}
+
+namespace {
+
+// What the screen shows of a widget now (the window's backing store), to hold against a fresh paint of it.
+QImage OnScreen(const QWidget &w)
+{
+    const QPoint at = w.mapTo(w.window(), QPoint(0, 0));
+    return w.screen()->grabWindow(w.window()->winId(), at.x(), at.y(), w.width(), w.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Painted(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+} // namespace
+
+// A row restyled after it was painted (red and bold, plain, red and bold again) shows its new style, on the screen
+// as in a fresh paint, and as the style draws it.
+TEST_F(Grid, ARowRestyledAfterItWasPaintedShowsItsNewStyle)
+{
+    F("SIGNED").Visible = false;
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    bool red = true;
+    g.SetRowStyle([&red](int record) { return record == 3 && red ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true} : TRowStyle{}; });
+    g.resize(900, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    const QImage first = OnScreen(g);
+    for (const bool now : {false, true, false}) {   // Baker, the last row
+        SCOPED_TRACE(now);
+        red = now;
+        QAbstractItemModel *rows = g.DataSetModel();
+        emit rows->dataChanged(rows->index(3, 0), rows->index(3, rows->columnCount() - 1));
+        QApplication::processEvents();
+        const QImage shown = OnScreen(g);
+        EXPECT_EQ(shown == first, now);
+        EXPECT_TRUE(shown == Painted(g));
+        QAbstractItemDelegate *grids = g.itemDelegate();
+        QStyledItemDelegate plain;
+        g.setItemDelegate(&plain);
+        EXPECT_TRUE(shown == Painted(g));
+        g.setItemDelegate(grids);
+    }
 }
 
 // A search as typed that finds nothing for a letter and then rows again does not make the columns jump.
