@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCache>
 #include <QHeaderView>
@@ -444,9 +445,9 @@ void TDBGrid::ModelRebuilt()
     const std::vector<TGridSortColumn> sortBefore = FSort;
     if (FDataSetModel) {
         ReadDataSetSort();
-        // Flags of Boolean type are check boxes.
+        // Flags of Boolean type are check boxes (set once: setting one repaints its column).
         for (int c = 0; c < ColumnCount(); ++c)
-            if (FDataSetModel->FieldAt(c)->DataType() == ftBoolean && !FChecks.contains(c))
+            if (FDataSetModel->FieldAt(c)->DataType() == ftBoolean && !FChecks.contains(c) && !FModel->IsCheckColumn(c))
                 FModel->SetCheckColumn(c, "True", "False");
     }
     // New columns, or the first rows of them: fit the widths once the rows of this round are in.
@@ -473,7 +474,59 @@ void TDBGrid::ModelRebuilt()
     FFooter->update();
     // The reset left a layout pending unless focusing the row has done it already.
     executeDelayedItemsLayout();
-    viewport()->update();
+    if (FRowsReplaced) UpdateChangedRows();
+    else viewport()->update();
+}
+
+void TDBGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // Rows read again are compared with what is shown once they are all in (ModelRebuilt).
+    if (FModel->ReplacingValues() && KeepsShownRows() && state() != EditingState && !QAccessible::isActive()) {
+        FRowsReplaced = true;
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+bool TDBGrid::KeepsShownRows() const { return FDataSetModel && !FEditable && FModel->GroupColumn() < 0; }
+
+QVariantList TDBGrid::RowLook(int row) const
+{
+    // A bound grid's alignment, flags and decoration are its columns'; a row's own look is its texts, its check
+    // boxes and its style.
+    QVariantList look;
+    const int columns = FModel->columnCount();
+    look.reserve(2 * columns + 3);
+    for (int c = 0; c < columns; ++c) {
+        const QModelIndex index = FModel->index(row, c);
+        look << FModel->data(index, Qt::DisplayRole) << FModel->data(index, Qt::CheckStateRole);
+    }
+    if (FModel->RowStyle && columns > 0) {
+        const QModelIndex first = FModel->index(row, 0);
+        for (int role : {int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::FontRole)}) look << FModel->data(first, role);
+    }
+    return look;
+}
+
+void TDBGrid::UpdateChangedRows()
+{
+    FRowsReplaced = false;
+    const int rows = FModel->rowCount();
+    if (int(FShownRows.size()) != rows) {
+        FShownRows.assign(rows, {});
+        viewport()->update();
+        return;
+    }
+    const int first = rowAt(0);
+    const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
+    for (int row = 0; row < rows; ++row) {
+        if (first < 0 || row < first || row > last) {
+            FShownRows[row].clear();   // out of sight: painted when it comes into view
+            continue;
+        }
+        if (RowLook(row) != FShownRows[row])
+            viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+    }
 }
 
 void TDBGrid::FitPendingColumns()
@@ -496,13 +549,18 @@ void TDBGrid::showEvent(QShowEvent *event)
 
 void TDBGrid::UpdateSpans()
 {
-    clearSpans();
+    // Clearing repaints the whole grid, so a grid without spans is left alone.
+    if (FHasSpans) clearSpans();
+    FHasSpans = false;
     if (FModel->GroupColumn() < 0) return;
     int width = ColumnCount();
     if (!FSummaries.empty()) width = std::max(1, FSummaries.begin()->first);
     if (width <= 1) return;
     for (int row = 0; row < FModel->rowCount(); ++row)
-        if (FModel->GroupOfRow(row) >= 0) setSpan(row, 0, 1, width);
+        if (FModel->GroupOfRow(row) >= 0) {
+            setSpan(row, 0, 1, width);
+            FHasSpans = true;
+        }
 }
 
 void TDBGrid::DataSetMoved(int row)
@@ -801,6 +859,13 @@ void TDBGrid::paintEvent(QPaintEvent *event)
             ~TPainting() { Model->SetPainting(false); }
         } painting(FModel);
         QTableView::paintEvent(event);
+        if (KeepsShownRows()) {
+            const int rows = FModel->rowCount();
+            FShownRows.resize(rows);
+            const int first = rowAt(event->rect().top());
+            const int last = rowAt(event->rect().bottom()) < 0 ? rows - 1 : rowAt(event->rect().bottom());
+            for (int row = std::max(first, 0); first >= 0 && row <= last; ++row) FShownRows[row] = RowLook(row);
+        }
     }
     if (FModel->rowCount() > 0 || EmptyText().isEmpty()) return;
     QPainter p(viewport());

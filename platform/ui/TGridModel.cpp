@@ -169,7 +169,9 @@ void TGridModel::Rebuild()
             assign();
         }
         FChangingRows = false;
+        FReplacingValues = true;
         if (records > 0 && columns > 0) emit dataChanged(index(0, 0), index(records - 1, columns - 1));
+        FReplacingValues = false;
         emit Rebuilt();
         return;
     }

@@ -97,6 +97,8 @@ public:
     // Rows are being taken away or added while the same columns get other rows (a read-only bound grid whose
     // dataset read its rows again): the view's current row moves meanwhile, the dataset's does not.
     bool ChangingRows() const { return FChangingRows; }
+    // Set while such a grid is told that every value may have changed.
+    bool ReplacingValues() const { return FReplacingValues; }
 
     // While the grid paints nothing changes, and the cells of a row ask for its style one after another: it is
     // worked out once a row. Each paint starts afresh.
@@ -146,6 +148,7 @@ private:
     const QAbstractItemModel *FBuiltFrom = nullptr;   // the source of the last rebuild, and its captions
     QVariantList FBuiltCaptions;
     bool FChangingRows = false;
+    bool FReplacingValues = false;
     bool FPainting = false;
     mutable int FStyledRecord = -1;            // while painting: the record FStyle is of
     mutable TRowStyle FStyle;

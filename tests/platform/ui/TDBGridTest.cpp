@@ -29,6 +29,15 @@ void FillLines(TDBGrid &g)
     g.AddRow({"9", "Office visit", QVariant::fromValue(Currency::FromRaw(-5000)), 1}, 14);
 }
 
+// What the screen shows of a widget now (the window's backing store), to hold against a fresh paint of it.
+QImage OnScreen(const QWidget &w)
+{
+    const QPoint at = w.mapTo(w.window(), QPoint(0, 0));
+    return w.screen()->grabWindow(w.window()->winId(), at.x(), at.y(), w.width(), w.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Painted(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 } // namespace
 
 using Grid = TUiTest;
@@ -278,29 +287,40 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     TDBGrid::SetDefaultEmptyText("<No data to display>");
 }
 
-// A window reads its rows again (fewer, other, more, none): the grid shows them with the focus on the dataset's
-// current row, tells its listeners once, and never moves the dataset's row on its own.
+// A window reads its rows again (fewer, other, more, the same, one changed, none): the grid shows them with the
+// focus on the dataset's current row, tells its listeners once, and never moves the dataset's row on its own; the
+// screen shows every row as it is now.
 TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
 {
     TDBGrid g;
     g.SetDataSet(Cds.get());
+    g.SetRowStyle([this](int record) {
+        return Cds->RowValue(record, F("PAYER").Index()).toInt() > 50 ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true}
+                                                                      : TRowStyle{};
+    });
     g.resize(600, 200);
     g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     Cds->Last();
     ASSERT_EQ(g.FocusedRecord(), 3);
     int scrolls = 0;
     Cds->AfterScroll = [&](TClientDataSet &) { ++scrolls; };
     std::vector<int> focused;
     QObject::connect(&g, &TDBGrid::FocusedRecordChanged, [&](int record) { focused.push_back(record); });
-    const struct { const char *Where; QStringList Names; } reads[] = {
+    const struct { const char *Where; QStringList Names; const char *Meanwhile = nullptr; } reads[] = {
         {"PK >= 3 ORDER BY PK", {"Abel", "Baker"}},
         {"PK >= 2 ORDER BY LNAME DESC", {"abbott", "Baker", "Abel"}},
         {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET LNAME = 'Abele' WHERE PK = 3"},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET PAYER = 5 WHERE PK = 4"},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET PAYER = 60 WHERE PK = 2"},
         {"PK = 0", {}},
         {"PK = 4", {"Baker"}},
     };
     for (const auto &read : reads) {
         SCOPED_TRACE(read.Where);
+        if (read.Meanwhile) Conn->ExecSQL(read.Meanwhile);
         scrolls = 0;
         focused.clear();
         Cds->DisableControls();
@@ -315,6 +335,7 @@ TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
         EXPECT_EQ(scrolls, 1);   // the dataset's own, on opening
         EXPECT_EQ(focused, read.Names.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
         if (!read.Names.isEmpty()) EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+        EXPECT_TRUE(OnScreen(*g.viewport()) == Painted(*g.viewport()));
     }
 }
 
@@ -342,18 +363,6 @@ TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
     EXPECT_TRUE(own == style);
 }
 
-namespace {
-
-// What the screen shows of a widget now (the window's backing store), to hold against a fresh paint of it.
-QImage OnScreen(const QWidget &w)
-{
-    const QPoint at = w.mapTo(w.window(), QPoint(0, 0));
-    return w.screen()->grabWindow(w.window()->winId(), at.x(), at.y(), w.width(), w.height()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QImage Painted(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-} // namespace
 
 // A row restyled after it was painted (red and bold, plain, red and bold again) shows its new style, on the screen
 // as in a fresh paint, and as the style draws it.
