@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +58,52 @@ struct TSearching
 
 // The LIKE wildcards a typed text may hold.
 bool IsWildcard(QChar c) { return c == '%' || c == '_'; }
+
+// A search box repaints itself at each keystroke. Its frame's rounded corners let what is beneath show, which would
+// have the window and the group box paint again under it each time; the box is opaque instead and puts back what
+// they painted there, rendered once for as long as nothing about them changes.
+class TSearchBox : public QLineEdit
+{
+public:
+    explicit TSearchBox(QWidget *AParent) : QLineEdit(AParent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *AEvent) override
+    {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            const QPixmap &beneath = Beneath();
+            QPainter painter(this);
+            painter.drawPixmap(0, 0, beneath);
+        }
+        QLineEdit::paintEvent(AEvent);
+    }
+
+private:
+    // The box's ancestors as they paint its place, the window's background first.
+    const QPixmap &Beneath()
+    {
+        QWidget *top = window();
+        QVariantList key{QVariant::fromValue(static_cast<const void *>(style())), mapTo(top, QPoint(0, 0)), size(),
+                         top->size(), top->isActiveWindow(), devicePixelRatioF()};
+        for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            key << w->size() << w->isEnabled() << w->palette().cacheKey() << w->font();
+        if (key == FKey && !FBeneath.isNull()) return FBeneath;
+        FKey = key;
+        FBeneath = QPixmap(size() * devicePixelRatioF());
+        FBeneath.setDevicePixelRatio(devicePixelRatioF());
+        QList<QWidget *> ancestors;
+        for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) ancestors.prepend(w);
+        for (QWidget *w : ancestors) {
+            const QRect place(mapTo(w, QPoint(0, 0)), size());
+            const bool background = w->isWindow() || w->autoFillBackground();
+            w->render(&FBeneath, QPoint(), QRegion(place), background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        }
+        return FBeneath;
+    }
+
+    QVariantList FKey;
+    QPixmap FBeneath;
+};
 
 } // namespace
 
@@ -100,7 +147,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     auto *searchLayout = new QVBoxLayout(gbSearchString);
     searchLayout->addLayout(methods);
     for (QLineEdit **box : {&ebCode, &ebLast, &ebFirst, &ebSSN}) {
-        *box = new QLineEdit(gbSearchString);
+        *box = new TSearchBox(gbSearchString);
         QAction *find = (*box)->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         find->setToolTip("Look Up (Shift + Enter)");
         connect(find, &QAction::triggered, this, &TfmPatientLookUp::LookUp);
