@@ -488,7 +488,15 @@ void TDBGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomR
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
-bool TDBGrid::KeepsShownRows() const { return FDataSetModel && !FEditable && FModel->GroupColumn() < 0; }
+bool TDBGrid::KeepsShownRows() const
+{
+    // Only the grid's own delegate is known to draw from the values a row's look holds.
+    if (!FDataSetModel || FEditable || FModel->GroupColumn() >= 0 || !dynamic_cast<TGridDelegate *>(itemDelegate()))
+        return false;
+    for (int c = 0; c < FModel->columnCount(); ++c)
+        if (itemDelegateForColumn(c)) return false;
+    return true;
+}
 
 QVariantList TDBGrid::RowLook(int row) const
 {
