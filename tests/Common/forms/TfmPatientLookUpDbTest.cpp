@@ -390,9 +390,9 @@ TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterA
     EXPECT_EQ(f.PatientPK(), p);
 }
 
-// The search box puts back what the window and its group box paint under its rounded corners: on the screen it
-// looks as if they had been painted beneath it, as letters are typed, with the focus elsewhere, in a larger window,
-// in other colours and as the other search field's box.
+// The search box puts back what the window and its group box paint under its rounded corners, and its frame: on
+// the screen it looks as a plain line edit painted over them, as letters are typed, with the focus elsewhere, in a
+// larger window, in other colours and as the other search field's box.
 TEST_F(TfmPatientLookUpDbTest, TheSearchBoxLooksAsIfPaintedOverWhatIsBeneathIt)
 {
     AddPatient("P1", "Smith", "John");
@@ -406,8 +406,12 @@ TEST_F(TfmPatientLookUpDbTest, TheSearchBoxLooksAsIfPaintedOverWhatIsBeneathIt)
         QLineEdit *box = f.SearchBox();
         const QRect place(box->mapTo(&f, QPoint(0, 0)), box->size());
         const QImage shown = f.screen()->grabWindow(f.winId(), place.x(), place.y(), place.width(), place.height()).toImage();
-        box->setAttribute(Qt::WA_OpaquePaintEvent, false);   // the window and group box paint beneath it
+        // A plain line edit of the application's style, the window and group box painting beneath it.
+        QStyle *own = box->style();
+        box->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        box->setStyle(nullptr);
         const QImage painted = f.grab(place).toImage();
+        box->setStyle(own);
         box->setAttribute(Qt::WA_OpaquePaintEvent, true);
         return shown.convertToFormat(QImage::Format_RGB32) == painted.convertToFormat(QImage::Format_RGB32);
     };
