@@ -5,35 +5,45 @@
 #include "Dialect.h"
 #include "Dialogs.h"
 #include "FormRoutines.h"
+#include "KestaChartModule.h"
 #include "KestaviewRoutines.h"
 #include "Preferences.h"
+#include "RuntimeLibrary.h"
 #include "SQLConnection.h"
 #include "SQLQuery.h"
 #include "TDataServices.h"
 #include "TdmKestaview.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
-#include <QPieSeries>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
+
+struct TChartApi
+{
+    VELMORA_KESTA_CHART_FUNCTIONS(VELMORA_RUNTIME_MEMBER)
+};
+
+// The chart and print libraries are opened when the first chart window is made, not at the program's start.
+const TChartApi &Charts()
+{
+    static const TChartApi loaded = [] {
+        TChartApi api;
+        QString error;
+        if (!OpenProgramModule(VELMORA_KESTA_CHART_MODULE, {VELMORA_KESTA_CHART_FUNCTIONS(VELMORA_RUNTIME_ENTRY)}, error))
+            throw std::runtime_error(qPrintable(QString("Charts (%1) could not be loaded: %2").arg(VELMORA_KESTA_CHART_MODULE, error)));
+        return api;
+    }();
+    return loaded;
+}
 
 const char *const MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                     "July",    "August",   "September", "October", "November", "December"};
@@ -173,10 +183,7 @@ TfmChartBase::TfmChartBase(QWidget *AOwner) : QDialog(AOwner)
     FParameters->addWidget(new QLabel("Billing Provider", gbParameters));
     FParameters->addWidget(cbBillingProvider);
     btnOpenData = DialogButton("Get Data", gbParameters);
-    chrtTest = new QChart;
-    chrtTest->setTitle(QString());
-    chrtView = new QChartView(chrtTest, this);
-    chrtView->setRenderHint(QPainter::Antialiasing);
+    chrtView = Charts().VelmoraKestaChartView(this);
     btnPrint = DialogButton("Print", this);
     btnClose = DialogButton("&Close", this);
     FLayout = new QVBoxLayout(this);
@@ -203,19 +210,11 @@ int TfmChartBase::BillingProviderPK() const { return cbBillingProvider->currentI
 
 QString TfmChartBase::BillingProviderName() const { return cbBillingProvider->currentText(); }
 
-void TfmChartBase::SetTitle(const QStringList &ALines) { chrtTest->setTitle(ALines.join("<br>")); }
+void TfmChartBase::SetTitle(const QStringList &ALines) { Charts().VelmoraKestaChartTitle(chrtView, ALines.join("<br>")); }
 
 void TfmChartBase::btnPrintClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(windowTitle());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-        QPainter painter(p);
-        chrtView->render(&painter);
-    });
-    ShowModal(preview);
+    Charts().VelmoraKestaChartPrint(chrtView, windowTitle(), [](QDialog &preview) { ShowModal(preview); });
 }
 
 // ---------------------------------------------------------------- reimbursement times
@@ -244,7 +243,7 @@ TfmReimbursementTimes::TfmReimbursementTimes(QWidget *AOwner) : TfmChartBase(AOw
                          "Invoices Where Check From Payer Not Yet Received.", this);
     lblNote->setWordWrap(true);
     FLayout->insertWidget(2, lblNote);
-    chrtTest->legend()->hide();
+    Charts().VelmoraKestaChartHideLegend(chrtView);
     LoadBillingProviders("RTChart");
     const auto date = [](const char *y, const char *m, const char *d) {
         const QDate v(ReadIntegerSetting("RTChart", y), ReadIntegerSetting("RTChart", m), ReadIntegerSetting("RTChart", d));
@@ -264,28 +263,12 @@ void TfmReimbursementTimes::OpenChartData()
     QString sql;
     Data = ReadReimbursementTimes(*MainConnection, BillingProviderPK(), payer, deFrom->date(), deTo->date(), &sql);
     kestaview::WriteReportLog(sql);
-    chrtTest->removeAllSeries();
-    for (QAbstractAxis *axis : chrtTest->axes()) chrtTest->removeAxis(axis);
-    auto *set = new QBarSet("Number Of Claims");
-    QStringList months;
+    TKestaChartBars bars{"Number Of Claims", {}, {}, "Months", "Number Of Claims"};
     for (const auto &[monthsToPay, count] : Data) {
-        *set << count;
-        months << QString::number(monthsToPay);
+        bars.Counts << count;
+        bars.Categories << QString::number(monthsToPay);
     }
-    auto *series = new QBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    chrtTest->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(months);
-    x->setTitleText("Months");
-    auto *y = new QValueAxis;
-    y->setTitleText("Number Of Claims");
-    y->setLabelFormat("%d");
-    chrtTest->addAxis(x, Qt::AlignBottom);
-    chrtTest->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    Charts().VelmoraKestaChartBars(chrtView, bars);
     WriteIntegerSetting("RTChart", "BPPK", BillingProviderPK());
     WriteIntegerSetting("RTChart", "FromYear", deFrom->date().year());
     WriteIntegerSetting("RTChart", "FromMonth", deFrom->date().month());
@@ -307,7 +290,7 @@ TfmReceiptsByPhysician::TfmReceiptsByPhysician(QWidget *AOwner, bool AByGroup) :
     FParameters->addWidget(seYear);
     FParameters->addStretch();
     FParameters->addWidget(btnOpenData);
-    chrtTest->legend()->hide();
+    Charts().VelmoraKestaChartHideLegend(chrtView);
     LoadBillingProviders(section);
     const int year = ReadIntegerSetting(section, "Year");
     seYear->setValue(year > 0 ? year : QDate::currentDate().year());
@@ -323,14 +306,12 @@ void TfmReceiptsByPhysician::OpenChartData()
     Data = FByGroup ? ReadReceiptsByPhysicianGroup(*MainConnection, BillingProviderPK(), year, &sql)
                     : ReadReceiptsByPhysician(*MainConnection, BillingProviderPK(), year, &sql);
     kestaview::WriteReportLog(sql);
-    chrtTest->removeAllSeries();
-    auto *pie = new QPieSeries;
+    TKestaChartSlices slices;
     for (const TReceiptsRow &r : Data) {
-        QPieSlice *slice = pie->append(r.SliceLabel, std::fabs(r.YearTotal.ToDouble()));
-        slice->setLabelVisible(true);
+        slices.Labels << r.SliceLabel;
+        slices.Values << std::fabs(r.YearTotal.ToDouble());
     }
-    chrtTest->addSeries(pie);
-    chrtTest->legend()->hide();
+    Charts().VelmoraKestaChartPie(chrtView, slices);
     if (FByGroup) SetTitle({"Receipts By Physician Group" + QString::number(year), BillingProviderName()});
     WriteIntegerSetting(section, "BPPK", BillingProviderPK());
     WriteIntegerSetting(section, "Year", year);

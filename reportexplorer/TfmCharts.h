@@ -9,8 +9,6 @@
 #include <QDialog>
 #include <vector>
 
-class QChart;
-class QChartView;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -53,8 +51,7 @@ public:
     QGroupBox *gbParameters;
     QComboBox *cbBillingProvider;
     QPushButton *btnOpenData, *btnPrint, *btnClose;
-    QChartView *chrtView;
-    QChart *chrtTest;
+    QWidget *chrtView;   // the chart library's view, made by the chart module
 
     int BillingProviderPK() const;
     QString BillingProviderName() const;

@@ -4,6 +4,7 @@
 // book's limits.
 
 #include "SheetFiles.h"
+#include "SheetLibraries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cstring>
-#include <zip.h>
 
 namespace {
 
@@ -23,21 +23,21 @@ public:
     explicit TZip(const QString &AFile)
     {
         int err = 0;
-        FZip = zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
+        FZip = SheetZip().zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
         if (!FZip) throw ESheetError(AFile + " is not an Excel workbook");
     }
-    ~TZip() { zip_discard(FZip); }
-    bool Has(const QString &AName) const { return zip_name_locate(FZip, AName.toUtf8().constData(), 0) >= 0; }
+    ~TZip() { SheetZip().zip_discard(FZip); }
+    bool Has(const QString &AName) const { return SheetZip().zip_name_locate(FZip, AName.toUtf8().constData(), 0) >= 0; }
     QByteArray Read(const QString &AName) const
     {
         zip_stat_t st;
-        if (zip_stat(FZip, AName.toUtf8().constData(), 0, &st) != 0) throw ESheetError("Missing part " + AName);
+        if (SheetZip().zip_stat(FZip, AName.toUtf8().constData(), 0, &st) != 0) throw ESheetError("Missing part " + AName);
         if (st.size > (1ull << 28)) throw ESheetError("Part too large: " + AName);   // the book's small parts only
-        zip_file_t *f = zip_fopen(FZip, AName.toUtf8().constData(), 0);
+        zip_file_t *f = SheetZip().zip_fopen(FZip, AName.toUtf8().constData(), 0);
         if (!f) throw ESheetError("Cannot read part " + AName);
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t n = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
+        const zip_int64_t n = SheetZip().zip_fread(f, data.data(), st.size);
+        SheetZip().zip_fclose(f);
         if (n != zip_int64_t(st.size)) throw ESheetError("Cannot read part " + AName);
         return data;
     }
@@ -48,7 +48,7 @@ public:
     quint64 Size(const QString &AName) const
     {
         zip_stat_t st;
-        if (zip_stat(FZip, AName.toUtf8().constData(), 0, &st) != 0) throw ESheetError("Missing part " + AName);
+        if (SheetZip().zip_stat(FZip, AName.toUtf8().constData(), 0, &st) != 0) throw ESheetError("Missing part " + AName);
         return st.size;
     }
 
@@ -60,13 +60,13 @@ class TZipPart : public QIODevice
 {
 public:
     explicit TZipPart(zip_file_t *AFile) : FFile(AFile) { open(QIODevice::ReadOnly); }
-    ~TZipPart() override { zip_fclose(FFile); }
+    ~TZipPart() override { SheetZip().zip_fclose(FFile); }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *AData, qint64 AMax) override
     {
-        const zip_int64_t n = zip_fread(FFile, AData, zip_uint64_t(AMax));
+        const zip_int64_t n = SheetZip().zip_fread(FFile, AData, zip_uint64_t(AMax));
         return n < 0 ? -1 : n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -77,7 +77,7 @@ private:
 
 std::unique_ptr<QIODevice> TZip::Open(const QString &AName) const
 {
-    zip_file_t *f = zip_fopen(FZip, AName.toUtf8().constData(), 0);
+    zip_file_t *f = SheetZip().zip_fopen(FZip, AName.toUtf8().constData(), 0);
     if (!f) throw ESheetError("Cannot read part " + AName);
     return std::make_unique<TZipPart>(f);
 }

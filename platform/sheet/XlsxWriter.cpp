@@ -1,6 +1,7 @@
 // The book as an Office Open XML workbook.
 
 #include "SheetFiles.h"
+#include "SheetLibraries.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <map>
 #include <vector>
-#include <xlsxwriter.h>
-#include <zip.h>
 #ifdef Q_OS_UNIX
 #include <locale.h>
 #include <signal.h>
@@ -48,19 +47,19 @@ public:
         FTmpDir = QDir::tempPath().toUtf8();
         options.tmpdir = FTmpDir.data();
         options.use_zip64 = LXW_TRUE;
-        FBook = workbook_new_opt(QFile::encodeName(AFile).constData(), &options);
+        FBook = SheetXlsx().workbook_new_opt(QFile::encodeName(AFile).constData(), &options);
         if (!FBook) throw ESheetError("Cannot create " + AFile);
     }
     ~TXlsxOut()
     {
-        if (FBook) workbook_close(FBook);   // after an error: frees it (the partial file is removed by the caller)
+        if (FBook) SheetXlsx().workbook_close(FBook);   // after an error: frees it (the partial file is removed by the caller)
     }
     lxw_workbook *Book() const { return FBook; }
     void Close()
     {
-        const lxw_error err = workbook_close(FBook);
+        const lxw_error err = SheetXlsx().workbook_close(FBook);
         FBook = nullptr;
-        if (err != LXW_NO_ERROR) throw ESheetError(QString("Error writing the workbook: ") + lxw_strerror(err));
+        if (err != LXW_NO_ERROR) throw ESheetError(QString("Error writing the workbook: ") + SheetXlsx().lxw_strerror(err));
     }
 
 private:
@@ -102,30 +101,30 @@ private:
 bool CompleteArchive(const QString &AFile)
 {
     int err = 0;
-    zip_t *zip = zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
+    zip_t *zip = SheetZip().zip_open(QFile::encodeName(AFile).constData(), ZIP_RDONLY, &err);
     if (!zip) return false;
     bool ok = true;
     std::vector<char> buffer(1 << 16);
-    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    const zip_int64_t entries = SheetZip().zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; ok && i < entries; ++i) {
-        zip_file_t *part = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        zip_file_t *part = SheetZip().zip_fopen_index(zip, zip_uint64_t(i), 0);
         if (!part) {
             ok = false;
             break;
         }
         zip_int64_t n;
-        while ((n = zip_fread(part, buffer.data(), buffer.size())) > 0) {}
+        while ((n = SheetZip().zip_fread(part, buffer.data(), buffer.size())) > 0) {}
         ok = n == 0;
-        zip_fclose(part);
+        SheetZip().zip_fclose(part);
     }
-    zip_discard(zip);
+    SheetZip().zip_discard(zip);
     return ok && entries > 0;
 }
 
 void Check(lxw_error AError)
 {
     if (AError != LXW_NO_ERROR)
-        throw ESheetError(QString("Error writing the workbook: ") + lxw_strerror(AError));
+        throw ESheetError(QString("Error writing the workbook: ") + SheetXlsx().lxw_strerror(AError));
 }
 
 // A save's temporary file: hidden, beside its target, named for the machine and process that write it, so a
@@ -203,17 +202,17 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     std::vector<lxw_format *> formats(size_t(ABook.StyleCount()), nullptr);
     const TCellStyle plain;
     const auto makeFormat = [&](const TCellStyle &s) {
-        lxw_format *f = workbook_add_format(wb);
-        if (s.FontName != plain.FontName) format_set_font_name(f, XmlText(s.FontName).constData());
-        if (s.FontSize != plain.FontSize) format_set_font_size(f, s.FontSize);
-        if (s.FontStyles & fsBold) format_set_bold(f);
-        if (s.FontStyles & fsItalic) format_set_italic(f);
-        if (s.FontStyles & fsUnderline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
-        if (s.FontStyles & fsStrikeOut) format_set_font_strikeout(f);
-        if (s.Align != haGENERAL) format_set_align(f, uint8_t(s.Align));
-        if (Border(s.LeftEdge)) format_set_left(f, Border(s.LeftEdge));
-        if (Border(s.TopEdge)) format_set_top(f, Border(s.TopEdge));
-        if (!s.NumberFormat.isEmpty()) format_set_num_format(f, XmlText(s.NumberFormat).constData());
+        lxw_format *f = SheetXlsx().workbook_add_format(wb);
+        if (s.FontName != plain.FontName) SheetXlsx().format_set_font_name(f, XmlText(s.FontName).constData());
+        if (s.FontSize != plain.FontSize) SheetXlsx().format_set_font_size(f, s.FontSize);
+        if (s.FontStyles & fsBold) SheetXlsx().format_set_bold(f);
+        if (s.FontStyles & fsItalic) SheetXlsx().format_set_italic(f);
+        if (s.FontStyles & fsUnderline) SheetXlsx().format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (s.FontStyles & fsStrikeOut) SheetXlsx().format_set_font_strikeout(f);
+        if (s.Align != haGENERAL) SheetXlsx().format_set_align(f, uint8_t(s.Align));
+        if (Border(s.LeftEdge)) SheetXlsx().format_set_left(f, Border(s.LeftEdge));
+        if (Border(s.TopEdge)) SheetXlsx().format_set_top(f, Border(s.TopEdge));
+        if (!s.NumberFormat.isEmpty()) SheetXlsx().format_set_num_format(f, XmlText(s.NumberFormat).constData());
         return f;
     };
     const auto format = [&](int AStyle) -> lxw_format * {
@@ -238,52 +237,52 @@ bool SaveXlsx(const TSheetBook &ABook, const QString &AFileName, const TSheetPro
     QByteArray utf8;
     for (int i = 0; i < ABook.SheetCount(); ++i) {
         const TSheet &sheet = ABook.Sheet(i);
-        lxw_worksheet *ws = workbook_add_worksheet(wb, XmlText(TSheetBook::ValidSheetName(sheet.Name)).constData());
+        lxw_worksheet *ws = SheetXlsx().workbook_add_worksheet(wb, XmlText(TSheetBook::ValidSheetName(sheet.Name)).constData());
         if (!ws) throw ESheetError("Invalid sheet name: " + sheet.Name);
         for (const TSheetRange &m : sheet.Data.Merges) {
             const TSheetCell *first = ABook.Cell(i, m.Top, m.Left);
-            Check(worksheet_merge_range(ws, lxw_row_t(m.Top), lxw_col_t(m.Left), lxw_row_t(m.Bottom), lxw_col_t(m.Right), "",
+            Check(SheetXlsx().worksheet_merge_range(ws, lxw_row_t(m.Top), lxw_col_t(m.Left), lxw_row_t(m.Bottom), lxw_col_t(m.Right), "",
                                         format(first ? first->Style : 0)));
         }
         lxw_row_col_options hidden{};
         hidden.hidden = 1;
-        for (int r : sheet.Data.HiddenRows) Check(worksheet_set_row_opt(ws, lxw_row_t(r), LXW_DEF_ROW_HEIGHT, nullptr, &hidden));
+        for (int r : sheet.Data.HiddenRows) Check(SheetXlsx().worksheet_set_row_opt(ws, lxw_row_t(r), LXW_DEF_ROW_HEIGHT, nullptr, &hidden));
         for (int c : sheet.Data.HiddenCols)
-            Check(worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, nullptr, &hidden));
+            Check(SheetXlsx().worksheet_set_column_opt(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, nullptr, &hidden));
         for (const auto &[r, row] : sheet.Data.Cells.Rows()) {
             for (const auto &[c, cell] : row) {
                 lxw_format *f = format(cell.Style);
                 switch (cell.Kind) {
                 case ckText:
                     utf8 = cell.Text.toUtf8();
-                    Check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f));
+                    Check(SheetXlsx().worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f));
                     break;
-                case ckNumber: Check(worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Number, f)); break;
-                case ckBoolean: Check(worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), cell.Number != 0, f)); break;
+                case ckNumber: Check(SheetXlsx().worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Number, f)); break;
+                case ckBoolean: Check(SheetXlsx().worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), cell.Number != 0, f)); break;
                 case ckFormula: {
                     // The result goes with the formula: the book's own, else the one the file gave.
                     utf8 = cell.Text.toUtf8();
                     const TSheetBook::TFormulaResult result = ABook.FormulaResult(i, r, c);
                     if (result.Kind == ckText) {
                         const QByteArray text = result.Text.toUtf8();
-                        Check(worksheet_write_formula_str(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, text.constData()));
+                        Check(SheetXlsx().worksheet_write_formula_str(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, text.constData()));
                     } else if (result.Kind == ckBoolean) {
-                        Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), booleanFormat(cell.Style),
+                        Check(SheetXlsx().worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), booleanFormat(cell.Style),
                                                           result.Number != 0 ? 1 : 0));
                     } else {
-                        Check(worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, result.Number));
+                        Check(SheetXlsx().worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), f, result.Number));
                     }
                     break;
                 }
                 case ckEmpty:
-                    if (f) Check(worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), f));
+                    if (f) Check(SheetXlsx().worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), f));
                     break;
                 }
             }
             if ((++done & 4095) == 0 && AProgress && !AProgress(done, total)) return false;
         }
     }
-    if (ABook.SheetCount() == 0) workbook_add_worksheet(wb, nullptr);   // a workbook holds at least one sheet
+    if (ABook.SheetCount() == 0) SheetXlsx().workbook_add_worksheet(wb, nullptr);   // a workbook holds at least one sheet
     out.Close();
     // The writer does not notice every failed write (a full disk): the file must read as a whole archive
     // before it replaces anything.

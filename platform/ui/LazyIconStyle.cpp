@@ -1,16 +1,21 @@
 #include "LazyIconStyle.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,6 +36,29 @@ void ReadAsPng(QImageReader &AReader)
     AReader.setFormat("png");
     AReader.setAutoDetectImageFormat(false);
 }
+
+} // namespace
+
+// The key the pixmap cache holds a file's pixmap under once QPixmap has read it by its name: its path, then its
+// time, size and pixmap kind (0, a pixmap) each as the bytes' nibbles, low first.
+QString PixmapFileKey(const QString &AFile)
+{
+    const QFileInfo info(AFile);
+    QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
+    const auto hex = [&key](auto AValue) {
+        const auto *bytes = reinterpret_cast<const uchar *>(&AValue);
+        for (size_t i = 0; i < sizeof(AValue); ++i) {
+            key += QLatin1Char("0123456789abcdef"[bytes[i] & 0xf]);
+            key += QLatin1Char("0123456789abcdef"[bytes[i] >> 4]);
+        }
+    };
+    hex(uint(info.lastModified().toSecsSinceEpoch()));
+    hex(quint64(info.size()));
+    hex(uint(0));
+    return key;
+}
+
+namespace {
 
 // Picks the image the base style's icon would scale from: of the images for the state (or, failing that, any),
 // the smallest that covers the size, else the largest. The chosen file is read the first time it is asked for.
@@ -75,7 +103,7 @@ public:
     {
         const TIconFile *f = Best(ASize, AState);
         if (!f) return {};
-        QIcon &loaded = FLoaded[f->File];
+        QIcon &loaded = f->File.isEmpty() ? FLoaded[QString()] : Shared(*f);
         if (loaded.isNull() && !f->Made.isNull()) loaded.addPixmap(f->Made, QIcon::Normal, f->State);
         if (loaded.isNull()) {
             QImageReader reader(f->File);
@@ -94,6 +122,14 @@ public:
     }
 
 private:
+    // A file's image, read once for the process: every tree item and action holds an icon of its own. Never freed,
+    // so no image outlives the application's window system.
+    static QIcon &Shared(const TIconFile &AFile)
+    {
+        static auto *read = new std::map<std::pair<QString, int>, QIcon>;
+        return (*read)[{AFile.File, int(AFile.State)}];
+    }
+
     const TIconFile *Best(const QSize &ASize, QIcon::State AState) const
     {
         const auto area = [](const QSize &s) { return s.width() * s.height(); };
@@ -145,6 +181,9 @@ constexpr std::array KStandardFiles{
     TStandardFiles{QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, KSquare, {"folder-open"}},
     TStandardFiles{QStyle::SP_FileDialogContentsView, "filecontents", nullptr, KSquare, {}},
     TStandardFiles{QStyle::SP_TrashIcon, "trash", nullptr, KSquare, {"user-trash"}},
+    TStandardFiles{QStyle::SP_FileDialogToParent, "up", nullptr, KSquare, {"go-up"}},
+    TStandardFiles{QStyle::SP_TitleBarMaxButton, "titlebar-max", nullptr, {QSize(16, 16), QSize(32, 32), QSize(48, 48)}, {}},
+    TStandardFiles{QStyle::SP_DirOpenIcon, "diropen", nullptr, {QSize(16, 16), QSize(), QSize()}, {"folder-open"}},
     TStandardFiles{QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
                    {QSize(8, 5), QSize(16, 10), QSize(32, 20)}, {}},
     TStandardFiles{QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
@@ -163,16 +202,189 @@ bool ThemeHas(QString AName)
     }
 }
 
+// A theme folder's cache of the icon names it holds, in the format GTK's cache tool writes, taken as valid where the
+// icon loader takes it so: not older than the folder or than any folder it lists.
+class TIconCache
+{
+public:
+    explicit TIconCache(const QString &ADir) : FFile(ADir + QStringLiteral("/icon-theme.cache"))
+    {
+        const QFileInfo info(FFile.fileName());
+        if (!info.exists() || info.lastModified() < QFileInfo(ADir).lastModified() || !FFile.open(QIODevice::ReadOnly))
+            return;
+        FSize = quint32(std::min<qint64>(FFile.size(), 0x7fffffff));
+        FData = FFile.map(0, FSize);
+        if (!FData || Read16(0) != 1) return;
+        FValid = true;
+        const QDateTime made = info.lastModified();
+        const quint32 dirs = Read32(8), count = Read32(dirs);
+        for (quint32 i = 0; FValid && i < count; ++i) {
+            const quint32 name = Read32(dirs + 4 + 4 * i);
+            if (!FValid || name >= FSize || !memchr(FData + name, 0, FSize - name)) FValid = false;
+            else if (made < QFileInfo(ADir + '/' + QString::fromUtf8(reinterpret_cast<const char *>(FData + name))).lastModified())
+                FValid = false;
+        }
+    }
+
+    bool Valid() const { return FValid; }
+
+    // Whether the cache names the icon in any of its folders; a cache found broken on the way is no longer valid.
+    bool Names(const QByteArray &AName) const
+    {
+        if (!FValid || AName.isEmpty()) return false;
+        quint32 hash = quint32(static_cast<signed char>(AName[0]));
+        for (qsizetype i = 1; i < AName.size(); ++i) hash = (hash << 5) - hash + quint32(static_cast<signed char>(AName[i]));
+        const quint32 table = Read32(4), buckets = Read32(table);
+        if (buckets == 0) const_cast<TIconCache *>(this)->FValid = false;   // the loader then looks everywhere
+        if (!FValid) return false;
+        quint32 steps = FSize / 12;   // a chain that loops is cut short
+        // A chain ends at 0 or at an offset past the file (the tool writes all ones).
+        for (quint32 at = Read32(table + 4 + (hash % buckets) * 4); FValid && at > 0 && quint64(at) + 12 <= FSize && steps-- > 0;
+             at = Read32(at)) {
+            const quint32 name = Read32(at + 4);
+            if (name < FSize && qstrncmp(reinterpret_cast<const char *>(FData + name), AName.constData(), FSize - name) == 0
+                && memchr(FData + name, 0, FSize - name))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    quint32 Read16(quint32 AAt) const
+    {
+        if (quint64(AAt) + 2 > FSize) return 0;
+        return quint32(FData[AAt]) << 8 | FData[AAt + 1];
+    }
+    quint32 Read32(quint32 AAt) const
+    {
+        if (quint64(AAt) + 4 > FSize) {
+            const_cast<TIconCache *>(this)->FValid = false;
+            return 0;
+        }
+        return quint32(FData[AAt]) << 24 | quint32(FData[AAt + 1]) << 16 | quint32(FData[AAt + 2]) << 8 | FData[AAt + 3];
+    }
+
+    QFile FFile;
+    const uchar *FData = nullptr;
+    quint32 FSize = 0;
+    bool FValid = false;
+};
+
+// The themes a theme's index names as its parents ("Inherits"); false where the line is not a plain list.
+bool ThemeParents(const QString &AIndex, QStringList &AParents)
+{
+    QFile index(AIndex);
+    if (!index.open(QIODevice::ReadOnly)) return false;
+    bool inGroup = false;
+    while (!index.atEnd()) {
+        const QByteArray line = index.readLine().trimmed();
+        if (line.startsWith('[')) {
+            if (inGroup) break;
+            inGroup = line == "[Icon Theme]";
+        } else if (inGroup && line.startsWith("Inherits")) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals < 0 || line.left(equals).trimmed() != "Inherits") continue;
+            const QByteArray value = line.mid(equals + 1);
+            for (char c : {'"', '\\', ';', '#', '%', '@'})
+                if (value.contains(c)) return false;
+            for (const QByteArray &parent : value.split(','))
+                if (!parent.trimmed().isEmpty()) AParents << QString::fromUtf8(parent.trimmed());
+        }
+    }
+    return true;
+}
+
+// The caches of the desktop theme and of every theme it falls back on, read once for each theme and set of places;
+// not usable where one of those themes cannot answer from its caches.
+struct TThemeCaches
+{
+    bool Usable = false;
+    std::vector<std::unique_ptr<TIconCache>> Caches;
+};
+
+const TThemeCaches &CachesOfTheTheme()
+{
+    static std::map<QString, TThemeCaches> known;
+    const QString key = QIcon::themeName() + '\n' + QIcon::themeSearchPaths().join('\n') + '\n' + QIcon::fallbackThemeName();
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    TThemeCaches &made = known[key];
+    QStringList pending{QIcon::themeName()}, seen;
+    while (!pending.isEmpty()) {
+        const QString theme = pending.takeFirst().trimmed();
+        if (theme.isEmpty() || seen.contains(theme)) continue;
+        seen << theme;
+        QString index;
+        for (const QString &path : QIcon::themeSearchPaths()) {
+            const QString dir = QDir(path).path() + '/' + theme;
+            if (QFileInfo(dir).isDir()) {
+                made.Caches.push_back(std::make_unique<TIconCache>(dir));
+                if (!made.Caches.back()->Valid()) return made;
+            }
+            if (index.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/index.theme"))) index = dir + QStringLiteral("/index.theme");
+        }
+        QStringList parents;
+        if (index.isEmpty() || !ThemeParents(index, parents)) return made;   // the loader would take another theme
+        if (parents.isEmpty() && !QIcon::fallbackThemeName().isEmpty()) parents << QIcon::fallbackThemeName();
+        pending << parents << QStringLiteral("hicolor");
+    }
+    made.Usable = true;
+    return made;
+}
+
+// Whether the desktop theme surely has none of the icons, found without reading the theme's whole index (which the
+// icon loader parses at its first look-up, a few milliseconds at start): the theme and every theme it falls back
+// on hold an up-to-date icon cache in each of their folders that names none of the icons or their shorter forms,
+// and no loose image of theirs lies in the fallback folders. Anything less certain (a folder without a cache, a
+// stale cache, an index that is not plain, a desktop whose platform theme draws icons its own way) says false, and
+// the theme itself is asked.
+bool ThemeSurelyLacksNow(const std::array<const char *, 3> &ANames)
+{
+    const QString desktop = (qEnvironmentVariable("XDG_CURRENT_DESKTOP") + ':' + qEnvironmentVariable("DESKTOP_SESSION")).toLower();
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !qEnvironmentVariableIsEmpty("KDE_FULL_SESSION")
+        || desktop.contains(QLatin1String("kde")) || desktop.contains(QLatin1String("plasma")))
+        return false;
+    std::vector<QByteArray> forms;
+    for (const char *name : ANames) {
+        if (!name) continue;
+        for (QByteArray form(name); !form.isEmpty();) {
+            forms.push_back(form);
+            const qsizetype dash = form.lastIndexOf('-');
+            form.truncate(dash > 0 ? dash : 0);
+        }
+    }
+    const TThemeCaches &themes = CachesOfTheTheme();
+    if (!themes.Usable) return false;
+    for (const auto &cache : themes.Caches)
+        for (const QByteArray &form : forms)
+            if (cache->Names(form) || !cache->Valid()) return false;
+    for (const QString &path : QIcon::fallbackSearchPaths() + QStringList{QStringLiteral("/usr/share/pixmaps")})
+        for (const QByteArray &form : forms)
+            for (const char *suffix : {".png", ".svg", ".xpm"})
+                if (QFileInfo::exists(QDir(path).filePath(QString::fromUtf8(form) + QLatin1String(suffix)))) return false;
+    return true;
+}
+
+// The same, found once for each theme and set of places: every tree item and action asks again.
+bool ThemeSurelyLacks(const std::array<const char *, 3> &ANames)
+{
+    static std::map<QString, bool> known;
+    QString key = QIcon::themeName() + '\n' + QIcon::themeSearchPaths().join('\n') + '\n' + QIcon::fallbackThemeName() + '\n'
+                  + QIcon::fallbackSearchPaths().join('\n');
+    for (const char *name : ANames) key += '\n' + QLatin1String(name ? name : "");
+    const auto found = known.find(key);
+    return found != known.end() ? found->second : known.emplace(key, ThemeSurelyLacksNow(ANames)).first->second;
+}
+
 // Whether the base style draws the icon from its own images: no desktop theme, or one without the icon.
 bool BaseStyleDrawsItsOwn(const TStandardFiles &AIcon)
 {
-    if (!AIcon.ThemeNames.front() || QIcon::themeName().isEmpty()) return true;
+    if (!AIcon.ThemeNames.front() || QIcon::themeName().isEmpty() || ThemeSurelyLacks(AIcon.ThemeNames)) return true;
     return std::none_of(AIcon.ThemeNames.begin(), AIcon.ThemeNames.end(),
                         [](const char *name) { return name && ThemeHas(QLatin1String(name)); });
 }
 
 // The icon's files; none when one is missing.
-std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
+std::vector<TIconFile> FindFilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
 {
     std::vector<TIconFile> files;
     for (const auto &[name, state] : {std::pair{AIcon.Off, QIcon::Off}, std::pair{AIcon.On, QIcon::On}}) {
@@ -187,6 +399,15 @@ std::vector<TIconFile> FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
         }
     }
     return files;
+}
+
+// The same, looked up once for each icon and direction (the images are the library's own and never change).
+const std::vector<TIconFile> &FilesOf(const TStandardFiles &AIcon, bool ARightToLeft)
+{
+    static std::map<std::pair<int, bool>, std::vector<TIconFile>> known;
+    const std::pair<int, bool> key{int(AIcon.Icon), ARightToLeft};
+    const auto found = known.find(key);
+    return found != known.end() ? found->second : known.emplace(key, FindFilesOf(AIcon, ARightToLeft)).first->second;
 }
 
 } // namespace
@@ -240,4 +461,24 @@ void TLazyIconStyle::drawControl(ControlElement AElement, const QStyleOption *AO
         QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
         APainter->restore();
     }
+}
+
+void TLazyIconStyle::drawPrimitive(PrimitiveElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                                   const QWidget *AWidget) const
+{
+    // The base style reads a group box's frame from this image by its name alone, and a read that has to guess the
+    // format loads every image-format plugin. Read as PNG first, the same image waits in the pixmap cache under the
+    // key the base style looks it up by.
+    if (AElement == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {
+        const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+        const QString key = PixmapFileKey(file);
+        QPixmap cached;
+        if (!QPixmapCache::find(key, &cached)) {
+            QImageReader reader(file);
+            ReadAsPng(reader);
+            const QImage image = reader.read();
+            if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
+        }
+    }
+    QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
 }

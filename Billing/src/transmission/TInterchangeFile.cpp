@@ -7,6 +7,9 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const char *const CreateFileErrorText = "Error creating file for exclusive use.";
 const char *const RepetitionSeparatorDefault = "^";
@@ -138,14 +141,40 @@ void TInterchangeFile::Produce(bool ALineBreaks, const std::function<void(const 
         out.resize(units * (1 + lineBreak.size()));
         char *to = out.data();
         const char *p = APiece.constData();
-        for (const char *end = p + 2 * units; p < end; p += 2) {
+        const char *const end = p + 2 * units;
+        const auto one = [&] {
             const char16_t unit = char16_t(uchar(p[0]) | (uchar(p[1]) << 8));
-            if (unit == 0) continue;
+            p += 2;
+            if (unit == 0) return;
             // X12 text is single-byte; a character beyond that range cannot be sent as it is.
             const char byte = unit < 0x100 ? char(unit) : '?';
             *to++ = byte;
             if (ALineBreaks && byte == trigger) to = std::copy(lineBreak.cbegin(), lineBreak.cend(), to);
+        };
+#if defined(__SSE2__)
+        // Eight code units at a time up to the next that is not a plain byte: a record's end, the terminator, one
+        // to replace. The eight bytes stored past it are written over (the room holds every unit left).
+        const __m128i zero = _mm_setzero_si128(), high = _mm_set1_epi16(short(0xFF00));
+        const __m128i stop = _mm_set1_epi16(short(ALineBreaks ? uchar(trigger) : 0));
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, stop)),
+                                                 _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero),
+                                                                  _mm_set1_epi16(-1)));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(v, v));
+            const int mask = _mm_movemask_epi8(special);
+            if (mask == 0) {
+                to += 8;
+                p += 16;
+                continue;
+            }
+            const int plain = __builtin_ctz(unsigned(mask)) / 2;
+            to += plain;
+            p += 2 * plain;
+            one();
         }
+#endif
+        while (p < end) one();
         out.resize(to - out.constData());
         AOut(out);
     };

@@ -141,24 +141,37 @@ namespace {
 bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo || AType == ftUnknown; }
 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
-std::optional<QString> AsciiText(sqlite3_stmt *AStatement, int AColumn)
+// AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
+// receivers' values, which are then shared rather than made again.
+std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
 {
-    if (sqlite3_column_type(AStatement, AColumn) != SQLITE_TEXT) return std::nullopt;
-    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn));
-    const int size = sqlite3_column_bytes(AStatement, AColumn);
+    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return std::nullopt;
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(ACell));
+    const int size = sqlite3_value_bytes(ACell);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
-    if (std::any_of(utf8, utf8 + size, [](char c) { return uchar(c) >= 0x80; })) return std::nullopt;
-    return QString::fromLatin1(utf8, size);
+    const QLatin1StringView text(utf8, size);
+    if (!QtPrivate::isAscii(text)) return std::nullopt;
+    if (AKept.size() != size || AKept != text) AKept = text;
+    return AKept;
 }
+// A value of the current row of a statement: each statement call takes the connection's lock, a value's own calls
+// do not (the connection is used on one thread).
+sqlite3_value *Cell(sqlite3_stmt *AStatement, int AColumn) { return sqlite3_column_value(AStatement, AColumn); }
 } // namespace
 
 bool TDataRow::IsNull(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct()) {
-        const int kind = sqlite3_column_type(statement, i);
+        sqlite3_value *cell = Cell(statement, i);
+        const int kind = sqlite3_value_type(cell);
         if (kind == SQLITE_NULL) return true;
-        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i])) return false;
+        if (kind != SQLITE_TEXT || IsTextType(FLayout->Types[i]) || FLayout->Types[i] == ftBlob) return false;
+        // Text in a column of another type: NULL when blank, as below; plain ASCII is looked at byte by byte.
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const QLatin1StringView text(utf8, utf8 ? sqlite3_value_bytes(cell) : 0);
+        if (QtPrivate::isAscii(text))
+            return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
     }
     const QVariant value = Value(i);
     if (!FLayout->Raw) return !value.isValid();
@@ -174,8 +187,12 @@ QString TDataRow::Text(const TColumnName &AColumn) const
     const int i = IndexOf(AColumn);
     const TFieldType type = FLayout->Types[i];
     if (!FLayout->Raw) return StorageToString(type, Value(i));
-    if (sqlite3_stmt *statement = Direct(); statement && IsTextType(type))
-        if (std::optional<QString> text = AsciiText(statement, i)) return *std::move(text);
+    if (sqlite3_stmt *statement = Direct()) {
+        sqlite3_value *cell = Cell(statement, i);
+        if (sqlite3_value_type(cell) == SQLITE_NULL) return QString();
+        if (IsTextType(type))
+            if (std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) return *std::move(text);
+    }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
     if ((type == ftString || type == ftMemo || type == ftUnknown) && value.typeId() == QMetaType::QString
@@ -188,9 +205,9 @@ int TDataRow::Int(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (!FLayout->Raw) return int(StorageToInt64(FLayout->Types[i], Value(i)));
-    if (sqlite3_stmt *statement = Direct();
-        statement && FLayout->Types[i] == ftInteger && sqlite3_column_type(statement, i) == SQLITE_INTEGER)
-        return int(sqlite3_column_int64(statement, i));
+    if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftInteger)
+        if (sqlite3_value *cell = Cell(statement, i); sqlite3_value_type(cell) == SQLITE_INTEGER)
+            return int(sqlite3_value_int64(cell));
     const QVariant value = Value(i);
     if (FLayout->Types[i] == ftInteger && value.typeId() == QMetaType::LongLong) return int(value.toLongLong());
     return int(StorageToInt64(FLayout->Types[i], ToStorage(FLayout->Types[i], value)));
@@ -200,13 +217,21 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftDateTime) {
-        switch (sqlite3_column_type(statement, i)) {
+        sqlite3_value *cell = Cell(statement, i);
+        switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL: return 0;
-        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_column_double(statement, i);
+        case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_value_double(cell);
         default:
-            if (const std::optional<QString> text = AsciiText(statement, i)) {
+            if (const std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) {
+                // The column's text read last, shared, is the date parsed last (the kept date holds it).
+                auto &[keptText, keptDate] = FLayout->KeptDate(i);
+                if (!keptText.isNull() && keptText.isSharedWith(*text)) return keptDate;
                 if (text->trimmed().isEmpty()) return 0;
-                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) return d;
+                if (TDateTime d = 0; TryParseDbDateTime(*text, d)) {
+                    keptText = *text;
+                    keptDate = d;
+                    return d;
+                }
             }
         }
     }
@@ -217,10 +242,11 @@ Currency TDataRow::Money(const TColumnName &AColumn) const
 {
     const int i = IndexOf(AColumn);
     if (sqlite3_stmt *statement = Direct(); statement && FLayout->Types[i] == ftCurrency) {
-        switch (sqlite3_column_type(statement, i)) {
+        sqlite3_value *cell = Cell(statement, i);
+        switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL: return Currency();
-        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_column_int64(statement, i) * 10000);
-        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_column_double(statement, i));
+        case SQLITE_INTEGER: return Currency::FromRaw(sqlite3_value_int64(cell) * 10000);
+        case SQLITE_FLOAT: return Currency::FromDouble(sqlite3_value_double(cell));
         default: break;
         }
     }
@@ -770,7 +796,7 @@ public:
                 FStarted = true;
                 if (FClaims.Eof()) return false;
             }
-            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : FClaims.RawValue(FClaimKey).toInt();
+            const int key = FBlocks ? FBlockClaims[FBlockAt].Int("PCLAIMPK") : KeyOf(FClaims, FClaimKey);
             const bool again = key == FLastKey;
             if (!again) {
                 FLastKey = key;
@@ -810,6 +836,15 @@ private:
         }
     }
 
+    // A key column of the current row, on the embedded engine straight from the statement.
+    static int KeyOf(const TSQLQuery &AQuery, int AColumn)
+    {
+        if (sqlite3_stmt *statement = AQuery.RawStatement())
+            if (sqlite3_value *cell = Cell(statement, AColumn); sqlite3_value_type(cell) == SQLITE_INTEGER)
+                return int(sqlite3_value_int64(cell));
+        return AQuery.RawValue(AColumn).toInt();
+    }
+
     // The next line of the claim AKey, in the line order. On the embedded engine the line query stands on it and
     // the line is read from there (nothing copied) until the next is asked for; the query comes in that order,
     // a line twice in a row when the claim's payer is linked twice.
@@ -826,8 +861,8 @@ private:
             FLineHanded = false;
         }
         for (; !FLines.Eof(); FLines.Next()) {
-            if (FLines.RawValue(FLineClaim).toInt() != AKey) return false;
-            const int line = FLines.RawValue(FLineKey).toInt();
+            if (KeyOf(FLines, FLineClaim) != AKey) return false;
+            const int line = KeyOf(FLines, FLineKey);
             if (line == FLastLine) continue;
             FLastLine = line;
             ALine = TDataRow::View(FLines, FLineLayout);
@@ -1640,45 +1675,55 @@ std::vector<int> StampClaims(TSQLConnection &AConnection, const std::vector<TCla
     return taken;
 }
 
+namespace {
+// The INSERT of ARows links: the transmission's key once, then each link's four values.
+QString ClaimLinkInsert(int ARows)
+{
+    QString sql = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) VALUES ";
+    for (int r = 0; r < ARows; ++r)
+        sql += QString(r ? ", (:T, :C%1, :S%1, :P%1, :Y%1)" : "(:T, :C%1, :S%1, :P%1, :Y%1)").arg(r);
+    return sql;
+}
+
+TParams ClaimLinkParams(int ATransmissionPK, int ARows)
+{
+    TParams params;
+    params.Add("T", ftInteger).SetAsInteger(ATransmissionPK);
+    for (int r = 0; r < ARows; ++r) {
+        const QString n = QString::number(r);
+        params.Add("C" + n, ftInteger);
+        params.Add("S" + n, ftInteger);
+        params.Add("P" + n, ftString);
+        params.Add("Y" + n, ftString);
+    }
+    return params;
+}
+} // namespace
+
 void SaveClaimLinks(TSQLConnection &AConnection, int ATransmissionPK, const std::vector<TClaimLink> &ALinks)
 {
-    // Many links a statement, as one JSON parameter: a statement a link, or a parameter a value, costs more than
-    // building the claim. A bounded number a statement keeps the memory flat in the size of the batch.
-    constexpr std::size_t LinksPerStatement = 1000;
-    // The links' JSON is written directly: a document of small arrays costs more to build than to insert.
-    const auto text = [](QString &out, const QString &value) {
-        if (value.isNull()) {
-            out += u"null";
-            return;
-        }
-        out += u'"';
-        for (QChar c : value) {
-            if (c == u'"' || c == u'\\') out += u'\\';
-            if (c.unicode() < 0x20) out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-            else out += c;
-        }
-        out += u'"';
+    // Many links a statement, each statement's parameters made once and given each group's values: a statement a
+    // link costs more than building its claim, and a long one more to bind than a short one (on the server, less
+    // than the round trips of short ones).
+    const int LinksPerStatement = AConnection.Engine() == TEngine::PostgreSQL ? 100 : 20;
+    const QString full = ClaimLinkInsert(LinksPerStatement);
+    TParams fullParams = ClaimLinkParams(ATransmissionPK, LinksPerStatement);
+    const auto text = [](TParam &param, const QString &value) {
+        if (value.isNull()) param.Clear();
+        else param.SetAsString(value);
     };
-    const QString insert = "INSERT INTO PCLAIMTRANSMISSION (TRANSMISSIONPK, PCLAIMPK, STSECTLNO, PURPOSE, TRANSTYPE) ";
-    const QString select =
-        AConnection.Engine() == TEngine::PostgreSQL
-            ? "SELECT :TRANSMISSIONPK, (L.V->>0)::integer, (L.V->>1)::integer, L.V->>2, L.V->>3 "
-              "FROM json_array_elements(CAST(:LINKS AS json)) WITH ORDINALITY AS L(V, N) ORDER BY L.N"
-            : "SELECT :TRANSMISSIONPK, json_extract(L.value, '$[0]'), json_extract(L.value, '$[1]'), "
-              "json_extract(L.value, '$[2]'), json_extract(L.value, '$[3]') FROM json_each(:LINKS) AS L ORDER BY L.key";
     for (std::size_t from = 0; from < ALinks.size(); from += LinksPerStatement) {
-        QString links = "[";
-        for (std::size_t i = from; i < std::min(ALinks.size(), from + LinksPerStatement); ++i) {
-            const TClaimLink &l = ALinks[i];
-            if (i > from) links += u',';
-            links += u'[' + QString::number(l.PClaimPK) + u',' + QString::number(l.SetNumber) + u',';
-            text(links, l.Purpose);
-            links += u',';
-            text(links, l.TransType);
-            links += u']';
+        const int rows = int(std::min<std::size_t>(LinksPerStatement, ALinks.size() - from));
+        TParams tailParams = rows == LinksPerStatement ? TParams() : ClaimLinkParams(ATransmissionPK, rows);
+        TParams &params = rows == LinksPerStatement ? fullParams : tailParams;
+        for (int r = 0; r < rows; ++r) {
+            const TClaimLink &l = ALinks[from + std::size_t(r)];
+            params[1 + 4 * r].SetAsInteger(l.PClaimPK);
+            params[2 + 4 * r].SetAsInteger(l.SetNumber);
+            text(params[3 + 4 * r], l.Purpose);
+            text(params[4 + 4 * r], l.TransType);
         }
-        links += u']';
-        AConnection.ExecSQL(insert + select, {{"TRANSMISSIONPK", ATransmissionPK}, {"LINKS", links}});
+        AConnection.ExecSQL(rows == LinksPerStatement ? full : ClaimLinkInsert(rows), params);
     }
 }
 

@@ -121,6 +121,18 @@ private:
         };
         mutable std::vector<TLiteral> Literals;   // open addressing by the name's address
         sqlite3_stmt *Statement = nullptr;        // a view's query on the embedded engine
+        mutable std::vector<QString> KeptTexts;   // a view's text of each column read last
+        QString &Kept(int AColumn) const
+        {
+            if (KeptTexts.empty()) KeptTexts.resize(Names.size());
+            return KeptTexts[std::size_t(AColumn)];
+        }
+        mutable std::vector<std::pair<QString, TDateTime>> KeptDates;   // a view's date text parsed last, and its date
+        std::pair<QString, TDateTime> &KeptDate(int AColumn) const
+        {
+            if (KeptDates.empty()) KeptDates.resize(Names.size());
+            return KeptDates[std::size_t(AColumn)];
+        }
     };
     // A view's statement on the embedded engine, read straight from it; null for any other row.
     sqlite3_stmt *Direct() const;
@@ -387,6 +399,7 @@ private:
     QHash<QPair<int, int>, QString> FBillingRefs;
     QHash<int, std::optional<TDataRow>> FPayToProviders;
     QHash<QString, QStringList> FProviderLoops;   // the segments of provider loops written, by rule and texts
+    QString FProviderLoopKey;                     // a loop's key in FProviderLoops, its room made once
     QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
 };
 

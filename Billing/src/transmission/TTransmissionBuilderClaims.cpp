@@ -14,6 +14,7 @@
 #include "X12NameSegments.h"
 #include "X12PatientSegments.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -37,9 +38,10 @@ struct TTransmissionBuilder::TProviderRule
 
 namespace {
 
-const char *const StoredSeparator = "*";
-const char *const StoredTerminator = "~";
-const char *const StoredDelimiter = ":";
+// Made once: each segment of a claim is made with them.
+const QString StoredSeparator = QStringLiteral("*");
+const QString StoredTerminator = QStringLiteral("~");
+const QString StoredDelimiter = QStringLiteral(":");
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
 
@@ -47,11 +49,20 @@ bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
 // that rows look it up once.
 const char *ProviderColumn(const char *APrefix, const char *AName)
 {
+    // A claim asks for the same few names again and again: each thread keeps those it was given last.
+    struct TGiven
+    {
+        const char *Prefix = nullptr, *Name = nullptr, *Column = nullptr;
+    };
+    thread_local std::array<TGiven, 64> given;
+    TGiven &last = given[((quintptr(APrefix) >> 2) ^ (quintptr(AName) >> 2)) % given.size()];
+    if (last.Prefix == APrefix && last.Name == AName) return last.Column;
     static std::mutex guard;
     static std::map<std::pair<const char *, const char *>, QByteArray> names;
     const std::lock_guard lock(guard);
     QByteArray &name = names[{APrefix, AName}];
     if (name.isEmpty()) name = QByteArray(APrefix) + AName;
+    last = {APrefix, AName, name.constData()};
     return name.constData();
 }
 QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
@@ -318,14 +329,18 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
     }
     // A batch names few providers: a loop's segments follow from its rule and its stored texts alone (and the
     // build's options), so a loop written once is written again as it was. A refused loop is never kept.
-    QString key = ARule.Prefix;
+    QString &key = FProviderLoopKey;
+    key.resize(0);
+    key += QLatin1StringView(ARule.Prefix);
     for (const char *name : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
         if ((!ARule.NPIColumn && name == std::string_view("NPI")) || (!ARule.PRV && name == std::string_view("PRV"))
             || (!ARule.Address && (name == std::string_view("N3") || name == std::string_view("N4"))))
             continue;
-        key += QChar(0x1F) + c.Text(column(name));
+        key += QChar(0x1F);
+        key += c.Text(column(name));
     }
-    key += QChar(0x1F) + QString::number(quintptr(&ARule));
+    key += QChar(0x1F);
+    key += QString::number(quintptr(&ARule));
     if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
         for (const QString &segment : *kept) WriteSegment(segment);
         return;

@@ -6,7 +6,12 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QGroupBox>
+#include <QPixmapCache>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
@@ -26,7 +31,8 @@ TEST(LazyIconStyleTest, PaintsWhatTheBaseStylePaints)
           QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
           QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
           QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
-          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton}) {
+          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton,
+          QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon, QStyle::SP_TitleBarMaxButton}) {
         const QIcon ours = lazy.standardIcon(sp), theirs = base->standardIcon(sp);
         EXPECT_FALSE(ours.name().isEmpty()) << sp;   // read on first paint
         for (QIcon::State state : {QIcon::Off, QIcon::On}) {
@@ -141,7 +147,7 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
     const QStringList names{"view-list-details", "dialog-information", "document-properties", "view-list-text",
                             "view-list-icons", "text-x-generic", "document-new", "folder", "folder-open",
                             "window-close", "dialog-close", "folder-remote", "network-workgroup", "folder-new",
-                            "document-open", "document-preview", "user-trash", "go-next", "go-previous", "go-down",
+                            "document-open", "document-preview", "user-trash", "go-up", "window-maximize", "go-next", "go-previous", "go-down",
                             "view", "text", "window", "user", "go"};
     for (const QString &name : names) {
         QDir(dir.path()).mkpath(name + "/16x16/any");
@@ -160,7 +166,8 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
               QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogCloseButton, QStyle::SP_DriveNetIcon,
               QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
               QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
-              QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton})
+              QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon, QStyle::SP_TitleBarMenuButton,
+              QStyle::SP_FileDialogToParent, QStyle::SP_DirOpenIcon, QStyle::SP_TitleBarMaxButton})
             for (QIcon::State state : {QIcon::Off, QIcon::On})
                 EXPECT_EQ(lazy.standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage(),
                           lazy.baseStyle()->standardIcon(sp).pixmap(QSize(16, 16), QIcon::Normal, state).toImage())
@@ -168,4 +175,170 @@ TEST(LazyIconStyleTest, EachThemeIconIsTakenWhereTheBaseStyleTakesIt)
     }
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(paths);
+}
+
+namespace {
+
+// An icon cache in the format GTK's cache tool writes: each icon name with the folders (by index) that hold it.
+QByteArray IconCache(const QList<QByteArray> &ADirs, const std::vector<std::pair<QByteArray, int>> &AIcons)
+{
+    QByteArray out;
+    const auto put = [&](quint32 AValue, int ABytes) {
+        for (int shift = 8 * (ABytes - 1); shift >= 0; shift -= 8) out.append(char(AValue >> shift & 0xff));
+    };
+    const auto patch = [&](qsizetype AAt, quint32 AValue) {
+        for (int i = 0; i < 4; ++i) out[AAt + i] = char(AValue >> (24 - 8 * i) & 0xff);
+    };
+    constexpr quint32 buckets = 7;
+    put(1, 2), put(0, 2), put(0, 4), put(0, 4);
+    patch(8, quint32(out.size()));   // the folders
+    put(quint32(ADirs.size()), 4);
+    const qsizetype dirNames = out.size();
+    for (qsizetype i = 0; i < ADirs.size(); ++i) put(0, 4);
+    patch(4, quint32(out.size()));   // the hash table
+    put(buckets, 4);
+    const qsizetype table = out.size();
+    for (quint32 i = 0; i < buckets; ++i) put(0, 4);
+    std::vector<qsizetype> names;
+    for (const auto &[name, dir] : AIcons) {
+        quint32 hash = quint32(static_cast<signed char>(name[0]));
+        for (qsizetype i = 1; i < name.size(); ++i) hash = (hash << 5) - hash + quint32(static_cast<signed char>(name[i]));
+        const qsizetype bucket = table + 4 * qsizetype(hash % buckets);
+        const qsizetype icon = out.size();
+        put(quint32(uchar(out[bucket])) << 24 | quint32(uchar(out[bucket + 1])) << 16 | quint32(uchar(out[bucket + 2])) << 8
+                | uchar(out[bucket + 3]), 4);   // the chain: the bucket's earlier icon
+        patch(bucket, quint32(icon));
+        names.push_back(out.size());
+        put(0, 4);
+        put(quint32(out.size() + 4), 4);   // its images, next
+        put(1, 4), put(quint32(dir), 2), put(0, 2), put(0, 4);
+    }
+    for (size_t i = 0; i < AIcons.size(); ++i) {
+        patch(names[i], quint32(out.size()));
+        out += AIcons[i].first + '\0';
+    }
+    for (qsizetype i = 0; i < ADirs.size(); ++i) {
+        patch(dirNames + 4 * i, quint32(out.size()));
+        out += ADirs[i] + '\0';
+    }
+    return out;
+}
+
+} // namespace
+
+// A theme whose folders hold up-to-date icon caches is answered from them without its index; whatever the caches,
+// loose images and parents say, each icon shows what the base style shows with that theme.
+TEST(LazyIconStyleTest, AThemesIconCachesAnswerAsTheThemeWould)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths(), fallbacks = QIcon::fallbackSearchPaths();
+    QTemporaryDir dir;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const auto make = [&](const QString &AName, const char *AInherits, bool AFolder, bool ACacheNamesFolder, bool AStale) {
+        const QString root = dir.path() + "/" + AName;
+        ASSERT_TRUE(QDir().mkpath(root + "/16x16/places"));
+        QFile index(root + "/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(QByteArray("[Icon Theme]\nName=T\n") + (AInherits ? QByteArray("Inherits=") + AInherits + "\n" : "")
+                    + "Directories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+        index.close();
+        if (AFolder) ASSERT_TRUE(red.save(root + "/16x16/places/folder.png"));
+        std::vector<std::pair<QByteArray, int>> icons{{"computer", 0}};
+        if (ACacheNamesFolder) icons.push_back({"folder", 0});
+        QFile cache(root + "/icon-theme.cache");
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write(IconCache({"16x16/places"}, icons));
+        ASSERT_TRUE(cache.flush());
+        // Made before the folder last changed: the loader does not trust it.
+        const QDateTime when = QDateTime::currentDateTime().addSecs(AStale ? -3600 : 3600);
+        ASSERT_TRUE(cache.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    make("hicolor", nullptr, false, false, false);
+    make("lacking", nullptr, false, false, false);
+    make("holding", nullptr, true, true, false);
+    make("stale", nullptr, true, false, true);
+    make("unlisted", nullptr, true, false, false);   // an image the fresh cache does not name is not looked at
+    make("child", "holding", false, false, false);
+    make("orphan", "missing", false, false, false);
+    make("broken", nullptr, true, true, false);
+    {
+        QFile cut(dir.path() + "/broken/icon-theme.cache");   // cut short in the middle of its hash table
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(30));
+        ASSERT_TRUE(cut.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    QDir().mkpath(dir.path() + "/loose");
+    ASSERT_TRUE(red.save(dir.path() + "/loose/folder.png"));
+    QIcon::setThemeSearchPaths({dir.path()});
+    TLazyIconStyle lazy;
+    const struct
+    {
+        const char *Theme;
+        bool Loose;    // a loose image of the icon in the fallback folder
+        bool Themed;   // the base style shows the theme's image
+    } cases[] = {{"lacking", false, false}, {"holding", false, true}, {"stale", false, true}, {"unlisted", false, false},
+                 {"child", false, true},    {"orphan", false, false}, {"lacking", true, true},    {"broken", false, true}};
+    for (const auto &c : cases) {
+        QIcon::setThemeName(c.Theme);
+        QIcon::setFallbackSearchPaths(c.Loose ? QStringList{dir.path() + "/loose"} : QStringList{});
+        for (QStyle::StandardPixmap sp : {QStyle::SP_DirClosedIcon, QStyle::SP_DirIcon, QStyle::SP_FileIcon}) {
+            const QImage base = lazy.baseStyle()->standardIcon(sp).pixmap(16).toImage();
+            EXPECT_EQ(lazy.standardIcon(sp).pixmap(16).toImage(), base) << c.Theme << " loose " << c.Loose << " icon " << sp;
+            if (sp == QStyle::SP_DirClosedIcon) EXPECT_EQ(base.pixelColor(8, 8) == QColor(Qt::red), c.Themed) << c.Theme;
+        }
+    }
+    // The cache tool's own file, where it is installed.
+    const QString tool = QStandardPaths::findExecutable("gtk-update-icon-cache");
+    if (!tool.isEmpty()) {
+        for (const char *name : {"toolmade", "toolmade-lacking"}) {
+            const QString root = dir.path() + "/" + name;
+            ASSERT_TRUE(QDir().mkpath(root + "/16x16/places"));
+            QFile index(root + "/index.theme");
+            ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+            index.write("[Icon Theme]\nName=T\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+            index.close();
+            ASSERT_TRUE(red.save(root + "/16x16/places/" + (QByteArray(name) == "toolmade" ? "folder" : "computer") + ".png"));
+            ASSERT_EQ(QProcess::execute(tool, {"-q", "-f", "-t", root}), 0);
+            QIcon::setThemeName(name);
+            QIcon::setFallbackSearchPaths({});
+            const QImage base = lazy.baseStyle()->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16).toImage();
+            EXPECT_EQ(base.pixelColor(8, 8) == QColor(Qt::red), QByteArray(name) == "toolmade");
+            EXPECT_EQ(lazy.standardIcon(QStyle::SP_DirClosedIcon).pixmap(16).toImage(), base) << name;
+        }
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackSearchPaths(fallbacks);
+}
+
+// A group box's frame image, read by the style as PNG into the pixmap cache, is the one the base style reads by its
+// name: under the same key, with the same pixels.
+TEST(LazyIconStyleTest, AGroupBoxFrameIsTheBaseStylesOwn)
+{
+    TLazyIconStyle lazy;
+    QStyle *base = lazy.baseStyle();
+    const QString file = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+    QGroupBox box("Admissions");
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = QRect(2, 3, 300, 200);
+    const auto paint = [&](QStyle &AStyle) {
+        QImage image(310, 210, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        AStyle.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
+        return image;
+    };
+    QPixmapCache::clear();
+    const QImage theirs = paint(*base);   // the base style's own read
+    QPixmap read;
+    ASSERT_TRUE(QPixmapCache::find(PixmapFileKey(file), &read));
+    QPixmapCache::clear();
+    const QImage ours = paint(lazy);
+    EXPECT_EQ(ours, theirs);
+    QPixmap cached;
+    ASSERT_TRUE(QPixmapCache::find(PixmapFileKey(file), &cached));
+    EXPECT_EQ(cached.toImage(), read.toImage());
+    EXPECT_EQ(QPixmap(file).cacheKey(), cached.cacheKey());   // the base style's next read finds ours
 }

@@ -614,6 +614,8 @@ TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
     raw.Open();
     const auto layout = TDataRow::RawLayoutOf(raw);
     TDataRow viewed;
+    // A text read from a view keeps its value after the view reads the next row's.
+    std::vector<QString> firstTexts;
     for (const TDataRow &a : rows) {
         ASSERT_FALSE(raw.Eof());
         viewed = TDataRow::View(raw, layout);
@@ -622,6 +624,8 @@ TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
             for (const char *column : {"PCLAIMPK", "CLAIMAMOUNT", "DATEONSET", "DIAGCODES", "PANUM"}) {
                 EXPECT_EQ(b->IsNull(column), a.IsNull(column)) << column;
                 EXPECT_EQ(b->Text(column), a.Text(column)) << column;
+                EXPECT_EQ(b->Text(column).isNull(), a.Text(column).isNull()) << column;   // NULL is no text at all
+                if (&a == &rows[0] && b == &viewed) firstTexts.push_back(b->Text(column));
             }
             EXPECT_EQ(b->Int("pclaimpk"), a.Int("PCLAIMPK"));
             EXPECT_EQ(b->Date("DATEONSET"), a.Date("DATEONSET"));
@@ -632,6 +636,31 @@ TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
     }
     EXPECT_THROW(viewed.Text("PCLAIMPK"), EDatabaseError);
     EXPECT_THROW(raw.Fields(0).AsInteger(), EDatabaseError);   // a raw query's fields are not read
+    int at = 0;
+    for (const char *column : {"PCLAIMPK", "CLAIMAMOUNT", "DATEONSET", "DIAGCODES", "PANUM"})
+        EXPECT_EQ(firstTexts[at++], rows[0].Text(column)) << column;
+}
+
+// The file is single-byte text: each stored character is its byte, one beyond that range a "?", and with line breaks
+// CR LF follows each terminator; segments of any length, also ones longer than eight characters.
+TEST_F(TBuilderDbTest, TheFileTakesEachStoredCharacterAsItsByte)
+{
+    ProfessionalClaims();
+    TTransmissionBuilder none(Conn(), ReadReceiverUnit(Conn(), ProfessionalUnitPK));
+    StoreTransmission(Conn(), none, 7, ProfessionalUnitPK, "00401", "004010X098A1", StampTime());
+    QByteArray content;
+    const QString segments[] = {
+        QStringLiteral("NM1*85*2*Cl\u00EFnic \u00DCber \u03A9mega \u0100 Care*****XX*1234567890~"), "SE*5*1~", "N3*1 A~",
+        "REF*EI*123456789012345678901234567890123456789~", "~", "N4*Bonn**53111*DE~"};
+    for (const QString &segment : segments) AppendSegmentRecord(content, segment);
+    Conn().ExecSQL("UPDATE TRANSMISSION SET TRANSCONTENT = :B, SEGMENTCOUNT = 1 WHERE TRANSMISSIONPK = 7", {{"B", content}});
+    const TInterchangeFile file(ReadTransmission(Conn(), 7));
+    const QByteArray body = "NM1*85*2*Cl\xEF" "nic \xDC" "ber ?mega ? Care*****XX*1234567890~\r\nSE*5*1~\r\nN3*1 A~\r\n"
+                            "REF*EI*123456789012345678901234567890123456789~\r\n~\r\nN4*Bonn**53111*DE~\r\n";
+    const QByteArray envelope = (file.GetISASegment() + "\r\n" + file.GetGSSegment() + "\r\n").toLatin1();
+    const QByteArray trailer = (file.GetGESegment() + "\r\n" + file.GetIEASegment() + "\r\n").toLatin1();
+    EXPECT_EQ(file.Contents(true), envelope + body + trailer);
+    EXPECT_EQ(file.Contents(false), QByteArray(envelope + body + trailer).replace("\r\n", ""));
 }
 
 TEST_F(TBuilderDbTest, ClaimsMissingARequiredDateStopTheBuild)
