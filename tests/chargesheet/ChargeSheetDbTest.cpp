@@ -80,6 +80,25 @@ TEST_F(TChargeSheetDbTest, AdmissionFiltersListHospitalAdmissionsInTheirRange)
     EXPECT_EQ(main.CurrentAdmissionPK(), 0);
 }
 
+TEST_F(TChargeSheetDbTest, TheAdmissionListReadsThroughItsIndexInItsOrder)
+{
+    // The admitted list (the one the program opens on) reads only admissions not yet discharged, a range only its
+    // days; both in the list's order, without sorting.
+    SignIn("ADMIN");
+    TfmChargeSheetMain main;
+    for (const auto &[filter, index] : {std::pair{0, "IX_ADMISSION_ADMITTED"}, {1, "IX_ADMISSION_ADMITDATE"},
+                                        {4, "IX_ADMISSION_ADMITDATE"}}) {
+        main.cbFilter->setCurrentIndex(filter);
+        TParamValues params;
+        for (int i = 0; i < main.cdsAdmissions->Params().Count(); ++i)
+            params.emplace_back(main.cdsAdmissions->Params()[i].Name(), main.cdsAdmissions->Params()[i].Value());
+        const QString plan = testsupport::QueryPlan(Conn(), main.cdsAdmissions->CommandText(), params);
+        const auto says = [&](const char *what) { return plan.contains(what, Qt::CaseInsensitive); };
+        EXPECT_TRUE(says(index)) << filter << "\n" << plan.toStdString();
+        EXPECT_FALSE(says("TEMP B-TREE") || says("Sort")) << filter << "\n" << plan.toStdString();
+    }
+}
+
 TEST_F(TChargeSheetDbTest, TheFilterAndItsDatesAreKeptForTheNextStart)
 {
     SignIn("ADMIN");
