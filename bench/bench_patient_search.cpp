@@ -5,7 +5,7 @@
 // One line an engine and user kind (the administrator, a user limited to caseloads): the raw query (the look-up's
 // own statement and values, every value read through Qt SQL) and the look-up's search as typed until the window has
 // painted what the keystroke changed, p50 and p95 per keystroke (and the painting's share), and the median of the
-// keystrokes' ratios.
+// keystrokes' ratios. After each keystroke (not timed) the grid on the screen is checked against a fresh paint of it.
 #include "BenchSupport.h"
 #include "CommonRoutines.h"
 #include "Procedures.h"
@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -103,7 +104,7 @@ void SeedCaseloads(TSQLConnection &AConn, int APatients)
     AConn.ExecSQL("ANALYZE");
 }
 
-// Counts the paints of a widget.
+// Counts the paints of a window's widgets.
 class TPaintCounter : public QObject
 {
 public:
@@ -114,6 +115,17 @@ public:
         return QObject::eventFilter(AWatched, AEvent);
     }
 };
+
+// What the screen shows of a widget (its window's backing store) against a fresh paint of it.
+bool ShownAsPainted(QWidget &AWidget)
+{
+    const QPoint at = AWidget.mapTo(AWidget.window(), QPoint(0, 0));
+    const QImage shown = AWidget.screen()
+                             ->grabWindow(AWidget.window()->winId(), at.x(), at.y(), AWidget.width(), AWidget.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return shown == AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // What a user types: a few last names, a letter at a time.
 QStringList Keystrokes()
@@ -151,7 +163,8 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
             QApplication::processEvents();
             TPaintCounter paints;
-            form.tvPatient->viewport()->installEventFilter(&paints);
+            form.installEventFilter(&paints);
+            for (QWidget *w : form.findChildren<QWidget *>()) w->installEventFilter(&paints);
             QLineEdit *box = form.SearchBox();
             const QStringList typed = Keystrokes();
             std::vector<double> raw, lookUp, painting, ratios;
@@ -162,11 +175,15 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
                     emit box->textEdited(text);
                     painted.start();
                     const int before = paints.Paints;
-                    // Until painted: the event loop paints whatever the keystroke left to update, as on screen.
+                    // Until painted: the event loop paints whatever the keystroke left to update, as on screen, in
+                    // one pass over the window.
                     for (int round = 0; round < 100 && paints.Paints == before; ++round) QApplication::processEvents();
-                    if (paints.Paints == before) throw std::runtime_error("the look-up's grid was not painted");
+                    if (paints.Paints == before) throw std::runtime_error("the look-up was not painted");
                     painting.push_back(painted.nsecsElapsed() / 1e6);
                 }).Ms);
+                // The grid paints again only the rows that look otherwise: what the screen shows must be its rows.
+                if (!ShownAsPainted(*form.tvPatient->viewport()))
+                    throw std::runtime_error("the look-up's grid does not show the rows it holds");
                 TParamValues params;
                 const QString sql = form.SearchQuery(params, TfmPatientLookUp::PageRows);
                 raw.push_back(bench::Measure(1, [&] { RawQuery(conn, sql, params); }).Ms);

@@ -108,7 +108,8 @@ int main(int argc, char **argv)
     const TDateTime from = FromQDate(Monday), to = FromQDate(Monday) + 7.0 * weeks;
     const QString sql = TfmView::EventsQuery(TDialect(conn));
     sqlite3 *bare = nullptr;
-    sqlite3_open_v2(profile.Database.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    // Without the connection's own lock around every call, as the program's driver opens its connections.
+    sqlite3_open_v2(profile.Database.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
 
     std::vector<TSchedulerResource> resources;
     for (int r = 1; r <= rooms; ++r) resources.push_back({r, QString("OR%1").arg(r), clDefault, true});
@@ -135,10 +136,8 @@ int main(int argc, char **argv)
         TClientDataSet events(&conn);
         events.SetCommandText(sql);
         events.AddCalcField("DisplayCaption", ftString, 100);
-        events.OnCalcFields = [](TClientDataSet &ds) {
-            const QString caption = ds.FieldByName("CAPTION").AsString();
-            ds.FieldByName("DisplayCaption").SetAsString(ds.FieldByName("NOTECOUNT").AsInteger() > 0 ? "(N) " + caption : caption);
-        };
+        events.OnCalcFields = TfmView::CalcCaption;
+        events.SetCalcWhenRead(true);   // as the view's own
         events.ParamByName("MINDATETIME").SetAsDateTime(from);
         events.ParamByName("MAXDATETIME").SetAsDateTime(to);
         events.Open();

@@ -253,28 +253,25 @@ QHash<quint32, TFactory> Kinds()
     return kinds;
 }
 
-// Every claim's segments made, filled and rendered, each written to the file as it is made (Latin-1, through a
-// buffer); the segments rendered.
+// Every claim's segments made, filled and rendered, each appended to the text as it is made and the text written to
+// the file in Latin-1 about every 64 KiB; the segments rendered.
 qint64 Render(int AClaims, QFile &AFile)
 {
     qint64 segments = 0;
-    QByteArray buffer;
-    buffer.reserve(1 << 16);
+    QString text;
+    text.reserve(1 << 16);
     const auto flush = [&] {
-        if (AFile.write(buffer) != buffer.size()) throw std::runtime_error("the interchange file cannot be written");
-        buffer.clear();
+        // A character beyond Latin-1 becomes "?".
+        const QByteArray bytes = text.toLatin1();
+        if (AFile.write(bytes) != bytes.size()) throw std::runtime_error("the interchange file cannot be written");
+        text.resize(0);
     };
     const auto put = [&](std::vector<TClaimSegment> &&ASegments) {
         for (TClaimSegment &c : ASegments) {
-            // As QString::toLatin1 writes it: a character beyond Latin-1 becomes "?".
-            const QString text = c->DataSegment();
-            const qsizetype at = buffer.size();
-            buffer.resize(at + text.size());
-            char *out = buffer.data() + at;
-            for (QChar ch : text) *out++ = ch.unicode() < 256 ? char(ch.unicode()) : '?';
+            c->AppendDataSegment(text);
             ++segments;
         }
-        if (buffer.size() >= (1 << 16) - 4096) flush();
+        if (text.size() >= (1 << 16) - 4096) flush();
     };
     put(Header());
     for (int k = 1; k <= AClaims; ++k) put(ClaimSet(k));

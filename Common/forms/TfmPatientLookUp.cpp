@@ -26,12 +26,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -57,6 +62,95 @@ struct TSearching
 
 // The LIKE wildcards a typed text may hold.
 bool IsWildcard(QChar c) { return c == '%' || c == '_'; }
+
+// A search box repaints itself at each keystroke. Its frame's rounded corners let what is beneath show, which would
+// have the window and the group box paint again under it each time, and drawing the frame is most of its painting.
+// The box is opaque instead and puts back a picture of what is beneath it with the style's frame over it, made
+// again whenever anything it shows changes.
+class TSearchBox : public QLineEdit
+{
+public:
+    explicit TSearchBox(QWidget *AParent) : QLineEdit(AParent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (QStyle *own = FrameStyle()) setStyle(own);
+    }
+
+    bool FrameDrawn = false;   // while painting: the picture holds the frame
+
+protected:
+    void paintEvent(QPaintEvent *AEvent) override
+    {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            const QPixmap &picture = Picture();
+            QPainter painter(this);
+            painter.drawPixmap(0, 0, picture);
+            FrameDrawn = style() == FrameStyle();
+        }
+        QLineEdit::paintEvent(AEvent);
+        FrameDrawn = false;
+    }
+
+private:
+    // The application's style, drawing no frame the box has already put there.
+    class TFrameStyle : public QProxyStyle
+    {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawPrimitive(PrimitiveElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                           const QWidget *AWidget) const override
+        {
+            if (AElement == PE_PanelLineEdit)
+                if (const auto *box = dynamic_cast<const TSearchBox *>(AWidget); box && box->FrameDrawn) return;
+            QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
+        }
+    };
+
+    static QStyle *FrameStyle()
+    {
+        static QPointer<QStyle> shared;
+        if (!shared) {
+            const auto *proxy = qobject_cast<const QProxyStyle *>(QApplication::style());
+            const QStyle *base = proxy && proxy->baseStyle() ? proxy->baseStyle() : QApplication::style();
+            QStyle *same = QStyleFactory::create(base->name());
+            if (!same) return nullptr;
+            shared = new TFrameStyle(same);
+            shared->setParent(qApp);
+        }
+        return shared;
+    }
+
+    // The box's ancestors as they paint its place (the window's background first), and the frame over them.
+    const QPixmap &Picture()
+    {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        QWidget *top = window();
+        QVariantList key{QVariant::fromValue(static_cast<const void *>(style())), mapTo(top, QPoint(0, 0)), top->size(),
+                         top->isActiveWindow(), devicePixelRatioF(), int(frame.state), frame.rect, frame.lineWidth,
+                         frame.midLineWidth, int(frame.features), int(frame.direction), frame.palette.cacheKey()};
+        for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            key << QVariant::fromValue(static_cast<const void *>(w->style())) << w->size() << w->isEnabled()
+                << w->palette().cacheKey() << w->font();
+        if (key == FKey && !FPicture.isNull()) return FPicture;
+        FKey = key;
+        FPicture = QPixmap(size() * devicePixelRatioF());
+        FPicture.setDevicePixelRatio(devicePixelRatioF());
+        QList<QWidget *> ancestors;
+        for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) ancestors.prepend(w);
+        for (QWidget *w : ancestors) {
+            const QRect place(mapTo(w, QPoint(0, 0)), size());
+            const bool background = w->isWindow() || w->autoFillBackground();
+            w->render(&FPicture, QPoint(), QRegion(place), background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        }
+        QPainter painter(&FPicture);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+        return FPicture;
+    }
+
+    QVariantList FKey;
+    QPixmap FPicture;
+};
 
 } // namespace
 
@@ -100,7 +194,7 @@ TfmPatientLookUp::TfmPatientLookUp(QWidget *AOwner, int AFormMode, int AUserID, 
     auto *searchLayout = new QVBoxLayout(gbSearchString);
     searchLayout->addLayout(methods);
     for (QLineEdit **box : {&ebCode, &ebLast, &ebFirst, &ebSSN}) {
-        *box = new QLineEdit(gbSearchString);
+        *box = new TSearchBox(gbSearchString);
         QAction *find = (*box)->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         find->setToolTip("Look Up (Shift + Enter)");
         connect(find, &QAction::triggered, this, &TfmPatientLookUp::LookUp);

@@ -3,15 +3,46 @@
 #include "Format.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace x12 {
+
+bool WholeDayDate(TDateTime value, int &year, int &month, int &day)
+{
+    // 1 January 1 and 31 December 9999 as days from 30 December 1899; then the civil date of a day count, counted
+    // from 1 March of the year 0 in eras of 400 years (the proleptic Gregorian calendar, as QDate's).
+    if (!(value >= -693593 && value <= 2958465) || value != std::trunc(value)) return false;
+    const qint64 z = static_cast<qint64>(value) - 25569 + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    year = int(yearOfEra + era * 400 + (month <= 2));
+    return true;
+}
+
+bool TryEncodeDay(int year, int month, int day, TDateTime &result)
+{
+    if (!IsValidDate(year, month, day)) return false;
+    // The day count of a civil date, from 1 March of the year 0 in eras of 400 years, then from 30 December 1899.
+    const qint64 y = year - (month <= 2);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    result = static_cast<double>(era * 146097 + dayOfEra - 719468 + 25569);
+    return true;
+}
 
 QString Ccyymmdd(TDateTime value) { return DateDigits("yyyymmdd", value); }
 
 QString DateDigits(const char *format, TDateTime value)
 {
-    int y, mo, d, h, n, s, z;
-    DecodeDateTime(value, y, mo, d, h, n, s, z);
+    int y, mo, d, h = 0, n = 0, s = 0, z = 0;
+    if (!WholeDayDate(value, y, mo, d)) DecodeDateTime(value, y, mo, d, h, n, s, z);
     char16_t out[16];
     int at = 0;
     // Each field as fixed digits; a value that does not fit its width is left to the general formatter.

@@ -66,6 +66,11 @@ inline int DigitsValue(QStringView text)
     return v;
 }
 
+// The calendar date of a whole day (no time of day) from 1 January 1 to 31 December 9999: what DecodeDate gives,
+// without a calendar object; false for any other value.
+bool WholeDayDate(TDateTime value, int &year, int &month, int &day);
+// TryEncodeDate's result, made without a calendar object.
+bool TryEncodeDay(int year, int month, int day, TDateTime &result);
 // A date as X12 sends it (date format "D8"): CCYYMMDD.
 QString Ccyymmdd(TDateTime value);
 // The same text as FormatDateTime(format, value) for formats of two-letter fields "yyyy", "yy", "mm" (month),

@@ -70,17 +70,33 @@ TDateTime MSecsToDateTime(int64_t msecs)
     return days >= 0 ? days + t : days - t;
 }
 
-void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec)
+namespace {
+// The day and the milliseconds into it.
+QDate DayAndTime(TDateTime value, int64_t &rest)
 {
     const int64_t ms = DateTimeToMSecs(value);
     int64_t days = static_cast<int64_t>(std::trunc(value));
-    int64_t rest = ms - days * 86400000LL;
+    rest = ms - days * 86400000LL;
     if (rest < 0) rest = -rest;
     if (rest >= 86400000LL) { // a fraction that rounds to a whole day
         days += value >= 0 ? 1 : -1;
         rest -= 86400000LL;
     }
-    const QDate d = QDate::fromJulianDay(days + kEpochJulian);
+    return QDate::fromJulianDay(days + kEpochJulian);
+}
+} // namespace
+
+void ToQDateAndTime(TDateTime value, QDate &date, QTime &time)
+{
+    int64_t rest = 0;
+    date = DayAndTime(value, rest);
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest));
+}
+
+void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec)
+{
+    int64_t rest = 0;
+    const QDate d = DayAndTime(value, rest);
     year = d.year();
     month = d.month();
     day = d.day();

@@ -59,6 +59,7 @@ bool SameDate(TDateTime a, TDateTime b);
 // Qt bridges. An invalid QDate/QDateTime becomes 0.0.
 QDate ToQDate(TDateTime value);
 QTime ToQTime(TDateTime value);
+void ToQDateAndTime(TDateTime value, QDate &date, QTime &time);   // both at once, as the two above give them
 QDateTime ToQDateTime(TDateTime value);   // local time, no zone conversion
 TDateTime FromQDate(const QDate &date);
 TDateTime FromQTime(const QTime &time);

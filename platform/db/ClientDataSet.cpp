@@ -37,6 +37,30 @@ QStringList SplitFields(const QString &fields)
     return out;
 }
 
+// Which of the kinds a type keeps its values as (ToStorage leaves such a value as it is) a value is held as.
+enum : unsigned { HeldInteger = 1, HeldFloat = 2, HeldText = 4, HeldOther = 8 };
+
+unsigned HeldAs(const QVariant &v)
+{
+    if (v.isNull()) return HeldOther;
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return HeldInteger;
+    case QMetaType::Double: return HeldFloat;
+    case QMetaType::QString: return HeldText;
+    default: return HeldOther;
+    }
+}
+
+unsigned StorageHeldAs(TFieldType type)
+{
+    switch (type) {
+    case ftInteger: return HeldInteger;
+    case ftFloat: return HeldFloat;
+    case ftString: case ftMemo: return HeldText;
+    default: return 0;   // none: its values are converted
+    }
+}
+
 bool SameValue(TFieldType type, const QVariant &a, const QVariant &b)
 {
     return CompareStorage(type, a, b, false) == 0;
@@ -399,6 +423,10 @@ void TClientDataSet::ReadRows()
         if (!f->Calculated() && std::find(fieldOf.begin(), fieldOf.end(), f->Index()) == fieldOf.end())
             throw EDatabaseError(QString("Field '%1' not found").arg(f->FieldName()));
 
+    // An undeclared column's type is what all its values agree on: each value is asked as it is read, and the
+    // column is converted afterwards only when some value is not held as that type already.
+    std::vector<TFieldType> agreed(inferred.size(), ftUnknown);
+    std::vector<unsigned> held(inferred.size(), 0);
     std::vector<std::unique_ptr<TRow>> rows;
     rows.reserve(std::max<size_t>(FRows.size(), 16));   // a read again is usually about as long
     dbinternal::TRowReader reader(q, *FConnection);
@@ -406,13 +434,19 @@ void TClientDataSet::ReadRows()
         auto row = std::make_unique<TRow>();
         row->Values.resize(size_t(width));
         for (size_t c = 0; c < defs.size(); ++c) reader.ReadInto(int(c), readAs[c], row->Values[fieldOf[c]]);
+        for (size_t k = 0; k < inferred.size(); ++k) {
+            const QVariant &v = row->Values[fieldOf[inferred[k]]];
+            if (!v.isValid()) continue;
+            agreed[k] = dbinternal::MergeInferred(agreed[k], dbinternal::InferType(v, engine));
+            held[k] |= HeldAs(v);
+        }
         rows.push_back(std::move(row));
     }
-    for (const size_t c : inferred) {
+    for (size_t k = 0; k < inferred.size(); ++k) {
+        const size_t c = inferred[k];
         const int i = fieldOf[c];
-        TFieldType t = ftUnknown;
-        for (const auto &r : rows) t = dbinternal::MergeInferred(t, dbinternal::InferType(r->Values[i], engine));
-        readAs[c] = t == ftUnknown ? ftString : t;
+        readAs[c] = agreed[k] == ftUnknown ? ftString : agreed[k];
+        if (held[k] == 0 || held[k] == StorageHeldAs(readAs[c])) continue;
         for (auto &r : rows) {
             QVariant &v = r->Values[i];
             if (v.isValid()) v = ToStorage(readAs[c], v);
@@ -975,12 +1009,15 @@ void TClientDataSet::SetFieldData(TField &field, const QVariant &storage)
     }
 }
 
-QVariant TClientDataSet::RowValue(int row, int fieldIndex) const
+QVariant TClientDataSet::RowValue(int row, int fieldIndex) const { return RowValueAt(row, fieldIndex); }
+
+const QVariant &TClientDataSet::RowValueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= int(FView.size())) return {};
+    static const QVariant none;
+    if (row < 0 || row >= int(FView.size())) return none;
     const TRow *r = (row == FCurrent && FState == dsEdit && FEditRow) ? FEditRow.get() : FView[row];
     CalculateIfPending(*r);
-    return fieldIndex < int(r->Values.size()) ? r->Values[fieldIndex] : QVariant();
+    return fieldIndex >= 0 && fieldIndex < int(r->Values.size()) ? r->Values[fieldIndex] : none;
 }
 
 QString TClientDataSet::RowDisplayText(int row, int fieldIndex) const

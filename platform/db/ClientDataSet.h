@@ -135,6 +135,8 @@ public:
     void EnableControls();
     // Row access for grids without moving the current row: visible row index 0..RecordCount()-1.
     QVariant RowValue(int row, int fieldIndex) const;
+    // The same value as held by the row, without a copy: valid until the dataset's rows change.
+    const QVariant &RowValueAt(int row, int fieldIndex) const;
     QString RowDisplayText(int row, int fieldIndex) const;
     int CurrentRow() const { return FCurrent; }
 

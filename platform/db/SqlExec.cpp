@@ -270,6 +270,10 @@ void ThrowFor(TSQLConnection &connection, QSqlQuery &query)
 
 QStringList ParamNames(const QString &sql)
 {
+    // A window makes its datasets with the same few statements again and again: each is read once.
+    thread_local QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(sql); it != known.cend()) return *it;
+    if (known.size() >= 256) known.clear();
     QStringList out;
     for (const QString &n : Parse(sql).Names) {
         bool seen = false;
@@ -277,6 +281,7 @@ QStringList ParamNames(const QString &sql)
             if (o.compare(n, Qt::CaseInsensitive) == 0) seen = true;
         if (!seen) out << n;
     }
+    known.insert(sql, out);
     return out;
 }
 
@@ -1055,6 +1060,12 @@ QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
         return ToStorage(type, v);
     }
     default: {
+        // A date in the engine's own form is read from its bytes, without a text in between.
+        if (type == ftDateTime) {
+            const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
+            TDateTime d = 0;
+            if (utf8 && TryParseCanonicalDbDateTime(utf8, sqlite3_column_bytes(FStatement, column), d)) return d;
+        }
         QVariant v(Text(column));
         if (type == ftString || type == ftMemo || type == ftUnknown) return v;
         return ToStorage(type, v);

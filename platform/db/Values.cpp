@@ -44,25 +44,28 @@ namespace {
 
 // The forms the engines give back, "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD HH:MM:SS.fff", read
 // without the regular expression: a list of thousands of rows reads one per row.
-bool TryParseCanonicalDateTime(const QString &text, TDateTime &value)
+char16_t Unit(QChar c) { return c.unicode(); }
+char16_t Unit(char c) { return static_cast<unsigned char>(c); }
+
+template <class Char> bool TryParseCanonical(const Char *c, qsizetype n, TDateTime &value)
 {
-    const qsizetype n = text.size();
     if (n != 10 && n != 19 && n != 23) return false;
-    const QChar *c = text.constData();
     auto digits = [c](int from, int count, int &out) {
         out = 0;
         for (int i = from; i < from + count; ++i) {
-            if (c[i] < u'0' || c[i] > u'9') return false;
-            out = out * 10 + (c[i].unicode() - u'0');
+            const char16_t u = Unit(c[i]);
+            if (u < u'0' || u > u'9') return false;
+            out = out * 10 + (u - u'0');
         }
         return true;
     };
+    auto is = [c](int i, char16_t want) { return Unit(c[i]) == want; };
     int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
-    if (!digits(0, 4, y) || c[4] != u'-' || !digits(5, 2, mo) || c[7] != u'-' || !digits(8, 2, d)) return false;
-    if (n >= 19 && (c[10] != u' ' || !digits(11, 2, h) || c[13] != u':' || !digits(14, 2, mi) || c[16] != u':'
+    if (!digits(0, 4, y) || !is(4, u'-') || !digits(5, 2, mo) || !is(7, u'-') || !digits(8, 2, d)) return false;
+    if (n >= 19 && (!is(10, u' ') || !digits(11, 2, h) || !is(13, u':') || !digits(14, 2, mi) || !is(16, u':')
                     || !digits(17, 2, s)))
         return false;
-    if (n == 23 && (c[19] != u'.' || !digits(20, 3, ms))) return false;
+    if (n == 23 && (!is(19, u'.') || !digits(20, 3, ms))) return false;
     if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
     value = EncodeDate(y, mo, d);
     const double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / MSecsPerDay;
@@ -70,7 +73,17 @@ bool TryParseCanonicalDateTime(const QString &text, TDateTime &value)
     return true;
 }
 
+bool TryParseCanonicalDateTime(const QString &text, TDateTime &value)
+{
+    return TryParseCanonical(text.constData(), text.size(), value);
+}
+
 } // namespace
+
+bool TryParseCanonicalDbDateTime(const char *text, qsizetype size, TDateTime &value)
+{
+    return TryParseCanonical(text, size, value);
+}
 
 bool TryParseDbDateTime(const QString &text, TDateTime &value)
 {

@@ -64,6 +64,8 @@ QByteArray StorageToBytes(TFieldType type, const QVariant &storage);
 // it). Parsing also takes a date alone, a "T", fewer fraction digits and a trailing zone offset (ignored).
 QString DbDateTimeText(TDateTime value);
 bool TryParseDbDateTime(const QString &text, TDateTime &value);
+// Only the forms the engines give back ("YYYY-MM-DD", with " HH:MM:SS" and ".fff"), from bytes as stored.
+bool TryParseCanonicalDbDateTime(const char *text, qsizetype size, TDateTime &value);
 bool LooksLikeDbDateTime(const QString &text);   // exactly the stored form, for columns without a declared type
 
 // Three-way comparison of two stored values of one type; NULL sorts first. Text compares by `caseInsensitive`.

@@ -3,6 +3,7 @@
 #include "TDateTime.h"
 
 #include <climits>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -17,7 +18,12 @@ public:
     QDateTime At(const QDate &ADate, const QTime &ATime)
     {
         const int offset = OffsetOf(ADate);
-        if (offset != Changing) return QDateTime(ADate, ATime, Qt::OffsetFromUTC, offset);
+        if (offset != Changing) {
+            // The instant straight from the wall time: no calendar arithmetic of its own.
+            constexpr qint64 EpochDay = 2440588;   // 1 January 1970
+            const qint64 wall = (ADate.toJulianDay() - EpochDay) * 86400000LL + ATime.msecsSinceStartOfDay();
+            return QDateTime::fromMSecsSinceEpoch(wall - offset * 1000LL, Qt::OffsetFromUTC, offset);
+        }
         const QDateTime local(ADate, ATime);
         if (local.isValid() || !ADate.isValid() || !ATime.isValid()) return local;
         // A time the clocks skip (booked elsewhere, or before a zone's rules changed) is still shown where it was
@@ -32,6 +38,16 @@ private:
 
     int OffsetOf(const QDate &ADate)
     {
+        // Rows read in time order come day after day: the last day's answer is asked first.
+        const qint64 day = ADate.toJulianDay();
+        if (day == FLastDay) return FLastOffset;
+        FLastDay = day;
+        FLastOffset = Offset(ADate);
+        return FLastOffset;
+    }
+
+    int Offset(const QDate &ADate)
+    {
         const auto [it, added] = FOffsets.try_emplace(ADate.toJulianDay(), Changing);
         if (added && ADate.year() > 1970 && ADate.year() < 2038) {
             // Offsets lie within 14 hours of UTC: these instants enclose the whole local day.
@@ -44,6 +60,8 @@ private:
     }
 
     std::unordered_map<qint64, int> FOffsets;
+    qint64 FLastDay = std::numeric_limits<qint64>::min();
+    int FLastOffset = Changing;
 };
 
 } // namespace
@@ -66,36 +84,39 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
     const int rows = ADataSet.RecordCount();
     events.reserve(size_t(rows));
     TWallTimes wall;
-    const auto value = [&](int row, int field) { return field < 0 ? QVariant() : ADataSet.RowValue(row, field); };
+    // The rows' own values, read in place.
+    const auto value = [&](int row, int field) -> const QVariant & { return ADataSet.RowValueAt(row, field); };
     const auto dateTime = [&](int row, int field) {
-        const QVariant v = value(row, field);
+        const QVariant &v = value(row, field);
         if (!v.isValid() || v.isNull()) return QDateTime();
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
         if (v.typeId() == QMetaType::Double) {
-            const TDateTime t = v.toDouble();
-            return wall.At(ToQDate(t), ToQTime(t));
+            QDate date;
+            QTime time;
+            ToQDateAndTime(v.toDouble(), date, time);
+            return wall.At(date, time);
         }
         return v.toDateTime();
     };
     for (int row = 0; row < rows; ++row) {
-        TSchedulerEvent e;
+        TSchedulerEvent &e = events.emplace_back();
         e.ID = value(row, id);
         e.Start = dateTime(row, start);
         e.Finish = dateTime(row, finish);
         if (!e.Finish.isValid()) e.Finish = e.Start;
-        const QVariant r = value(row, resource);
+        const QVariant &r = value(row, resource);
         if (r.isValid() && !r.isNull()) e.ResourceID = r.toInt();
         e.Caption = value(row, caption).toString();
         e.Message = value(row, message).toString();
         e.Location = value(row, location).toString();
         e.EventType = value(row, type).toInt();
-        const QVariant c = value(row, colour);
+        const QVariant &c = value(row, colour);
         e.LabelColor = c.isValid() && !c.isNull() ? TColorValue(c.toLongLong()) : clDefault;
         e.State = value(row, state).toInt();
         e.Options = value(row, options).toInt();
+        e.Custom.reserve(int(custom.size()));
         for (const auto &[name, field] : custom)
             if (field >= 0) e.Custom.insert(name, value(row, field));
-        events.push_back(std::move(e));
     }
     return events;
 }

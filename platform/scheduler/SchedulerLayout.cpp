@@ -52,7 +52,18 @@ bool IsAllDayEvent(const TSchedulerEvent &AEvent)
 void EventDays(const TSchedulerEvent &AEvent, QDate &AFirst, QDate &ALast)
 {
     AFirst = AEvent.Start.date();
-    ALast = AEvent.Finish > AEvent.Start ? AEvent.Finish.addMSecs(-1).date() : AFirst;
+    ALast = AFirst;
+    if (AEvent.Finish > AEvent.Start) {
+        // At a fixed offset the wall clock moves with the instant: the millisecond before a finish is on the day
+        // before only at midnight. A local time may cross a change of the clocks.
+        const Qt::TimeSpec spec = AEvent.Finish.timeSpec();
+        if (spec == Qt::LocalTime || spec == Qt::TimeZone) {
+            ALast = AEvent.Finish.addMSecs(-1).date();
+        } else {
+            ALast = AEvent.Finish.date();
+            if (AEvent.Finish.time() == QTime(0, 0)) ALast = ALast.addDays(-1);
+        }
+    }
     if (AEvent.AllDay && ALast < AFirst) ALast = AFirst;
 }
 

@@ -2,6 +2,29 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+
+QVariant TSchedulerCustom::value(const QString &AName) const
+{
+    for (const auto &[name, v] : FValues)
+        if (name == AName) return v;
+    return {};
+}
+
+void TSchedulerCustom::insert(const QString &AName, const QVariant &AValue)
+{
+    for (auto &[name, v] : FValues)
+        if (name == AName) {
+            v = AValue;
+            return;
+        }
+    FValues.emplace_back(AName, AValue);
+}
+
+bool TSchedulerCustom::contains(const QString &AName) const
+{
+    return std::any_of(FValues.begin(), FValues.end(), [&](const auto &p) { return p.first == AName; });
+}
 
 QColor ColorFromValue(TColorValue AValue, const QColor &ADefault)
 {

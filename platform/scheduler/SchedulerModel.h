@@ -40,6 +40,21 @@ struct TSchedulerResource
     bool Visible = true;
 };
 
+// The program's own columns of an event, by name: a few values side by side, one allocation an event.
+class TSchedulerCustom
+{
+public:
+    QVariant value(const QString &AName) const;   // invalid when there is none of that name
+    void insert(const QString &AName, const QVariant &AValue);   // replaces a value of the same name
+    bool contains(const QString &AName) const;
+    bool isEmpty() const { return FValues.empty(); }
+    int size() const { return int(FValues.size()); }
+    void reserve(int ACount) { FValues.reserve(size_t(ACount)); }
+
+private:
+    std::vector<std::pair<QString, QVariant>> FValues;
+};
+
 struct TSchedulerEvent
 {
     QVariant ID;
@@ -51,7 +66,7 @@ struct TSchedulerEvent
     int Options = 0;
     TColorValue LabelColor = clDefault;
     bool AllDay = false;       // shown in the all-day band of the time views, whole days from Start's date
-    QVariantMap Custom;        // the program's own columns, carried along unchanged
+    TSchedulerCustom Custom;   // the program's own columns, carried along unchanged
 };
 
 class TSchedulerStorage : public QObject

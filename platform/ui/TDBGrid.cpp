@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCache>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QStaticText>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace {
 
@@ -192,7 +194,9 @@ private:
                                 | QStyleOptionViewItem::WrapText;
         if ((opt.features & others) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) return false;
         if (opt.text.contains(QChar('\n')) || opt.text.contains(QChar::LineSeparator)) return false;
-        const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment) & Qt::AlignHorizontal_Mask;
+        // The visual alignment carries AlignAbsolute with left and right.
+        const Qt::Alignment across = QStyle::visualAlignment(opt.direction, opt.displayAlignment)
+                                     & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
         if (opt.direction != Qt::LeftToRight || (across != Qt::AlignLeft && across != Qt::AlignRight && across != Qt::AlignHCenter))
             return false;
         const QWidget *w = opt.widget;
@@ -225,12 +229,19 @@ private:
 
     const QStaticText *LaidOut(const QString &text, const QFont &font) const
     {
-        const QString key = font.key() + QChar(0) + text;
-        if (QStaticText *known = FLaidOut.object(key)) return known;
+        // A grid draws in a font or two: each keeps its own texts, found by comparing fonts (a font's key is a text
+        // built anew each time).
+        auto known = std::find_if(FLaidOut.begin(), FLaidOut.end(), [&](const auto &f) { return f->Font == font; });
+        if (known == FLaidOut.end()) {
+            if (FLaidOut.size() >= 8) FLaidOut.pop_back();
+            known = FLaidOut.insert(FLaidOut.begin(), std::make_unique<TFontTexts>(font));
+        }
+        QCache<QString, QStaticText> &texts = (*known)->Texts;
+        if (QStaticText *laidOut = texts.object(text)) return laidOut;
         auto *laidOut = new QStaticText(text);
         laidOut->setTextFormat(Qt::PlainText);
         laidOut->prepare(QTransform(), font);
-        FLaidOut.insert(key, laidOut);
+        texts.insert(text, laidOut);
         return laidOut;
     }
 
@@ -272,8 +283,14 @@ private:
         painter->restore();
     }
 
+    struct TFontTexts
+    {
+        explicit TFontTexts(const QFont &font) : Font(font) {}
+        QFont Font;
+        QCache<QString, QStaticText> Texts{2000};
+    };
     TDBGrid *FGrid;
-    mutable QCache<QString, QStaticText> FLaidOut{2000};   // by font and text
+    mutable std::vector<std::unique_ptr<TFontTexts>> FLaidOut;   // by font, the newest first
 };
 
 // ---- TDBGrid
@@ -428,9 +445,9 @@ void TDBGrid::ModelRebuilt()
     const std::vector<TGridSortColumn> sortBefore = FSort;
     if (FDataSetModel) {
         ReadDataSetSort();
-        // Flags of Boolean type are check boxes.
+        // Flags of Boolean type are check boxes (set once: setting one repaints its column).
         for (int c = 0; c < ColumnCount(); ++c)
-            if (FDataSetModel->FieldAt(c)->DataType() == ftBoolean && !FChecks.contains(c))
+            if (FDataSetModel->FieldAt(c)->DataType() == ftBoolean && !FChecks.contains(c) && !FModel->IsCheckColumn(c))
                 FModel->SetCheckColumn(c, "True", "False");
     }
     // New columns, or the first rows of them: fit the widths once the rows of this round are in.
@@ -457,7 +474,67 @@ void TDBGrid::ModelRebuilt()
     FFooter->update();
     // The reset left a layout pending unless focusing the row has done it already.
     executeDelayedItemsLayout();
-    viewport()->update();
+    if (FRowsReplaced) UpdateChangedRows();
+    else viewport()->update();
+}
+
+void TDBGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // Rows read again are compared with what is shown once they are all in (ModelRebuilt).
+    if (FModel->ReplacingValues() && KeepsShownRows() && state() != EditingState && !QAccessible::isActive()) {
+        FRowsReplaced = true;
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+bool TDBGrid::KeepsShownRows() const
+{
+    // Only the grid's own delegate is known to draw from the values a row's look holds.
+    if (!FDataSetModel || FEditable || FModel->GroupColumn() >= 0 || !dynamic_cast<TGridDelegate *>(itemDelegate()))
+        return false;
+    for (int c = 0; c < FModel->columnCount(); ++c)
+        if (itemDelegateForColumn(c)) return false;
+    return true;
+}
+
+QVariantList TDBGrid::RowLook(int row) const
+{
+    // A bound grid's alignment, flags and decoration are its columns'; a row's own look is its texts, its check
+    // boxes and its style.
+    QVariantList look;
+    const int columns = FModel->columnCount();
+    look.reserve(2 * columns + 3);
+    for (int c = 0; c < columns; ++c) {
+        const QModelIndex index = FModel->index(row, c);
+        look << FModel->data(index, Qt::DisplayRole) << FModel->data(index, Qt::CheckStateRole);
+    }
+    if (FModel->RowStyle && columns > 0) {
+        const QModelIndex first = FModel->index(row, 0);
+        for (int role : {int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::FontRole)}) look << FModel->data(first, role);
+    }
+    return look;
+}
+
+void TDBGrid::UpdateChangedRows()
+{
+    FRowsReplaced = false;
+    const int rows = FModel->rowCount();
+    if (int(FShownRows.size()) != rows) {
+        FShownRows.assign(rows, {});
+        viewport()->update();
+        return;
+    }
+    const int first = rowAt(0);
+    const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
+    for (int row = 0; row < rows; ++row) {
+        if (first < 0 || row < first || row > last) {
+            FShownRows[row].clear();   // out of sight: painted when it comes into view
+            continue;
+        }
+        if (RowLook(row) != FShownRows[row])
+            viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+    }
 }
 
 void TDBGrid::FitPendingColumns()
@@ -480,13 +557,18 @@ void TDBGrid::showEvent(QShowEvent *event)
 
 void TDBGrid::UpdateSpans()
 {
-    clearSpans();
+    // Clearing repaints the whole grid, so a grid without spans is left alone.
+    if (FHasSpans) clearSpans();
+    FHasSpans = false;
     if (FModel->GroupColumn() < 0) return;
     int width = ColumnCount();
     if (!FSummaries.empty()) width = std::max(1, FSummaries.begin()->first);
     if (width <= 1) return;
     for (int row = 0; row < FModel->rowCount(); ++row)
-        if (FModel->GroupOfRow(row) >= 0) setSpan(row, 0, 1, width);
+        if (FModel->GroupOfRow(row) >= 0) {
+            setSpan(row, 0, 1, width);
+            FHasSpans = true;
+        }
 }
 
 void TDBGrid::DataSetMoved(int row)
@@ -777,7 +859,22 @@ QString TDBGrid::DefaultEmptyText() { return GlobalEmptyText(); }
 
 void TDBGrid::paintEvent(QPaintEvent *event)
 {
-    QTableView::paintEvent(event);
+    {
+        struct TPainting
+        {
+            TGridModel *Model;
+            explicit TPainting(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
+            ~TPainting() { Model->SetPainting(false); }
+        } painting(FModel);
+        QTableView::paintEvent(event);
+        if (KeepsShownRows()) {
+            const int rows = FModel->rowCount();
+            FShownRows.resize(rows);
+            const int first = rowAt(event->rect().top());
+            const int last = rowAt(event->rect().bottom()) < 0 ? rows - 1 : rowAt(event->rect().bottom());
+            for (int row = std::max(first, 0); first >= 0 && row <= last; ++row) FShownRows[row] = RowLook(row);
+        }
+    }
     if (FModel->rowCount() > 0 || EmptyText().isEmpty()) return;
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));

@@ -150,6 +150,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles = QList<int>()) override;
 
 private:
     friend class TGridFooter;
@@ -165,6 +166,11 @@ private:
     void UpdateEditTriggers();
     void ShowError(const QString &message);
     QString FieldNameOf(int column) const;
+    // What a row's cells show: every value the delegate draws from. Kept for the rows painted, so that rows read
+    // again are painted again only where they look otherwise.
+    bool KeepsShownRows() const;
+    QVariantList RowLook(int row) const;
+    void UpdateChangedRows();
 
     TGridModel *FModel;
     TDataSetModel *FDataSetModel = nullptr;
@@ -180,6 +186,9 @@ private:
     bool FAllowSorting = true;
     bool FSyncing = false;
     bool FInGeometry = false;
+    std::vector<QVariantList> FShownRows;      // per row, its look when last painted; empty: not known
+    bool FRowsReplaced = false;                // values read again, not yet compared with the rows shown
+    bool FHasSpans = false;                    // caption rows span the columns
     QString FColumnSignature;                  // the columns (and whether they had rows) last fitted
     bool FFitPending = false;
     QString FTyped;                            // what was typed into the grid for the search

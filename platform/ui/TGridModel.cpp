@@ -169,7 +169,9 @@ void TGridModel::Rebuild()
             assign();
         }
         FChangingRows = false;
+        FReplacingValues = true;
         if (records > 0 && columns > 0) emit dataChanged(index(0, 0), index(records - 1, columns - 1));
+        FReplacingValues = false;
         emit Rebuilt();
         return;
     }
@@ -417,7 +419,7 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
     }
     if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole) && RowStyle) {
-        const TRowStyle s = RowStyle(e.Record);
+        const TRowStyle &s = StyleOf(e.Record);
         if (role == Qt::BackgroundRole && s.Background.isValid()) return s.Background;
         if (role == Qt::ForegroundRole && s.Text.isValid()) return s.Text;
         if (role == Qt::FontRole && (s.Bold || s.StrikeOut)) {
@@ -435,6 +437,21 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const
         if (t == ftCurrency || t == ftInteger || t == ftFloat) return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return v;
+}
+
+void TGridModel::SetPainting(bool painting)
+{
+    FPainting = painting;
+    FStyledRecord = -1;
+}
+
+const TRowStyle &TGridModel::StyleOf(int record) const
+{
+    if (!FPainting || record != FStyledRecord) {
+        FStyle = RowStyle(record);
+        FStyledRecord = FPainting ? record : -1;
+    }
+    return FStyle;
 }
 
 bool TGridModel::setData(const QModelIndex &index, const QVariant &value, int role)

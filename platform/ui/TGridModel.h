@@ -97,6 +97,12 @@ public:
     // Rows are being taken away or added while the same columns get other rows (a read-only bound grid whose
     // dataset read its rows again): the view's current row moves meanwhile, the dataset's does not.
     bool ChangingRows() const { return FChangingRows; }
+    // Set while such a grid is told that every value may have changed.
+    bool ReplacingValues() const { return FReplacingValues; }
+
+    // While the grid paints nothing changes, and the cells of a row ask for its style one after another: it is
+    // worked out once a row. Each paint starts afresh.
+    void SetPainting(bool painting);
 
 signals:
     void Rebuilt();
@@ -124,6 +130,7 @@ private:
     QVariant SortValue(int record, int column) const;
     TFieldType ValueOf(int record, int column, QVariant &storage) const;
     Qt::CheckState CheckStateOf(int record, int column) const;
+    const TRowStyle &StyleOf(int record) const;
 
     std::vector<TGridSortColumn> FSort;
     bool FSortHere = false;
@@ -141,4 +148,8 @@ private:
     const QAbstractItemModel *FBuiltFrom = nullptr;   // the source of the last rebuild, and its captions
     QVariantList FBuiltCaptions;
     bool FChangingRows = false;
+    bool FReplacingValues = false;
+    bool FPainting = false;
+    mutable int FStyledRecord = -1;            // while painting: the record FStyle is of
+    mutable TRowStyle FStyle;
 };

@@ -10,11 +10,14 @@
 //   if (!instance.Claim()) return 0;                     // another copy runs: it was told, this one ends
 //   instance.OnBringForward = [&] { ActivateMainWindow(); };
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 
 class QLocalServer;
+class QSocketNotifier;
 
 class TSingleInstance : public QObject
 {
@@ -38,7 +41,23 @@ public:
 
 private:
     void Accept();
+    void Told(const QString &APath);
     QString FProgramPath;
     QString FServerName;
+#ifdef Q_OS_UNIX
+    // The socket itself (Qt's local sockets would load the network library at every start for it).
+    struct TClient
+    {
+        QSocketNotifier *Notifier = nullptr;
+        QByteArray Received;
+    };
+    void Read(int AClient);
+    void Drop(int AClient);
+    int FListener = -1;
+    QByteArray FSocketFile;
+    QSocketNotifier *FNotifier = nullptr;
+    std::map<int, TClient> FClients;
+#else
     QLocalServer *FServer = nullptr;
+#endif
 };

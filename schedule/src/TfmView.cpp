@@ -1,5 +1,6 @@
 #include "TfmView.h"
 
+#include "BusyCursor.h"
 #include "CommonRoutines.h"
 #include "DbError.h"
 #include "Dialect.h"
@@ -88,6 +89,8 @@ TfmView::TfmView(QWidget *AOwner) : QMainWindow(AOwner)
     cdsEvents.AddCalcField("ApptColour", ftInteger);
     cdsEvents.AddCalcField("AnesthesiologistPK", ftInteger);
     cdsEvents.OnCalcFields = [this](TClientDataSet &ds) { CalcFields(ds); };
+    // Worked out as the calendar takes each row, right after the read, rather than in a pass of its own.
+    cdsEvents.SetCalcWhenRead(true);
     cdsEvents.BeforeUpdateRecord = [this](TClientDataSet &ds, TUpdateKind kind, bool &applied) {
         ApplyRowRights(ds, kind, applied);
     };
@@ -288,19 +291,15 @@ void TfmView::LoadEvents(TDateTime AFrom, TDateTime ATo)
     FLoadedTo = ATo;
     cdsEvents.ParamByName("MINDATETIME").SetAsDateTime(AFrom);
     cdsEvents.ParamByName("MAXDATETIME").SetAsDateTime(ATo);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const TBusyCursor busy;
         if (cdsEvents.Active()) {
             cdsEvents.Close();
             cdsEvents.ParamByName("MINDATETIME").SetAsDateTime(AFrom);
             cdsEvents.ParamByName("MAXDATETIME").SetAsDateTime(ATo);
         }
         cdsEvents.Open();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     TSchedulerFieldMap map;
     map.ID = "APPOINTMENTPK";
     map.Start = "APPOINTMENTTIME";
@@ -325,13 +324,17 @@ void TfmView::NavigatorRangeLoad()
     LoadEvents(FromQDate(n->FirstVisibleDate()), FromQDate(n->LastVisibleDate()) + 1.0);
 }
 
+void TfmView::CalcCaption(TClientDataSet &ADataSet)
+{
+    if (ADataSet.FieldByName(QStringLiteral("APPOINTMENTPK")).IsNull()) return;
+    const int notes = ADataSet.FieldByName(QStringLiteral("NOTECOUNT")).AsInteger();
+    const QString caption = ADataSet.FieldByName(QStringLiteral("CAPTION")).AsString();
+    ADataSet.FieldByName(QStringLiteral("DisplayCaption")).SetAsString(notes > 0 ? QStringLiteral("(N) ") + caption : caption);
+}
+
 void TfmView::CalcFields(TClientDataSet &ADataSet)
 {
-    if (!ADataSet.FieldByName("APPOINTMENTPK").IsNull()) {
-        const int notes = ADataSet.FieldByName("NOTECOUNT").AsInteger();
-        const QString caption = ADataSet.FieldByName("CAPTION").AsString();
-        ADataSet.FieldByName("DisplayCaption").SetAsString(notes > 0 ? "(N) " + caption : caption);
-    }
+    CalcCaption(ADataSet);
     CalcViewFields(ADataSet);
 }
 

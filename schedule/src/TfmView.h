@@ -39,6 +39,8 @@ public:
     // The statement of cdsEvents: the appointments from :MINDATETIME (inclusive) to :MAXDATETIME with their room,
     // provider and NOTECOUNT, how many of their patients have notes.
     static QString EventsQuery(const TDialect &d);
+    // The calculated DisplayCaption of a row of that statement: its CAPTION, marked "(N) " when NOTECOUNT > 0.
+    static void CalcCaption(TClientDataSet &ADataSet);
 
     // ---- components
     TSchedulerStorage Storage;

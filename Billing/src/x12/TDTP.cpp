@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <cmath>
+
 using namespace x12;
 
 namespace {
@@ -9,7 +11,9 @@ namespace {
 // The calendar date of one value with the hour and minute of another.
 TDateTime Combine(TDateTime date, TDateTime time)
 {
+    // A whole day with a time of none is that day (as a positive zero, as it is made below).
     int y, m, d, h, n, s, ms;
+    if (std::fabs(time) < 3e6 && time == std::trunc(time) && WholeDayDate(date, y, m, d)) return date + 0.0;
     DecodeDate(date, y, m, d);
     DecodeTime(time, h, n, s, ms);
     return EncodeDateTime(y, m, d, h, n, 0, 0);
@@ -22,7 +26,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 {
     if (!withTime && AllDigits(text, 8)) {
         const QStringView t(text);
-        return TryEncodeDate(DigitsValue(t.first(4)), DigitsValue(t.sliced(4, 2)), DigitsValue(t.sliced(6, 2)), value);
+        return TryEncodeDay(DigitsValue(t.first(4)), DigitsValue(t.sliced(4, 2)), DigitsValue(t.sliced(6, 2)), value);
     }
     const int year = StrToIntDef(text.mid(0, 4), -1), month = StrToIntDef(text.mid(4, 2), -1),
               day = StrToIntDef(text.mid(6, 2), -1);
@@ -41,7 +45,7 @@ bool ReadDate(const QString &text, bool withTime, TDateTime &value)
 TDTP::TDTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FFormatQualifier(QStringLiteral("D8"))
 {
-    InitSegment(QStringLiteral("DTP"), 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, FElementStore);
     FElements[2] = FFormatQualifier;
 }
 
@@ -50,7 +54,7 @@ TDTP::TDTP(const QString &DateQualifier, const QString &FormatQualifier, const Q
            const QString &SegmentTerminator, const QString &Delimiter, TDateTime InitialDate)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("DTP"), 4, 4);
+    InitSegment(QStringLiteral("DTP"), 4, FElementStore);
     SetDateQualifier(DateQualifier);
     SetFormatQualifier(FormatQualifier);
     FDateFrom = DateOf(InitialDate);
@@ -84,9 +88,9 @@ TDateTime TDTP::Time() const
 void TDTP::SetDateFrom(TDateTime Value)
 {
     FDateFrom = Combine(Value, FDateFrom);
-    if (FFormatQualifier == "D8") FElements[3] = Ccyymmdd(FDateFrom);
-    else if (FFormatQualifier == "RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
-    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == u"D8") FElements[3] = Ccyymmdd(FDateFrom);
+    else if (FFormatQualifier == u"RD8") FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
+    else if (FFormatQualifier == u"DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FDateFromSet = true;
 }
@@ -94,7 +98,7 @@ void TDTP::SetDateFrom(TDateTime Value)
 void TDTP::SetDateTo(TDateTime Value)
 {
     FDateTo = Combine(Value, FDateTo);
-    if (FFormatQualifier != "RD8") return;
+    if (FFormatQualifier != u"RD8") return;
     FElements[3] = Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo);
     FDateToSet = true;
 }
@@ -102,8 +106,8 @@ void TDTP::SetDateTo(TDateTime Value)
 void TDTP::SetTime(TDateTime Value)
 {
     FDateFrom = Combine(FDateFrom, Value);
-    if (FFormatQualifier == "TM") FElements[3] = DateDigits("hhnn", FDateFrom);
-    else if (FFormatQualifier == "DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
+    if (FFormatQualifier == u"TM") FElements[3] = DateDigits("hhnn", FDateFrom);
+    else if (FFormatQualifier == u"DT") FElements[3] = DateDigits("yyyymmddhhnn", FDateFrom);
     else return;
     FTimeSet = true;
 }
@@ -111,7 +115,7 @@ void TDTP::SetTime(TDateTime Value)
 // Reads back every form the setters write: D8, RD8, DT and TM.
 bool TDTP::ReadValue(const QString &Text)
 {
-    if (FFormatQualifier == "RD8") {
+    if (FFormatQualifier == u"RD8") {
         TDateTime from, to;
         if (Text.size() != 17 || Text[8] != '-' || !AllDigits(Text.left(8), 8) || !AllDigits(Text.mid(9), 8) ||
             !ReadDate(Text.left(8), false, from) || !ReadDate(Text.mid(9), false, to))
@@ -121,16 +125,16 @@ bool TDTP::ReadValue(const QString &Text)
         FDateFromSet = FDateToSet = true;
         return true;
     }
-    if (FFormatQualifier == "DT") {
+    if (FFormatQualifier == u"DT") {
         if (!AllDigits(Text, 12) || !ReadDate(Text, true, FDateFrom)) return false;
         FDateFromSet = FTimeSet = true;
         return true;
     }
-    if (!AllDigits(Text, 8) && StrToIntDef(Text, -1) < 0) return false;
-    if (FFormatQualifier == "D8") {
+    if (!AllDigits(Text, 8) && ReadInt(Text, -1) < 0) return false;
+    if (FFormatQualifier == u"D8") {
         if (!ReadDate(Text, false, FDateFrom)) return false;
         FDateFromSet = true;
-    } else if (FFormatQualifier == "TM") {
+    } else if (FFormatQualifier == u"TM") {
         const int hour = StrToIntDef(Text.mid(0, 2), -1), minute = StrToIntDef(Text.mid(2, 2), -1);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
         FDateFrom = EncodeTime(hour, minute, 0, 0);

@@ -44,4 +44,5 @@ private:
     TDateTime FDateTo = 0;
     QString FDateQualifier;
     QString FFormatQualifier;
+    QString FElementStore[4];
 };

@@ -1,10 +1,12 @@
 #include "TX12DataSegment.h"
 
 #include "Format.h"
+#include "X12Scan.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace x12 {
 
@@ -26,11 +28,45 @@ qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
     return -1;
 }
 
-// Texts of one printable ASCII character, or two of digits and capitals (qualifiers, codes, flags: most elements
-// read), shared from one table of never-freed texts instead of allocated for every element read.
-QString ElementText(QStringView text)
+constexpr int SingleTexts = 0x7f - 0x20, Alnum = 36;
+
+// Texts of one printable ASCII character, then of two digits and capitals (qualifiers, codes, flags: most elements
+// read), never freed.
+struct TShortTexts
 {
-    constexpr int Singles = 0x7f - 0x20, Alnum = 36;
+    char16_t Chars[SingleTexts + Alnum * Alnum][3] = {};
+    std::array<QString, SingleTexts + Alnum * Alnum> Texts;
+    TShortTexts()
+    {
+        const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
+        for (int k = 0; k < SingleTexts; ++k) {
+            Chars[k][0] = char16_t(0x20 + k);
+            Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
+        }
+        for (int k = 0; k < Alnum * Alnum; ++k) {
+            Chars[SingleTexts + k][0] = digit(k / Alnum);
+            Chars[SingleTexts + k][1] = digit(k % Alnum);
+            Texts[SingleTexts + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[SingleTexts + k]), 2);
+        }
+    }
+};
+
+// Made out of line, once, so that the callers' fast paths stay small.
+[[gnu::noinline]] const QString *MakeShortTexts()
+{
+    static const TShortTexts table;
+    return table.Texts.data();
+}
+
+inline const QString *ShortTexts()
+{
+    static const QString *const texts = MakeShortTexts();
+    return texts;
+}
+
+// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
+inline QString ElementText(QStringView text)
+{
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
     };
@@ -39,28 +75,19 @@ QString ElementText(QStringView text)
         index = text[0].unicode() - 0x20;
     } else if (text.size() == 2) {
         const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
-        if (a >= 0 && b >= 0) index = Singles + a * Alnum + b;
+        if (a >= 0 && b >= 0) index = SingleTexts + a * Alnum + b;
     }
-    if (index < 0) return text.toString();
-    static const struct TTable
-    {
-        char16_t Chars[Singles + Alnum * Alnum][3] = {};
-        std::array<QString, Singles + Alnum * Alnum> Texts;
-        TTable()
-        {
-            const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
-            for (int k = 0; k < Singles; ++k) {
-                Chars[k][0] = char16_t(0x20 + k);
-                Texts[k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[k]), 1);
-            }
-            for (int k = 0; k < Alnum * Alnum; ++k) {
-                Chars[Singles + k][0] = digit(k / Alnum);
-                Chars[Singles + k][1] = digit(k % Alnum);
-                Texts[Singles + k] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[Singles + k]), 2);
-            }
-        }
-    } table;
-    return table.Texts[index];
+    return index < 0 ? text.toString() : ShortTexts()[index];
+}
+
+// A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
+// copy of the caller's text would count references on every one made and freed.
+inline QString SharedSeparator(const QString &value)
+{
+    // A text without a block of its own (the table's, a literal) is copied as it is, without a count.
+    if (value.size() != 1 || value.capacity() == 0) return value;
+    const char16_t c = value.at(0).unicode();
+    return c >= 0x20 && c < 0x7f ? ShortTexts()[c - 0x20] : value;
 }
 
 void RemoveAll(QString &value, const QString &what)
@@ -92,36 +119,48 @@ bool ScaledWhole(double value, double scale, qint64 &whole)
 }
 } // namespace
 
+namespace {
+// The sign, the digits of AWhole and, with ADecimals, a point and that many digits of AFraction: one text.
+QString Decimal(bool ANegative, qint64 AWhole, int ADecimals, qint64 AFraction)
+{
+    char16_t out[32];
+    int at = 32;
+    for (int k = 0; k < ADecimals; ++k, AFraction /= 10) out[--at] = char16_t(u'0' + AFraction % 10);
+    if (ADecimals > 0) out[--at] = u'.';
+    do {
+        out[--at] = char16_t(u'0' + AWhole % 10);
+        AWhole /= 10;
+    } while (AWhole > 0);
+    if (ANegative) out[--at] = u'-';
+    return ElementText(QStringView(out + at, 32 - at));
+}
+} // namespace
+
+QString NumberText(qint64 value)
+{
+    return value >= 0 && value < 100 ? Decimal(false, value, 0, 0) : QString::number(value);
+}
+
 QString FormatAmount(double value)
 {
     qint64 cents;
     if (!ScaledWhole(value, 100, cents)) return FormatFloat("#.00", value);
-    QString s = value < 0 ? QStringLiteral("-") : QString();
-    s += QString::number(cents / 100);
-    s += QChar('.');
-    s += QChar(char16_t(u'0' + cents / 10 % 10));
-    s += QChar(char16_t(u'0' + cents % 10));
-    return s;
+    return Decimal(value < 0, cents / 100, 2, cents % 100);
 }
 
 QString FormatQuantity(double value)
 {
     qint64 tenths;
     if (!ScaledWhole(value, 10, tenths)) return FormatFloat("#.#", value);
-    QString s = value < 0 ? QStringLiteral("-") : QString();
-    s += QString::number(tenths / 10);
-    if (tenths % 10 != 0) {
-        s += QChar('.');
-        s += QChar(char16_t(u'0' + tenths % 10));
-    }
-    return s;
+    return Decimal(value < 0, tenths / 10, tenths % 10 != 0 ? 1 : 0, tenths % 10);
 }
 
 bool ReadNumber(const QString &text, double &value)
 {
     // Plain digits with at most one point read as the general reader reads them (both round correctly);
     // anything else goes to it.
-    if (text.isEmpty() || text.size() > 40) return TryStrToFloat(text, value);
+    if (text.isEmpty()) return false;   // as the general reader: no digits
+    if (text.size() > 40) return TryStrToFloat(text, value);
     char plain[41];
     int digits = 0, points = 0;
     for (qsizetype k = 0; k < text.size(); ++k) {
@@ -134,6 +173,12 @@ bool ReadNumber(const QString &text, double &value)
     if (digits == 0 || points > 1) return TryStrToFloat(text, value);
     const auto read = std::from_chars(plain, plain + text.size(), value);
     return read.ec == std::errc() && read.ptr == plain + text.size() ? true : TryStrToFloat(text, value);
+}
+
+int ReadInt(const QString &text, int def)
+{
+    if (text.isEmpty()) return def;
+    return text.size() <= 9 && IsDigits(text) ? DigitsValue(text) : StrToIntDef(text, def);
 }
 
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime)
@@ -172,6 +217,8 @@ bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADat
         minute = StrToIntDef(time.mid(2, 2), 60);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
     }
+    // A date alone is its day (EncodeDateTime adds a time of none).
+    if (hour == 0 && minute == 0 && TryEncodeDay(year, month, day, ADateTime)) return true;
     ADateTime = EncodeDateTime(year, month, day, hour, minute, 0, 0);
     return true;
 }
@@ -184,18 +231,22 @@ using namespace x12;
 
 TX12DataSegment::TX12DataSegment(const QString &ElementSeparator, const QString &SegmentTerminator,
                                  const QString &Delimiter)
-    : FElementSeparator(ElementSeparator), FDelimiter(Delimiter), FSegmentTerminator(SegmentTerminator)
+    : FElementSeparator(SharedSeparator(ElementSeparator)), FDelimiter(SharedSeparator(Delimiter)),
+      FSegmentTerminator(SharedSeparator(SegmentTerminator))
 {
 }
 
-void TX12DataSegment::InitElements() { FElements.assign(static_cast<size_t>(std::max(FMaxElements, 1)), QString()); }
+void TX12DataSegment::InitElements(QString *AStore)
+{
+    FElements.Reset(static_cast<size_t>(std::max(FMaxElements, 1)), AStore);
+}
 
-void TX12DataSegment::InitSegment(const QString &Id, int MinElements, int MaxElements)
+void TX12DataSegment::InitSegment(const QString &Id, int MinElements, int MaxElements, QString *AStore)
 {
     FMinElements = MinElements;
     FMaxElements = MaxElements;
     FNumElements = 0;
-    InitElements();
+    InitElements(AStore);
     FElements[0] = Id;
 }
 
@@ -221,6 +272,16 @@ QString TX12DataSegment::WithoutSeparators(const QString &Value) const
 QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 {
     if (MaxLength <= 0) return QString();
+    // Most values are clean already: no blank at either end, no separator inside, not too long. They are kept as
+    // they are, as the full cleaning would keep them.
+    const qsizetype n = Value.size();
+    if (n <= MaxLength && FElementSeparator.size() == 1 && FDelimiter.size() == 1 && FSegmentTerminator.size() == 1) {
+        if (n == 0) return Value;
+        const QChar *p = Value.constData();
+        if (!IsBlank(p[0]) && !IsBlank(p[n - 1])
+            && !scan::ContainsAny(p, n, FElementSeparator.at(0), FDelimiter.at(0), FSegmentTerminator.at(0)))
+            return Value;
+    }
     return x12::CleanValue(Value, FElementSeparator, FDelimiter, FSegmentTerminator, MaxLength);
 }
 
@@ -232,34 +293,79 @@ void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &V
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
 {
+    if (FElementSeparator.size() == 1 && FSegmentTerminator.size() == 1
+        && Composite.WriteElement(FElements[Index], FElementSeparator.at(0), FSegmentTerminator.at(0)))
+        return;
     FElements[Index] =
             x12::WithoutSeparators(Composite.CompundElement(), FElementSeparator, QString(), FSegmentTerminator);
 }
 
-int TX12DataSegment::ElementAsInt(int Index, int Default) const { return StrToIntDef(FElements[Index], Default); }
+int TX12DataSegment::ElementAsInt(int Index, int Default) const { return ReadInt(FElements[Index], Default); }
+
+// Trailing empty elements are left out, required or not: X12 text may not end an element list with separators, and
+// a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
+// terminator. With a blank separator nothing is left out.
+std::size_t TX12DataSegment::RenderedEnd() const
+{
+    const auto blank = [](const QString &s) { return s.size() == 1 ? IsBlank(s.at(0)) : IsBlankText(s); };
+    std::size_t end = FElements.size();
+    if (!blank(FElementSeparator) && !blank(FSegmentTerminator) && !blank(FDelimiter))
+        while (end > 1 && FElements[end - 1].isEmpty()) --end;
+    return end;
+}
+
+qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
+{
+    qsizetype size = FSegmentTerminator.size() + (AEnd > 0 ? qsizetype(AEnd - 1) * FElementSeparator.size() : 0);
+    for (std::size_t k = 0; k < AEnd; ++k) size += FElements[k].size();
+    return size;
+}
+
+void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
+{
+    // Most elements are a few characters long: those copied by hand rather than through a library call.
+    const auto put = [&AOut](const QString &text) {
+        const QChar *from = text.constData();
+        const qsizetype n = text.size();
+        if (n > 16) {
+            std::memcpy(AOut, from, n * sizeof(QChar));
+            AOut += n;
+            return;
+        }
+        for (qsizetype k = 0; k < n; ++k) *AOut++ = from[k];
+    };
+    if (AEnd > 0) put(FElements[0]);
+    if (FElementSeparator.size() == 1) {
+        const QChar separator = FElementSeparator.at(0);
+        for (std::size_t k = 1; k < AEnd; ++k) {
+            *AOut++ = separator;
+            put(FElements[k]);
+        }
+    } else {
+        for (std::size_t k = 1; k < AEnd; ++k) {
+            put(FElementSeparator);
+            put(FElements[k]);
+        }
+    }
+    put(FSegmentTerminator);
+}
 
 QString TX12DataSegment::GetDataSegment()
 {
-    // Trailing empty elements are left out, required or not: X12 text may not end an element list with separators,
-    // and a parse takes the missing ones as empty. A segment without any data keeps its bare form, the id and the
-    // terminator. With a blank separator nothing is left out.
-    std::size_t end = FElements.size();
-    if (!IsBlankText(FElementSeparator) && !IsBlankText(FSegmentTerminator) && !IsBlankText(FDelimiter))
-        while (end > 1 && FElements[end - 1].isEmpty()) --end;
-    qsizetype size = FSegmentTerminator.size();
-    for (std::size_t k = 0; k < end; ++k) size += FElements[k].size() + (k > 0 ? FElementSeparator.size() : 0);
-    QString s(size, Qt::Uninitialized);
-    QChar *out = s.data();
-    const auto put = [&out](const QString &text) {
-        std::copy_n(text.constData(), text.size(), out);
-        out += text.size();
-    };
-    for (std::size_t k = 0; k < end; ++k) {
-        if (k > 0) put(FElementSeparator);
-        put(FElements[k]);
-    }
-    put(FSegmentTerminator);
+    UpdateElements();
+    const std::size_t end = RenderedEnd();
+    QString s(RenderedSize(end), Qt::Uninitialized);
+    RenderTo(s.data(), end);
     return s;
+}
+
+void TX12DataSegment::AppendDataSegment(QString &AText)
+{
+    UpdateElements();
+    const std::size_t end = RenderedEnd();
+    const qsizetype at = AText.size();
+    AText.resize(at + RenderedSize(end));
+    RenderTo(AText.data() + at, end);
 }
 
 bool TX12DataSegment::CheckElementCount(const QString &Value)
@@ -317,9 +423,49 @@ void TX12DataSegment::SplitElements(const QString &Value)
     FElements[i] = t < 0 ? QString() : rest.left(t).toString();
 }
 
+// The common text: one-character separator and terminator, distinct and neither blank; the terminator there and no
+// separator after it; no more elements than the segment has; the id at the start. It comes out as the count, the
+// check and the split below make it, in one scan; anything else goes their way, which says what is wrong.
+bool TX12DataSegment::SplitRegular(const QString &Value)
+{
+    if (FElementSeparator.size() != 1 || FSegmentTerminator.size() != 1) return false;
+    const QChar sep = FElementSeparator.at(0), term = FSegmentTerminator.at(0);
+    if (sep == term || IsBlank(sep) || IsBlank(term)) return false;
+    constexpr int MaxSeparators = 32;
+    qsizetype at[MaxSeparators];
+    const QChar *text = Value.constData();
+    const qsizetype size = Value.size();
+    int n = 0;
+    qsizetype end = 0;
+    if (!scan::SeparatorsUpTo(text, size, sep, term, at, std::min(FMaxElements - 1, MaxSeparators), n, end))
+        return false;
+    if (end == size) return false;
+    for (qsizetype k = end + 1; k < size; ++k)
+        if (text[k] == sep) return false;
+    // Value.startsWith(id), by hand: ids are two or three characters.
+    const QString &id = FElements[0];
+    if (id.size() > size) return false;
+    for (qsizetype k = 0; k < id.size(); ++k)
+        if (text[k] != id.at(k)) return false;
+    FNumElements = n + 1;
+    if (n == 0) return true;   // the bare segment: its id alone
+    const QStringView view(Value);
+    // The id as read is the id the segment holds: kept rather than copied.
+    if (at[0] != id.size()) FElements[0] = ElementText(view.first(at[0]));
+    for (int k = 1; k < n; ++k) FElements[k] = ElementText(view.sliced(at[k - 1] + 1, at[k] - at[k - 1] - 1));
+    FElements[n] = ElementText(view.sliced(at[n - 1] + 1, end - at[n - 1] - 1));
+    return true;
+}
+
 void TX12DataSegment::SetDataSegment(const QString &Value)
 {
     FMessageDecoded = false;
+    if (SplitRegular(Value)) {
+        for (int k = std::max(FNumElements, 1); k < FMinElements && k < int(FElements.size()); ++k)
+            FElements[k].clear();
+        FMessageDecoded = true;
+        return;
+    }
     if (!CheckElementCount(Value)) return;
     if (!Value.startsWith(FElements[0])) {
         FMessageDecodeError = InvalidTypeText;
@@ -347,7 +493,7 @@ void TX12DataSegment::ChangeSeparator(QString &Field, const QString &Other1, con
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
     CheckDistinct(v, Other1, Other2);
-    Field = v;
+    Field = SharedSeparator(v);
     for (QString &e : FElements) RemoveAll(e, v);
 }
 
@@ -367,7 +513,7 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     if (v.isEmpty()) return;
     CheckDistinct(v, FElementSeparator, FSegmentTerminator);
     const QString old = FDelimiter;
-    FDelimiter = v;
+    FDelimiter = SharedSeparator(v);
     // Composite elements keep their structure under the new delimiter: an old delimiter at either end goes as a
     // blank would, the new one may not stand in a value, and the old ones inside become the new one.
     const bool hasOld = old.size() == 1;
@@ -376,8 +522,8 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     // character at its ends comes out as it is: it is left alone, shared, instead of copied back.
     const bool single = FElementSeparator.size() <= 1 && FSegmentTerminator.size() <= 1;
     const bool changed = v != old;
-    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator[0];
-    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator[0];
+    const QChar sep = FElementSeparator.isEmpty() ? QChar() : FElementSeparator.at(0);
+    const QChar term = FSegmentTerminator.isEmpty() ? QChar() : FSegmentTerminator.at(0);
     const bool hasSep = !FElementSeparator.isEmpty(), hasTerm = !FSegmentTerminator.isEmpty();
     const auto unchanged = [&](const QString &e) {
         if (e.isEmpty()) return true;
@@ -401,19 +547,19 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
 
 // ---------------------------------------------------------------- composite
 
-TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(Delimiter) {}
+TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(SharedSeparator(Delimiter)) {}
 
-void TX12CompoundElement::InitSubElements()
+void TX12CompoundElement::InitSubElements(QString *AStore)
 {
-    FSubElements.assign(static_cast<size_t>(std::max(FMaxSubElements, 1)), QString());
+    FSubElements.Reset(static_cast<size_t>(std::max(FMaxSubElements, 1)), AStore);
 }
 
-void TX12CompoundElement::InitComposite(int MinSubElements, int MaxSubElements, int Size)
+void TX12CompoundElement::InitComposite(int MinSubElements, int MaxSubElements, int Size, QString *AStore)
 {
     FMinSubElements = MinSubElements;
     FMaxSubElements = MaxSubElements;
     FNumSubElements = Size;
-    InitSubElements();
+    InitSubElements(AStore);
 }
 
 void TX12CompoundElement::SetComponent(int Index, QString &Field, const QString &Value)
@@ -427,7 +573,7 @@ void TX12CompoundElement::SetDelimiter(const QString &Value)
 {
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
-    FDelimiter = v;
+    FDelimiter = SharedSeparator(v);
     for (QString &c : FSubElements) RemoveAll(c, v);
 }
 
@@ -460,9 +606,49 @@ QString TX12CompoundElement::GetCompundElement() const
     return JoinComponents(components.data(), components.data() + components.size(), FDelimiter);
 }
 
+bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar ATerminator) const
+{
+    if (FDelimiter.size() != 1) return false;
+    const QChar delimiter = FDelimiter.at(0);
+    // As GetCompundElement joins: each component without its trailing blanks, then no trailing delimiters unless
+    // the whole text is blank; then, as an element, without the separator and the terminator.
+    constexpr qsizetype Most = 256;
+    QChar joined[Most];
+    qsizetype n = 0;
+    bool blank = true;
+    for (std::size_t k = 0; k < FSubElements.size(); ++k) {
+        const QString &component = FSubElements[k];
+        const qsizetype end = TrimmedEnd(component);
+        if (n + end + 1 > Most) return false;
+        if (k > 0) joined[n++] = delimiter;
+        std::copy_n(component.constData(), end, joined + n);
+        n += end;
+    }
+    for (qsizetype k = 0; k < n && blank; ++k) blank = IsBlank(joined[k]);
+    if (!blank)
+        while (n > 0 && joined[n - 1] == delimiter) --n;
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
+    if (!AText.isNull() && AText.size() == kept && std::equal(joined, joined + kept, AText.constData())) return true;
+    // An unshared text with room is written over; else a new one, with room for the components still to come (a
+    // composite is written again as each is set). As the join makes it, an empty element is empty, not null.
+    if (!AText.isDetached() || AText.capacity() < kept) {
+        QString fresh;
+        fresh.reserve(std::max<qsizetype>(kept, 24));
+        AText = std::move(fresh);
+    }
+    AText.resize(kept);
+    std::copy_n(joined, kept, AText.data());
+    return true;
+}
+
 bool TX12CompoundElement::CheckSubElementCount(const QString &Value)
 {
-    const qsizetype count = (FDelimiter.isEmpty() ? 0 : Value.count(FDelimiter)) + 1;
+    const qsizetype count = (FDelimiter.isEmpty()       ? 0
+                             : FDelimiter.size() == 1 ? Value.count(FDelimiter.at(0))
+                                                      : Value.count(FDelimiter))
+                            + 1;
     if (count > FMaxSubElements) FSubElementDecodeError = TooManySubElementsText;
     else if (count < FMinSubElements) FSubElementDecodeError = TooFewSubElementsText;
     else return true;

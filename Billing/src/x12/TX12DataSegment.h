@@ -7,6 +7,8 @@
 #include "X12Text.h"
 
 #include <QString>
+#include <array>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -22,16 +24,57 @@ extern const char *const TooFewSubElementsText;  // "To Few Sub Elements "
 
 // The first character of the value, trimmed: what every separator setter takes.
 QString FirstCharTrimmed(const QString &value);
+// QString::number's text; those of 0 to 99 shared from a never-freed table.
+QString NumberText(qint64 value);
 // "#.00" and "#.#" as the X12 amounts and quantities are written.
 QString FormatAmount(double value);
 QString FormatQuantity(double value);
 // A decimal number as X12 writes it; false for anything else.
 bool ReadNumber(const QString &text, double &value);
+// StrToIntDef's value: plain digits read by hand, anything else by it.
+int ReadInt(const QString &text, int def);
 // Date and time check of the dated segments: YYMMDD or CCYYMMDD, and HHMM on the 24-hour clock.
 bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime);
 } // namespace x12
 
 class TX12CompoundElement;
+
+// The elements of a segment or the components of a composite, in the class's own array (a build makes segments by
+// the thousand, and a heap block for each list cost more than most of their texts), or on the heap without one.
+class TX12TextList
+{
+public:
+    TX12TextList() = default;
+    TX12TextList(const TX12TextList &) = delete;
+    TX12TextList &operator=(const TX12TextList &) = delete;
+
+    // ACount empty texts: those of AStore, which outlives the list, or on the heap without it.
+    void Reset(std::size_t ACount, QString *AStore)
+    {
+        for (std::size_t k = 0; k < FSize; ++k) FData[k].clear();
+        FHeap.reset();
+        if (!AStore) {
+            FHeap = std::make_unique<QString[]>(ACount);
+            AStore = FHeap.get();
+        }
+        FData = AStore;
+        FSize = ACount;
+    }
+    std::size_t size() const { return FSize; }
+    QString &operator[](std::size_t AIndex) { return FData[AIndex]; }
+    const QString &operator[](std::size_t AIndex) const { return FData[AIndex]; }
+    QString *data() { return FData; }
+    const QString *data() const { return FData; }
+    QString *begin() { return FData; }
+    QString *end() { return FData + FSize; }
+    const QString *begin() const { return FData; }
+    const QString *end() const { return FData + FSize; }
+
+private:
+    std::unique_ptr<QString[]> FHeap;
+    QString *FData = nullptr;
+    std::size_t FSize = 0;
+};
 
 class TX12DataSegment
 {
@@ -53,6 +96,8 @@ public:
 
     // Read renders the segment text; write parses text into the elements and properties.
     QString DataSegment() { return GetDataSegment(); }
+    // The same text appended to AText, without a string of its own: a writer that gathers many segments.
+    void AppendDataSegment(QString &AText);
     virtual void SetDataSegment(const QString &Value);
 
     bool IsValidDateTime(const QString &ADate, const QString &ATime, TDateTime &ADateTime) const
@@ -65,6 +110,8 @@ public:
 protected:
     virtual bool GetContainsData() const;
     virtual QString GetDataSegment();
+    // Brings the elements up to date before they are rendered (composites written into their elements).
+    virtual void UpdateElements() {}
 
     QString CleanElement(const QString &Value, int MaxLength) const;
     QString RemoveSeparators(const QString &Value) const;
@@ -72,9 +119,16 @@ protected:
     QString WithoutSeparators(const QString &Value) const;
     bool CheckElementCount(const QString &Value);
     void SplitElements(const QString &Value);
-    void InitElements();
-    // What every constructor of a concrete segment does: element limits, empty elements, the segment id.
-    void InitSegment(const QString &Id, int MinElements, int MaxElements);
+    // The common text split in one scan; false, with nothing changed, for any other text.
+    bool SplitRegular(const QString &Value);
+    void InitElements(QString *AStore = nullptr);
+    // What every constructor of a concrete segment does: element limits, empty elements, the segment id. The
+    // elements are those of the class's own array, as many as it holds, or as many as asked on the heap.
+    void InitSegment(const QString &Id, int MinElements, int MaxElements, QString *AStore = nullptr);
+    template <std::size_t N> void InitSegment(const QString &Id, int MinElements, QString (&AStore)[N])
+    {
+        InitSegment(Id, MinElements, int(N), AStore);
+    }
 
     // The common setter rule: clean and cut the value, keep it in the property's field, write the element.
     void SetTextElement(int Index, QString &Field, const QString &Value, int MaxLength);
@@ -97,10 +151,16 @@ protected:
     QString FSegmentTerminator;
     QString FMessageDecodeError;
     bool FMessageDecoded = false;
-    std::vector<QString> FElements;
+    TX12TextList FElements;
     int FNumElements = 0;
     int FMaxElements = 0;
     int FMinElements = 0;
+
+private:
+    // The elements rendered: up to the last one that holds text (see GetDataSegment).
+    std::size_t RenderedEnd() const;
+    qsizetype RenderedSize(std::size_t AEnd) const;
+    void RenderTo(QChar *AOut, std::size_t AEnd) const;
 };
 
 class TX12CompoundElement
@@ -133,18 +193,30 @@ protected:
     virtual QString GetCompundElement() const;
     bool CheckSubElementCount(const QString &Value);
     void SplitSubElements(const QString &Value);
-    void InitSubElements();
-    void InitComposite(int MinSubElements, int MaxSubElements, int Size);
+    void InitSubElements(QString *AStore = nullptr);
+    // Component limits and empty components: those of the class's own array, as many as it holds, or as many as
+    // asked on the heap.
+    void InitComposite(int MinSubElements, int MaxSubElements, int Size, QString *AStore = nullptr);
+    template <std::size_t N> void InitComposite(int MinSubElements, int Size, QString (&AStore)[N])
+    {
+        InitComposite(MinSubElements, int(N), Size, AStore);
+    }
     // Stores a component value; the delimiter cannot stand inside a component.
     void SetComponent(int Index, QString &Field, const QString &Value);
     QString Component(int Index) const { return FSubElements[Index]; }
 
     bool FContainsData = false;
-    std::vector<QString> FSubElements;
+    TX12TextList FSubElements;
     int FMinSubElements = 0;
     int FMaxSubElements = 0;
     int FNumSubElements = 0;
     QString FDelimiter;
     QString FSubElementDecodeError;
     bool FElementDecoded = false;
+
+private:
+    friend class TX12DataSegment;
+    // The text CompundElement() gives, without ASeparator and ATerminator, written over AText (its own buffer kept
+    // where it can be); false, with nothing written, where the delimiter is not one character.
+    bool WriteElement(QString &AText, QChar ASeparator, QChar ATerminator) const;
 };

@@ -7,7 +7,7 @@ using namespace x12;
 TPRV::TPRV(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FPRV02(QStringLiteral("ZZ"))
 {
-    InitSegment(QStringLiteral("PRV"), 4, 4);
+    InitSegment(QStringLiteral("PRV"), 4, FElementStore);
     FElements[2] = FPRV02;
 }
 

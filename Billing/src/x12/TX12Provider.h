@@ -30,6 +30,7 @@ private:
     QString FPRV01;
     QString FPRV02;
     QString FPRV03;
+    QString FElementStore[4];
 };
 
 // Keeps the separators of a group of segments (and of nested loops) in step, and renders a list of them.

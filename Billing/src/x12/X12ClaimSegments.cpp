@@ -8,16 +8,16 @@ using namespace x12;
 
 // CLM01 and CLM05 are mandatory; a claim without its later codes renders shorter and reads back the same.
 TCLM::TCLM(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceLocation(Delimiter),
-      RelatedCauses(Delimiter)
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceLocation(FDelimiter),
+      RelatedCauses(FDelimiter)
 {
-    InitSegment(QStringLiteral("CLM"), 6, 21);
+    InitSegment(QStringLiteral("CLM"), 6, FElementStore);
 }
 
 void TCLM::SetClaimSubmtIdentifier(const QString &Value)
 {
     SetTextElement(1, FClaimSubmtIdentifier, Value, 38);
-    if (StrToIntDef(FClaimSubmtIdentifier, -1) < 0) {
+    if (ReadInt(FClaimSubmtIdentifier, -1) < 0) {
         FClaimSubmtIdentifier.clear();
         FElements[1].clear();
     }
@@ -54,11 +54,10 @@ void TCLM::SetRelatedCause(void (TRelatedCauses::*Setter)(const QString &), cons
 }
 
 // A lone related-cause code (four characters or fewer) is not written.
-QString TCLM::GetDataSegment()
+void TCLM::UpdateElements()
 {
     const QString causes = TrimControls(FElements[11]);
     FElements[11] = causes.size() <= 4 ? QString() : causes;
-    return TX12DataSegment::GetDataSegment();
 }
 
 void TCLM::SetDelimiter(const QString &Value)
@@ -100,13 +99,13 @@ void TCLM::SetDataSegment(const QString &Value)
 TLX::TLX(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("LX"), 2, 2);
+    InitSegment(QStringLiteral("LX"), 2, FElementStore);
 }
 
 void TLX::SetLineNumber(int Value)
 {
     FLineNumber = std::max(Value, 0);
-    FElements[1] = QString::number(FLineNumber);
+    FElements[1] = NumberText(FLineNumber);
 }
 
 void TLX::SetDataSegment(const QString &Value)
@@ -125,7 +124,7 @@ void TLX::SetDataSegment(const QString &Value)
 
 TX12ServiceSegment::TX12ServiceSegment(const QString &ElementSeparator, const QString &SegmentTerminator,
                                        const QString &Delimiter, int CodeElement, int AmountElement)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceCodeElement(Delimiter),
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), ServiceCodeElement(FDelimiter),
       FCodeElement(CodeElement), FAmountElement(AmountElement)
 {
 }
@@ -188,9 +187,9 @@ bool TX12ServiceSegment::ReadServiceElements()
 
 // SV101 is the one mandatory element; the parser still asks for a charge and a quantity.
 TSV1::TSV1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 1, 2), DiagCodePointer(Delimiter)
+    : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 1, 2), DiagCodePointer(FDelimiter)
 {
-    InitSegment(QStringLiteral("SV1"), 2, 16);
+    InitSegment(QStringLiteral("SV1"), 2, FElementStore);
 }
 
 void TSV1::SetCompositeDelimiters(const QString &Value)
@@ -224,7 +223,7 @@ void TSV1::SetDataSegment(const QString &Value)
     FEmergency = FElements[9];
     FEPSDT = FElements[11];
     FFamilyPlanning = FElements[12];
-    FCopayWaiver = FElements[15] == "0";
+    FCopayWaiver = FElements[15] == u"0";
 }
 
 // ---------------------------------------------------------------- SV2
@@ -232,7 +231,7 @@ void TSV1::SetDataSegment(const QString &Value)
 TSV2::TSV2(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12ServiceSegment(ElementSeparator, SegmentTerminator, Delimiter, 2, 3)
 {
-    InitSegment(QStringLiteral("SV2"), 6, 11);
+    InitSegment(QStringLiteral("SV2"), 6, FElementStore);
 }
 
 void TSV2::SetRate(int Index, double &Field, double Value)
@@ -259,7 +258,7 @@ void TSV2::SetDataSegment(const QString &Value)
 TLIN::TLIN(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("LIN"), 4, 4);
+    InitSegment(QStringLiteral("LIN"), 4, FElementStore);
 }
 
 void TLIN::SetDataSegment(const QString &Value)
@@ -278,7 +277,7 @@ void TLIN::SetDataSegment(const QString &Value)
 TCTP::TCTP(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("CTP"), 5, 6);
+    InitSegment(QStringLiteral("CTP"), 5, FElementStore);
 }
 
 void TCTP::SetUnitPrice(double Value)
@@ -314,7 +313,7 @@ void TCTP::SetDataSegment(const QString &Value)
 TCL1::TCL1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("CL1"), 3, 5);
+    InitSegment(QStringLiteral("CL1"), 3, FElementStore);
 }
 
 void TCL1::SetDataSegment(const QString &Value)

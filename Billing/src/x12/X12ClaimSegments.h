@@ -68,7 +68,7 @@ public:
     void SetDataSegment(const QString &Value) override;
 
 protected:
-    QString GetDataSegment() override;
+    void UpdateElements() override;
 
 private:
     void WriteServiceLocation() { SetCompositeElement(5, ServiceLocation); }
@@ -86,6 +86,7 @@ private:
     QString FProviderAgreeCode;
     QString FDelayReasonCode;
     QString FEOBRequested;
+    QString FElementStore[21];
 };
 
 // LX: service line number (loop 2400).
@@ -101,6 +102,7 @@ public:
 
 private:
     int FLineNumber = 0;
+    QString FElementStore[2];
 };
 
 // What the professional and the institutional service line share: the procedure composite, the charge, the
@@ -191,6 +193,7 @@ private:
     QString FEPSDT;
     QString FFamilyPlanning;
     bool FCopayWaiver = false;
+    QString FElementStore[16];
 };
 
 // SV2: institutional service line (loop 2400).
@@ -214,6 +217,7 @@ private:
     QString FRevenueCode;
     double FUnitRate = 0;
     double FNonCoveredAmount = 0;
+    QString FElementStore[11];
 };
 
 // LIN: drug identification (loop 2410). LIN01 stays empty.
@@ -232,6 +236,7 @@ public:
 private:
     QString FDrugQualifier;
     QString FDrugCode;
+    QString FElementStore[4];
 };
 
 // CTP: the quantity and unit of the drug a LIN names (loop 2410). CTP03, the unit price, is sent only when set.
@@ -253,6 +258,7 @@ private:
     double FUnitPrice = 0;
     double FQuantity = 0;
     QString FUnitCode;
+    QString FElementStore[6];
 };
 
 // CL1: institutional claim code (loop 2300).
@@ -277,4 +283,5 @@ private:
     QString FAdmitSource;
     QString FPatientStatus;
     QString FNurseHomeStatus;
+    QString FElementStore[5];
 };

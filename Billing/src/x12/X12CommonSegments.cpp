@@ -10,7 +10,7 @@ using namespace x12;
 TREF::TREF(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("REF"), 2, 3);
+    InitSegment(QStringLiteral("REF"), 2, FElementStore);
 }
 
 void TREF::SetDataSegment(const QString &Value)
@@ -25,7 +25,7 @@ void TREF::SetDataSegment(const QString &Value)
 TPER::TPER(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("PER"), 2, 9);
+    InitSegment(QStringLiteral("PER"), 2, FElementStore);
 }
 
 void TPER::SetDataSegment(const QString &Value)
@@ -48,12 +48,12 @@ void TPER::SetDataSegment(const QString &Value)
 // ---------------------------------------------------------------- HI
 
 THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
-    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(Delimiter), Code2(Delimiter),
-      Code3(Delimiter), Code4(Delimiter), Code5(Delimiter), Code6(Delimiter), Code7(Delimiter), Code8(Delimiter),
-      Code9(Delimiter), Code10(Delimiter), Code11(Delimiter), Code12(Delimiter),
+    : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(FDelimiter), Code2(FDelimiter),
+      Code3(FDelimiter), Code4(FDelimiter), Code5(FDelimiter), Code6(FDelimiter), Code7(FDelimiter), Code8(FDelimiter),
+      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter),
       FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
 {
-    InitSegment(QStringLiteral("HI"), 2, 13);
+    InitSegment(QStringLiteral("HI"), 2, FElementStore);
 }
 
 bool THI::GetContainsData() const
@@ -88,13 +88,12 @@ void THI::SetDelimiter(const QString &Value)
     TX12DataSegment::SetDelimiter(v);
 }
 
-QString THI::GetDataSegment()
+void THI::UpdateElements()
 {
     for (int k = 0; k < 12; ++k) {
         if (FCodes[k]->ContainsData()) SetCompositeElement(k + 1, *FCodes[k]);
         else FElements[k + 1].clear();
     }
-    return TX12DataSegment::GetDataSegment();
 }
 
 void THI::Reset()
@@ -116,7 +115,7 @@ void THI::SetDataSegment(const QString &Value)
 TNTE::TNTE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("NTE"), 3, 3);
+    InitSegment(QStringLiteral("NTE"), 3, FElementStore);
 }
 
 void TNTE::SetDataSegment(const QString &Value)
@@ -135,7 +134,7 @@ void TNTE::SetDataSegment(const QString &Value)
 TAMT::TAMT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("AMT"), 3, 3);
+    InitSegment(QStringLiteral("AMT"), 3, FElementStore);
 }
 
 void TAMT::SetAmmount(double Value)
@@ -165,7 +164,7 @@ void TAMT::SetDataSegment(const QString &Value)
 TPWK::TPWK(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("PWK"), 2, 7);
+    InitSegment(QStringLiteral("PWK"), 2, FElementStore);
 }
 
 void TPWK::SetDataSegment(const QString &Value)
@@ -186,7 +185,7 @@ void TPWK::SetDataSegment(const QString &Value)
 TQTY::TQTY(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("QTY"), 2, 3);
+    InitSegment(QStringLiteral("QTY"), 2, FElementStore);
 }
 
 void TQTY::SetQuantity(double Value)
@@ -215,7 +214,7 @@ void TQTY::SetDataSegment(const QString &Value)
 TK3::TK3(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("K3"), 2, 2);
+    InitSegment(QStringLiteral("K3"), 2, FElementStore);
 }
 
 // Free text, blanks and all, but never a separator that would shift the claim's elements.

@@ -22,6 +22,7 @@ public:
 private:
     QString FREF01;
     QString FREF02;
+    QString FElementStore[3];
 };
 
 // PER: contact name and up to three communication numbers.
@@ -58,6 +59,7 @@ private:
     QString FCommNumber2;
     QString FCommNumberQualifier3;
     QString FCommNumber3;
+    QString FElementStore[9];
 };
 
 // HI: up to twelve health-care codes, one composite per element.
@@ -81,10 +83,11 @@ public:
 
 protected:
     bool GetContainsData() const override;
-    QString GetDataSegment() override;
+    void UpdateElements() override;
 
 private:
     std::array<THealthCareCodeInfo *, 12> FCodes;
+    QString FElementStore[13];
 };
 
 // NTE: a claim or line note.
@@ -103,6 +106,7 @@ public:
 private:
     QString FNoteRefCode;
     QString FDescription;
+    QString FElementStore[3];
 };
 
 // AMT: a monetary amount with its qualifier.
@@ -124,6 +128,7 @@ protected:
 private:
     QString FAmountQualifierCode;
     double FAmount = 0;
+    QString FElementStore[3];
 };
 
 // PWK: claim supplemental information (paperwork).
@@ -148,6 +153,7 @@ private:
     QString FReportTransmCode;
     QString FIDCodeQualifier;
     QString FIDCode;
+    QString FElementStore[7];
 };
 
 // QTY: a quantity with its qualifier. The unit of measure is kept but is not part of the segment.
@@ -169,6 +175,7 @@ private:
     QString FQuantityQualifier;
     double FQuantity = 0;
     QString FUnitMeasure;
+    QString FElementStore[3];
 };
 
 // K3: file information, free text.
@@ -184,4 +191,5 @@ public:
 
 private:
     QString FData;
+    QString FElementStore[2];
 };

@@ -12,7 +12,7 @@ using x12::Ccyymmdd;
 // read back the same way.
 THealthCareServiceLocation::THealthCareServiceLocation(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(1, 3, 3);
+    InitComposite(1, 3, FComponentStore);
 }
 
 void THealthCareServiceLocation::SetCompundElement(const QString &Value)
@@ -25,7 +25,10 @@ void THealthCareServiceLocation::SetCompundElement(const QString &Value)
 
 // ---------------------------------------------------------------- TRelatedCauses
 
-TRelatedCauses::TRelatedCauses(const QString &Delimiter) : TX12CompoundElement(Delimiter) { InitComposite(1, 5, 5); }
+TRelatedCauses::TRelatedCauses(const QString &Delimiter) : TX12CompoundElement(Delimiter)
+{
+    InitComposite(1, 5, FComponentStore);
+}
 
 void TRelatedCauses::SetCompundElement(const QString &Value)
 {
@@ -41,13 +44,13 @@ void TRelatedCauses::SetCompundElement(const QString &Value)
 
 THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(2, 9, 0);
+    InitComposite(2, 0, FComponentStore);
 }
 
 void THealthCareCodeInfo::SetCodeListQulifier(const QString &Value)
 {
     SetComponent(0, FCodeListQualifier, Value);
-    if (FCodeListQualifier == "BK" || FCodeListQualifier == "BF") FCodeType = 0;
+    if (FCodeListQualifier == u"BK" || FCodeListQualifier == u"BF") FCodeType = 0;
 }
 
 QString THealthCareCodeInfo::CodeType() const
@@ -74,12 +77,12 @@ TDateTime THealthCareCodeInfo::DateTo() const { return DateOf(FDateTo); }
 
 void THealthCareCodeInfo::WriteDates()
 {
-    FSubElements[3] = FDateFormat == "RD8" ? Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo) : Ccyymmdd(FDateFrom);
+    FSubElements[3] = FDateFormat == u"RD8" ? Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo) : Ccyymmdd(FDateFrom);
 }
 
 void THealthCareCodeInfo::SetDateFrom(TDateTime Value)
 {
-    if (FDateFormat == "D8" || FDateFormat == "RD8") {
+    if (FDateFormat == u"D8" || FDateFormat == u"RD8") {
         FDateFrom = Value;
         WriteDates();
     }
@@ -88,7 +91,7 @@ void THealthCareCodeInfo::SetDateFrom(TDateTime Value)
 
 void THealthCareCodeInfo::SetDateTo(TDateTime Value)
 {
-    if (FDateFormat != "RD8") return;
+    if (FDateFormat != u"RD8") return;
     FDateTo = Value;
     WriteDates();
     FDateToSet = true;
@@ -100,7 +103,7 @@ void THealthCareCodeInfo::WriteAmounts()
 {
     const bool set = AmountSet();
     FSubElements[4] = set ? FloatToStr(FAmount) : QString();
-    FSubElements[5] = set ? QString::number(FQuantity) : QString();
+    FSubElements[5] = set ? x12::NumberText(FQuantity) : QString();
 }
 
 void THealthCareCodeInfo::SetAmount(double Value)
@@ -127,10 +130,10 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
     if (FDateFormat.contains(u"D8")) {
         FDateFromSet = IsValidDateTime(Component(3).left(8), QString(), FDateFrom);
         FDateToSet = false;
-        if (FDateFormat == "RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);
+        if (FDateFormat == u"RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);
     }
     if (!x12::ReadNumber(Component(4), FAmount)) FAmount = 0;
-    FQuantity = StrToIntDef(Component(5), 0);
+    FQuantity = x12::ReadInt(Component(5), 0);
     FVersionID = x12::TrimControls(Component(6));
     FPOA = x12::TrimControls(Component(8));
 }
@@ -139,25 +142,28 @@ void THealthCareCodeInfo::SetCompundElement(const QString &Value)
 
 TDiagCodePointer::TDiagCodePointer(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(1, 4, 0);
+    InitComposite(1, 0, FComponentStore);
 }
 
 void TDiagCodePointer::SetPointer(int Index, int Value)
 {
     const bool valid = Value >= 1 && Value <= 4;
     FPointers[Index - 1] = valid ? Value : 0;
-    FSubElements[Index - 1] = valid ? QString::number(Value) : QString();
+    FSubElements[Index - 1] = valid ? x12::NumberText(Value) : QString();
 }
 
 void TDiagCodePointer::SetCompundElement(const QString &Value)
 {
     TX12CompoundElement::SetCompundElement(Value);
-    for (int k = 0; k < 4; ++k) FPointers[k] = StrToIntDef(Component(k), 0);
+    for (int k = 0; k < 4; ++k) FPointers[k] = x12::ReadInt(Component(k), 0);
 }
 
 // ---------------------------------------------------------------- TServiceCode
 
-TServiceCode::TServiceCode(const QString &Delimiter) : TX12CompoundElement(Delimiter) { InitComposite(2, 6, 0); }
+TServiceCode::TServiceCode(const QString &Delimiter) : TX12CompoundElement(Delimiter)
+{
+    InitComposite(2, 0, FComponentStore);
+}
 
 QString TServiceCode::CodeType() const
 {

@@ -23,6 +23,7 @@ private:
     QString FFacilityCode;
     QString FFacilityCodeQualifier;
     QString FClaimFrequencyType;
+    QString FComponentStore[3];
 };
 
 // CLM11: up to three related-cause codes, the state and the country of an accident.
@@ -50,6 +51,7 @@ private:
     QString FCode3;
     QString FStateCode;
     QString FCountryCode;
+    QString FComponentStore[5];
 };
 
 // One element of an HI segment: qualifier, code, date format and date(s), amount, quantity, version.
@@ -75,7 +77,7 @@ public:
     TDateTime DateTo() const;
     void SetDateTo(TDateTime Value);
     bool DateToSet() const { return FDateToSet; }
-    bool DateRangeSet() const { return FDateFromSet && FDateToSet && FDateFormat == "RD8"; }
+    bool DateRangeSet() const { return FDateFromSet && FDateToSet && FDateFormat == u"RD8"; }
 
     double Amount() const { return FAmount; }
     void SetAmount(double Value);
@@ -106,6 +108,7 @@ private:
     double FAmount = 0;
     int FQuantity = 0;
     QString FVersionID;
+    QString FComponentStore[9];
 };
 
 // SV107: up to four pointers (1 to 4) into the claim's diagnosis codes.
@@ -130,6 +133,7 @@ public:
 
 private:
     int FPointers[4] = {0, 0, 0, 0};
+    QString FComponentStore[4];
 };
 
 // SV101 / SV202: procedure identifier with up to four modifiers.
@@ -161,4 +165,5 @@ private:
     QString FCodeListQualifier;
     QString FCode;
     QString FModifiers[4];
+    QString FComponentStore[6];
 };

@@ -5,7 +5,13 @@
 using namespace x12;
 
 namespace {
-QString FourDigits(int value) { return QString::number(value).rightJustified(4, '0'); }
+QString FourDigits(int value)
+{
+    if (value < 0 || value > 9999) return QString::number(value).rightJustified(4, '0');
+    const char16_t digits[4] = {char16_t(u'0' + value / 1000), char16_t(u'0' + value / 100 % 10),
+                                char16_t(u'0' + value / 10 % 10), char16_t(u'0' + value % 10)};
+    return QString(reinterpret_cast<const QChar *>(digits), 4);
+}
 } // namespace
 
 // ---------------------------------------------------------------- ISA
@@ -13,7 +19,7 @@ QString FourDigits(int value) { return QString::number(value).rightJustified(4, 
 TISA::TISA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), FInterchangeDateTime(Now())
 {
-    InitSegment(QStringLiteral("ISA"), 17, 17);
+    InitSegment(QStringLiteral("ISA"), 17, FElementStore);
 }
 
 void TISA::SetPaddedElement(int Index, QString &Field, const QString &Value, int Width)
@@ -83,13 +89,13 @@ void TISA::SetDataSegment(const QString &Value)
 TIEA::TIEA(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("IEA"), 3, 3);
+    InitSegment(QStringLiteral("IEA"), 3, FElementStore);
 }
 
 void TIEA::SetFunctionalGroups(int Value)
 {
     FFunctionalGroups = Value;
-    FElements[1] = QString::number(Value);
+    FElements[1] = NumberText(Value);
 }
 
 void TIEA::SetDataSegment(const QString &Value)
@@ -109,7 +115,7 @@ void TIEA::SetDataSegment(const QString &Value)
 TGS::TGS(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("GS"), 9, 9);
+    InitSegment(QStringLiteral("GS"), 9, FElementStore);
 }
 
 void TGS::SetGroupCreationDateTime(TDateTime Value)
@@ -122,7 +128,7 @@ void TGS::SetGroupCreationDateTime(TDateTime Value)
 void TGS::SetGroupCtlNumber(const QString &Value)
 {
     SetTextElement(6, FGroupCtlNumber, Value, 9);
-    if (StrToIntDef(FGroupCtlNumber, -1) < 0) {
+    if (ReadInt(FGroupCtlNumber, -1) < 0) {
         FGroupCtlNumber.clear();
         FElements[6].clear();
     }
@@ -147,13 +153,13 @@ void TGS::SetDataSegment(const QString &Value)
 TGE::TGE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("GE"), 3, 3);
+    InitSegment(QStringLiteral("GE"), 3, FElementStore);
 }
 
 void TGE::SetNumberOfTS(int Value)
 {
     FNumberOfTS = Value;
-    FElements[1] = QString::number(Value);
+    FElements[1] = NumberText(Value);
 }
 
 void TGE::SetDataSegment(const QString &Value)
@@ -173,7 +179,7 @@ void TGE::SetDataSegment(const QString &Value)
 TST::TST(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("ST"), 3, 4);
+    InitSegment(QStringLiteral("ST"), 3, FElementStore);
 }
 
 void TST::SetTSNumber(int Value)
@@ -203,13 +209,13 @@ void TST::SetDataSegment(const QString &Value)
 TSE::TSE(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("SE"), 3, 3);
+    InitSegment(QStringLiteral("SE"), 3, FElementStore);
 }
 
 void TSE::SetSegments(int Value)
 {
     FSegments = std::max(Value, 0);
-    FElements[1] = QString::number(FSegments);
+    FElements[1] = NumberText(FSegments);
 }
 
 void TSE::SetControlNumber(int Value)
@@ -236,7 +242,7 @@ void TSE::SetDataSegment(const QString &Value)
 TBHT::TBHT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("BHT"), 3, 7);
+    InitSegment(QStringLiteral("BHT"), 3, FElementStore);
 }
 
 void TBHT::SetTransactionDateTime(TDateTime Value)
@@ -266,13 +272,13 @@ void TBHT::SetDataSegment(const QString &Value)
 THL::THL(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("HL"), 4, 5);
+    InitSegment(QStringLiteral("HL"), 4, FElementStore);
 }
 
 void THL::SetHeirarchalIDNumber(int Value)
 {
     FHIDNum = std::max(Value, 0);
-    FElements[1] = QString::number(FHIDNum);
+    FElements[1] = NumberText(FHIDNum);
 }
 
 void THL::SetDataSegment(const QString &Value)

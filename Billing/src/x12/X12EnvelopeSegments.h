@@ -63,6 +63,7 @@ private:
     QString FAckRequested;
     QString FUsageIndicator;
     QString FCompoundElementSeperator;
+    QString FElementStore[17];
 };
 
 // IEA: interchange control trailer.
@@ -81,6 +82,7 @@ public:
 private:
     int FFunctionalGroups = 0;
     QString FInterchangeCtlNumber;
+    QString FElementStore[3];
 };
 
 // GS: functional group header.
@@ -114,6 +116,7 @@ private:
     QString FGroupCtlNumber;
     QString FRespAgencyCode;
     QString FVersionIDCode;
+    QString FElementStore[9];
 };
 
 // GE: functional group trailer.
@@ -132,6 +135,7 @@ public:
 private:
     int FNumberOfTS = 0;
     QString FGroupCtlNumber;
+    QString FElementStore[3];
 };
 
 // ST: transaction set header. ST03, the implementation convention (the GS08 version, "005010X222A1"), is what
@@ -154,6 +158,7 @@ private:
     QString FTSIDCode;
     int FTSNumber = 0;
     QString FImplementationConvention;
+    QString FElementStore[4];
 };
 
 // SE: transaction set trailer.
@@ -172,6 +177,7 @@ public:
 private:
     int FSegments = 0;
     int FControlNumber = 0;
+    QString FElementStore[3];
 };
 
 // BHT: beginning of hierarchical transaction.
@@ -199,6 +205,7 @@ private:
     QString FReferenceIdent;
     TDateTime FTransactionDateTime = 0;
     QString FTypeCode;
+    QString FElementStore[7];
 };
 
 // HL: hierarchical level.
@@ -223,4 +230,5 @@ private:
     QString FParentIDNum;
     QString FLevelCode;
     QString FChildCode;
+    QString FElementStore[5];
 };

@@ -6,7 +6,7 @@
 TNM1::TNM1(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("NM1"), 3, 10);
+    InitSegment(QStringLiteral("NM1"), 3, FElementStore);
 }
 
 void TNM1::SetDataSegment(const QString &Value)
@@ -28,7 +28,7 @@ void TNM1::SetDataSegment(const QString &Value)
 TN2::TN2(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("N2"), 2, 2);
+    InitSegment(QStringLiteral("N2"), 2, FElementStore);
 }
 
 void TN2::SetDataSegment(const QString &Value)
@@ -42,7 +42,7 @@ void TN2::SetDataSegment(const QString &Value)
 TN3::TN3(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("N3"), 2, 3);
+    InitSegment(QStringLiteral("N3"), 2, FElementStore);
 }
 
 void TN3::SetDataSegment(const QString &Value)
@@ -57,7 +57,7 @@ void TN3::SetDataSegment(const QString &Value)
 TN4::TN4(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("N4"), 2, 5);
+    InitSegment(QStringLiteral("N4"), 2, FElementStore);
 }
 
 void TN4::SetTrimmedElement(int Index, QString &Field, const QString &Value, int MaxLength)
@@ -69,9 +69,12 @@ void TN4::SetTrimmedElement(int Index, QString &Field, const QString &Value, int
 void TN4::SetPostCode(const QString &Value)
 {
     const QString cleaned = CleanElement(Value, 15);
-    FPostCode.clear();
+    // The digits alone, in one text (the cleaned value itself when it holds nothing else).
+    QChar digits[15];
+    qsizetype n = 0;
     for (QChar c : cleaned)
-        if (c >= '0' && c <= '9') FPostCode += c;
+        if (c >= '0' && c <= '9') digits[n++] = c;
+    FPostCode = n == 0 ? QString() : n == cleaned.size() ? cleaned : QString(digits, n);
     FElements[3] = FPostCode;
 }
 

@@ -37,6 +37,7 @@ private:
     QString FNameSuffix;
     QString FIDCodeQualifier;
     QString FIDCode;
+    QString FElementStore[10];
 };
 
 // N2: additional name line.
@@ -52,6 +53,7 @@ public:
 
 private:
     QString FAdditionalName;
+    QString FElementStore[2];
 };
 
 // N3: street address, one or two lines.
@@ -70,6 +72,7 @@ public:
 private:
     QString FAddressLine1;
     QString FAddressLine2;
+    QString FElementStore[3];
 };
 
 // N4: city, state, postal code and country.
@@ -97,4 +100,5 @@ private:
     QString FState;
     QString FPostCode;
     QString FCountryCode;
+    QString FElementStore[5];
 };

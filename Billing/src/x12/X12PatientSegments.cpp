@@ -8,7 +8,7 @@ using namespace x12;
 TSBR::TSBR(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("SBR"), 2, 10);
+    InitSegment(QStringLiteral("SBR"), 2, FElementStore);
 }
 
 void TSBR::SetDataSegment(const QString &Value)
@@ -28,7 +28,7 @@ void TSBR::SetDataSegment(const QString &Value)
 TPAT::TPAT(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("PAT"), 1, 10);
+    InitSegment(QStringLiteral("PAT"), 1, FElementStore);
 }
 
 void TPAT::SetDateOfDeath(TDateTime Value)
@@ -43,7 +43,7 @@ void TPAT::SetWeight(int Value)
 {
     FWeight = Value;
     if (Value >= 0) {
-        FElements[8] = QString::number(Value);
+        FElements[8] = NumberText(Value);
     } else {
         FElements[7].clear();
         FElements[8].clear();
@@ -78,7 +78,7 @@ void TPAT::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FPregnent = TrimControls(FElements[9]) == "Y";
+    FPregnent = TrimControls(FElements[9]) == u"Y";
     FUnitMeasurementCode = FElements[7];
     FRelationshipCode = FElements[1];
 }
@@ -88,7 +88,7 @@ void TPAT::SetDataSegment(const QString &Value)
 TDMG::TDMG(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("DMG"), 4, 4);
+    InitSegment(QStringLiteral("DMG"), 4, FElementStore);
 }
 
 void TDMG::SetDateOfBirth(TDateTime Value)
@@ -101,7 +101,7 @@ void TDMG::SetDateOfBirth(TDateTime Value)
 void TDMG::SetGender(const QString &Value)
 {
     FGender = CleanElement(Value, 1);
-    if (FGender != "M" && FGender != "F") FGender = "U";
+    if (FGender != u"M" && FGender != u"F") FGender = "U";
     FElements[3] = FGender;
 }
 
@@ -115,7 +115,7 @@ void TDMG::SetDataSegment(const QString &Value)
         return;
     }
     FGender = FElements[3];
-    if (FGender != "M" && FGender != "F" && FGender != "U") {
+    if (FGender != u"M" && FGender != u"F" && FGender != u"U") {
         Fail("Gender Invalid");
         Reset();
     }
@@ -126,7 +126,7 @@ void TDMG::SetDataSegment(const QString &Value)
 TOI::TOI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter)
 {
-    InitSegment(QStringLiteral("OI"), 4, 7);
+    InitSegment(QStringLiteral("OI"), 4, FElementStore);
 }
 
 void TOI::SetDataSegment(const QString &Value)

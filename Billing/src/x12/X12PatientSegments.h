@@ -31,6 +31,7 @@ private:
     QString FGroupName;
     QString FInsuranceType;
     QString FClaimFileInd;
+    QString FElementStore[10];
 };
 
 // PAT: patient information (loops 2000B and 2000C).
@@ -61,6 +62,7 @@ private:
     int FWeight = -1;
     bool FPregnent = false;
     bool FDateOfDeathSet = false;
+    QString FElementStore[10];
 };
 
 // DMG: demographic information (date of birth and gender).
@@ -80,6 +82,7 @@ public:
 private:
     TDateTime FDateOfBirth = 0;
     QString FGender;
+    QString FElementStore[4];
 };
 
 // OI: other insurance coverage information (loop 2320): benefits assignment, patient signature source and release
@@ -102,4 +105,5 @@ private:
     QString FBenefitsAssigned;
     QString FPatientSignatureSource;
     QString FReleaseOfInfoCode;
+    QString FElementStore[7];
 };

@@ -10,11 +10,13 @@
 #include "TestDatabase.h"
 #include "TfmPatientLookUp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -386,6 +388,48 @@ TEST_F(TfmPatientLookUpDbTest, TypingSearchesOnlyInSearchAsYouTypeAndShiftEnterA
     QTest::keyClick(f.ebLast, Qt::Key_Return);   // Enter alone presses OK
     EXPECT_EQ(f.result(), int(mrOk));
     EXPECT_EQ(f.PatientPK(), p);
+}
+
+// The search box puts back what the window and its group box paint under its rounded corners, and its frame: on
+// the screen it looks as a plain line edit painted over them, as letters are typed, with the focus elsewhere, in a
+// larger window, in other colours and as the other search field's box.
+TEST_F(TfmPatientLookUpDbTest, TheSearchBoxLooksAsIfPaintedOverWhatIsBeneathIt)
+{
+    AddPatient("P1", "Smith", "John");
+    TfmPatientLookUp f(nullptr, 0, 1, false);
+    f.rgSearch->SetItemIndex(1);
+    f.rgSearchClick();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto looksPainted = [&f] {
+        QApplication::processEvents();
+        QLineEdit *box = f.SearchBox();
+        const QRect place(box->mapTo(&f, QPoint(0, 0)), box->size());
+        const QImage shown = f.screen()->grabWindow(f.winId(), place.x(), place.y(), place.width(), place.height()).toImage();
+        // A plain line edit of the application's style, the window and group box painting beneath it.
+        QStyle *own = box->style();
+        box->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        box->setStyle(nullptr);
+        const QImage painted = f.grab(place).toImage();
+        box->setStyle(own);
+        box->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        return shown.convertToFormat(QImage::Format_RGB32) == painted.convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(looksPainted());
+    QTest::keyClicks(f.ebLast, "Sm");
+    EXPECT_TRUE(looksPainted());
+    f.tvPatient->setFocus();
+    EXPECT_TRUE(looksPainted());
+    f.resize(f.width() + 80, f.height() + 40);
+    EXPECT_TRUE(looksPainted());
+    QPalette colours = f.palette();
+    colours.setColor(QPalette::Window, QColor(200, 230, 255));
+    f.setPalette(colours);
+    EXPECT_TRUE(looksPainted());
+    f.rgSearch->SetItemIndex(0);
+    f.rgSearchClick();
+    QTest::keyClicks(f.ebCode, "P");
+    EXPECT_TRUE(looksPainted());
 }
 
 TEST_F(TfmPatientLookUpDbTest, WhileTypingTheDetailPanelWaitsForAPauseThenShowsTheSelectedPatient)

@@ -54,3 +54,17 @@ TEST(TDateTime, QtBridges)
     EXPECT_DOUBLE_EQ(FromQDateTime(ToQDateTime(t)), t);
     EXPECT_EQ(FromQDate(QDate()), 0.0);
 }
+
+TEST(TDateTime, DateAndTimeAtOnceAreTheTwoBridgesValues)
+{
+    // Before and after the epoch, a fraction that rounds up to the next day, the last millisecond of a day.
+    for (const TDateTime t : {0.0, 46083.3125, -1.25, -0.5, 46083.0 + 86399999.6 / 86400000.0, -2.0 - 86399999.6 / 86400000.0,
+                              EncodeDateTime(2026, 3, 1, 23, 59, 59, 999), EncodeDateTime(1850, 7, 4, 13, 5, 0, 1)}) {
+        SCOPED_TRACE(t);
+        QDate date;
+        QTime time;
+        ToQDateAndTime(t, date, time);
+        EXPECT_EQ(date, ToQDate(t));
+        EXPECT_EQ(time, ToQTime(t));
+    }
+}

@@ -1,5 +1,6 @@
 #include "SchedulerLayout.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,4 +195,37 @@ TEST(SchedulerLayoutTest, DayCellsSplitEventsAtWeekEndsAndStackThem)
     EXPECT_EQ(item(1, 0)->Row, 1);
     EXPECT_EQ(item(2, 0)->Row, 1);   // the Saturday line is free under the long bar's row 0
     EXPECT_EQ(l.RowsPerWeek, (std::vector<int>{2, 1}));
+}
+
+// The view makes most times at a fixed offset from UTC: laid out, they are the same wall times as local ones,
+// including finishes at midnight and events over it.
+TEST(SchedulerLayoutTest, TimesAtAFixedOffsetAreLaidOutAsTheSameLocalTimes)
+{
+    const auto events = [](bool fixed) {
+        const auto at = [fixed](int day, int hour) {
+            const QDateTime local = At(day, hour);
+            return fixed ? QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, -5 * 3600) : local;
+        };
+        return std::vector<TSchedulerEvent>{Event(1, at(0, 22), at(1, 0)), Event(2, at(0, 22), at(1, 2)),
+                                            Event(3, at(1, 0), at(3, 0)), Event(4, at(2, 0), at(3, 0), 1, true),
+                                            Event(5, at(4, 9), at(7, 10)), Event(6, at(5, 0), at(6, 0))};
+    };
+    const QList<QDate> days = VisibleDays(TSchedulerViewType::Week, QDate(2026, 3, 2), TSchedulerCalendar());
+    const auto boxes = [&](bool fixed) {
+        TSchedulerStorage s;
+        Fill(s, events(fixed));
+        std::vector<std::vector<int>> out;
+        const TTimeLayout l = LayoutTimeView(s, days);
+        for (const TTimeBox &b : l.Boxes)
+            out.push_back({b.Event, b.Day, b.Column, b.StartMinute, b.FinishMinute, b.ContinuesBefore, b.ContinuesAfter});
+        for (const TAllDayBox &b : l.AllDay) out.push_back({b.Event, b.FirstDay, b.LastDay});
+        for (const TDayCellItem &i : LayoutDayCells(s, QDate(2026, 3, 1), 2).Items)
+            out.push_back({i.Event, i.Week, i.FirstDay, i.LastDay, i.Row});
+        return out;
+    };
+    const auto local = boxes(false);
+    EXPECT_EQ(boxes(true), local);
+    // The one ending at midnight is one piece, to the day's end.
+    EXPECT_EQ(std::count_if(local.begin(), local.end(), [](const auto &b) { return b.size() == 7 && b[0] == 0; }), 1);
+    EXPECT_TRUE(std::find(local.begin(), local.end(), std::vector<int>{0, 1, 0, 22 * 60, 1440, 0, 0}) != local.end());
 }

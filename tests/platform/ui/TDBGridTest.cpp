@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -27,6 +28,15 @@ void FillLines(TDBGrid &g)
     g.AddRow({"AB20", "Injection", QVariant::fromValue(Currency::FromRaw(250000)), 2}, 13);
     g.AddRow({"9", "Office visit", QVariant::fromValue(Currency::FromRaw(-5000)), 1}, 14);
 }
+
+// What the screen shows of a widget now (the window's backing store), to hold against a fresh paint of it.
+QImage OnScreen(const QWidget &w)
+{
+    const QPoint at = w.mapTo(w.window(), QPoint(0, 0));
+    return w.screen()->grabWindow(w.window()->winId(), at.x(), at.y(), w.width(), w.height()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Painted(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 } // namespace
 
@@ -277,29 +287,40 @@ TEST_F(Grid, RowStylesAndTheEmptyText)
     TDBGrid::SetDefaultEmptyText("<No data to display>");
 }
 
-// A window reads its rows again (fewer, other, more, none): the grid shows them with the focus on the dataset's
-// current row, tells its listeners once, and never moves the dataset's row on its own.
+// A window reads its rows again (fewer, other, more, the same, one changed, none): the grid shows them with the
+// focus on the dataset's current row, tells its listeners once, and never moves the dataset's row on its own; the
+// screen shows every row as it is now.
 TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
 {
     TDBGrid g;
     g.SetDataSet(Cds.get());
+    g.SetRowStyle([this](int record) {
+        return Cds->RowValue(record, F("PAYER").Index()).toInt() > 50 ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true}
+                                                                      : TRowStyle{};
+    });
     g.resize(600, 200);
     g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     Cds->Last();
     ASSERT_EQ(g.FocusedRecord(), 3);
     int scrolls = 0;
     Cds->AfterScroll = [&](TClientDataSet &) { ++scrolls; };
     std::vector<int> focused;
     QObject::connect(&g, &TDBGrid::FocusedRecordChanged, [&](int record) { focused.push_back(record); });
-    const struct { const char *Where; QStringList Names; } reads[] = {
+    const struct { const char *Where; QStringList Names; const char *Meanwhile = nullptr; } reads[] = {
         {"PK >= 3 ORDER BY PK", {"Abel", "Baker"}},
         {"PK >= 2 ORDER BY LNAME DESC", {"abbott", "Baker", "Abel"}},
         {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abel", "Baker"}},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET LNAME = 'Abele' WHERE PK = 3"},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET PAYER = 5 WHERE PK = 4"},
+        {"PK > 0 ORDER BY PK", {"Smith", "abbott", "Abele", "Baker"}, "UPDATE PATIENT SET PAYER = 60 WHERE PK = 2"},
         {"PK = 0", {}},
         {"PK = 4", {"Baker"}},
     };
     for (const auto &read : reads) {
         SCOPED_TRACE(read.Where);
+        if (read.Meanwhile) Conn->ExecSQL(read.Meanwhile);
         scrolls = 0;
         focused.clear();
         Cds->DisableControls();
@@ -314,6 +335,7 @@ TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
         EXPECT_EQ(scrolls, 1);   // the dataset's own, on opening
         EXPECT_EQ(focused, read.Names.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
         if (!read.Names.isEmpty()) EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+        EXPECT_TRUE(OnScreen(*g.viewport()) == Painted(*g.viewport()));
     }
 }
 
@@ -339,6 +361,38 @@ TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
     const QImage style = g.grab().toImage();
     ASSERT_EQ(own.size(), style.size());
     EXPECT_TRUE(own == style);
+}
+
+
+// A row restyled after it was painted (red and bold, plain, red and bold again) shows its new style, on the screen
+// as in a fresh paint, and as the style draws it.
+TEST_F(Grid, ARowRestyledAfterItWasPaintedShowsItsNewStyle)
+{
+    F("SIGNED").Visible = false;
+    TDBGrid g;
+    g.SetDataSet(Cds.get());
+    bool red = true;
+    g.SetRowStyle([&red](int record) { return record == 3 && red ? TRowStyle{QColor(Qt::red), QColor(Qt::white), true} : TRowStyle{}; });
+    g.resize(900, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    const QImage first = OnScreen(g);
+    for (const bool now : {false, true, false}) {   // Baker, the last row
+        SCOPED_TRACE(now);
+        red = now;
+        QAbstractItemModel *rows = g.DataSetModel();
+        emit rows->dataChanged(rows->index(3, 0), rows->index(3, rows->columnCount() - 1));
+        QApplication::processEvents();
+        const QImage shown = OnScreen(g);
+        EXPECT_EQ(shown == first, now);
+        EXPECT_TRUE(shown == Painted(g));
+        QAbstractItemDelegate *grids = g.itemDelegate();
+        QStyledItemDelegate plain;
+        g.setItemDelegate(&plain);
+        EXPECT_TRUE(shown == Painted(g));
+        g.setItemDelegate(grids);
+    }
 }
 
 // A search as typed that finds nothing for a letter and then rows again does not make the columns jump.

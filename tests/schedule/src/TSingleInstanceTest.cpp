@@ -4,11 +4,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -72,7 +72,7 @@ TEST(TSingleInstanceTest, ASocketLeftByACrashedCopyIsTakenOver)
     const QString name = TSingleInstance::ServerNameFor(path);
     // A bound socket file that nobody listens on, as a killed copy leaves it.
     const QByteArray file = QFile::encodeName(QDir::tempPath() + "/" + name);
-    QLocalServer::removeServer(name);
+    QFile::remove(QString::fromLocal8Bit(file));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -91,5 +91,13 @@ TEST(TSingleInstanceTest, ASocketLeftByACrashedCopyIsTakenOver)
     TSingleInstance second(path);
     EXPECT_FALSE(second.Claim());
     EXPECT_TRUE(WaitFor([&] { return forward == 1; }));
+
+    // Only this account reaches the socket, and it goes with the copy that listened.
+    struct stat info{};
+    ASSERT_EQ(::stat(file.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+    restarted.StopListening();
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(file)));
 }
 #endif

@@ -72,6 +72,13 @@ TEST_F(TfmViewTest, TheRangeLoadsActiveAppointmentsWithRoomAndProviderAndMarksPa
     EXPECT_EQ(view->Storage.FindEvent(2)->Caption, "Surgery");
     EXPECT_EQ(view->Storage.FindEvent(1)->LabelColor, 255u);   // the room's colour
     EXPECT_EQ(view->Storage.FindEvent(2)->ResourceID.toInt(), 2);
+    // The view's own columns ride along by name (the group event commands read them).
+    const TSchedulerCustom &staff = view->Storage.FindEvent(3)->Custom;
+    EXPECT_EQ(staff.value("PROVIDERPK").toInt(), 2);
+    EXPECT_EQ(staff.value("GRP").toString(), "F");
+    EXPECT_EQ(staff.value("RELATEDPATIENT").toString(), "F");
+    EXPECT_EQ(view->Storage.FindEvent(1)->Custom.value("RELATEDPATIENT").toString(), "T");
+    EXPECT_FALSE(staff.value("CAPTION").isValid());
     ASSERT_EQ(view->Storage.ResourceCount(), 2);                  // the deleted room is no column
     EXPECT_EQ(view->Storage.Resource(0).Name, "OR 1(MAIN)");
 

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -20,12 +21,16 @@ public:
     void Set(int k, const QString &v) { FElements[k] = v; }
     QString Get(int k) const { return FElements[k]; }
     QString Clean(const QString &v, int n) const { return CleanElement(v, n); }
+    void SetComposite(int k, const TX12CompoundElement &c) { SetCompositeElement(k, c); }
 };
 
 class TTestComposite : public TX12CompoundElement
 {
 public:
-    TTestComposite(int min, int max) : TX12CompoundElement(":") { InitComposite(min, max, 0); }
+    TTestComposite(int min, int max, const QString &delim = ":") : TX12CompoundElement(delim)
+    {
+        InitComposite(min, max, 0);
+    }
     void Set(int k, const QString &v) { FSubElements[k] = v; }
     QString Get(int k) const { return FSubElements[k]; }
 };
@@ -126,6 +131,41 @@ TEST(TX12DataSegment, ParseMessages)
     EXPECT_EQ(second.Get(2).utf16()[1], 0);
 }
 
+TEST(TX12DataSegment, ElementsAreReadAlikeAtEveryLengthAndCount)
+{
+    // Element ends on either side of every eight characters, with and without text after the terminator.
+    for (int a = 0; a < 20; ++a) {
+        for (int b = 0; b < 20; ++b) {
+            const QString e1(a, 'A'), e2(b, 'B'), text = "REF*" + e1 + "*" + e2 + "~";
+            for (const QString &given : {text, text + "\r\n"}) {
+                TTestSegment s("REF", 3, 3);
+                s.SetDataSegment(given);
+                ASSERT_TRUE(s.SegmentDecoded()) << given.toStdString();
+                EXPECT_EQ(s.Get(1), e1);
+                EXPECT_EQ(s.Get(2), e2);
+            }
+            TTestSegment after("REF", 3, 3);
+            after.SetDataSegment(text + "*C");
+            EXPECT_FALSE(after.SegmentDecoded()) << text.toStdString();
+            EXPECT_EQ(after.DecodedError(), "Element Array Size exceeded");
+        }
+    }
+    // More elements than one scan keeps, and an id read longer than the segment's.
+    QString many = "LQ";
+    for (int k = 1; k <= 39; ++k) many += "*" + QString::number(k);
+    TTestSegment wide("LQ", 1, 40);
+    wide.SetDataSegment(many + "~");
+    ASSERT_TRUE(wide.SegmentDecoded()) << wide.DecodedError().toStdString();
+    EXPECT_EQ(wide.Get(39), "39");
+    TTestSegment longer("REF", 3, 3);
+    longer.SetDataSegment("REFX*EI~");
+    EXPECT_TRUE(longer.SegmentDecoded());
+    EXPECT_EQ(longer.Get(0), "REFX");
+    TTestSegment blanks("REF", 3, 3);
+    blanks.SetDataSegment("  REF*EI~");
+    EXPECT_EQ(blanks.DecodedError(), "Invalid message Type");
+}
+
 TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
 {
     TTestSegment s("REF", 3, 4);
@@ -219,6 +259,12 @@ TEST(TX12DataSegment, NumberFormatsUseAPoint)
     }
     for (const double value : {999999999.99, 1e9, 0.995, 1.005, 1.015, 2.675, 1e15})
         EXPECT_EQ(x12::FormatAmount(value), FormatFloat("#.00", value)) << value;
+    for (qint64 n : std::initializer_list<qint64>{-100, -1, 0, 1, 9, 10, 42, 99, 100, 1000, 123456789012})
+        EXPECT_EQ(x12::NumberText(n), QString::number(n)) << n;
+    for (const char *text : {"", "0", "7", "0042", "123456789", "1234567890", "99999999999", " 12", "+5", "-3", "1a",
+                             "\u0663"}) {
+        EXPECT_EQ(x12::ReadInt(QString::fromUtf8(text), -9), StrToIntDef(QString::fromUtf8(text), -9)) << text;
+    }
     double v = 0;
     EXPECT_TRUE(x12::ReadNumber(".50", v));
     EXPECT_EQ(v, 0.5);
@@ -251,6 +297,28 @@ TEST(TX12DataSegment, NumberAndDateTextIsTheGeneralFormattersText)
         for (int month : {1, 2, 12})
             values.push_back(EncodeDateTime(year, month, DaysInAMonth(year, month), 23, 59, 59, 999));
     values.insert(values.end(), {0.0, -1.25, -700000.5, 45356.0000001, 45356.99999999, 45356.4999});
+    // Whole days are read without a calendar object, to the same date, from 1 January 1 to 31 December 9999.
+    for (TDateTime day = -693594; day <= 2958466; day += 7) {
+        int y = 0, m = 0, d = 0, ey = 0, em = 0, ed = 0;
+        const bool whole = x12::WholeDayDate(day, y, m, d);
+        ASSERT_EQ(whole, day >= -693593 && day <= 2958465) << day;
+        if (!whole) continue;
+        DecodeDate(day, ey, em, ed);
+        ASSERT_TRUE(y == ey && m == em && d == ed) << day;
+        TDateTime back = -1;
+        ASSERT_TRUE(x12::TryEncodeDay(y, m, d, back));
+        ASSERT_EQ(back, day);
+    }
+    for (const auto &[ty, tm, td] : {std::tuple{0, 1, 1}, {10000, 1, 1}, {2023, 2, 29}, {2024, 13, 1}, {2024, 4, 31}}) {
+        TDateTime ours = -7, general = -7;
+        EXPECT_EQ(x12::TryEncodeDay(ty, tm, td, ours), TryEncodeDate(ty, tm, td, general)) << ty << "-" << tm;
+        EXPECT_EQ(ours, general);
+    }
+    int y, m, d;
+    EXPECT_FALSE(x12::WholeDayDate(45356.5, y, m, d));
+    for (int year : {1, 4, 100, 400, 1600, 1899, 1900, 2000, 2024, 2100, 9999})
+        for (int month : {1, 2, 3, 12})
+            for (int day : {1, 28, DaysInAMonth(year, month)}) values.push_back(EncodeDate(year, month, day));
     for (TDateTime v : values)
         for (const char *format : {"yyyymmdd", "yymmdd", "hhnn", "yyyymmddhhnn"})
             EXPECT_EQ(x12::DateDigits(format, v), FormatDateTime(format, v)) << format << " " << v;
@@ -329,6 +397,34 @@ TEST(TX12CompoundElement, JoinedComponentsLoseTrailingDelimitersUnlessAllBlank)
             {{}, ":", ""}};
     for (const TCase &c : cases)
         EXPECT_EQ(x12::JoinComponents(c.Components, c.Delimiter), c.Joined) << c.Components.join('|').toStdString();
+}
+
+// As an element a composite loses the segment's separator and terminator; an element written again over its old
+// text leaves a copy taken before alone.
+TEST(TX12CompoundElement, AsAnElementItLosesTheSegmentsSeparators)
+{
+    struct { QStringList Components; const char *Delimiter; const char *Element; } cases[] = {
+        {{"A*B", "C~ "}, ":", "AB:C"},
+        {{"A", "", ""}, ":", "A"},
+        {{"", "", ""}, ":", ""},
+        {{"", "", ""}, " ", "   "},   // blank as a whole: kept as joined
+        {{"*", "~", "X"}, ":", "::X"},
+        {{QString(300, 'Z'), "Y"}, ":", nullptr},
+    };
+    for (const auto &c : cases) {
+        TTestComposite composite(1, 4, c.Delimiter);
+        for (int k = 0; k < c.Components.size(); ++k) composite.Set(k, c.Components[k]);
+        TTestSegment s("SV1", 2, 3);
+        s.SetComposite(1, composite);
+        const QString expected = c.Element ? QString(c.Element) : QString(300, 'Z') + ":Y";
+        EXPECT_EQ(s.Get(1), expected) << c.Components.join('|').toStdString();
+        EXPECT_FALSE(s.Get(1).isNull());
+        const QString before = s.Get(1);
+        composite.Set(0, "Q");
+        s.SetComposite(1, composite);
+        EXPECT_EQ(before, expected);
+        EXPECT_TRUE(s.Get(1).startsWith('Q'));
+    }
 }
 
 TEST(TX12CompoundElement, RenderParseAndReset)

@@ -19,6 +19,10 @@ template <typename T> void ExpectRoundTrip(void (*fill)(T &), bool switchSeparat
     T filled(X12_SEPARATORS);
     fill(filled);
     const QString text = filled.DataSegment();
+    // Appended to what a writer gathered, a segment adds the same text.
+    QString gathered = QStringLiteral("ST*837~");
+    filled.AppendDataSegment(gathered);
+    EXPECT_EQ(gathered, "ST*837~" + text);
     T back(X12_SEPARATORS);
     back.SetDataSegment(text);
     EXPECT_TRUE(back.SegmentDecoded()) << text.toStdString() << ": " << back.DecodedError().toStdString();
