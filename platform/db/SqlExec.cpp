@@ -799,19 +799,91 @@ QSqlQuery &TCachedRun::Query() { return FEntry ? FEntry->Query : FOwn; }
 
 // ---- result columns
 
+namespace {
+
+// What the regular expressions \s and \d take (ASCII only, as Qt compiles them).
+bool IsBlank(QChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
+
+void SkipBlanks(QStringView t, qsizetype &i)
+{
+    while (i < t.size() && IsBlank(t[i])) ++i;
+}
+
+// One or more digits at i, moved past; empty when there are none.
+QStringView TakeDigits(QStringView t, qsizetype &i)
+{
+    const qsizetype from = i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    return t.sliced(from, i - from);
+}
+
+bool Take(QStringView t, qsizetype &i, QChar c)
+{
+    if (i >= t.size() || t[i] != c) return false;
+    ++i;
+    return true;
+}
+
+// "<word> (" at the start of t, blanks allowed before and after the bracket; i just past them.
+bool OpenArgument(QStringView t, QLatin1StringView word, qsizetype &i)
+{
+    if (!t.startsWith(word)) return false;
+    i = word.size();
+    SkipBlanks(t, i);
+    if (!Take(t, i, '(')) return false;
+    SkipBlanks(t, i);
+    return true;
+}
+
+// "<word> ( n )" at the start of t, for one of the words: n. A hand scan: compiling patterns for it cost every
+// program's start close to a million instructions.
+std::optional<QStringView> SizedArgument(QStringView t, std::initializer_list<QLatin1StringView> words)
+{
+    for (QLatin1StringView word : words) {
+        qsizetype i = 0;
+        if (!OpenArgument(t, word, i)) continue;
+        const QStringView digits = TakeDigits(t, i);
+        if (digits.isEmpty()) continue;
+        SkipBlanks(t, i);
+        if (Take(t, i, ')')) return digits;
+    }
+    return std::nullopt;
+}
+
+// "NUMERIC ( p [, s] )" or DECIMAL at the start of t: s, empty without one.
+std::optional<QStringView> NumericScale(QStringView t)
+{
+    for (QLatin1StringView word : {QLatin1StringView("NUMERIC"), QLatin1StringView("DECIMAL")}) {
+        qsizetype i = 0;
+        if (!OpenArgument(t, word, i) || TakeDigits(t, i).isEmpty()) continue;
+        SkipBlanks(t, i);
+        QStringView scale;
+        if (Take(t, i, ',')) {
+            SkipBlanks(t, i);
+            scale = TakeDigits(t, i);
+            if (scale.isEmpty()) continue;
+            SkipBlanks(t, i);
+        }
+        if (Take(t, i, ')')) return scale;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TColumnDef DeclaredColumnType(const QString &declared)
 {
     TColumnDef d;
     const QString t = declared.trimmed().toUpper();
     if (t.isEmpty()) return d;
     d.Declared = true;
-    static const QRegularExpression sized(R"(^(?:N?VARCHAR|CHAR|CHARACTER VARYING|CHARACTER)\s*\(\s*(\d+)\s*\))");
-    static const QRegularExpression numeric(R"(^(?:NUMERIC|DECIMAL)\s*\(\s*\d+\s*(?:,\s*(\d+)\s*)?\))");
-    if (auto m = sized.match(t); m.hasMatch()) {
+    using L = QLatin1StringView;
+    if (const auto size = SizedArgument(t, {L("NVARCHAR"), L("VARCHAR"), L("CHARACTER VARYING"), L("CHARACTER"), L("CHAR")})) {
         d.Type = ftString;
-        d.Size = m.captured(1).toInt();
-    } else if (auto n = numeric.match(t); n.hasMatch()) {
-        d.Type = n.captured(1).toInt() == 4 ? ftCurrency : ftFloat;
+        d.Size = size->toInt();
+    } else if (const auto scale = NumericScale(t)) {
+        d.Type = scale->toInt() == 4 ? ftCurrency : ftFloat;
     } else if (t == "BOOLEAN" || t == "BOOL" || t == "BIT") {
         d.Type = ftBoolean;
     } else if (t.contains("INT")) {

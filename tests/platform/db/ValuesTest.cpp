@@ -167,3 +167,54 @@ TEST(DbParams, ParametersAreFoundWithoutRegardToCaseAndKeepTheirType)
     EXPECT_THROW(table.AddRow({1, 2}), EDatabaseError);
     EXPECT_EQ(table.Value(0, "cptcodesetpk").Data.toInt(), 7);
 }
+
+TEST(DbStatements, ADeclaredColumnTypeGivesTheFieldTypeAndSize)
+{
+    struct { const char *declared; TFieldType type; int size; bool declaredKnown; } cases[] = {
+        {"VARCHAR(50)", ftString, 50, true},
+        {" varchar ( 12 ) ", ftString, 12, true},
+        {"NVARCHAR(8)", ftString, 8, true},
+        {"CHAR(1)", ftString, 1, true},
+        {"CHAR\t(0050)", ftString, 50, true},
+        {"CHARACTER VARYING(30)", ftString, 30, true},
+        {"CHARACTER VARYING (30)", ftString, 30, true},
+        {"CHARACTER(3)", ftString, 3, true},
+        {"VARCHAR(10) COLLATE NOCASE", ftString, 10, true},
+        {"VARCHAR", ftMemo, 0, true},
+        {"TEXT", ftMemo, 0, true},
+        {"VARCHAR()", ftUnknown, 0, false},
+        {"VARCHAR(10", ftUnknown, 0, false},
+        {"VARCHAR(1 0)", ftUnknown, 0, false},
+        {"CHARACTER  VARYING(5)", ftUnknown, 0, false},
+        {"NUMERIC(18,4)", ftCurrency, 0, true},
+        {"decimal ( 18 , 4 ) ", ftCurrency, 0, true},
+        {"DECIMAL(10, 2)", ftFloat, 0, true},
+        {"NUMERIC(18)", ftFloat, 0, true},
+        {"NUMERIC(18,04)", ftCurrency, 0, true},
+        {"NUMERIC(5,99999999999)", ftFloat, 0, true},
+        {"NUMERIC", ftFloat, 0, true},
+        {"NUMERIC(18,)", ftUnknown, 0, false},
+        {"NUMERIC(18,4", ftUnknown, 0, false},
+        {"NUMERIC(,4)", ftUnknown, 0, false},
+        {"INTEGER", ftInteger, 0, true},
+        {"BIGINT", ftInteger, 0, true},
+        {"BIT", ftBoolean, 0, true},
+        {"TIMESTAMP WITHOUT TIME ZONE", ftDateTime, 0, true},
+        {"DATE", ftDateTime, 0, true},
+        {"MONEY", ftCurrency, 0, true},
+        {"DOUBLE PRECISION", ftFloat, 0, true},
+        {"BLOB", ftBlob, 0, true},
+        {"", ftUnknown, 0, false},
+        {"   ", ftUnknown, 0, false},
+        {"GEOMETRY", ftUnknown, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.declared);
+        const dbinternal::TColumnDef d = dbinternal::DeclaredColumnType(QString::fromUtf8(c.declared));
+        EXPECT_EQ(d.Declared, c.declaredKnown);
+        if (c.declaredKnown) {
+            EXPECT_EQ(d.Type, c.type);
+        }
+        EXPECT_EQ(d.Size, c.size);
+    }
+}
