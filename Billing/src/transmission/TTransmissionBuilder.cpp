@@ -1122,7 +1122,13 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     return int(2 * AText.size());
 }
 
-void TTransmissionBuilder::Emit(TX12DataSegment &ASegment) { WriteSegment(ASegment.DataSegment()); }
+void TTransmissionBuilder::Emit(TX12DataSegment &ASegment)
+{
+    // Rendered into one reused text rather than a new one per segment.
+    FSegmentText.resize(0);
+    ASegment.AppendDataSegment(FSegmentText);
+    WriteSegment(FSegmentText);
+}
 
 void TTransmissionBuilder::EmitIfData(TX12DataSegment &ASegment)
 {
