@@ -1137,9 +1137,7 @@ void TTransmissionBuilder::EmitIfData(TX12DataSegment &ASegment)
 
 void TTransmissionBuilder::UseTransmissionSeparators(TX12DataSegment &ASegment) const
 {
-    ASegment.SetElementSeparator(Options.ElementSeparator);
-    ASegment.SetSegmentTerminator(Options.SegmentTerminator);
-    ASegment.SetDelimiter(Options.Delimiter);
+    ASegment.SetSeparators(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
 }
 
 void TTransmissionBuilder::AddClaimLink(int AClaimKey, int ASetNumber, const QString &APurpose,

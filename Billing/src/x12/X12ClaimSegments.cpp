@@ -60,13 +60,10 @@ void TCLM::UpdateElements()
     FElements[11] = causes.size() <= 4 ? QString() : causes;
 }
 
-void TCLM::SetDelimiter(const QString &Value)
+void TCLM::SetCompositeDelimiters(const QString &Value)
 {
-    TX12DataSegment::SetDelimiter(Value);
-    const QString v = FirstCharTrimmed(Value);
-    if (v.isEmpty()) return;
-    ServiceLocation.SetDelimiter(v);
-    RelatedCauses.SetDelimiter(v);
+    ServiceLocation.SetDelimiter(Value);
+    RelatedCauses.SetDelimiter(Value);
 }
 
 void TCLM::SetDataSegment(const QString &Value)
@@ -157,15 +154,6 @@ void TX12ServiceSegment::SetQuantity(double Value)
 {
     FQuantity = Value;
     FElements[FAmountElement + 2] = FormatQuantity(Value);
-}
-
-void TX12ServiceSegment::SetDelimiter(const QString &Value)
-{
-    const QString v = FirstCharTrimmed(Value);
-    if (v.isEmpty()) return;
-    CheckDistinct(v, FElementSeparator, FSegmentTerminator);
-    SetCompositeDelimiters(v);
-    TX12DataSegment::SetDelimiter(v);
 }
 
 bool TX12ServiceSegment::ReadServiceElements()

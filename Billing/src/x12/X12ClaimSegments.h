@@ -64,11 +64,11 @@ public:
     QString DelayReasonCode() const { return FDelayReasonCode; }
     void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 2); }
 
-    void SetDelimiter(const QString &Value) override;
     void SetDataSegment(const QString &Value) override;
 
 protected:
     void UpdateElements() override;
+    void SetCompositeDelimiters(const QString &Value) override;
 
 private:
     void WriteServiceLocation() { SetCompositeElement(5, ServiceLocation); }
@@ -135,13 +135,10 @@ public:
     double Quantity() const { return FQuantity; }
     void SetQuantity(double Value);
 
-    // The composites take the new delimiter once it is known to be distinct, then the elements are rewritten.
-    void SetDelimiter(const QString &Value) override;
-
 protected:
     TX12ServiceSegment(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter,
                        int CodeElement, int AmountElement);
-    virtual void SetCompositeDelimiters(const QString &Value) { ServiceCodeElement.SetDelimiter(Value); }
+    void SetCompositeDelimiters(const QString &Value) override { ServiceCodeElement.SetDelimiter(Value); }
     void WriteServiceCode() { SetCompositeElement(FCodeElement, ServiceCodeElement); }
     // Parses the procedure composite, then charge, unit and quantity; false (and reset) for a missing or negative
     // charge or quantity.

@@ -1,4 +1,5 @@
 #include "X12ClaimSegments.h"
+#include "X12CommonSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +200,25 @@ TEST(X12ClaimSegments, LINAndCL1)
     cl1.SetDataSegment("CL1*1*7");
     EXPECT_EQ(cl1.DecodedError(), "Incorrectly Formatted ");
     EXPECT_EQ(cl1.DataSegment(), "CL1~");
+}
+
+// Segments with composites of their own: the three separators set at once come out as set one after the other.
+TEST(X12ClaimSegments, SeparatorsSetAtOnceReachTheComposites)
+{
+    const auto both = [](auto &once, auto &inTurn, const char *text) {
+        once.SetDataSegment(text);
+        inTurn.SetDataSegment(text);
+        once.SetSeparators("|", "^", "\\");
+        inTurn.SetElementSeparator("|");
+        inTurn.SetSegmentTerminator("^");
+        inTurn.SetDelimiter("\\");
+        EXPECT_EQ(once.DataSegment(), inTurn.DataSegment()) << text;
+        EXPECT_NE(once.DataSegment(), QString(text)) << text;
+    };
+    THI hi(X12_SEPARATORS), hiInTurn(X12_SEPARATORS);
+    both(hi, hiInTurn, "HI*BK:4019*BF:25000:::: x*BF:|^~");
+    TSV1 sv1(X12_SEPARATORS), sv1InTurn(X12_SEPARATORS);
+    both(sv1, sv1InTurn, "SV1*HC:99213:25*75*UN*1***1:2~");
+    TCLM clm(X12_SEPARATORS), clmInTurn(X12_SEPARATORS);
+    both(clm, clmInTurn, "CLM*A1*100***11:B:1*Y*A*Y*Y*P*AA:OA~");
 }
