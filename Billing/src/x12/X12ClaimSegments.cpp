@@ -144,6 +144,15 @@ void TX12ServiceSegment::SetServiceCodeModifier(int Index, const QString &Value)
     WriteServiceCode();
 }
 
+void TX12ServiceSegment::SetServiceCodeParts(const QString &Qualifier, const QString &Code,
+                                             const std::array<QString, 4> &Modifiers)
+{
+    ServiceCodeElement.SetCodeListQulifier(CleanElement(Qualifier, 2));
+    ServiceCodeElement.SetCode(CleanElement(Code, 48));
+    for (int m = 0; m < 4; ++m) ServiceCodeElement.SetModifier(m + 1, CleanElement(Modifiers[m], 2));
+    WriteServiceCode();
+}
+
 void TX12ServiceSegment::SetMonetaryAmount(double Value)
 {
     FMonetaryAmount = Value;
@@ -189,6 +198,12 @@ void TSV1::SetCompositeDelimiters(const QString &Value)
 void TSV1::SetDiagPointer(int Index, int Value)
 {
     DiagCodePointer.SetPointer(Index, Value);
+    SetCompositeElement(7, DiagCodePointer);
+}
+
+void TSV1::SetDiagPointers(const std::array<int, 4> &Values)
+{
+    for (int p = 0; p < 4; ++p) DiagCodePointer.SetPointer(p + 1, Values[p]);
     SetCompositeElement(7, DiagCodePointer);
 }
 
