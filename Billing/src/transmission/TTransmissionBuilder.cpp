@@ -1001,6 +1001,9 @@ int TTransmissionBuilder::Walk(int AClaimKind)
     ResetOutput();
     F5010 = UnitVersionCode().trimmed().startsWith("005010");
     FInstitutional = AClaimKind == 1;
+    // The walk makes thousands of segments from these: the shared texts, copied without a count.
+    for (QString *separator : {&Options.ElementSeparator, &Options.SegmentTerminator, &Options.Delimiter})
+        *separator = x12::SharedSeparatorText(*separator);
     const TSetOption setOption = Options.SetOption;
     int S = 1, BP = 0, SUB = 0;
     QString T, I;

@@ -103,6 +103,8 @@ void RemoveAll(QString &value, const QString &what)
 }
 } // namespace
 
+QString SharedSeparatorText(const QString &value) { return SharedSeparator(value); }
+
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
 namespace {

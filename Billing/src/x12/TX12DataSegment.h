@@ -22,6 +22,9 @@ extern const char *const InvalidTypeText;        // "Invalid message Type"
 extern const char *const TooManySubElementsText; // "To Many Sub Elements "
 extern const char *const TooFewSubElementsText;  // "To Few Sub Elements "
 
+// A one-character separator as a never-freed shared text (anything else as it is): segments made with it copy it
+// without counting references.
+QString SharedSeparatorText(const QString &value);
 // The first character of the value, trimmed: what every separator setter takes.
 QString FirstCharTrimmed(const QString &value);
 // QString::number's text; those of 0 to 99 shared from a never-freed table.
