@@ -164,7 +164,6 @@ void TfmChargeSheetMain::BuildWindow()
     };
     cvAdmissions = new TDBGrid(gbAdmissions);
     cvAdmissions->setObjectName("cvAdmissions");
-    cvAdmissions->SetDataSet(cdsAdmissions);
     auto *filter = new QGridLayout;
     filter->addWidget(cbFilter, 0, 0, 1, 4);
     filter->addWidget(lblFrom, 1, 0);
@@ -352,7 +351,7 @@ void TfmChargeSheetMain::LoadAdmissionList()
                                        {"ProcedureCode", 12}, {"MRN", 10}})
         cdsAdmissions->FieldByName(field).DisplayWidth = width;
     cvAdmissions->SetDataSet(cdsAdmissions);   // the columns just chosen
-    LoadCharges(CurrentAdmissionPK());
+    // The charges of the current admission were read when the list opened (AfterScroll).
 }
 
 int TfmChargeSheetMain::CurrentAdmissionPK() const

@@ -285,6 +285,17 @@ QStringList UpgradeToVersion3PatientSearchIndexes(TDatabaseKind kind)
 }
 // ---- end of version 3: patient search indexes
 
+// ---- version 3: admission list indexes
+// The charge sheet opens on the admitted patients, newest first: read from the few rows not yet discharged, in
+// that order; a date range reads its days only.
+QStringList UpgradeToVersion3AdmissionListIndexes(TDatabaseKind kind)
+{
+    if (kind != TDatabaseKind::Main) return {};
+    return {"CREATE INDEX IF NOT EXISTS IX_ADMISSION_ADMITTED ON ADMISSION (ADMITDATE) WHERE DISCHARGEDATE IS NULL",
+            "CREATE INDEX IF NOT EXISTS IX_ADMISSION_ADMITDATE ON ADMISSION (ADMITDATE)"};
+}
+// ---- end of version 3: admission list indexes
+
 } // namespace
 
 int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
@@ -309,6 +320,7 @@ int UpgradeSchema(TSQLConnection &connection, TDatabaseKind kind)
         statements << UpgradeToVersion3SchedulerIndexes(kind);
         statements << UpgradeToVersion3ReceiverUnitDefaults(kind);
         statements << UpgradeToVersion3PatientSearchIndexes(kind);
+        statements << UpgradeToVersion3AdmissionListIndexes(kind);
     }
     for (const QString &statement : statements) {
         try {

@@ -107,6 +107,9 @@ CREATE TABLE ADMISSION (
 );
 CREATE INDEX IX_ADMISSION_PatientPK ON ADMISSION (PatientPK);
 CREATE INDEX IX_ADMISSION_PrincipalProcedurePK ON ADMISSION (PrincipalProcedurePK);
+-- The charge sheet's lists: the admitted (not yet discharged) newest first, and the admissions of a date range.
+CREATE INDEX IX_ADMISSION_ADMITTED ON ADMISSION (ADMITDATE) WHERE DISCHARGEDATE IS NULL;
+CREATE INDEX IX_ADMISSION_ADMITDATE ON ADMISSION (ADMITDATE);
 
 CREATE TABLE Caregiver (
     CaregiverPK AUTOKEY,

@@ -54,21 +54,49 @@ TEST_F(TChargeSheetDbTest, AdmissionFiltersListHospitalAdmissionsInTheirRange)
     for (int c = 0; c < main.cvAdmissions->ColumnCount(); ++c)
         if (!main.cvAdmissions->isColumnHidden(c)) captions << main.cvAdmissions->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(captions, (QStringList{"Patient", "DOS", "Physician", "Procedure", "Acc #"}));
+    // The charges beside the list are those of its current admission, after every reading of the list.
+    const auto charges = [&] {
+        EXPECT_EQ(main.tvCharges->RecordCount(), main.cdsServiceEvents->RecordCount());
+        return Keys(*main.cdsServiceEvents, "ADMISSIONPK");
+    };
+    EXPECT_EQ(charges(), QList<int>{});
     main.cbFilter->setCurrentIndex(1);
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), QList<int>{402});
+    EXPECT_EQ(charges(), (QList<int>{402, 402, 402}));
     main.cbFilter->setCurrentIndex(3);
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), (QList<int>{402, 403}));
+    EXPECT_EQ(charges(), (QList<int>{402, 402, 402}));
     main.cbFilter->setCurrentIndex(4);
     EXPECT_TRUE(main.deFrom->isEnabled());
     main.deFrom->setDate(QDate::currentDate().addDays(-20));
     main.deTo->setDate(QDate::currentDate().addDays(-20));
     main.btnSelect->click();
     EXPECT_EQ(Keys(*main.cdsAdmissions, "ADMISSIONPK"), QList<int>{403});
+    EXPECT_EQ(charges(), QList<int>{});
     // A cancelled admission is not listed.
     Conn().ExecSQL("UPDATE ADMISSION SET CANCELLED = 1 WHERE ADMISSIONPK = 403");
     main.btnSelect->click();
     EXPECT_TRUE(main.cdsAdmissions->IsEmpty());
     EXPECT_EQ(main.CurrentAdmissionPK(), 0);
+}
+
+TEST_F(TChargeSheetDbTest, TheAdmissionListReadsThroughItsIndexInItsOrder)
+{
+    // The admitted list (the one the program opens on) reads only admissions not yet discharged, a range only its
+    // days; both in the list's order, without sorting.
+    SignIn("ADMIN");
+    TfmChargeSheetMain main;
+    for (const auto &[filter, index] : {std::pair{0, "IX_ADMISSION_ADMITTED"}, {1, "IX_ADMISSION_ADMITDATE"},
+                                        {4, "IX_ADMISSION_ADMITDATE"}}) {
+        main.cbFilter->setCurrentIndex(filter);
+        TParamValues params;
+        for (int i = 0; i < main.cdsAdmissions->Params().Count(); ++i)
+            params.emplace_back(main.cdsAdmissions->Params()[i].Name(), main.cdsAdmissions->Params()[i].Value());
+        const QString plan = testsupport::QueryPlan(Conn(), main.cdsAdmissions->CommandText(), params);
+        const auto says = [&](const char *what) { return plan.contains(what, Qt::CaseInsensitive); };
+        EXPECT_TRUE(says(index)) << filter << "\n" << plan.toStdString();
+        EXPECT_FALSE(says("TEMP B-TREE") || says("Sort")) << filter << "\n" << plan.toStdString();
+    }
 }
 
 TEST_F(TChargeSheetDbTest, TheFilterAndItsDatesAreKeptForTheNextStart)

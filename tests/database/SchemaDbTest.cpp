@@ -136,7 +136,7 @@ TEST_F(TSchemaDbTest, AVersion2DatabaseGetsTheChargeLineLabelColumnsAndTheNewInd
         Conn().ExecSQL(QString("ALTER TABLE RECEIVERUNIT DROP COLUMN %1").arg(column));
     const QStringList indexes = {"IX_APPOINTMENT_APPOINTMENTTIME", "IX_APPOINTMENTGROUP_APPOINTMENTPK",
                                  "IX_PATIENT_PATIENTIDSEARCH_PATIENTPK", "IX_PATIENT_LNAMESEARCH_FNAMESEARCH",
-                                 "IX_PATIENT_FNAMESEARCH_LNAMESEARCH"};
+                                 "IX_PATIENT_FNAMESEARCH_LNAMESEARCH", "IX_ADMISSION_ADMITTED", "IX_ADMISSION_ADMITDATE"};
     for (const QString &index : indexes) Conn().ExecSQL("DROP INDEX " + index);
     // Version 2's patient search indexes, of one column each, which the composite ones replace.
     const QStringList replaced = {"IX_PATIENT_PATIENTIDSEARCH", "IX_PATIENT_LNAMESEARCH", "IX_PATIENT_FNAMESEARCH"};
