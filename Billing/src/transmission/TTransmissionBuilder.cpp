@@ -1001,6 +1001,9 @@ int TTransmissionBuilder::Walk(int AClaimKind)
     ResetOutput();
     F5010 = UnitVersionCode().trimmed().startsWith("005010");
     FInstitutional = AClaimKind == 1;
+    // The walk makes thousands of segments from these: the shared texts, copied without a count.
+    for (QString *separator : {&Options.ElementSeparator, &Options.SegmentTerminator, &Options.Delimiter})
+        *separator = x12::SharedSeparatorText(*separator);
     const TSetOption setOption = Options.SetOption;
     int S = 1, BP = 0, SUB = 0;
     QString T, I;
@@ -1122,7 +1125,13 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     return int(2 * AText.size());
 }
 
-void TTransmissionBuilder::Emit(TX12DataSegment &ASegment) { WriteSegment(ASegment.DataSegment()); }
+void TTransmissionBuilder::Emit(TX12DataSegment &ASegment)
+{
+    // Rendered into one reused text rather than a new one per segment.
+    FSegmentText.resize(0);
+    ASegment.AppendDataSegment(FSegmentText);
+    WriteSegment(FSegmentText);
+}
 
 void TTransmissionBuilder::EmitIfData(TX12DataSegment &ASegment)
 {
@@ -1131,9 +1140,7 @@ void TTransmissionBuilder::EmitIfData(TX12DataSegment &ASegment)
 
 void TTransmissionBuilder::UseTransmissionSeparators(TX12DataSegment &ASegment) const
 {
-    ASegment.SetElementSeparator(Options.ElementSeparator);
-    ASegment.SetSegmentTerminator(Options.SegmentTerminator);
-    ASegment.SetDelimiter(Options.Delimiter);
+    ASegment.SetSeparators(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
 }
 
 void TTransmissionBuilder::AddClaimLink(int AClaimKey, int ASetNumber, const QString &APurpose,

@@ -401,6 +401,7 @@ private:
     QHash<QString, QStringList> FProviderLoops;   // the segments of provider loops written, by rule and texts
     QString FProviderLoopKey;                     // a loop's key in FProviderLoops, its room made once
     QStringList *FRecording = nullptr;            // set: WriteSegment also keeps each segment here
+    QString FSegmentText;                         // each emitted segment rendered here, its room made once
 };
 
 // The receiver units of the receiver :RECEIVERPK, each with its receiver's columns (what the set header and the

@@ -497,12 +497,10 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         lx.SetLineNumber(number);
         Emit(lx);
         TSV1 sv1(E, T, D);
-        sv1.SetServiceCodeQualifier(stored.CodeListQulifier().trimmed().isEmpty() ? QStringLiteral("HC")
-                                                                                  : stored.CodeListQulifier());
-        sv1.SetServiceCode(stored.Code());
-        // Each change writes the whole composite again: a new segment's modifiers and pointers are already empty.
-        for (int m = 1; m <= 4; ++m)
-            if (!stored.Modifier(m).isEmpty()) sv1.SetServiceCodeModifier(m, stored.Modifier(m));
+        sv1.SetServiceCodeParts(stored.CodeListQulifier().trimmed().isEmpty() ? QStringLiteral("HC")
+                                                                              : stored.CodeListQulifier(),
+                                stored.Code(),
+                                {stored.Modifier(1), stored.Modifier(2), stored.Modifier(3), stored.Modifier(4)});
         sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
         // Anesthesia is counted in minutes, everything else in units.
         sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == u"MJ" ? QStringLiteral("MJ")
@@ -511,8 +509,7 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
         TDiagCodePointer pointers(StoredDelimiter);
         pointers.SetCompundElement(line.Text("DIAGPRECEDENCE").trimmed());
-        for (int p = 1; p <= 4; ++p)
-            if (p == 1 || pointers.Pointer(p) != 0) sv1.SetDiagPointer(p, pointers.Pointer(p));
+        sv1.SetDiagPointers({pointers.Pointer(1), pointers.Pointer(2), pointers.Pointer(3), pointers.Pointer(4)});
         if (F5010 && sv1.DiagPointer1() == 0) Refuse(AClaim, which() + " has no diagnosis pointer");
         sv1.SetEmergency(line.Text("EMERGENCY") == u"Y" ? QStringLiteral("Y") : QStringLiteral(""));
         sv1.SetEPSDT(line.Text("EPSDT") == u"Y" ? QStringLiteral("Y") : QStringLiteral(""));
@@ -750,10 +747,7 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
                     Trimmed(line, "MOD3"), Trimmed(line, "MOD4")};
         }
         if (!code.Code.isEmpty()) {
-            sv2.SetServiceCodeQualifier("HC");
-            sv2.SetServiceCode(code.Code);
-            const QString modifiers[] = {code.Mod1, code.Mod2, code.Mod3, code.Mod4};
-            for (int m = 0; m < 4; ++m) sv2.SetServiceCodeModifier(m + 1, modifiers[m]);
+            sv2.SetServiceCodeParts(QStringLiteral("HC"), code.Code, {code.Mod1, code.Mod2, code.Mod3, code.Mod4});
         }
         const Currency amount = line.Money("AMTCLAIMED");
         sv2.SetMonetaryAmount(amount.ToDouble());

@@ -103,6 +103,8 @@ void RemoveAll(QString &value, const QString &what)
 }
 } // namespace
 
+QString SharedSeparatorText(const QString &value) { return SharedSeparator(value); }
+
 QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
 
 namespace {
@@ -512,6 +514,31 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
     const QString v = FirstCharTrimmed(Value);
     if (v.isEmpty()) return;
     CheckDistinct(v, FElementSeparator, FSegmentTerminator);
+    SetCompositeDelimiters(v);
+    RewriteForDelimiter(v, false);
+}
+
+void TX12DataSegment::SetSeparators(const QString &AElementSeparator, const QString &ASegmentTerminator,
+                                    const QString &ADelimiter)
+{
+    const QString e = FirstCharTrimmed(AElementSeparator), t = FirstCharTrimmed(ASegmentTerminator),
+                  d = FirstCharTrimmed(ADelimiter);
+    // Anything one of the setters would skip or refuse goes through them, to be skipped or refused as they do.
+    if (e.isEmpty() || t.isEmpty() || d.isEmpty() || e == FDelimiter || e == FSegmentTerminator || t == FDelimiter
+        || t == e || d == e || d == t) {
+        SetElementSeparator(AElementSeparator);
+        SetSegmentTerminator(ASegmentTerminator);
+        SetDelimiter(ADelimiter);
+        return;
+    }
+    FElementSeparator = SharedSeparator(e);
+    FSegmentTerminator = SharedSeparator(t);
+    SetCompositeDelimiters(d);
+    RewriteForDelimiter(d, true);
+}
+
+void TX12DataSegment::RewriteForDelimiter(const QString &v, bool ASeparatorsSet)
+{
     const QString old = FDelimiter;
     FDelimiter = SharedSeparator(v);
     // Composite elements keep their structure under the new delimiter: an old delimiter at either end goes as a
@@ -535,7 +562,12 @@ void TX12DataSegment::SetDelimiter(const QString &Value)
         return true;
     };
     for (QString &e : FElements) {
+        // An element holding neither separator is not unchanged: their removal never makes it so.
         if (single && unchanged(e)) continue;
+        if (ASeparatorsSet) {
+            RemoveAll(e, FElementSeparator);
+            RemoveAll(e, FSegmentTerminator);
+        }
         QString r = TrimIf(e, [&](QChar c) { return IsBlank(c) || (hasOld && c == oldChar); });
         RemoveAll(r, FElementSeparator);
         if (v != old) RemoveAll(r, v);

@@ -22,6 +22,9 @@ extern const char *const InvalidTypeText;        // "Invalid message Type"
 extern const char *const TooManySubElementsText; // "To Many Sub Elements "
 extern const char *const TooFewSubElementsText;  // "To Few Sub Elements "
 
+// A one-character separator as a never-freed shared text (anything else as it is): segments made with it copy it
+// without counting references.
+QString SharedSeparatorText(const QString &value);
 // The first character of the value, trimmed: what every separator setter takes.
 QString FirstCharTrimmed(const QString &value);
 // QString::number's text; those of 0 to 99 shared from a never-freed table.
@@ -90,7 +93,11 @@ public:
     QString Delimiter() const { return FDelimiter; }
     virtual void SetElementSeparator(const QString &Value);
     virtual void SetSegmentTerminator(const QString &Value);
-    virtual void SetDelimiter(const QString &Value);
+    // Checks the delimiter, gives it to the segment's own composites, then rewrites the elements with it.
+    void SetDelimiter(const QString &Value);
+    // What the three setters above do in turn, element separator first: each element cleaned once where every
+    // separator is one character.
+    void SetSeparators(const QString &AElementSeparator, const QString &ASegmentTerminator, const QString &ADelimiter);
     QString DecodedError() const { return FMessageDecodeError; }
     bool SegmentDecoded() const { return FMessageDecoded; }
 
@@ -112,6 +119,8 @@ protected:
     virtual QString GetDataSegment();
     // Brings the elements up to date before they are rendered (composites written into their elements).
     virtual void UpdateElements() {}
+    // The composites the segment keeps of its own take a new delimiter (known to be distinct).
+    virtual void SetCompositeDelimiters(const QString &) {}
 
     QString CleanElement(const QString &Value, int MaxLength) const;
     QString RemoveSeparators(const QString &Value) const;
@@ -159,6 +168,9 @@ protected:
 private:
     // The elements rendered: up to the last one that holds text (see GetDataSegment).
     std::size_t RenderedEnd() const;
+    // The elements rewritten for the delimiter AValue (one character); with ASeparatorsSet the element separator
+    // and the terminator just set are first removed from each, as their setters would.
+    void RewriteForDelimiter(const QString &AValue, bool ASeparatorsSet);
     qsizetype RenderedSize(std::size_t AEnd) const;
     void RenderTo(QChar *AOut, std::size_t AEnd) const;
 };

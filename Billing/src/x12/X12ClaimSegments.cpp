@@ -60,13 +60,10 @@ void TCLM::UpdateElements()
     FElements[11] = causes.size() <= 4 ? QString() : causes;
 }
 
-void TCLM::SetDelimiter(const QString &Value)
+void TCLM::SetCompositeDelimiters(const QString &Value)
 {
-    TX12DataSegment::SetDelimiter(Value);
-    const QString v = FirstCharTrimmed(Value);
-    if (v.isEmpty()) return;
-    ServiceLocation.SetDelimiter(v);
-    RelatedCauses.SetDelimiter(v);
+    ServiceLocation.SetDelimiter(Value);
+    RelatedCauses.SetDelimiter(Value);
 }
 
 void TCLM::SetDataSegment(const QString &Value)
@@ -147,6 +144,15 @@ void TX12ServiceSegment::SetServiceCodeModifier(int Index, const QString &Value)
     WriteServiceCode();
 }
 
+void TX12ServiceSegment::SetServiceCodeParts(const QString &Qualifier, const QString &Code,
+                                             const std::array<QString, 4> &Modifiers)
+{
+    ServiceCodeElement.SetCodeListQulifier(CleanElement(Qualifier, 2));
+    ServiceCodeElement.SetCode(CleanElement(Code, 48));
+    for (int m = 0; m < 4; ++m) ServiceCodeElement.SetModifier(m + 1, CleanElement(Modifiers[m], 2));
+    WriteServiceCode();
+}
+
 void TX12ServiceSegment::SetMonetaryAmount(double Value)
 {
     FMonetaryAmount = Value;
@@ -157,15 +163,6 @@ void TX12ServiceSegment::SetQuantity(double Value)
 {
     FQuantity = Value;
     FElements[FAmountElement + 2] = FormatQuantity(Value);
-}
-
-void TX12ServiceSegment::SetDelimiter(const QString &Value)
-{
-    const QString v = FirstCharTrimmed(Value);
-    if (v.isEmpty()) return;
-    CheckDistinct(v, FElementSeparator, FSegmentTerminator);
-    SetCompositeDelimiters(v);
-    TX12DataSegment::SetDelimiter(v);
 }
 
 bool TX12ServiceSegment::ReadServiceElements()
@@ -201,6 +198,12 @@ void TSV1::SetCompositeDelimiters(const QString &Value)
 void TSV1::SetDiagPointer(int Index, int Value)
 {
     DiagCodePointer.SetPointer(Index, Value);
+    SetCompositeElement(7, DiagCodePointer);
+}
+
+void TSV1::SetDiagPointers(const std::array<int, 4> &Values)
+{
+    for (int p = 0; p < 4; ++p) DiagCodePointer.SetPointer(p + 1, Values[p]);
     SetCompositeElement(7, DiagCodePointer);
 }
 

@@ -5,6 +5,7 @@
 #include "X12CompositeElements.h"
 
 #include <QStringList>
+#include <array>
 
 // The codes of the professional claim's patient signature source (CLM10, OI04) and special program (CLM12) that
 // each version's guide knows; the windows that write a claim for one version offer only its codes.
@@ -64,11 +65,11 @@ public:
     QString DelayReasonCode() const { return FDelayReasonCode; }
     void SetDelayReasonCode(const QString &Value) { SetTextElement(20, FDelayReasonCode, Value, 2); }
 
-    void SetDelimiter(const QString &Value) override;
     void SetDataSegment(const QString &Value) override;
 
 protected:
     void UpdateElements() override;
+    void SetCompositeDelimiters(const QString &Value) override;
 
 private:
     void WriteServiceLocation() { SetCompositeElement(5, ServiceLocation); }
@@ -125,6 +126,9 @@ public:
     QString ServiceCodeModifier4() const { return ServiceCodeElement.Modifier4(); }
     void SetServiceCodeModifier4(const QString &Value) { SetServiceCodeModifier(4, Value); }
     void SetServiceCodeModifier(int Index, const QString &Value);
+    // Qualifier, code and modifiers 1 to 4 as their setters one after the other leave them, the composite written
+    // once.
+    void SetServiceCodeParts(const QString &Qualifier, const QString &Code, const std::array<QString, 4> &Modifiers);
     double MonetaryAmount() const { return FMonetaryAmount; }
     void SetMonetaryAmount(double Value);
     QString UnitMeasuremnentCode() const { return FUnitMeasurementCode; }
@@ -135,13 +139,10 @@ public:
     double Quantity() const { return FQuantity; }
     void SetQuantity(double Value);
 
-    // The composites take the new delimiter once it is known to be distinct, then the elements are rewritten.
-    void SetDelimiter(const QString &Value) override;
-
 protected:
     TX12ServiceSegment(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter,
                        int CodeElement, int AmountElement);
-    virtual void SetCompositeDelimiters(const QString &Value) { ServiceCodeElement.SetDelimiter(Value); }
+    void SetCompositeDelimiters(const QString &Value) override { ServiceCodeElement.SetDelimiter(Value); }
     void WriteServiceCode() { SetCompositeElement(FCodeElement, ServiceCodeElement); }
     // Parses the procedure composite, then charge, unit and quantity; false (and reset) for a missing or negative
     // charge or quantity.
@@ -173,6 +174,8 @@ public:
     int DiagPointer4() const { return DiagCodePointer.Pointer4(); }
     void SetDiagPointer4(int Value) { SetDiagPointer(4, Value); }
     void SetDiagPointer(int Index, int Value);
+    // Pointers 1 to 4 set as SetDiagPointer would set each, the composite written once.
+    void SetDiagPointers(const std::array<int, 4> &Values);
     QString Emergency() const { return FEmergency; }
     void SetEmergency(const QString &Value) { SetTextElement(9, FEmergency, Value, 1); }
     QString EPSDT() const { return FEPSDT; }

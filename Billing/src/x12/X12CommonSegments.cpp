@@ -79,13 +79,9 @@ int THI::CodePosition(const QString &CodeID) const
     return 0;
 }
 
-void THI::SetDelimiter(const QString &Value)
+void THI::SetCompositeDelimiters(const QString &Value)
 {
-    const QString v = FirstCharTrimmed(Value);
-    if (v.isEmpty()) return;
-    CheckDistinct(v, FElementSeparator, FSegmentTerminator);
-    for (auto *c : FCodes) c->SetDelimiter(v);
-    TX12DataSegment::SetDelimiter(v);
+    for (auto *c : FCodes) c->SetDelimiter(Value);
 }
 
 void THI::UpdateElements()

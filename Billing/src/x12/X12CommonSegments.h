@@ -77,11 +77,11 @@ public:
     // Position (1 to 12) of the first code equal to the argument, both trimmed; 0 when none is.
     int CodePosition(const QString &CodeID) const;
 
-    void SetDelimiter(const QString &Value) override;
     void SetDataSegment(const QString &Value) override;
     void Reset() override;
 
 protected:
+    void SetCompositeDelimiters(const QString &Value) override;
     bool GetContainsData() const override;
     void UpdateElements() override;
 

@@ -378,6 +378,44 @@ TEST(TX12DataSegment, TheSameDelimiterSetAgainStillCleansEveryElement)
     for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(s.Get(int(k + 1)), cases[k].second) << cases[k].first.toStdString();
 }
 
+TEST(TX12DataSegment, AllThreeSeparatorsSetAtOnceAsTheSettersInTurn)
+{
+    // Each element holds the old and new characters at its ends and inside; every triple is tried from "*~:".
+    const QStringList elements = {"HI", ":BK:4019:", " x\ty ", "A*B", "A~B", "A|B^C", "^A|", "HC:99213", "", ":",
+                                  "\\A\\", " * "};
+    const std::vector<std::tuple<QString, QString, QString>> triples = {
+            {"*", "~", ":"}, {"|", "^", "\\"}, {"^", "~", ":"}, {"*", "|", "^"}, {"||", "^^", " "},
+            {" ", "~", "^"}, {":", "~", "^"},   // the old delimiter as separator: refused
+            {"*", "*", ":"}, {"*", "~", "~"}, {"|", ":", "*"}, {"~", "*", "^"}};
+    for (const auto &[e, t, d] : triples) {
+        TTestSegment once("HI", 2, int(elements.size())), inTurn("HI", 2, int(elements.size()));
+        for (int k = 0; k < int(elements.size()); ++k) {
+            once.Set(k, elements[k]);
+            inTurn.Set(k, elements[k]);
+        }
+        const std::string label = (e + "|" + t + "|" + d).toStdString();
+        bool refusedOnce = false, refusedInTurn = false;
+        try {
+            once.SetSeparators(e, t, d);
+        } catch (const EX12Error &) {
+            refusedOnce = true;
+        }
+        try {
+            inTurn.SetElementSeparator(e);
+            inTurn.SetSegmentTerminator(t);
+            inTurn.SetDelimiter(d);
+        } catch (const EX12Error &) {
+            refusedInTurn = true;
+        }
+        EXPECT_EQ(refusedOnce, refusedInTurn) << label;
+        EXPECT_EQ(once.ElementSeparator(), inTurn.ElementSeparator()) << label;
+        EXPECT_EQ(once.SegmentTerminator(), inTurn.SegmentTerminator()) << label;
+        EXPECT_EQ(once.Delimiter(), inTurn.Delimiter()) << label;
+        for (int k = 0; k < int(elements.size()); ++k)
+            EXPECT_EQ(once.Get(k), inTurn.Get(k)) << label << " element " << elements[k].toStdString();
+    }
+}
+
 TEST(TX12CompoundElement, JoinedComponentsLoseTrailingDelimitersUnlessAllBlank)
 {
     struct TCase

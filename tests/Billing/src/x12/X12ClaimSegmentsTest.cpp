@@ -1,4 +1,5 @@
 #include "X12ClaimSegments.h"
+#include "X12CommonSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +200,58 @@ TEST(X12ClaimSegments, LINAndCL1)
     cl1.SetDataSegment("CL1*1*7");
     EXPECT_EQ(cl1.DecodedError(), "Incorrectly Formatted ");
     EXPECT_EQ(cl1.DataSegment(), "CL1~");
+}
+
+// Segments with composites of their own: the three separators set at once come out as set one after the other.
+TEST(X12ClaimSegments, SeparatorsSetAtOnceReachTheComposites)
+{
+    const auto both = [](auto &once, auto &inTurn, const char *text) {
+        once.SetDataSegment(text);
+        inTurn.SetDataSegment(text);
+        once.SetSeparators("|", "^", "\\");
+        inTurn.SetElementSeparator("|");
+        inTurn.SetSegmentTerminator("^");
+        inTurn.SetDelimiter("\\");
+        EXPECT_EQ(once.DataSegment(), inTurn.DataSegment()) << text;
+        EXPECT_NE(once.DataSegment(), QString(text)) << text;
+    };
+    THI hi(X12_SEPARATORS), hiInTurn(X12_SEPARATORS);
+    both(hi, hiInTurn, "HI*BK:4019*BF:25000:::: x*BF:|^~");
+    TSV1 sv1(X12_SEPARATORS), sv1InTurn(X12_SEPARATORS);
+    both(sv1, sv1InTurn, "SV1*HC:99213:25*75*UN*1***1:2~");
+    TCLM clm(X12_SEPARATORS), clmInTurn(X12_SEPARATORS);
+    both(clm, clmInTurn, "CLM*A1*100***11:B:1*Y*A*Y*Y*P*AA:OA~");
+}
+
+// The procedure composite and the pointers set in one call come out as their setters one after the other leave them.
+TEST(X12ClaimSegments, ServiceCodeAndPointersSetAtOnceAsOneByOne)
+{
+    struct TCase
+    {
+        QString Qualifier, Code;
+        std::array<QString, 4> Modifiers;
+        std::array<int, 4> Pointers;
+    };
+    const TCase cases[] = {{"HC", "99213", {"25", "", "", ""}, {1, 0, 0, 0}},
+                           {" HC ", "9*92~13", {"2:5", "", "LTX", " 59"}, {2, 5, -1, 4}},
+                           {"", "", {"", "", "", ""}, {0, 0, 0, 0}},
+                           {"WK", "A0425", {"RH", "GY", "GZ", "QW"}, {4, 3, 2, 1}}};
+    for (const TCase &c : cases) {
+        TSV1 once(X12_SEPARATORS), oneByOne(X12_SEPARATORS);
+        once.SetServiceCodeParts(c.Qualifier, c.Code, c.Modifiers);
+        once.SetDiagPointers(c.Pointers);
+        oneByOne.SetServiceCodeQualifier(c.Qualifier);
+        oneByOne.SetServiceCode(c.Code);
+        for (int m = 0; m < 4; ++m) oneByOne.SetServiceCodeModifier(m + 1, c.Modifiers[m]);
+        for (int p = 0; p < 4; ++p) oneByOne.SetDiagPointer(p + 1, c.Pointers[p]);
+        EXPECT_EQ(once.DataSegment(), oneByOne.DataSegment()) << c.Code.toStdString();
+        EXPECT_EQ(once.ServiceCodeModifier4(), oneByOne.ServiceCodeModifier4());
+        EXPECT_EQ(once.DiagPointer2(), oneByOne.DiagPointer2());
+    }
+    TSV2 sv2(X12_SEPARATORS), sv2OneByOne(X12_SEPARATORS);
+    sv2.SetServiceCodeParts("HC", "0450", {"25", "", "", ""});
+    sv2OneByOne.SetServiceCodeQualifier("HC");
+    sv2OneByOne.SetServiceCode("0450");
+    sv2OneByOne.SetServiceCodeModifier(1, "25");
+    EXPECT_EQ(sv2.DataSegment(), sv2OneByOne.DataSegment());
 }
