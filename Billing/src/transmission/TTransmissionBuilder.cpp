@@ -110,15 +110,17 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
     if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     int i = -1;
     if (AColumn.FLiteral) {
-        // A name met before is found by its address and compared, not hashed: the same address may hold another
-        // name later. A full table keeps what it holds and looks the others up.
+        // A name met before is found by its address, not hashed; a pointer's spelling is compared too, since its
+        // address may hold another name later (a constant's never does). A full table keeps what it holds and
+        // looks the others up.
         constexpr std::size_t Slots = 1024;
         auto &table = FLayout->Literals;
         if (table.empty()) table.resize(Slots);
         std::size_t at = (quintptr(AColumn.FLiteral) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
         for (std::size_t probes = 0; probes < Slots / 2 && table[at].Name; ++probes, at = (at + 1) % Slots)
             if (table[at].Name == AColumn.FLiteral) {
-                if (qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0) return table[at].Column;
+                if (AColumn.FConstant || qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0)
+                    return table[at].Column;
                 break;
             }
         i = Find(AColumn.Text());

@@ -36,6 +36,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,7 +58,17 @@ class TX12DataSegment;
 class TColumnName
 {
 public:
-    TColumnName(const char *AName) : FLiteral(AName) {}
+    // A literal, or a constant array of static storage: its text can never change, so its address names it for good.
+    // Reading the text here makes any other array fail to compile.
+    template <std::size_t N>
+    consteval TColumnName(const char (&AName)[N]) : FLiteral(AName), FConstant(true)
+    {
+        if (AName[N - 1] != '\0') throw "a column name ends with its terminator";
+    }
+    // Any other pointer: its address may hold another name later.
+    template <typename T>
+        requires std::same_as<T, const char *> || std::same_as<T, char *>
+    TColumnName(const T &AName) : FLiteral(AName) {}
     TColumnName(const QString &AName) : FText(&AName) {}
     QString Text() const { return FText ? *FText : QString::fromLatin1(FLiteral); }
 
@@ -64,6 +76,7 @@ private:
     friend class TDataRow;
     const char *FLiteral = nullptr;
     const QString *FText = nullptr;
+    bool FConstant = false;
 };
 
 class TSQLQuery;

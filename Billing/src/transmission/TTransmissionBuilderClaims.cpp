@@ -483,11 +483,13 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
     for (TDataRow line; AClaim.NextLine(line);) {
         if (!CodedLine(line)) continue;
         ++rows;
-        cents += Cents(line.Money("AMTCLAIMED"));
+        const Currency amount = line.Money("AMTCLAIMED");
+        cents += Cents(amount);
         const int number = FLXInClaim + 1;
         const auto which = [number] { return QString("service line %1").arg(number); };
         if (line.IsNull("SERVICEDATE")) Refuse(AClaim, which() + " has no service date");
-        if (line.Int("QUANTITY") <= 0) Refuse(AClaim, which() + " has no quantity");
+        const int quantity = line.Int("QUANTITY");
+        if (quantity <= 0) Refuse(AClaim, which() + " has no quantity");
         // The stored composite is split at its ":" (a code set without a qualifier stores none in front).
         TServiceCode stored(StoredDelimiter);
         stored.SetCompundElement(line.Text("PROCEDUREID").trimmed());
@@ -501,11 +503,11 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
                                                                               : stored.CodeListQulifier(),
                                 stored.Code(),
                                 {stored.Modifier(1), stored.Modifier(2), stored.Modifier(3), stored.Modifier(4)});
-        sv1.SetMonetaryAmount(line.Money("AMTCLAIMED").ToDouble());
+        sv1.SetMonetaryAmount(amount.ToDouble());
         // Anesthesia is counted in minutes, everything else in units.
         sv1.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == u"MJ" ? QStringLiteral("MJ")
                                                                                : QStringLiteral("UN"));
-        sv1.SetQuantity(line.Int("QUANTITY"));
+        sv1.SetQuantity(quantity);
         sv1.SetFacilityCode(line.Text("SERVICEFACILITYCODE"));
         TDiagCodePointer pointers(StoredDelimiter);
         pointers.SetCompundElement(line.Text("DIAGPRECEDENCE").trimmed());
@@ -724,7 +726,8 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
     int rows = 0;
     qint64 cents = 0;
     for (TDataRow line; AClaim.NextLine(line); ++rows) {
-        cents += Cents(line.Money("AMTCLAIMED"));
+        const Currency amount = line.Money("AMTCLAIMED");
+        cents += Cents(amount);
         const int number = FLXInClaim + 1;
         const QString which = QString("service line %1").arg(number);
         const QString revenue = Trimmed(line, "REVENUECODE");
@@ -749,7 +752,6 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
         if (!code.Code.isEmpty()) {
             sv2.SetServiceCodeParts(QStringLiteral("HC"), code.Code, {code.Mod1, code.Mod2, code.Mod3, code.Mod4});
         }
-        const Currency amount = line.Money("AMTCLAIMED");
         sv2.SetMonetaryAmount(amount.ToDouble());
         sv2.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "DA" ? "DA" : "UN");
         sv2.SetQuantity(quantity);

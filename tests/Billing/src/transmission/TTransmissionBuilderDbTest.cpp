@@ -636,6 +636,12 @@ TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
     }
     EXPECT_THROW(viewed.Text("PCLAIMPK"), EDatabaseError);
     EXPECT_THROW(raw.Fields(0).AsInteger(), EDatabaseError);   // a raw query's fields are not read
+    // A name in a buffer may spell another column at the same address later.
+    char name[] = "PCLAIMPK";
+    ASSERT_NE(rows[0].Text("PANUM"), rows[0].Text("PCLAIMPK"));
+    EXPECT_EQ(rows[0].Text(static_cast<char *>(name)), rows[0].Text("PCLAIMPK"));
+    qstrcpy(name, "PANUM");
+    EXPECT_EQ(rows[0].Text(static_cast<char *>(name)), rows[0].Text("PANUM"));
     int at = 0;
     for (const char *column : {"PCLAIMPK", "CLAIMAMOUNT", "DATEONSET", "DIAGCODES", "PANUM"})
         EXPECT_EQ(firstTexts[at++], rows[0].Text(column)) << column;
