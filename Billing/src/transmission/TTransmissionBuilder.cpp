@@ -530,20 +530,24 @@ template <std::size_t N> QString SelectList(const char *const (&columns)[N][2])
 
 // The payer identifier types that name a column of the billing provider; any other type uses the stored
 // reference of the provider and payer.
-const char *const ProviderNumberColumns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
-                                                {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
+const struct
+{
+    const char *Type;
+    TColumnName Column;
+} ProviderNumberColumns[] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
+                             {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
 
 // The identifier of the billing provider that the claim's payer expects, by the payer's identifier type.
 QString InsuranceProviderID(const TDataRow &row)
 {
     const QString type = row.Text("PROVIDERIDTYPE");
     for (const auto &c : ProviderNumberColumns)
-        if (type == QLatin1String(c[0])) return row.Text(c[1]);
+        if (type == QLatin1String(c.Type)) return row.Text(c.Column);
     return row.IsNull("BILLINGREF_X12REF") ? QString("ZZ") : row.Text("BILLINGREF_X12REF");
 }
 
 // NULL before any value, as the database that the queries were written for sorts them.
-int CompareNullFirst(const TDataRow &a, const TDataRow &b, const char *column, bool asText)
+int CompareNullFirst(const TDataRow &a, const TDataRow &b, const TColumnName &column, bool asText)
 {
     const bool an = a.IsNull(column), bn = b.IsNull(column);
     if (an || bn) return int(bn) - int(an);
@@ -1160,7 +1164,7 @@ void TTransmissionBuilder::Refuse(const TBatchClaim &AClaim, const QString &AWha
                                       AWhat));
 }
 
-void TTransmissionBuilder::RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn,
+void TTransmissionBuilder::RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const TColumnName &AColumn,
                                        const QString &AWhat) const
 {
     if (ARow.IsNull(AColumn)) Refuse(AClaim, AWhat);
@@ -1272,10 +1276,10 @@ void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
     if (!Domestic(values[5])) n4.SetCountryCode(values[5]);
 }
 
-QStringList Columns(const TDataRow &row, std::initializer_list<const char *> names)
+QStringList Columns(const TDataRow &row, std::initializer_list<TColumnName> names)
 {
     QStringList values;
-    for (const char *n : names) values << row.Text(n);
+    for (const TColumnName &n : names) values << row.Text(n);
     return values;
 }
 
@@ -1285,7 +1289,7 @@ bool HasAddress(const TN3 &n3, const TN4 &n4) { return !n3.AddressLine1().isEmpt
 // The tax identification number's qualifier by the identifier the provider stored it with.
 QString TaxIdQualifier(const QString &AStoredQualifier) { return AStoredQualifier.trimmed() == "34" ? "SY" : "EI"; }
 
-QString Trimmed(const TDataRow &row, const char *column) { return row.Text(column).trimmed(); }
+QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 } // namespace
 
@@ -1312,10 +1316,10 @@ QString ElevenDigitNDC(const QString &ACode)
     return QString();
 }
 
-QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns)
 {
-    for (const char *column : AColumns)
-        if (!ARow.Text(column).trimmed().isEmpty()) return ARow.Text(column).trimmed();
+    for (const TColumnName &column : AColumns)
+        if (QString code = ARow.Text(column).trimmed(); !code.isEmpty()) return code;
     return QString();
 }
 
@@ -1333,7 +1337,7 @@ void TTransmissionBuilder::WritePartyName(const QString &AEntity, const QString 
     Emit(nm1);
 }
 
-bool TTransmissionBuilder::WriteAddress(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+bool TTransmissionBuilder::WriteAddress(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns)
 {
     TN3 n3(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
     TN4 n4(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
@@ -1396,9 +1400,9 @@ void TTransmissionBuilder::FillProviderSecondaryID(TREF &ARef, const TDataRow &A
     const QString type = GetProviderIDType(APayerKey);
     ARef.Reset();
     for (const auto &n : ProviderNumberColumns) {
-        if (type == QLatin1String(n[0])) {
-            ARef.SetReferenceIDQaulifier(n[0]);
-            ARef.SetReferenceID(AData.Text(n[1]));
+        if (type == QLatin1String(n.Type)) {
+            ARef.SetReferenceIDQaulifier(n.Type);
+            ARef.SetReferenceID(AData.Text(n.Column));
             return;
         }
     }
