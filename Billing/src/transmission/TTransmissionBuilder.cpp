@@ -105,7 +105,25 @@ int TDataRow::Find(const QString &AColumn) const
     return i >= 0 ? i : FLayout->Index.value(AColumn.toUpper(), -1);
 }
 
-int TDataRow::IndexOf(const TColumnName &AColumn) const
+namespace {
+constexpr std::size_t LiteralSlots = 1024;
+// Where a name's address is looked for first.
+std::size_t LiteralSlot(const char *AName)
+{
+    return (quintptr(AName) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+}
+} // namespace
+
+inline int TDataRow::IndexOf(const TColumnName &AColumn) const
+{
+    // A constant met before nearly always stands in its first slot: found there without a call.
+    if (AColumn.FConstant && FLayout && !FLayout->Literals.empty())
+        if (const auto &slot = FLayout->Literals[LiteralSlot(AColumn.FLiteral)]; slot.Name == AColumn.FLiteral)
+            return slot.Column;
+    return LookUp(AColumn);
+}
+
+int TDataRow::LookUp(const TColumnName &AColumn) const
 {
     if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     int i = -1;
@@ -113,10 +131,10 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
         // A name met before is found by its address, not hashed; a pointer's spelling is compared too, since its
         // address may hold another name later (a constant's never does). A full table keeps what it holds and
         // looks the others up.
-        constexpr std::size_t Slots = 1024;
+        constexpr std::size_t Slots = LiteralSlots;
         auto &table = FLayout->Literals;
         if (table.empty()) table.resize(Slots);
-        std::size_t at = (quintptr(AColumn.FLiteral) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+        std::size_t at = LiteralSlot(AColumn.FLiteral);
         for (std::size_t probes = 0; probes < Slots / 2 && table[at].Name; ++probes, at = (at + 1) % Slots)
             if (table[at].Name == AColumn.FLiteral) {
                 if (AColumn.FConstant || qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0)
@@ -151,9 +169,16 @@ std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(ACell));
     const int size = sqlite3_value_bytes(ACell);
     if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    if (AKept.size() == size) {
+        // The kept text is ASCII, so bytes equal to it are too: compared and checked in one pass.
+        const char16_t *kept = reinterpret_cast<const char16_t *>(AKept.constData());
+        int at = 0;
+        while (at < size && kept[at] == char16_t(uchar(utf8[at]))) ++at;
+        if (at == size) return AKept;
+    }
     const QLatin1StringView text(utf8, size);
     if (!QtPrivate::isAscii(text)) return std::nullopt;
-    if (AKept.size() != size || AKept != text) AKept = text;
+    AKept = text;
     return AKept;
 }
 // A value of the current row of a statement: each statement call takes the connection's lock, a value's own calls

@@ -151,6 +151,7 @@ private:
     sqlite3_stmt *Direct() const;
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
+    int LookUp(const TColumnName &AColumn) const;     // IndexOf beyond a constant's first slot
     QVariant Storage(int AIndex) const;
     QVariant Value(int AIndex) const;                 // as kept, or as a view's query holds it
     TLayoutPtr FLayout;
