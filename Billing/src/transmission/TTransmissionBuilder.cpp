@@ -75,17 +75,21 @@ TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
     return row;
 }
 
-sqlite3_stmt *TDataRow::Direct() const
+namespace {
+[[noreturn]] void ReadAfterMove() { throw EDatabaseError("The row was read after its query moved on"); }
+} // namespace
+
+inline sqlite3_stmt *TDataRow::Direct() const
 {
     if (!FView) return nullptr;
-    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    if (FGeneration != FLayout->Generation) [[unlikely]] ReadAfterMove();
     return FLayout->Statement;
 }
 
 QVariant TDataRow::Value(int AIndex) const
 {
     if (!FView) return FValues[AIndex];
-    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    if (FGeneration != FLayout->Generation) ReadAfterMove();
     return FLayout->Source->RawValue(AIndex);
 }
 
@@ -1140,10 +1144,16 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
     const QString &separator = Options.ElementSeparator;
-    const qsizetype end = separator.isEmpty()       ? -1
-                          : separator.size() == 1 ? AText.indexOf(separator[0])
-                                                  : AText.indexOf(separator);
-    const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
+    QStringView id;
+    if (separator.size() == 1) {
+        // Only an id of two characters is counted: the separator is looked for among the first three alone.
+        qsizetype end = 0;
+        while (end < AText.size() && end < 3 && AText[end] != separator[0]) ++end;
+        id = QStringView(AText).left(end == 2 ? 2 : 0);
+    } else {
+        const qsizetype end = separator.isEmpty() ? -1 : AText.indexOf(separator);
+        id = QStringView(AText).left(end < 0 ? AText.size() : end);
+    }
     if (id == u"ST") {
         FSegmentsInSet = 1;
         FHLInSet = 0;
