@@ -380,7 +380,9 @@ void TContentSpool::ForEachPiece(qint64 APieceBytes, const std::function<void(co
         for (qint64 left = FFileSize; left > 0; left -= block.size()) {
             block = FFile->read(std::min<qint64>(left, APieceBytes));
             if (block.isEmpty()) throw ETransmissionError("The built transmission cannot be read back.");
-            take(block.constData(), block.size());
+            // Blocks are read at piece boundaries: a whole one is a piece as it stands, not copied into one.
+            if (piece.isEmpty() && block.size() == APieceBytes) AVisit(block);
+            else take(block.constData(), block.size());
         }
         FFile->seek(FFileSize);
     }
