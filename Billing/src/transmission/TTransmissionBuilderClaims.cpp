@@ -340,7 +340,8 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
     }
     add(columns.REF);
     key += QChar(0x1F);
-    key += QString::number(quintptr(&ARule));
+    const quintptr rule = quintptr(&ARule);   // the rule's address, as code units
+    key.append(reinterpret_cast<const QChar *>(&rule), sizeof rule / sizeof(QChar));
     if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
         for (const QString &segment : *kept) WriteSegment(segment);
         return;
@@ -428,7 +429,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
     FillClaim(clm, AClaim, false);
     UseTransmissionSeparators(clm);
     THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
-    if (Filled(c.Text("DIAGCODES"))) diagnoses.SetDataSegment(c.Text("DIAGCODES").trimmed());
+    if (const QString stored = c.Text("DIAGCODES"); Filled(stored)) diagnoses.SetDataSegment(stored.trimmed());
     if (!diagnoses.ContainsData()) Refuse(AClaim, "it has no diagnosis code");
     Emit(clm);
 
@@ -454,9 +455,9 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         Emit(amount);
     }
     WriteClaimReferences(AClaim, clm);
-    if (Filled(c.Text("CLAIMNOTEREFCODE"))) {
+    if (const QString noteCode = c.Text("CLAIMNOTEREFCODE"); Filled(noteCode)) {
         TNTE note(E, T, D);
-        note.SetNoteReferenceCode(c.Text("CLAIMNOTEREFCODE"));
+        note.SetNoteReferenceCode(noteCode);
         note.SetDescription(c.Text("CLAIMNOTE"));
         Emit(note);
     }
@@ -740,11 +741,11 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
         const Currency amount = line.Money("AMTCLAIMED");
         cents += Cents(amount);
         const int number = FLXInClaim + 1;
-        const QString which = QString("service line %1").arg(number);
+        const auto which = [number] { return QString("service line %1").arg(number); };
         const QString revenue = Trimmed(line, "REVENUECODE");
-        if (revenue.isEmpty()) Refuse(AClaim, which + " has no revenue code");
+        if (revenue.isEmpty()) Refuse(AClaim, which() + " has no revenue code");
         const int quantity = line.Int("QUANTITY");
-        if (quantity <= 0) Refuse(AClaim, which + " has no quantity");
+        if (quantity <= 0) Refuse(AClaim, which() + " has no quantity");
         WriteSegment(BuildLineNumberSegment(number));
 
         TSV2 sv2(E, T, D);
@@ -781,12 +782,12 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
         // A drug line names its NDC (digits only) with the quantity and unit given.
         if (itemType == 2) {
             const QString stored = line.Text("CODEID").trimmed();
-            if (stored.isEmpty()) Refuse(AClaim, which + " is a drug without its national drug code");
+            if (stored.isEmpty()) Refuse(AClaim, which() + " is a drug without its national drug code");
             const QString ndc = ElevenDigitNDC(stored);
             if (ndc.isEmpty())
                 Refuse(AClaim, QString("%1 has the national drug code %2, which is not an eleven-digit code and does "
                                        "not show its 4-4-2, 5-3-2 or 5-4-1 form")
-                                   .arg(which, stored));
+                                   .arg(which(), stored));
             TLIN lin(E, T, D);
             lin.SetDrugQualifier("N4");
             lin.SetDrugCode(ndc);
