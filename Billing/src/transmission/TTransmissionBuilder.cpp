@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using x12::TrimControls;
 
@@ -177,6 +180,15 @@ std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
         // The kept text is ASCII, so bytes equal to it are too: compared and checked in one pass.
         const char16_t *kept = reinterpret_cast<const char16_t *>(AKept.constData());
         int at = 0;
+#if defined(__SSE2__)
+        // Eight at a time: the bytes widened to code units against the kept text's.
+        for (; size - at >= 8; at += 8) {
+            const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(utf8 + at)),
+                                                    _mm_setzero_si128());
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(kept + at));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(bytes, units)) != 0xFFFF) break;
+        }
+#endif
         while (at < size && kept[at] == char16_t(uchar(utf8[at]))) ++at;
         if (at == size) return AKept;
     }
