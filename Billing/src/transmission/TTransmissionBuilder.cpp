@@ -170,12 +170,13 @@ bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
 // AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
 // receivers' values, which are then shared rather than made again.
-std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
+const QString *AsciiText(sqlite3_value *ACell, QString &AKept)
 {
-    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return std::nullopt;
+    static const QString Empty(reinterpret_cast<const QChar *>(u""), 0);   // empty, not null
+    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return nullptr;
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(ACell));
     const int size = sqlite3_value_bytes(ACell);
-    if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    if (!utf8 || size == 0) return &Empty;
     if (AKept.size() == size) {
         // The kept text is ASCII, so bytes equal to it are too: compared and checked in one pass.
         const char16_t *kept = reinterpret_cast<const char16_t *>(AKept.constData());
@@ -190,12 +191,12 @@ std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
         }
 #endif
         while (at < size && kept[at] == char16_t(uchar(utf8[at]))) ++at;
-        if (at == size) return AKept;
+        if (at == size) return &AKept;
     }
     const QLatin1StringView text(utf8, size);
-    if (!QtPrivate::isAscii(text)) return std::nullopt;
+    if (!QtPrivate::isAscii(text)) return nullptr;
     AKept = text;
-    return AKept;
+    return &AKept;
 }
 // A value of the current row of a statement: each statement call takes the connection's lock, a value's own calls
 // do not (the connection is used on one thread).
@@ -234,7 +235,7 @@ QString TDataRow::Text(const TColumnName &AColumn) const
         sqlite3_value *cell = Cell(statement, i);
         if (sqlite3_value_type(cell) == SQLITE_NULL) return QString();
         if (IsTextType(type))
-            if (std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) return *std::move(text);
+            if (const QString *text = AsciiText(cell, FLayout->Kept(i))) return *text;
     }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
@@ -265,7 +266,7 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_value_double(cell);
         default:
-            if (const std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) {
+            if (const QString *text = AsciiText(cell, FLayout->Kept(i))) {
                 // The column's text read last, shared, is the date parsed last (the kept date holds it).
                 auto &[keptText, keptDate] = FLayout->KeptDate(i);
                 if (!keptText.isNull() && keptText.isSharedWith(*text)) return keptDate;
