@@ -852,6 +852,7 @@ public:
                 FLastKey = key;
                 AClaim = TBatchClaim();
                 AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::View(FClaims, FClaimLayout);
+                AClaim.ClaimKey = key;
                 AClaim.InsProviderID = InsuranceProviderID(AClaim.Row);
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")

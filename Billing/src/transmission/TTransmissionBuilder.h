@@ -185,7 +185,8 @@ struct TBatchClaim
     QString InsProviderID;    // the billing provider's identifier for the claim's payer
     bool OutPatient = false;  // an institutional claim with an outpatient bill type, not marked in-patient
     std::function<bool(TDataRow &)> NextLine;   // false after the last line
-    int Key() const { return Row.Int("PCLAIMPK"); }
+    int ClaimKey = 0;                           // PCLAIMPK, as the reader read it
+    int Key() const { return ClaimKey; }
 };
 
 // Which claims a build reads, besides the receiver, claim kind and billing provider.

@@ -218,7 +218,7 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
     const TDataRow &c = AClaim.Row;
     // The 4010 guides know ICD-9 codes only.
     if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
-    ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
+    ACLM.SetClaimSubmtIdentifier(QString::number(AClaim.Key()));
     ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
     ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
     const QString facility = ACLM.ServiceLocation.FacilityCode().trimmed();
