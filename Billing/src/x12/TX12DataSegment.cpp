@@ -64,21 +64,64 @@ inline const QString *ShortTexts()
     return texts;
 }
 
-// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
-inline QString ElementText(QStringView text)
+// The table's index of the text, -1 when it is none of its texts.
+inline int ShortTextIndex(QStringView text)
 {
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
     };
-    int index = -1;
-    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) {
-        index = text[0].unicode() - 0x20;
-    } else if (text.size() == 2) {
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) return text[0].unicode() - 0x20;
+    if (text.size() == 2) {
         const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
-        if (a >= 0 && b >= 0) index = SingleTexts + a * Alnum + b;
+        if (a >= 0 && b >= 0) return SingleTexts + a * Alnum + b;
     }
+    return -1;
+}
+
+// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
+inline QString ElementText(QStringView text)
+{
+    const int index = ShortTextIndex(text);
     return index < 0 ? text.toString() : ShortTexts()[index];
 }
+
+// The element texts of one segment that the table lacks, all in one copy of the segment's text instead of a block
+// each: every element ends where a separator or the terminator stood, which the copy holds as the null a text ends
+// with. Each text shares the copy as any shared text does (a write makes its own), and keeps it while it lives.
+class TSegmentTexts
+{
+public:
+    // AText up to its terminator at AEnd, with separators at AAt[0 .. ACount).
+    TSegmentTexts(const QChar *AText, qsizetype AEnd, const qsizetype *AAt, int ACount)
+        : FText(AText), FEnd(AEnd), FAt(AAt), FCount(ACount)
+    {
+    }
+
+    QString Text(qsizetype AFrom, qsizetype ATo)
+    {
+        const QStringView text(FText + AFrom, ATo - AFrom);
+        const int index = ShortTextIndex(text);
+        if (index >= 0) return ShortTexts()[index];
+        if (text.isEmpty()) return text.toString();   // empty, not null
+        if (FCopy.isNull()) {
+            FCopy = QString(FEnd + 1, Qt::Uninitialized);
+            QChar *copy = FCopy.data();
+            std::memcpy(copy, FText, FEnd * sizeof(QChar));
+            copy[FEnd] = QChar();
+            for (int k = 0; k < FCount; ++k) copy[FAt[k]] = QChar();
+        }
+        QString::DataPointer &copy = FCopy.data_ptr();
+        copy.d_ptr()->ref();
+        return QString(QString::DataPointer(copy.d_ptr(), copy.data() + AFrom, ATo - AFrom));
+    }
+
+private:
+    const QChar *FText;
+    qsizetype FEnd;
+    const qsizetype *FAt;
+    int FCount;
+    QString FCopy;
+};
 
 // A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
 // copy of the caller's text would count references on every one made and freed.
@@ -451,11 +494,11 @@ bool TX12DataSegment::SplitRegular(const QString &Value)
         if (text[k] != id.at(k)) return false;
     FNumElements = n + 1;
     if (n == 0) return true;   // the bare segment: its id alone
-    const QStringView view(Value);
+    TSegmentTexts texts(text, end, at, n);
     // The id as read is the id the segment holds: kept rather than copied.
-    if (at[0] != id.size()) FElements[0] = ElementText(view.first(at[0]));
-    for (int k = 1; k < n; ++k) FElements[k] = ElementText(view.sliced(at[k - 1] + 1, at[k] - at[k - 1] - 1));
-    FElements[n] = ElementText(view.sliced(at[n - 1] + 1, end - at[n - 1] - 1));
+    if (at[0] != id.size()) FElements[0] = texts.Text(0, at[0]);
+    for (int k = 1; k < n; ++k) FElements[k] = texts.Text(at[k - 1] + 1, at[k]);
+    FElements[n] = texts.Text(at[n - 1] + 1, end);
     return true;
 }
 

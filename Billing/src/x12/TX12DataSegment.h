@@ -63,6 +63,9 @@ public:
         FData = AStore;
         FSize = ACount;
     }
+    // The same count of texts, now those of AStore: the list's own texts were the never-written empty ones of a
+    // shared store, so nothing is copied out of them.
+    void LeaveSharedEmpty(QString *AStore) { FData = AStore; }
     std::size_t size() const { return FSize; }
     QString &operator[](std::size_t AIndex) { return FData[AIndex]; }
     const QString &operator[](std::size_t AIndex) const { return FData[AIndex]; }

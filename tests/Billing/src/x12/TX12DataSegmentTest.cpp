@@ -186,6 +186,36 @@ TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
     EXPECT_EQ(s.Get(1), "XX");    // a failed parse leaves the elements alone
 }
 
+TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
+{
+    QString id, last, first, code, empty;
+    {
+        QString text = "NM1*IL*1*DOE*JOHNATHAN*Q***MI*M12345~";
+        TTestSegment s("NM1", 3, 10);
+        s.SetDataSegment(text);
+        ASSERT_TRUE(s.SegmentDecoded());
+        id = s.Get(0), last = s.Get(3), first = s.Get(4), code = s.Get(9), empty = s.Get(6);
+        text.fill('x');
+    }
+    EXPECT_EQ(id, "NM1");
+    EXPECT_EQ(last, "DOE");
+    EXPECT_EQ(first, "JOHNATHAN");
+    EXPECT_EQ(code, "M12345");
+    EXPECT_TRUE(empty.isEmpty() && !empty.isNull());
+    // Each ends in the null that a text's characters end with.
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(t->utf16()), *t);
+    // A write to one changes none of the others, whichever is written first and however long it grows.
+    last.data()[0] = 'R';
+    first.append(u"X");
+    first[0] = 'Z';
+    code.chop(1);
+    code.append(QString(40, 'Y'));
+    EXPECT_EQ(last, "ROE");
+    EXPECT_EQ(first, "ZOHNATHANX");
+    EXPECT_EQ(code, "M1234" + QString(40, 'Y'));
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(t->utf16()), *t);
+}
+
 TEST(TX12DataSegment, CleanElement)
 {
     TTestSegment s("REF", 3, 3);
