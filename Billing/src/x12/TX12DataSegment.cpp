@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace x12 {
 
@@ -148,7 +149,12 @@ void RemoveAll(QString &value, const QString &what)
 
 QString SharedSeparatorText(const QString &value) { return SharedSeparator(value); }
 
-QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
+QString FirstCharTrimmed(const QString &value)
+{
+    // A separator as it is most often given: its one character, kept without a copy.
+    if (value.size() == 1 && !IsBlank(value.at(0))) return value;
+    return TrimControls(value.left(1));
+}
 
 namespace {
 // The common amounts and quantities, at least 1 and with no more decimals than written, made without the general
@@ -368,16 +374,25 @@ qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
 
 void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
 {
-    // Most elements are a few characters long: those copied by hand rather than through a library call.
+    // Most elements are a few characters long: copied as two fixed-size pieces that overlap in the middle, neither
+    // read nor written beyond the text, rather than character by character or through a library call.
     const auto put = [&AOut](const QString &text) {
-        const QChar *from = text.constData();
-        const qsizetype n = text.size();
-        if (n > 16) {
-            std::memcpy(AOut, from, n * sizeof(QChar));
-            AOut += n;
-            return;
-        }
-        for (qsizetype k = 0; k < n; ++k) *AOut++ = from[k];
+        const char *from = reinterpret_cast<const char *>(text.constData());
+        char *to = reinterpret_cast<char *>(AOut);
+        const qsizetype n = text.size(), bytes = n * qsizetype(sizeof(QChar));
+        const auto pieces = [&](auto size) {
+            char head[size], tail[size];
+            std::memcpy(head, from, size);
+            std::memcpy(tail, from + bytes - size, size);
+            std::memcpy(to, head, size);
+            std::memcpy(to + bytes - size, tail, size);
+        };
+        if (bytes > 32) std::memcpy(to, from, bytes);
+        else if (bytes >= 16) pieces(std::integral_constant<qsizetype, 16>());
+        else if (bytes >= 8) pieces(std::integral_constant<qsizetype, 8>());
+        else if (bytes >= 4) pieces(std::integral_constant<qsizetype, 4>());
+        else if (bytes == 2) std::memcpy(to, from, 2);
+        AOut += n;
     };
     if (AEnd > 0) put(FElements[0]);
     if (FElementSeparator.size() == 1) {

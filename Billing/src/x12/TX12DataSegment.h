@@ -139,7 +139,13 @@ protected:
     void InitSegment(const QString &Id, int MinElements, int MaxElements, QString *AStore = nullptr);
     template <std::size_t N> void InitSegment(const QString &Id, int MinElements, QString (&AStore)[N])
     {
-        InitSegment(Id, MinElements, int(N), AStore);
+        // What the general form does, inline: segments are made by the thousand.
+        static_assert(N >= 1);
+        FMinElements = MinElements;
+        FMaxElements = int(N);
+        FNumElements = 0;
+        FElements.Reset(N, AStore);
+        FElements[0] = Id;
     }
 
     // The common setter rule: clean and cut the value, keep it in the property's field, write the element.
@@ -214,7 +220,11 @@ protected:
     void InitComposite(int MinSubElements, int MaxSubElements, int Size, QString *AStore = nullptr);
     template <std::size_t N> void InitComposite(int MinSubElements, int Size, QString (&AStore)[N])
     {
-        InitComposite(MinSubElements, int(N), Size, AStore);
+        static_assert(N >= 1);
+        FMinSubElements = MinSubElements;
+        FMaxSubElements = int(N);
+        FNumSubElements = Size;
+        FSubElements.Reset(N, AStore);
     }
     // Stores a component value; the delimiter cannot stand inside a component.
     void SetComponent(int Index, QString &Field, const QString &Value);

@@ -50,51 +50,50 @@ void TPER::SetDataSegment(const QString &Value)
 THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(FDelimiter), Code2(FDelimiter),
       Code3(FDelimiter), Code4(FDelimiter), Code5(FDelimiter), Code6(FDelimiter), Code7(FDelimiter), Code8(FDelimiter),
-      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter),
-      FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
+      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter)
 {
     InitSegment(QStringLiteral("HI"), 2, FElementStore);
 }
 
 bool THI::GetContainsData() const
 {
-    for (const auto *c : FCodes)
-        if (c->ContainsData()) return true;
+    for (int k = 1; k <= 12; ++k)
+        if (Code(k).ContainsData()) return true;
     return false;
 }
 
 int THI::CodeCount() const
 {
     int n = 0;
-    for (const auto *c : FCodes)
-        if (c->ContainsData()) ++n;
+    for (int k = 1; k <= 12; ++k)
+        if (Code(k).ContainsData()) ++n;
     return n;
 }
 
 int THI::CodePosition(const QString &CodeID) const
 {
     const QString wanted = TrimControls(CodeID);
-    for (int k = 0; k < 12; ++k)
-        if (TrimControls(FCodes[k]->Code()) == wanted) return k + 1;
+    for (int k = 1; k <= 12; ++k)
+        if (TrimControls(Code(k).Code()) == wanted) return k;
     return 0;
 }
 
 void THI::SetCompositeDelimiters(const QString &Value)
 {
-    for (auto *c : FCodes) c->SetDelimiter(Value);
+    for (int k = 1; k <= 12; ++k) Code(k).SetDelimiter(Value);
 }
 
 void THI::UpdateElements()
 {
-    for (int k = 0; k < 12; ++k) {
-        if (FCodes[k]->ContainsData()) SetCompositeElement(k + 1, *FCodes[k]);
-        else FElements[k + 1].clear();
+    for (int k = 1; k <= 12; ++k) {
+        if (Code(k).ContainsData()) SetCompositeElement(k, Code(k));
+        else FElements[k].clear();
     }
 }
 
 void THI::Reset()
 {
-    for (auto *c : FCodes) c->Reset();
+    for (int k = 1; k <= 12; ++k) Code(k).Reset();
     TX12DataSegment::Reset();
 }
 
@@ -102,8 +101,8 @@ void THI::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     Code1.SetCompundElement(FElements[1]);
-    for (int k = 1; k < 12; ++k)
-        if (!FElements[k + 1].isEmpty()) FCodes[k]->SetCompundElement(FElements[k + 1]);
+    for (int k = 2; k <= 12; ++k)
+        if (!FElements[k].isEmpty()) Code(k).SetCompundElement(FElements[k]);
 }
 
 // ---------------------------------------------------------------- NTE

@@ -203,7 +203,7 @@ TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
     EXPECT_EQ(code, "M12345");
     EXPECT_TRUE(empty.isEmpty() && !empty.isNull());
     // Each ends in the null that a text's characters end with.
-    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(t->utf16()), *t);
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(t->utf16())), *t);
     // A write to one changes none of the others, whichever is written first and however long it grows.
     last.data()[0] = 'R';
     first.append(u"X");
@@ -213,7 +213,7 @@ TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
     EXPECT_EQ(last, "ROE");
     EXPECT_EQ(first, "ZOHNATHANX");
     EXPECT_EQ(code, "M1234" + QString(40, 'Y'));
-    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(t->utf16()), *t);
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(t->utf16())), *t);
 }
 
 TEST(TX12DataSegment, CleanElement)
