@@ -32,13 +32,15 @@ qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
 constexpr int SingleTexts = 0x7f - 0x20, Alnum = 36;
 
 // Texts of one printable ASCII character, then of two digits and capitals (qualifiers, codes, flags: most elements
-// read), never freed.
+// read), then the empty text (empty, not null, as a copy of an empty part of a text is), never freed.
+constexpr int EmptyText = SingleTexts + Alnum * Alnum;
 struct TShortTexts
 {
-    char16_t Chars[SingleTexts + Alnum * Alnum][3] = {};
-    std::array<QString, SingleTexts + Alnum * Alnum> Texts;
+    char16_t Chars[EmptyText + 1][3] = {};
+    std::array<QString, EmptyText + 1> Texts;
     TShortTexts()
     {
+        Texts[EmptyText] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[EmptyText]), 0);
         const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
         for (int k = 0; k < SingleTexts; ++k) {
             Chars[k][0] = char16_t(0x20 + k);
@@ -71,6 +73,7 @@ inline int ShortTextIndex(QStringView text)
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
     };
+    if (text.isEmpty()) return EmptyText;
     if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) return text[0].unicode() - 0x20;
     if (text.size() == 2) {
         const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
@@ -103,7 +106,6 @@ public:
         const QStringView text(FText + AFrom, ATo - AFrom);
         const int index = ShortTextIndex(text);
         if (index >= 0) return ShortTexts()[index];
-        if (text.isEmpty()) return text.toString();   // empty, not null
         if (FCopy.isNull()) {
             FCopy = QString(FEnd + 1, Qt::Uninitialized);
             QChar *copy = FCopy.data();
@@ -699,28 +701,45 @@ QString TX12CompoundElement::GetCompundElement() const
 bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar ATerminator) const
 {
     if (FDelimiter.size() != 1) return false;
-    const QChar delimiter = FDelimiter.at(0);
+    const char16_t delimiter = FDelimiter.at(0).unicode(), separator = ASeparator.unicode(),
+                   terminator = ATerminator.unicode();
     // As GetCompundElement joins: each component without its trailing blanks, then no trailing delimiters unless
     // the whole text is blank; then, as an element, without the separator and the terminator.
     constexpr qsizetype Most = 256;
-    QChar joined[Most];
+    char16_t joined[Most];   // not QChar: its array would be zeroed on every call
     qsizetype n = 0;
-    bool blank = true;
-    for (std::size_t k = 0; k < FSubElements.size(); ++k) {
+    // Whether the joined text is blank and whether it holds the separator or the terminator, found as it is
+    // joined: components are short, and most hold neither.
+    bool blank = true, foreign = false;
+    const std::size_t count = FSubElements.size();
+    for (std::size_t k = 0; k < count; ++k) {
         const QString &component = FSubElements[k];
         const qsizetype end = TrimmedEnd(component);
         if (n + end + 1 > Most) return false;
-        if (k > 0) joined[n++] = delimiter;
-        std::copy_n(component.constData(), end, joined + n);
-        n += end;
+        if (k > 0) {
+            joined[n++] = delimiter;
+            blank &= IsBlank(delimiter);
+            foreign |= (delimiter == separator) | (delimiter == terminator);
+        }
+        const char16_t *from = reinterpret_cast<const char16_t *>(component.constData());
+        for (qsizetype c = 0; c < end; ++c) {
+            const char16_t ch = from[c];
+            joined[n++] = ch;
+            blank &= IsBlank(ch);
+            foreign |= (ch == separator) | (ch == terminator);
+        }
     }
-    for (qsizetype k = 0; k < n && blank; ++k) blank = IsBlank(joined[k]);
     if (!blank)
         while (n > 0 && joined[n - 1] == delimiter) --n;
-    qsizetype kept = 0;
-    for (qsizetype k = 0; k < n; ++k)
-        if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
-    if (!AText.isNull() && AText.size() == kept && std::equal(joined, joined + kept, AText.constData())) return true;
+    qsizetype kept = n;
+    if (foreign) {
+        kept = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            if (joined[k] != separator && joined[k] != terminator) joined[kept++] = joined[k];
+    }
+    if (!AText.isNull() && AText.size() == kept
+        && std::equal(joined, joined + kept, reinterpret_cast<const char16_t *>(AText.constData())))
+        return true;
     // An unshared text with room is written over; else a new one, with room for the components still to come (a
     // composite is written again as each is set). As the join makes it, an empty element is empty, not null.
     if (!AText.isDetached() || AText.capacity() < kept) {
@@ -729,7 +748,7 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
         AText = std::move(fresh);
     }
     AText.resize(kept);
-    std::copy_n(joined, kept, AText.data());
+    std::copy_n(joined, kept, reinterpret_cast<char16_t *>(AText.data()));
     return true;
 }
 
