@@ -341,7 +341,8 @@ QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &Value, int MaxLength)
 {
     Field = CleanElement(Value, MaxLength);
-    FElements[Index] = Field;
+    // A copy made and moved in, all inline: the library's copy assignment is a call for every element set.
+    FElements[Index] = QString(Field);
 }
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
@@ -638,8 +639,6 @@ void TX12DataSegment::RewriteForDelimiter(const QString &v, bool ASeparatorsSet)
 }
 
 // ---------------------------------------------------------------- composite
-
-TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(SharedSeparator(Delimiter)) {}
 
 void TX12CompoundElement::InitSubElements(QString *AStore)
 {

@@ -145,7 +145,7 @@ protected:
         FMaxElements = int(N);
         FNumElements = 0;
         FElements.Reset(N, AStore);
-        FElements[0] = Id;
+        FElements[0] = QString(Id);
     }
 
     // The common setter rule: clean and cut the value, keep it in the property's field, write the element.
@@ -157,6 +157,9 @@ protected:
     // Element separator or terminator: checked, stored and removed from every element.
     void ChangeSeparator(QString &Field, const QString &Other1, const QString &Other2, const QString &Value);
     int ElementAsInt(int Index, int Default) const;
+    // Element Index as a copy, made inline: a parse copies every element into its field, and the library's copy
+    // assignment is a call each time.
+    QString Element(int Index) const { return FElements[Index]; }
     // A parser's own refusal: not decoded, with its message.
     void Fail(const QString &Message)
     {
@@ -187,7 +190,12 @@ private:
 class TX12CompoundElement
 {
 public:
-    explicit TX12CompoundElement(const QString &Delimiter);
+    // Inline for the delimiter a segment gives its composites, already a shared text: copied as it is.
+    explicit TX12CompoundElement(const QString &Delimiter)
+        : FDelimiter(Delimiter.size() != 1 || Delimiter.capacity() == 0 ? Delimiter
+                                                                        : x12::SharedSeparatorText(Delimiter))
+    {
+    }
     virtual ~TX12CompoundElement() = default;
     TX12CompoundElement(const TX12CompoundElement &) = delete;
     TX12CompoundElement &operator=(const TX12CompoundElement &) = delete;

@@ -16,8 +16,8 @@ TREF::TREF(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TREF::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
-    FREF01 = FElements[1];
-    FREF02 = FElements[2];
+    FREF01 = Element(1);
+    FREF02 = Element(2);
 }
 
 // ---------------------------------------------------------------- PER
@@ -35,14 +35,14 @@ void TPER::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FContactFunctionCode = FElements[1];
-    FName = FElements[2];
-    FCommNumberQualifier1 = FElements[3];
-    FCommNumber1 = FElements[4];
-    FCommNumberQualifier2 = FElements[5];
-    FCommNumber2 = FElements[6];
-    FCommNumberQualifier3 = FElements[7];
-    FCommNumber3 = FElements[8];
+    FContactFunctionCode = Element(1);
+    FName = Element(2);
+    FCommNumberQualifier1 = Element(3);
+    FCommNumber1 = Element(4);
+    FCommNumberQualifier2 = Element(5);
+    FCommNumber2 = Element(6);
+    FCommNumberQualifier3 = Element(7);
+    FCommNumber3 = Element(8);
 }
 
 // ---------------------------------------------------------------- HI
@@ -120,8 +120,8 @@ void TNTE::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FNoteRefCode = FElements[1];
-    FDescription = FElements[2];
+    FNoteRefCode = Element(1);
+    FDescription = Element(2);
 }
 
 // ---------------------------------------------------------------- AMT
@@ -147,7 +147,7 @@ void TAMT::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FAmountQualifierCode = FElements[1];
+    FAmountQualifierCode = Element(1);
     if (!ReadNumber(FElements[2], FAmount)) {
         Fail("Amount Invalid");
         Reset();
@@ -169,10 +169,10 @@ void TPWK::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FReportTypeCode = FElements[1];
-    FReportTransmCode = FElements[2];
-    FIDCodeQualifier = FElements[5];
-    FIDCode = FElements[6];
+    FReportTypeCode = Element(1);
+    FReportTransmCode = Element(2);
+    FIDCodeQualifier = Element(5);
+    FIDCode = Element(6);
 }
 
 // ---------------------------------------------------------------- QTY
@@ -196,7 +196,7 @@ void TQTY::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FQuantityQualifier = FElements[1];
+    FQuantityQualifier = Element(1);
     if (!ReadNumber(FElements[2], FQuantity)) FQuantity = -1;
     if (FQuantity < 0) {
         Fail("Quantity Invalid");

@@ -52,8 +52,6 @@ THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12Compoun
     InitComposite(2, 0, EmptyCodeInfoComponents);
 }
 
-THealthCareCodeInfo::~THealthCareCodeInfo() = default;
-
 THealthCareCodeInfo::TFields &THealthCareCodeInfo::Fields()
 {
     if (!F) {

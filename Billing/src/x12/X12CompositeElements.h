@@ -61,7 +61,6 @@ class THealthCareCodeInfo : public TX12CompoundElement
 {
 public:
     explicit THealthCareCodeInfo(const QString &Delimiter);
-    ~THealthCareCodeInfo() override;
 
     QString CodeListQulifier() const { return F ? F->CodeListQualifier : QString(); }
     void SetCodeListQulifier(const QString &Value);
