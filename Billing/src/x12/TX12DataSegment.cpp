@@ -89,30 +89,28 @@ inline QString ElementText(QStringView text)
     return index < 0 ? text.toString() : ShortTexts()[index];
 }
 
-// The element texts of one segment that the table lacks, all in one copy of the segment's text instead of a block
-// each: every element ends where a separator or the terminator stood, which the copy holds as the null a text ends
-// with. Each text shares the copy as any shared text does (a write makes its own), and keeps it while it lives.
-class TSegmentTexts
+// The texts cut from one text (a segment's elements, a composite's components) that the table lacks, all in one copy
+// of it instead of a block each. Each ends where a separator, a delimiter or a trimmed blank stood, which the copy
+// holds as the null a text ends with; texts never overlap, so no text sees another's null. Each shares the copy as
+// any shared text does (a write makes its own), and keeps it while it lives.
+class TSharedTexts
 {
 public:
-    // AText up to its terminator at AEnd, with separators at AAt[0 .. ACount).
-    TSegmentTexts(const QChar *AText, qsizetype AEnd, const qsizetype *AAt, int ACount)
-        : FText(AText), FEnd(AEnd), FAt(AAt), FCount(ACount)
-    {
-    }
+    TSharedTexts(const QChar *AText, qsizetype ASize) : FText(AText), FSize(ASize) {}
 
+    // The text from AFrom up to ATo (at most the size).
     QString Text(qsizetype AFrom, qsizetype ATo)
     {
         const QStringView text(FText + AFrom, ATo - AFrom);
         const int index = ShortTextIndex(text);
         if (index >= 0) return ShortTexts()[index];
-        if (FCopy.isNull()) {
-            FCopy = QString(FEnd + 1, Qt::Uninitialized);
-            QChar *copy = FCopy.data();
-            std::memcpy(copy, FText, FEnd * sizeof(QChar));
-            copy[FEnd] = QChar();
-            for (int k = 0; k < FCount; ++k) copy[FAt[k]] = QChar();
+        if (!FChars) {
+            FCopy = QString(FSize, Qt::Uninitialized);
+            FChars = reinterpret_cast<char16_t *>(FCopy.data());
+            std::memcpy(FChars, FText, FSize * sizeof(QChar));
         }
+        // Written through the copy's own pointer: the copy is shared by now, and a text's end is in none of them.
+        FChars[ATo] = u'\0';
         QString::DataPointer &copy = FCopy.data_ptr();
         copy.d_ptr()->ref();
         return QString(QString::DataPointer(copy.d_ptr(), copy.data() + AFrom, ATo - AFrom));
@@ -120,10 +118,9 @@ public:
 
 private:
     const QChar *FText;
-    qsizetype FEnd;
-    const qsizetype *FAt;
-    int FCount;
+    qsizetype FSize;
     QString FCopy;
+    char16_t *FChars = nullptr;
 };
 
 // A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
@@ -512,7 +509,7 @@ bool TX12DataSegment::SplitRegular(const QString &Value)
         if (text[k] != id.at(k)) return false;
     FNumElements = n + 1;
     if (n == 0) return true;   // the bare segment: its id alone
-    TSegmentTexts texts(text, end, at, n);
+    TSharedTexts texts(text, end);
     // The id as read is the id the segment holds: kept rather than copied.
     if (at[0] != id.size()) FElements[0] = texts.Text(0, at[0]);
     for (int k = 1; k < n; ++k) FElements[k] = texts.Text(at[k - 1] + 1, at[k]);
@@ -768,13 +765,14 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     for (QString &c : FSubElements) c.clear();
     // The text between delimiters, component by component; an empty one stays cleared.
     const QStringView text(Value);
+    TSharedTexts texts(text.data(), text.size());
     size_t k = 0;
     qsizetype from = 0;
     while (true) {
         const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
         qsizetype end = to < 0 ? text.size() : to;
         while (end > from && IsBlank(text[end - 1])) --end;
-        if (end > from) FSubElements[k] = ElementText(text.sliced(from, end - from));
+        if (end > from) FSubElements[k] = texts.Text(from, end);
         if (to < 0) break;
         from = to + 1;
         ++k;

@@ -188,6 +188,10 @@ TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
 
 TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
 {
+    // The characters a text's 16-bit form gives up to the first null, as a C reader sees them.
+    const auto UpToNull = [](const QString &t) {
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(t.utf16()));
+    };
     QString id, last, first, code, empty;
     {
         QString text = "NM1*IL*1*DOE*JOHNATHAN*Q***MI*M12345~";
@@ -203,7 +207,7 @@ TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
     EXPECT_EQ(code, "M12345");
     EXPECT_TRUE(empty.isEmpty() && !empty.isNull());
     // Each ends in the null that a text's characters end with.
-    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(t->utf16())), *t);
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(UpToNull(*t), *t);
     // A write to one changes none of the others, whichever is written first and however long it grows.
     last.data()[0] = 'R';
     first.append(u"X");
@@ -213,7 +217,23 @@ TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
     EXPECT_EQ(last, "ROE");
     EXPECT_EQ(first, "ZOHNATHANX");
     EXPECT_EQ(code, "M1234" + QString(40, 'Y'));
-    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(t->utf16())), *t);
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(UpToNull(*t), *t);
+
+    // A composite's components read alike, trailing blanks cut.
+    QString qualifier, value, format;
+    {
+        TTestComposite c(2, 5);
+        c.SetCompundElement("ABK:I10  :RD8:  ");
+        ASSERT_TRUE(c.Decoded());
+        qualifier = c.Get(0), value = c.Get(1), format = c.Get(2);
+        EXPECT_TRUE(c.Get(3).isEmpty());
+    }
+    EXPECT_EQ(qualifier, "ABK");
+    EXPECT_EQ(value, "I10");
+    EXPECT_EQ(format, "RD8");
+    for (const QString *t : {&qualifier, &value, &format}) EXPECT_EQ(UpToNull(*t), *t);
+    value.append(u"9");
+    EXPECT_EQ(qualifier + value + format, "ABKI109RD8");
 }
 
 TEST(TX12DataSegment, CleanElement)
