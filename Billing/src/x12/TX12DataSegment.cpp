@@ -707,7 +707,11 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
     // Whether the joined text is blank and whether it holds the separator or the terminator, found as it is
     // joined: components are short, and most hold neither.
     bool blank = true, foreign = false;
-    const std::size_t count = FSubElements.size();
+    std::size_t count = FSubElements.size();
+    // Past the last component with text, a delimiter that is not blank adds only delimiters, which are dropped:
+    // those components are not joined at all. Most of a composite's components are empty.
+    if (!IsBlank(delimiter) && count >= 2)
+        while (count > 0 && TrimmedEnd(FSubElements[count - 1]) == 0) --count;
     for (std::size_t k = 0; k < count; ++k) {
         const QString &component = FSubElements[k];
         const qsizetype end = TrimmedEnd(component);

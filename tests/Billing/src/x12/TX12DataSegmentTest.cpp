@@ -497,6 +497,10 @@ TEST(TX12CompoundElement, AsAnElementItLosesTheSegmentsSeparators)
         {{"", "", ""}, ":", ""},
         {{"", "", ""}, " ", "   "},   // blank as a whole: kept as joined
         {{"*", "~", "X"}, ":", "::X"},
+        {{"A", " ", "  "}, ":", "A"},   // components blank after their text: nothing of them stays
+        {{" ", "", " "}, ":", ""},
+        {{"", "", "X "}, ":", "::X"},
+        {{"A", " ", ""}, " ", "A"},     // a blank delimiter is trimmed as the text's trailing blanks
         {{QString(300, 'Z'), "Y"}, ":", nullptr},
     };
     for (const auto &c : cases) {
