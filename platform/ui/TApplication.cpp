@@ -3,7 +3,63 @@
 #include "Guard.h"
 #include "LazyIconStyle.h"
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { setStyle(new TLazyIconStyle); }
+#include <QFontDatabase>
+
+#ifdef VELMORA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+TFontPreload::TFontPreload()
+{
+    try {
+        FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the fonts are read when the first text needs them, as without it.
+    }
+}
+
+TFontPreload::~TFontPreload() { Finish(); }
+
+void TFontPreload::Run()
+{
+#ifdef VELMORA_HAVE_FONTCONFIG
+    // Needs no application object: the configuration files and the font cache.
+    FcInit();
+#endif
+    std::unique_lock lock(FLock);
+    FChanged.wait(lock, [this] { return FReady || FCancelled; });
+    if (FCancelled) return;
+    lock.unlock();
+    QFontDatabase::families();
+}
+
+void TFontPreload::ApplicationReady()
+{
+    {
+        std::lock_guard lock(FLock);
+        FReady = true;
+    }
+    FChanged.notify_all();
+}
+
+void TFontPreload::Finish()
+{
+    if (!FThread.joinable()) return;
+    {
+        std::lock_guard lock(FLock);
+        FCancelled = !FReady;
+    }
+    FChanged.notify_all();
+    FThread.join();
+}
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    ApplicationReady();
+    setStyle(new TLazyIconStyle);
+}
+
+TApplication::~TApplication() { Finish(); }
 
 bool TApplication::notify(QObject *AReceiver, QEvent *AEvent)
 {
