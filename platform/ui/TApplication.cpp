@@ -4,6 +4,7 @@
 #include "LazyIconStyle.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 #ifdef VELMORA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -31,6 +32,9 @@ void TFontPreload::Run()
     if (FCancelled) return;
     lock.unlock();
     QFontDatabase::families();
+    // The fonts that stand in for the application font's missing characters are kept for every thread; the first
+    // text in it, on any window, would otherwise look them up.
+    QFontMetrics(QGuiApplication::font()).height();
 }
 
 void TFontPreload::ApplicationReady()

@@ -14,10 +14,10 @@
 #include <mutex>
 #include <thread>
 
-// Reading the font configuration and listing the installed fonts is the largest single step of a start, and the
-// first text measured waits for it. Begun before the application object is made, it runs beside the display's,
-// the database's and the window's set-up. The font database is locked while it fills, so a text measured early
-// waits for it as it would have waited for its own reading.
+// Reading the font configuration, listing the installed fonts and finding the application font's stand-ins are
+// the largest single steps of a start, and the first text measured waits for them. Begun before the application
+// object is made, they run beside the display's, the database's and the window's set-up. The font database is
+// locked while it fills, so a text measured early waits for it as it would have waited for its own reading.
 class TFontPreload
 {
 public:
