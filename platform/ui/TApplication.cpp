@@ -9,6 +9,9 @@
 #ifdef VELMORA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 TFontPreload::TFontPreload()
 {
@@ -23,6 +26,11 @@ TFontPreload::~TFontPreload() { Finish(); }
 
 void TFontPreload::Run()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Font configuration keeps what it reads for the life of the process; the leak checker need not match that
+    // against its suppressions, which costs a test program more than most of its tests.
+    __lsan::ScopedDisabler fontFiles;
+#endif
 #ifdef VELMORA_HAVE_FONTCONFIG
     // Needs no application object: the configuration files and the font cache.
     FcInit();
