@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <clocale>
 
 #ifdef VELMORA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -15,6 +16,9 @@
 
 TFontPreload::TFontPreload()
 {
+    // The locale the application object sets as it starts, set before the reading begins: it reads numbers in it,
+    // and the application object's setting it again then changes nothing under the reading's feet.
+    setlocale(LC_ALL, "");
     try {
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error &) {

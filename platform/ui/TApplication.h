@@ -44,4 +44,7 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
     bool notify(QObject *AReceiver, QEvent *AEvent) override;
+    // Until the fonts are read nothing may change the process's environment: the reading reads it, and test
+    // programs change it for every test.
+    void WaitForFonts() { Finish(); }
 };
