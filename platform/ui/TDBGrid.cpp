@@ -313,6 +313,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TGridModel(th
     setWordWrap(false);
     setTabKeyNavigation(false);
     setItemDelegate(new TGridDelegate(this));
+    QTableView::setGridStyle(Qt::NoPen);   // the cells keep the room of the lines, which paintEvent draws
     setModel(FModel);
     FFooter->hide();
     UpdateEditTriggers();
@@ -560,15 +561,17 @@ void TDBGrid::UpdateSpans()
     // Clearing repaints the whole grid, so a grid without spans is left alone.
     if (FHasSpans) clearSpans();
     FHasSpans = false;
-    if (FModel->GroupColumn() < 0) return;
     int width = ColumnCount();
     if (!FSummaries.empty()) width = std::max(1, FSummaries.begin()->first);
-    if (width <= 1) return;
-    for (int row = 0; row < FModel->rowCount(); ++row)
-        if (FModel->GroupOfRow(row) >= 0) {
-            setSpan(row, 0, 1, width);
-            FHasSpans = true;
-        }
+    if (FModel->GroupColumn() >= 0 && width > 1)
+        for (int row = 0; row < FModel->rowCount(); ++row)
+            if (FModel->GroupOfRow(row) >= 0) {
+                setSpan(row, 0, 1, width);
+                FHasSpans = true;
+            }
+    // Spanned caption rows clip the lines as Qt paints them: such a grid leaves its lines to Qt.
+    const Qt::PenStyle lines = FHasSpans ? FGridStyle : Qt::NoPen;
+    if (QTableView::gridStyle() != lines) QTableView::setGridStyle(lines);
 }
 
 void TDBGrid::DataSetMoved(int row)
@@ -867,6 +870,7 @@ void TDBGrid::paintEvent(QPaintEvent *event)
             ~TPainting() { Model->SetPainting(false); }
         } painting(FModel);
         QTableView::paintEvent(event);
+        if (showGrid() && QTableView::gridStyle() == Qt::NoPen && FGridStyle != Qt::NoPen) PaintGridLines(*event);
         if (KeepsShownRows()) {
             const int rows = FModel->rowCount();
             FShownRows.resize(rows);
@@ -879,6 +883,73 @@ void TDBGrid::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop, EmptyText());
+}
+
+void TDBGrid::setGridStyle(Qt::PenStyle style)
+{
+    FGridStyle = style;
+    UpdateSpans();
+    viewport()->update();
+}
+
+void TDBGrid::PaintGridLines(const QPaintEvent &event)
+{
+    const QHeaderView *across = horizontalHeader(), *down = verticalHeader();
+    if (across->count() == 0 || down->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rtl = isRightToLeft();
+    QPainter painter(viewport());
+    // A solid line of one pixel is a rectangle of that colour; a line of another kind is drawn as Qt draws it.
+    const bool filled = FGridStyle == Qt::SolidLine && color.alpha() == 255;
+    if (!filled) painter.setPen(QPen(color, 1, FGridStyle));
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        if (filled) painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+        else painter.drawLine(x1, y1, x2, y2);
+    };
+    // The cells end at the last row and column, the grid lines with them.
+    const int right = across->length() - across->offset() - (rtl ? 0 : 1);
+    const int bottom = down->length() - down->offset() - 1;
+    const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    for (QRect dirty : event.region()) {
+        dirty.setBottom(std::min(dirty.bottom(), bottom));
+        if (rtl) dirty.setLeft(std::max(dirty.left(), viewport()->width() - right));
+        else dirty.setRight(std::min(dirty.right(), right));
+        if (!dirty.isValid()) continue;
+        int first = across->visualIndexAt(dirty.left()), last = across->visualIndexAt(dirty.right());
+        if (rtl) std::swap(first, last);
+        if (first < 0) first = 0;
+        if (last < 0) last = across->count() - 1;
+        int top = down->visualIndexAt(dirty.top()), end = down->visualIndexAt(dirty.bottom());
+        if (end < 0) end = down->count() - 1;
+        if (top < 0 || top > end) continue;
+        while (end > top && down->isSectionHidden(down->logicalIndex(end))) --end;
+        for (int v = top; v <= end; ++v) {
+            const int row = down->logicalIndex(v);
+            if (down->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            line(dirty.left(), y, dirty.right(), y);
+        }
+        for (int v = first; v <= last; ++v) {
+            const int column = across->logicalIndex(v);
+            if (across->isSectionHidden(column)) continue;
+            const int x = columnViewportPosition(column) + (rtl ? 0 : columnWidth(column) - 1);
+            line(x, dirty.top(), x, dirty.bottom());
+        }
+        if (leftTop && across->isHidden()) {
+            const int row = down->logicalIndex(top);
+            if (!down->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+                line(dirty.left(), dirty.top(), dirty.right(), dirty.top());
+        }
+        if (leftTop && down->isHidden()) {
+            const int column = across->logicalIndex(first);
+            if (!across->isSectionHidden(column)) {
+                const int x = columnViewportPosition(column) + (rtl ? columnWidth(first) - 1 : 0);
+                if (x == (rtl ? dirty.right() : dirty.left())) line(x, dirty.top(), x, dirty.bottom());
+            }
+        }
+    }
 }
 
 // ---- footer

@@ -137,6 +137,10 @@ public:
 
     TGridModel *GridModel() const { return FModel; }
 
+    // The grid draws its lines itself (Qt sets them pixel by pixel); these stand in for QTableView's own.
+    void setGridStyle(Qt::PenStyle style);
+    Qt::PenStyle gridStyle() const { return FGridStyle; }
+
 signals:
     void FocusedRecordChanged(int record);
     void RecordActivated(int record);          // a record row was double-clicked
@@ -163,6 +167,8 @@ private:
     void DataSetMoved(int row);
     void FocusRow(int row);
     void UpdateSpans();
+    // The lines between the cells of the painted region, where Qt would draw them.
+    void PaintGridLines(const QPaintEvent &event);
     void UpdateEditTriggers();
     void ShowError(const QString &message);
     QString FieldNameOf(int column) const;
@@ -189,6 +195,7 @@ private:
     std::vector<QVariantList> FShownRows;      // per row, its look when last painted; empty: not known
     bool FRowsReplaced = false;                // values read again, not yet compared with the rows shown
     bool FHasSpans = false;                    // caption rows span the columns
+    Qt::PenStyle FGridStyle = Qt::SolidLine;   // QTableView's own is NoPen while the grid draws the lines
     QString FColumnSignature;                  // the columns (and whether they had rows) last fitted
     bool FFitPending = false;
     QString FTyped;                            // what was typed into the grid for the search
