@@ -29,6 +29,14 @@ QString &GlobalEmptyText()
 
 QColor GroupBackground(const QPalette &p) { return p.color(QPalette::Window).darker(106); }
 
+// While the grid paints or compares its rows nothing changes: each row's style is worked out once.
+struct TStyledOnce
+{
+    TGridModel *Model;
+    explicit TStyledOnce(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
+    ~TStyledOnce() { Model->SetPainting(false); }
+};
+
 } // namespace
 
 // ---- header: every sorted column shows its arrow
@@ -528,6 +536,7 @@ void TDBGrid::UpdateChangedRows()
     }
     const int first = rowAt(0);
     const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
+    const TStyledOnce styled(FModel);
     for (int row = 0; row < rows; ++row) {
         if (first < 0 || row < first || row > last) {
             FShownRows[row].clear();   // out of sight: painted when it comes into view
@@ -863,12 +872,7 @@ QString TDBGrid::DefaultEmptyText() { return GlobalEmptyText(); }
 void TDBGrid::paintEvent(QPaintEvent *event)
 {
     {
-        struct TPainting
-        {
-            TGridModel *Model;
-            explicit TPainting(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
-            ~TPainting() { Model->SetPainting(false); }
-        } painting(FModel);
+        const TStyledOnce painting(FModel);
         QTableView::paintEvent(event);
         if (showGrid() && QTableView::gridStyle() == Qt::NoPen && FGridStyle != Qt::NoPen) PaintGridLines(*event);
         if (KeepsShownRows()) {
