@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStaticText>
@@ -330,6 +331,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TGridModel(th
     connect(horizontalHeader(), &QHeaderView::sectionResized, FFooter, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, FFooter, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, qOverload<>(&QWidget::update));
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()}) bar->installEventFilter(this);
     connect(FModel, &TGridModel::Rebuilt, this, &TDBGrid::ModelRebuilt);
     connect(FModel, &QAbstractItemModel::dataChanged, FFooter, qOverload<>(&QWidget::update));
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -887,6 +889,41 @@ void TDBGrid::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop, EmptyText());
+}
+
+bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        if (watched == verticalScrollBar() || watched == horizontalScrollBar()) UpdateOpaqueScrollBar(*static_cast<QWidget *>(watched));
+        break;
+    default: break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TDBGrid::UpdateOpaqueScrollBar(QWidget &bar)
+{
+    // What the bar paints by itself, over nothing: opaque when no pixel is left see-through. Rendering sends the
+    // bar its pending resize, which asks again.
+    if (FProbingBar) return;
+    const QScopedValueRollback probing(FProbingBar, true);
+    bool opaque = !bar.size().isEmpty();
+    if (opaque) {
+        const qreal ratio = bar.devicePixelRatioF();
+        QImage probe(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        probe.setDevicePixelRatio(ratio);
+        probe.fill(Qt::transparent);
+        bar.render(&probe, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; opaque && y < probe.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(probe.constScanLine(y));
+            opaque = std::all_of(line, line + probe.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+    }
+    bar.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void TDBGrid::setGridStyle(Qt::PenStyle style)

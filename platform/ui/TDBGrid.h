@@ -155,6 +155,7 @@ protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles = QList<int>()) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TGridFooter;
@@ -167,6 +168,9 @@ private:
     void DataSetMoved(int row);
     void FocusRow(int row);
     void UpdateSpans();
+    // A scroll bar whose style paints every pixel of it is opaque: the window beneath it is not painted again each
+    // time its range changes (a search as typed finds fewer rows than fill the grid, then more).
+    void UpdateOpaqueScrollBar(QWidget &bar);
     // The lines between the cells of the painted region, where Qt would draw them.
     void PaintGridLines(const QPaintEvent &event);
     void UpdateEditTriggers();
@@ -195,6 +199,7 @@ private:
     std::vector<QVariantList> FShownRows;      // per row, its look when last painted; empty: not known
     bool FRowsReplaced = false;                // values read again, not yet compared with the rows shown
     bool FHasSpans = false;                    // caption rows span the columns
+    bool FProbingBar = false;                  // UpdateOpaqueScrollBar is at work
     Qt::PenStyle FGridStyle = Qt::SolidLine;   // QTableView's own is NoPen while the grid draws the lines
     QString FColumnSignature;                  // the columns (and whether they had rows) last fitted
     bool FFitPending = false;

@@ -3,7 +3,9 @@
 #include "UiFixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
@@ -421,6 +423,47 @@ TEST_F(Grid, TheGridLinesAreWhereQtDrawsThem)
         QTest::qWait(50);
         EXPECT_TRUE(OnScreen(*g.viewport()) == whole);
         EXPECT_TRUE(part() == inPart);
+    }
+}
+
+// The grid's scroll bar is painted alone where its style covers every pixel of it, and with the window beneath it where
+// the style leaves some see-through: either way the screen shows what a fresh paint of the window does as the rows,
+// and so the bar, change.
+TEST_F(Grid, AScrollBarPaintedAloneLooksAsOverItsWindow)
+{
+    struct TSeeThroughBars : QProxyStyle
+    {
+        void drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p, const QWidget *w) const override
+        {
+            if (c != CC_ScrollBar) return QProxyStyle::drawComplexControl(c, o, p, w);
+            p->fillRect(o->rect.adjusted(2, 2, -2, -2), Qt::darkGreen);   // a thin bar, the window around it
+        }
+    };
+    for (const bool seeThrough : {false, true}) {
+        SCOPED_TRACE(seeThrough);
+        QWidget window;
+        window.resize(400, 160);
+        auto *box = new QGroupBox("Patients", &window);
+        box->setGeometry(5, 5, 390, 150);
+        auto *g = new TDBGrid(box);
+        g->setGeometry(10, 20, 370, 120);
+        if (seeThrough) {
+            auto *style = new TSeeThroughBars;
+            style->setParent(&window);
+            g->verticalScrollBar()->setStyle(style);
+        }
+        g->SetDataSet(Cds.get());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const char *where : {"PK > 0", "PK > 3", "PK > 0", "PK = 0", "PK > 1"}) {
+            SCOPED_TRACE(where);
+            Cds->Close();
+            Cds->SetCommandText(QString("SELECT * FROM PATIENT WHERE %1 UNION ALL SELECT * FROM PATIENT WHERE %1 ORDER BY PK").arg(where));
+            Cds->Open();
+            QTest::qWait(20);
+            EXPECT_EQ(g->verticalScrollBar()->testAttribute(Qt::WA_OpaquePaintEvent), !seeThrough);
+            EXPECT_TRUE(OnScreen(window) == Painted(window));
+        }
     }
 }
 
