@@ -25,14 +25,22 @@ std::optional<TDateTime> FromParts(int AYear, int AMonth, int ADay)
 
 } // namespace
 
+// Each run of y becomes yyyy, and padded, each run of d or M becomes dd or MM: a scan, as the first date edit of a
+// start would otherwise compile three regular expressions.
 QString DatePattern(const QLocale &ALocale, bool APadded)
 {
-    QString pattern = ALocale.dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression year("y+"), day("d+"), month("M+");
-    pattern.replace(year, "yyyy");
-    if (APadded) {
-        pattern.replace(day, "dd");
-        pattern.replace(month, "MM");
+    const QString format = ALocale.dateFormat(QLocale::ShortFormat);
+    QString pattern;
+    pattern.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype end = i + 1;
+        while (end < format.size() && format[end] == c) ++end;
+        if (c == u'y') pattern += u"yyyy";
+        else if (APadded && c == u'd') pattern += u"dd";
+        else if (APadded && c == u'M') pattern += u"MM";
+        else pattern += QStringView(format).sliced(i, end - i);
+        i = end;
     }
     return pattern;
 }

@@ -10,10 +10,38 @@
 //   }
 
 #include <QApplication>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
-class TApplication : public QApplication
+// Reading the font configuration, listing the installed fonts and finding the application font's stand-ins are
+// the largest single steps of a start, and the first text measured waits for them. Begun before the application
+// object is made, they run beside the display's, the database's and the window's set-up. The font database is
+// locked while it fills, so a text measured early waits for it as it would have waited for its own reading.
+class TFontPreload
+{
+public:
+    TFontPreload();
+    ~TFontPreload();
+    TFontPreload(const TFontPreload &) = delete;
+    TFontPreload &operator=(const TFontPreload &) = delete;
+
+protected:
+    void ApplicationReady();   // Qt's font database may be filled from now on
+    void Finish();             // waits for the reading; before the application object goes
+
+private:
+    void Run();
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    bool FReady = false, FCancelled = false;
+    std::thread FThread;
+};
+
+class TApplication : private TFontPreload, public QApplication
 {
 public:
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
     bool notify(QObject *AReceiver, QEvent *AEvent) override;
 };

@@ -207,7 +207,9 @@ QString TInterchangeFile::Refusal() const
     const bool noClaims =
         FRow.Int("SEGMENTCOUNT") <= 0 || FRow.Bytes("TRANSCONTENT").isEmpty()
         || (FConnection
-            && FConnection->ExecScalar("SELECT COUNT(*) FROM PCLAIMTRANSMISSION WHERE TRANSMISSIONPK = :TRANSMISSIONPK",
+            // Whether it has a claim at all: its first link, not a count of them.
+            && FConnection->ExecScalar("SELECT CASE WHEN EXISTS (SELECT 1 FROM PCLAIMTRANSMISSION WHERE "
+                                       "TRANSMISSIONPK = :TRANSMISSIONPK) THEN 1 ELSE 0 END",
                                        {{"TRANSMISSIONPK", FRow.Int("TRANSMISSIONPK")}})
                        .toInt()
                    == 0);

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using x12::TrimControls;
 
@@ -75,17 +78,21 @@ TDataRow TDataRow::View(const TSQLQuery &AQuery, const TLayoutPtr &ALayout)
     return row;
 }
 
-sqlite3_stmt *TDataRow::Direct() const
+namespace {
+[[noreturn]] void ReadAfterMove() { throw EDatabaseError("The row was read after its query moved on"); }
+} // namespace
+
+inline sqlite3_stmt *TDataRow::Direct() const
 {
     if (!FView) return nullptr;
-    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    if (FGeneration != FLayout->Generation) [[unlikely]] ReadAfterMove();
     return FLayout->Statement;
 }
 
 QVariant TDataRow::Value(int AIndex) const
 {
     if (!FView) return FValues[AIndex];
-    if (FGeneration != FLayout->Generation) throw EDatabaseError("The row was read after its query moved on");
+    if (FGeneration != FLayout->Generation) ReadAfterMove();
     return FLayout->Source->RawValue(AIndex);
 }
 
@@ -105,7 +112,25 @@ int TDataRow::Find(const QString &AColumn) const
     return i >= 0 ? i : FLayout->Index.value(AColumn.toUpper(), -1);
 }
 
-int TDataRow::IndexOf(const TColumnName &AColumn) const
+namespace {
+constexpr std::size_t LiteralSlots = 1024;
+// Where a name's address is looked for first.
+std::size_t LiteralSlot(const char *AName)
+{
+    return (quintptr(AName) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+}
+} // namespace
+
+inline int TDataRow::IndexOf(const TColumnName &AColumn) const
+{
+    // A constant met before nearly always stands in its first slot: found there without a call.
+    if (AColumn.FConstant && FLayout && !FLayout->Literals.empty())
+        if (const auto &slot = FLayout->Literals[LiteralSlot(AColumn.FLiteral)]; slot.Name == AColumn.FLiteral)
+            return slot.Column;
+    return LookUp(AColumn);
+}
+
+int TDataRow::LookUp(const TColumnName &AColumn) const
 {
     if (!FLayout) throw EDatabaseError(QString("Field '%1' not found").arg(AColumn.Text()));
     int i = -1;
@@ -113,10 +138,10 @@ int TDataRow::IndexOf(const TColumnName &AColumn) const
         // A name met before is found by its address, not hashed; a pointer's spelling is compared too, since its
         // address may hold another name later (a constant's never does). A full table keeps what it holds and
         // looks the others up.
-        constexpr std::size_t Slots = 1024;
+        constexpr std::size_t Slots = LiteralSlots;
         auto &table = FLayout->Literals;
         if (table.empty()) table.resize(Slots);
-        std::size_t at = (quintptr(AColumn.FLiteral) * quintptr(0x9E3779B97F4A7C15ull)) >> (8 * sizeof(quintptr) - 10);
+        std::size_t at = LiteralSlot(AColumn.FLiteral);
         for (std::size_t probes = 0; probes < Slots / 2 && table[at].Name; ++probes, at = (at + 1) % Slots)
             if (table[at].Name == AColumn.FLiteral) {
                 if (AColumn.FConstant || qstrcmp(AColumn.FLiteral, table[at].Spelling.constData()) == 0)
@@ -145,16 +170,33 @@ bool IsTextType(TFieldType AType) { return AType == ftString || AType == ftMemo 
 // The text of a statement's column when it is ASCII (the texts of claims are): no conversion but the widening.
 // AKept is the column's text read last: the claims of a batch share most of their providers', payers' and
 // receivers' values, which are then shared rather than made again.
-std::optional<QString> AsciiText(sqlite3_value *ACell, QString &AKept)
+const QString *AsciiText(sqlite3_value *ACell, QString &AKept)
 {
-    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return std::nullopt;
+    static const QString Empty(reinterpret_cast<const QChar *>(u""), 0);   // empty, not null
+    if (sqlite3_value_type(ACell) != SQLITE_TEXT) return nullptr;
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(ACell));
     const int size = sqlite3_value_bytes(ACell);
-    if (!utf8 || size == 0) return QString(reinterpret_cast<const QChar *>(u""), 0);
+    if (!utf8 || size == 0) return &Empty;
+    if (AKept.size() == size) {
+        // The kept text is ASCII, so bytes equal to it are too: compared and checked in one pass.
+        const char16_t *kept = reinterpret_cast<const char16_t *>(AKept.constData());
+        int at = 0;
+#if defined(__SSE2__)
+        // Eight at a time: the bytes widened to code units against the kept text's.
+        for (; size - at >= 8; at += 8) {
+            const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(utf8 + at)),
+                                                    _mm_setzero_si128());
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(kept + at));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(bytes, units)) != 0xFFFF) break;
+        }
+#endif
+        while (at < size && kept[at] == char16_t(uchar(utf8[at]))) ++at;
+        if (at == size) return &AKept;
+    }
     const QLatin1StringView text(utf8, size);
-    if (!QtPrivate::isAscii(text)) return std::nullopt;
-    if (AKept.size() != size || AKept != text) AKept = text;
-    return AKept;
+    if (!QtPrivate::isAscii(text)) return nullptr;
+    AKept = text;
+    return &AKept;
 }
 // A value of the current row of a statement: each statement call takes the connection's lock, a value's own calls
 // do not (the connection is used on one thread).
@@ -193,7 +235,7 @@ QString TDataRow::Text(const TColumnName &AColumn) const
         sqlite3_value *cell = Cell(statement, i);
         if (sqlite3_value_type(cell) == SQLITE_NULL) return QString();
         if (IsTextType(type))
-            if (std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) return *std::move(text);
+            if (const QString *text = AsciiText(cell, FLayout->Kept(i))) return *text;
     }
     // Text read raw is its own storage.
     const QVariant value = Value(i);
@@ -224,7 +266,7 @@ TDateTime TDataRow::Date(const TColumnName &AColumn) const
         case SQLITE_NULL: return 0;
         case SQLITE_INTEGER: case SQLITE_FLOAT: return sqlite3_value_double(cell);
         default:
-            if (const std::optional<QString> text = AsciiText(cell, FLayout->Kept(i))) {
+            if (const QString *text = AsciiText(cell, FLayout->Kept(i))) {
                 // The column's text read last, shared, is the date parsed last (the kept date holds it).
                 auto &[keptText, keptDate] = FLayout->KeptDate(i);
                 if (!keptText.isNull() && keptText.isSharedWith(*text)) return keptDate;
@@ -351,7 +393,9 @@ void TContentSpool::ForEachPiece(qint64 APieceBytes, const std::function<void(co
         for (qint64 left = FFileSize; left > 0; left -= block.size()) {
             block = FFile->read(std::min<qint64>(left, APieceBytes));
             if (block.isEmpty()) throw ETransmissionError("The built transmission cannot be read back.");
-            take(block.constData(), block.size());
+            // Blocks are read at piece boundaries: a whole one is a piece as it stands, not copied into one.
+            if (piece.isEmpty() && block.size() == APieceBytes) AVisit(block);
+            else take(block.constData(), block.size());
         }
         FFile->seek(FFileSize);
     }
@@ -530,20 +574,24 @@ template <std::size_t N> QString SelectList(const char *const (&columns)[N][2])
 
 // The payer identifier types that name a column of the billing provider; any other type uses the stored
 // reference of the provider and payer.
-const char *const ProviderNumberColumns[][2] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
-                                                {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
+const struct
+{
+    const char *Type;
+    TColumnName Column;
+} ProviderNumberColumns[] = {{"1A", "BCNUMBER"},       {"1B", "BSNUMBER"}, {"1C", "MEDICARENUMBER"},
+                             {"1D", "MEDICAIDNUMBER"}, {"1G", "UPIN"},     {"1H", "CHAMPUSNUMBER"}};
 
 // The identifier of the billing provider that the claim's payer expects, by the payer's identifier type.
 QString InsuranceProviderID(const TDataRow &row)
 {
     const QString type = row.Text("PROVIDERIDTYPE");
     for (const auto &c : ProviderNumberColumns)
-        if (type == QLatin1String(c[0])) return row.Text(c[1]);
+        if (type == QLatin1String(c.Type)) return row.Text(c.Column);
     return row.IsNull("BILLINGREF_X12REF") ? QString("ZZ") : row.Text("BILLINGREF_X12REF");
 }
 
 // NULL before any value, as the database that the queries were written for sorts them.
-int CompareNullFirst(const TDataRow &a, const TDataRow &b, const char *column, bool asText)
+int CompareNullFirst(const TDataRow &a, const TDataRow &b, const TColumnName &column, bool asText)
 {
     const bool an = a.IsNull(column), bn = b.IsNull(column);
     if (an || bn) return int(bn) - int(an);
@@ -804,6 +852,7 @@ public:
                 FLastKey = key;
                 AClaim = TBatchClaim();
                 AClaim.Row = FBlocks ? std::move(FBlockClaims[FBlockAt]) : TDataRow::View(FClaims, FClaimLayout);
+                AClaim.ClaimKey = key;
                 AClaim.InsProviderID = InsuranceProviderID(AClaim.Row);
                 const QString location = AClaim.Row.Text("SERVICELOCATION");
                 AClaim.OutPatient = AClaim.Row.Int("X12TYPE") == 1 && !AClaim.Row.IsNull("SERVICELOCATION")
@@ -1111,10 +1160,16 @@ int TTransmissionBuilder::WriteSegment(const QString &AText)
     if (FRecording) FRecording->append(AText);
     // The counts follow what was written.
     const QString &separator = Options.ElementSeparator;
-    const qsizetype end = separator.isEmpty()       ? -1
-                          : separator.size() == 1 ? AText.indexOf(separator[0])
-                                                  : AText.indexOf(separator);
-    const QStringView id = QStringView(AText).left(end < 0 ? AText.size() : end);
+    QStringView id;
+    if (separator.size() == 1) {
+        // Only an id of two characters is counted: the separator is looked for among the first three alone.
+        qsizetype end = 0;
+        while (end < AText.size() && end < 3 && AText[end] != separator[0]) ++end;
+        id = QStringView(AText).left(end == 2 ? 2 : 0);
+    } else {
+        const qsizetype end = separator.isEmpty() ? -1 : AText.indexOf(separator);
+        id = QStringView(AText).left(end < 0 ? AText.size() : end);
+    }
     if (id == u"ST") {
         FSegmentsInSet = 1;
         FHLInSet = 0;
@@ -1160,7 +1215,7 @@ void TTransmissionBuilder::Refuse(const TBatchClaim &AClaim, const QString &AWha
                                       AWhat));
 }
 
-void TTransmissionBuilder::RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn,
+void TTransmissionBuilder::RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const TColumnName &AColumn,
                                        const QString &AWhat) const
 {
     if (ARow.IsNull(AColumn)) Refuse(AClaim, AWhat);
@@ -1272,10 +1327,10 @@ void FillAddress(TN3 &n3, TN4 &n4, const QStringList &values)
     if (!Domestic(values[5])) n4.SetCountryCode(values[5]);
 }
 
-QStringList Columns(const TDataRow &row, std::initializer_list<const char *> names)
+QStringList Columns(const TDataRow &row, std::initializer_list<TColumnName> names)
 {
     QStringList values;
-    for (const char *n : names) values << row.Text(n);
+    for (const TColumnName &n : names) values << row.Text(n);
     return values;
 }
 
@@ -1285,7 +1340,7 @@ bool HasAddress(const TN3 &n3, const TN4 &n4) { return !n3.AddressLine1().isEmpt
 // The tax identification number's qualifier by the identifier the provider stored it with.
 QString TaxIdQualifier(const QString &AStoredQualifier) { return AStoredQualifier.trimmed() == "34" ? "SY" : "EI"; }
 
-QString Trimmed(const TDataRow &row, const char *column) { return row.Text(column).trimmed(); }
+QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 } // namespace
 
@@ -1312,10 +1367,10 @@ QString ElevenDigitNDC(const QString &ACode)
     return QString();
 }
 
-QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns)
 {
-    for (const char *column : AColumns)
-        if (!ARow.Text(column).trimmed().isEmpty()) return ARow.Text(column).trimmed();
+    for (const TColumnName &column : AColumns)
+        if (QString code = ARow.Text(column).trimmed(); !code.isEmpty()) return code;
     return QString();
 }
 
@@ -1333,7 +1388,7 @@ void TTransmissionBuilder::WritePartyName(const QString &AEntity, const QString 
     Emit(nm1);
 }
 
-bool TTransmissionBuilder::WriteAddress(const TDataRow &ARow, std::initializer_list<const char *> AColumns)
+bool TTransmissionBuilder::WriteAddress(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns)
 {
     TN3 n3(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
     TN4 n4(Options.ElementSeparator, Options.SegmentTerminator, Options.Delimiter);
@@ -1396,9 +1451,9 @@ void TTransmissionBuilder::FillProviderSecondaryID(TREF &ARef, const TDataRow &A
     const QString type = GetProviderIDType(APayerKey);
     ARef.Reset();
     for (const auto &n : ProviderNumberColumns) {
-        if (type == QLatin1String(n[0])) {
-            ARef.SetReferenceIDQaulifier(n[0]);
-            ARef.SetReferenceID(AData.Text(n[1]));
+        if (type == QLatin1String(n.Type)) {
+            ARef.SetReferenceIDQaulifier(n.Type);
+            ARef.SetReferenceID(AData.Text(n.Column));
             return;
         }
     }

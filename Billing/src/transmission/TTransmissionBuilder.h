@@ -151,6 +151,7 @@ private:
     sqlite3_stmt *Direct() const;
     int Find(const QString &AColumn) const;           // -1 when there is none
     int IndexOf(const TColumnName &AColumn) const;    // throws "Field 'X' not found"
+    int LookUp(const TColumnName &AColumn) const;     // IndexOf beyond a constant's first slot
     QVariant Storage(int AIndex) const;
     QVariant Value(int AIndex) const;                 // as kept, or as a view's query holds it
     TLayoutPtr FLayout;
@@ -184,7 +185,8 @@ struct TBatchClaim
     QString InsProviderID;    // the billing provider's identifier for the claim's payer
     bool OutPatient = false;  // an institutional claim with an outpatient bill type, not marked in-patient
     std::function<bool(TDataRow &)> NextLine;   // false after the last line
-    int Key() const { return Row.Int("PCLAIMPK"); }
+    int ClaimKey = 0;                           // PCLAIMPK, as the reader read it
+    int Key() const { return ClaimKey; }
 };
 
 // Which claims a build reads, besides the receiver, claim kind and billing provider.
@@ -381,7 +383,7 @@ private:
                         const QString &AQualifier, const QString &ADefaultQualifier, const QString &AID);
     // N3 and N4 of the six address columns (two lines, city, state, postal code, country), when there is a street
     // and a city; whether they were written.
-    bool WriteAddress(const TDataRow &ARow, std::initializer_list<const char *> AColumns);
+    bool WriteAddress(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns);
     // The REF with a provider's tax identification number (EI, or SY for an SSN); refuses when there is none.
     void WriteTaxId(const TBatchClaim &AClaim, const QString &AQualifier, const QString &ACode, const QString &AWho);
     // The billing or pay-to provider's number for the payer, when it has one.
@@ -390,7 +392,8 @@ private:
     [[noreturn]] void Refuse(const TBatchClaim &AClaim, const QString &AWhat) const;
     // A day count stored as a number (or a QTY text); 0 for none; refuses anything else.
     double StoredDays(const TBatchClaim &AClaim, const QString &AText, const QString &AWhat) const;
-    void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const char *AColumn, const QString &AWhat) const;
+    void RequireDate(const TBatchClaim &AClaim, const TDataRow &ARow, const TColumnName &AColumn,
+                     const QString &AWhat) const;
 
     TSQLConnection &FConnection;
     TDataRow FReceiverUnit;
@@ -436,7 +439,7 @@ QString ElevenDigitNDC(const QString &ACode);
 bool IsMedicareFiling(const QString &AFilingCode);
 
 // The first claim filing indicator the columns of the row name (a coverage's own, else its plan's or payer's).
-QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<const char *> AColumns);
+QString ClaimFilingCode(const TDataRow &ARow, std::initializer_list<TColumnName> AColumns);
 
 // The stored form of one segment: its text as 16-bit little-endian code units, then a 16-bit zero.
 void AppendSegmentRecord(QByteArray &AContent, const QString &AText);

@@ -14,18 +14,23 @@
 #include "X12NameSegments.h"
 #include "X12PatientSegments.h"
 
-#include <array>
 #include <cmath>
-#include <map>
-#include <mutex>
-#include <string_view>
 
 using x12::TrimControls;
+
+namespace {
+// A provider loop's columns of the claim row; the rule's flags say which the row has.
+struct TProviderColumns
+{
+    const char *Prefix;
+    TColumnName NM1, NPI, PRV, N3, N4, REF;
+};
+} // namespace
 
 // One provider loop of a claim (2310A ... 2310F) and what its guide lets it carry.
 struct TTransmissionBuilder::TProviderRule
 {
-    const char *Prefix;          // the claim row's columns: NM1, PRV, N3, N4, REF and NPI
+    const TProviderColumns *Columns;
     const char *Who;             // the provider, as a refusal names it
     bool PRV;                    // its taxonomy goes with it
     bool Address;                // N3 and N4 follow the name (the service facility)
@@ -45,26 +50,12 @@ const QString StoredDelimiter = QStringLiteral(":");
 
 bool Filled(const QString &text) { return !TrimControls(text).isEmpty(); }
 
-// A provider loop's column of the claim row ("RENP_" and "NM1"), as a name that lives as long as the program, so
-// that rows look it up once.
-const char *ProviderColumn(const char *APrefix, const char *AName)
-{
-    // A claim asks for the same few names again and again: each thread keeps those it was given last.
-    struct TGiven
-    {
-        const char *Prefix = nullptr, *Name = nullptr, *Column = nullptr;
-    };
-    thread_local std::array<TGiven, 64> given;
-    TGiven &last = given[((quintptr(APrefix) >> 2) ^ (quintptr(AName) >> 2)) % given.size()];
-    if (last.Prefix == APrefix && last.Name == AName) return last.Column;
-    static std::mutex guard;
-    static std::map<std::pair<const char *, const char *>, QByteArray> names;
-    const std::lock_guard lock(guard);
-    QByteArray &name = names[{APrefix, AName}];
-    if (name.isEmpty()) name = QByteArray(APrefix) + AName;
-    last = {APrefix, AName, name.constData()};
-    return name.constData();
-}
+// Spelt out, so that rows find them by address.
+constexpr TProviderColumns Referring = {"REFP_", "REFP_NM1", "REFP_NPI", "REFP_PRV", "REFP_N3", "REFP_N4", "REFP_REF"};
+constexpr TProviderColumns Rendering = {"RENP_", "RENP_NM1", "RENP_NPI", "RENP_PRV", "RENP_N3", "RENP_N4", "RENP_REF"};
+constexpr TProviderColumns Purchased = {"PSP_", "PSP_NM1", "PSP_NPI", "PSP_PRV", "PSP_N3", "PSP_N4", "PSP_REF"};
+constexpr TProviderColumns Facility = {"SFL_", "SFL_NM1", "SFL_NPI", "SFL_PRV", "SFL_N3", "SFL_N4", "SFL_REF"};
+constexpr TProviderColumns Supervising = {"SUPP_", "SUPP_NM1", "SUPP_NPI", "SUPP_PRV", "SUPP_N3", "SUPP_N4", "SUPP_REF"};
 QString Trimmed(const TDataRow &row, const TColumnName &column) { return row.Text(column).trimmed(); }
 
 // Whether a service line of a professional claim is sent: it needs a service event with a coded code set.
@@ -98,29 +89,29 @@ using TRule = TTransmissionBuilder::TProviderRule;
 // The provider loops in the order of each guide. The 5010 guides name providers by NPI only, have no purchased
 // service provider loop and want an attending provider on every institutional claim.
 const TRule Professional4010[] = {
-    {"REFP_", "the referring provider", true, false, true, nullptr, nullptr, &Person4010, false},
-    {"RENP_", "the rendering provider", true, false, true, nullptr, nullptr, &Person4010, false},
-    {"PSP_", "the purchased service provider", false, false, false, nullptr, nullptr, &Person4010, false},
-    {"SFL_", "the service facility", false, true, true, nullptr, "TJ", &Facility4010, false},
-    {"SUPP_", "the supervising provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {&Referring, "the referring provider", true, false, true, nullptr, nullptr, &Person4010, false},
+    {&Rendering, "the rendering provider", true, false, true, nullptr, nullptr, &Person4010, false},
+    {&Purchased, "the purchased service provider", false, false, false, nullptr, nullptr, &Person4010, false},
+    {&Facility, "the service facility", false, true, true, nullptr, "TJ", &Facility4010, false},
+    {&Supervising, "the supervising provider", false, false, true, nullptr, nullptr, &Person4010, false},
 };
 const TRule Professional5010[] = {
-    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Referring5010, false},
-    {"RENP_", "the rendering provider", true, false, true, nullptr, nullptr, &Person5010, false},
-    {"SFL_", "the service facility", false, true, true, nullptr, nullptr, &Facility5010, false},
-    {"SUPP_", "the supervising provider", false, false, true, nullptr, nullptr, &Person5010, false},
+    {&Referring, "the referring provider", false, false, true, nullptr, nullptr, &Referring5010, false},
+    {&Rendering, "the rendering provider", true, false, true, nullptr, nullptr, &Person5010, false},
+    {&Facility, "the service facility", false, true, true, nullptr, nullptr, &Facility5010, false},
+    {&Supervising, "the supervising provider", false, false, true, nullptr, nullptr, &Person5010, false},
 };
 const TRule Institutional4010[] = {
-    {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person4010, false},
-    {"RENP_", "the operating provider", false, false, true, nullptr, nullptr, &Person4010, false},
-    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Person4010, false},
-    {"SFL_", "the service facility", false, true, true, "FA", "EI", &Facility4010I, false},
+    {&Supervising, "the attending provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {&Rendering, "the operating provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {&Referring, "the referring provider", false, false, true, nullptr, nullptr, &Person4010, false},
+    {&Facility, "the service facility", false, true, true, "FA", "EI", &Facility4010I, false},
 };
 const TRule Institutional5010[] = {
-    {"SUPP_", "the attending provider", false, false, true, nullptr, nullptr, &Person5010, true},
-    {"RENP_", "the operating provider", false, false, true, nullptr, nullptr, &Person5010, false},
-    {"SFL_", "the service facility", false, true, true, "77", nullptr, &Facility5010, false},
-    {"REFP_", "the referring provider", false, false, true, nullptr, nullptr, &Person5010, false},
+    {&Supervising, "the attending provider", false, false, true, nullptr, nullptr, &Person5010, true},
+    {&Rendering, "the operating provider", false, false, true, nullptr, nullptr, &Person5010, false},
+    {&Facility, "the service facility", false, true, true, "77", nullptr, &Facility5010, false},
+    {&Referring, "the referring provider", false, false, true, nullptr, nullptr, &Person5010, false},
 };
 
 // What 5010 knows of a payer's own number for a provider: its commercial number.
@@ -136,7 +127,8 @@ QString SecondaryQualifier(const QString &AQualifier, const QStringList &AAllowe
 // The dates of a professional claim (loop 2300) and the versions whose guide has them.
 const struct
 {
-    const char *Column, *Qualifier;
+    TColumnName Column;
+    const char *Qualifier;
     bool In5010;
 } ProfessionalDates[] = {
     {"DATELASTSEEN", "304", true},    {"DATEONSET", "431", true},       {"DATEACCUTEMANIFEST", "453", true},
@@ -226,7 +218,7 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
     const TDataRow &c = AClaim.Row;
     // The 4010 guides know ICD-9 codes only.
     if (!F5010 && c.Int("ICD10") != 0) Refuse(AClaim, "its diagnoses are ICD-10 codes, which a 4010 file cannot carry");
-    ACLM.SetClaimSubmtIdentifier(QString::number(c.Int("PCLAIMPK")));
+    ACLM.SetClaimSubmtIdentifier(QString::number(AClaim.Key()));
     ACLM.SetMonetaryAmount(c.Money("CLAIMAMOUNT").ToDouble());
     ACLM.ServiceLocation.SetCompundElement(c.Text("SERVICELOCATION").trimmed());
     const QString facility = ACLM.ServiceLocation.FacilityCode().trimmed();
@@ -241,7 +233,8 @@ void TTransmissionBuilder::FillClaim(TCLM &ACLM, const TBatchClaim &AClaim, bool
 
     const struct
     {
-        const char *Column, *What;
+        TColumnName Column;
+        const char *What;
         void (TCLM::*Set)(const QString &);
         bool Institutional;
     } required[] = {
@@ -322,8 +315,9 @@ void TTransmissionBuilder::WriteDiagnoses(const TBatchClaim &AClaim, THI &diagno
 void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TProviderRule &ARule)
 {
     const TDataRow &c = AClaim.Row;
-    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
-    if (!Filled(c.Text(column("NM1")))) {
+    const TProviderColumns &columns = *ARule.Columns;
+    const QString name = c.Text(columns.NM1);
+    if (!Filled(name)) {
         if (ARule.Required) Refuse(AClaim, QString("it has no %1").arg(QString(ARule.Who).mid(4)));
         return;
     }
@@ -331,16 +325,23 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
     // build's options), so a loop written once is written again as it was. A refused loop is never kept.
     QString &key = FProviderLoopKey;
     key.resize(0);
-    key += QLatin1StringView(ARule.Prefix);
-    for (const char *name : {"NM1", "NPI", "PRV", "N3", "N4", "REF"}) {
-        if ((!ARule.NPIColumn && name == std::string_view("NPI")) || (!ARule.PRV && name == std::string_view("PRV"))
-            || (!ARule.Address && (name == std::string_view("N3") || name == std::string_view("N4"))))
-            continue;
-        key += QChar(0x1F);
-        key += c.Text(column(name));
-    }
+    key += QLatin1StringView(columns.Prefix);
     key += QChar(0x1F);
-    key += QString::number(quintptr(&ARule));
+    key += name;
+    const auto add = [&](const TColumnName &AColumn) {
+        key += QChar(0x1F);
+        key += c.Text(AColumn);
+    };
+    if (ARule.NPIColumn) add(columns.NPI);
+    if (ARule.PRV) add(columns.PRV);
+    if (ARule.Address) {
+        add(columns.N3);
+        add(columns.N4);
+    }
+    add(columns.REF);
+    key += QChar(0x1F);
+    const quintptr rule = quintptr(&ARule);   // the rule's address, as code units
+    key.append(reinterpret_cast<const QChar *>(&rule), sizeof rule / sizeof(QChar));
     if (const auto kept = FProviderLoops.constFind(key); kept != FProviderLoops.constEnd()) {
         for (const QString &segment : *kept) WriteSegment(segment);
         return;
@@ -361,22 +362,22 @@ void TTransmissionBuilder::WriteProviderLoop(const TBatchClaim &AClaim, const TP
 void TTransmissionBuilder::WriteProviderSegments(const TBatchClaim &AClaim, const TProviderRule &ARule)
 {
     const TDataRow &c = AClaim.Row;
-    const auto column = [&](const char *AName) { return ProviderColumn(ARule.Prefix, AName); };
+    const TProviderColumns &columns = *ARule.Columns;
     TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
-    LoadStoredNM1(nm1, c.Text(column("NM1")));
+    LoadStoredNM1(nm1, c.Text(columns.NM1));
     const QString name = FormatPersonName(nm1.LastOrgName(), nm1.FirstName(), QString());
     if (nm1.LastOrgName().isEmpty()) Refuse(AClaim, QString("%1 has no name").arg(ARule.Who));
     const QString who = QString("%1 (%2)").arg(ARule.Who, name);
 
     QString npi, qualifier;
-    if (ARule.NPIColumn) ParseREF(c.Text(column("NPI")), qualifier, npi);
+    if (ARule.NPIColumn) ParseREF(c.Text(columns.NPI), qualifier, npi);
     const QString keptQualifier = nm1.IDCodeQualifier().trimmed(), keptCode = nm1.IDCode().trimmed();
     const bool withNPI = IdentifyProvider(AClaim, nm1, keptQualifier, keptCode, npi, who);
     if (ARule.EntityCode) nm1.SetEntityIDCode(ARule.EntityCode);
     UseTransmissionSeparators(nm1);
 
-    const auto loaded = [&](TX12DataSegment &segment, const char *name) -> TX12DataSegment & {
-        if (Filled(c.Text(column(name)))) segment.SetDataSegment(c.Text(column(name)).trimmed());
+    const auto loaded = [&](TX12DataSegment &segment, const TColumnName &column) -> TX12DataSegment & {
+        if (const QString text = c.Text(column); Filled(text)) segment.SetDataSegment(text.trimmed());
         UseTransmissionSeparators(segment);
         return segment;
     };
@@ -384,15 +385,15 @@ void TTransmissionBuilder::WriteProviderSegments(const TBatchClaim &AClaim, cons
     TN3 n3(StoredSeparator, StoredTerminator, StoredDelimiter);
     TN4 n4(StoredSeparator, StoredTerminator, StoredDelimiter);
     TREF secondary(StoredSeparator, StoredTerminator, StoredDelimiter);
-    if (ARule.PRV) loaded(prv, "PRV");
+    if (ARule.PRV) loaded(prv, columns.PRV);
     if (ARule.Address) {
-        loaded(n3, "N3");
-        loaded(n4, "N4");
+        loaded(n3, columns.N3);
+        loaded(n4, columns.N4);
         // A country only for an address abroad.
         if (QStringList({"US", "USA"}).contains(n4.CountryCode().trimmed().toUpper())) n4.SetCountryCode(QString());
         if (F5010 && !(n3.ContainsData() && n4.ContainsData())) Refuse(AClaim, who + " has no address");
     }
-    loaded(secondary, "REF");
+    loaded(secondary, columns.REF);
 
     // Each segment of the loop goes only with its name.
     Emit(nm1);
@@ -428,7 +429,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
     FillClaim(clm, AClaim, false);
     UseTransmissionSeparators(clm);
     THI diagnoses(StoredSeparator, StoredTerminator, StoredDelimiter);
-    if (Filled(c.Text("DIAGCODES"))) diagnoses.SetDataSegment(c.Text("DIAGCODES").trimmed());
+    if (const QString stored = c.Text("DIAGCODES"); Filled(stored)) diagnoses.SetDataSegment(stored.trimmed());
     if (!diagnoses.ContainsData()) Refuse(AClaim, "it has no diagnosis code");
     Emit(clm);
 
@@ -440,7 +441,11 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         date.SetDate(c.Date(d.Column));
         Emit(date);
     }
-    const std::pair<const char *, const char *> amounts[] = {{"F5", "PATIENTPAID"}, {"NE", "PURCHASEDSERVICEAMOUNT"}};
+    const struct
+    {
+        const char *qualifier;
+        TColumnName column;
+    } amounts[] = {{"F5", "PATIENTPAID"}, {"NE", "PURCHASEDSERVICEAMOUNT"}};
     for (const auto &[qualifier, column] : amounts) {
         // 5010 has no purchased service total on the claim.
         if (c.IsNull(column) || (F5010 && QLatin1String(qualifier) == QLatin1String("NE"))) continue;
@@ -450,16 +455,16 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
         Emit(amount);
     }
     WriteClaimReferences(AClaim, clm);
-    if (Filled(c.Text("CLAIMNOTEREFCODE"))) {
+    if (const QString noteCode = c.Text("CLAIMNOTEREFCODE"); Filled(noteCode)) {
         TNTE note(E, T, D);
-        note.SetNoteReferenceCode(c.Text("CLAIMNOTEREFCODE"));
+        note.SetNoteReferenceCode(noteCode);
         note.SetDescription(c.Text("CLAIMNOTE"));
         Emit(note);
     }
     WriteDiagnoses(AClaim, diagnoses, false);
 
     // A supervising provider who is the rendering provider (same last and first name) is not sent.
-    const auto nameKey = [&](const char *column) {
+    const auto nameKey = [&](const TColumnName &column) {
         TNM1 nm1(StoredSeparator, StoredTerminator, StoredDelimiter);
         LoadStoredNM1(nm1, c.Text(column));
         return nm1.LastOrgName() + nm1.FirstName();
@@ -467,7 +472,7 @@ void TTransmissionBuilder::WriteProfessionalClaim(const TBatchClaim &AClaim, int
     const bool supervisorRenders = Filled(c.Text("SUPP_NM1")) && nameKey("SUPP_NM1") == nameKey("RENP_NM1");
     for (const TProviderRule &rule : F5010 ? std::span<const TProviderRule>(Professional5010)
                                            : std::span<const TProviderRule>(Professional4010)) {
-        if (supervisorRenders && QLatin1String(rule.Prefix) == QLatin1String("SUPP_")) continue;
+        if (supervisorRenders && rule.Columns == &Supervising) continue;
         WriteProviderLoop(AClaim, rule);
     }
     WriteOtherSubscriber(AClaim, false);
@@ -527,10 +532,10 @@ int TTransmissionBuilder::WriteProfessionalLines(const TBatchClaim &AClaim)
         control.SetReferenceIDQaulifier(QStringLiteral("6R"));
         control.SetReferenceID(QString::number(line.Int("SERVICEPCLAIMPK")));
         Emit(control);
-        if (line.Money("TAXAMOUNT") >= Currency::FromDouble(0.01)) {
+        if (const Currency taxAmount = line.Money("TAXAMOUNT"); taxAmount >= Currency::FromDouble(0.01)) {
             TAMT tax(E, T, D);
             tax.SetAmountQualifierCode("T");
-            tax.SetAmmount(line.Money("TAXAMOUNT").ToDouble());
+            tax.SetAmmount(taxAmount.ToDouble());
             Emit(tax);
         }
         if (!line.IsNull("LINENOTEREFCODE") && Filled(line.Text("LINENOTE") + line.Text("LINENOTEREFCODE"))) {
@@ -588,8 +593,8 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
     TDTP statement(E, T, D);
     statement.SetDateQualifier("434");
     statement.SetFormatQualifier("RD8");
-    statement.SetDateFrom(c.Date(c.IsNull("STATEMENTFROM") ? "ADMITDATE" : "STATEMENTFROM"));
-    statement.SetDateTo(c.Date(c.IsNull("STATEMENTTO") ? "DISCHARGEDATE" : "STATEMENTTO"));
+    statement.SetDateFrom(c.IsNull("STATEMENTFROM") ? c.Date("ADMITDATE") : c.Date("STATEMENTFROM"));
+    statement.SetDateTo(c.IsNull("STATEMENTTO") ? c.Date("DISCHARGEDATE") : c.Date("STATEMENTTO"));
     Emit(statement);
     if (!ABillOutpatient) {
         TDTP admission(E, T, D);
@@ -648,11 +653,12 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
     // Covered, non-covered, co-insured and lifetime reserve days: 5010 value codes 80 to 83, 4010 QTY.
     const struct
     {
-        const char *Column, *ValueCode, *What;
-    } days[] = {{"CA", "80", "covered days"},
-                {"NA", "81", "non-covered days"},
-                {"CD", "82", "co-insured days"},
-                {"LA", "83", "lifetime reserve days"}};
+        TColumnName Column;
+        const char *Qualifier, *ValueCode, *What;   // the column's name is its 4010 QTY qualifier
+    } days[] = {{"CA", "CA", "80", "covered days"},
+                {"NA", "NA", "81", "non-covered days"},
+                {"CD", "CD", "82", "co-insured days"},
+                {"LA", "LA", "83", "lifetime reserve days"}};
     QStringList dayCodes;
     for (const auto &d : days) {
         const double count = StoredDays(AClaim, c.Text(d.Column), d.What);
@@ -662,14 +668,20 @@ void TTransmissionBuilder::WriteInstitutionalClaim(const TBatchClaim &AClaim, in
             continue;
         }
         TQTY quantity(E, T, D);
-        quantity.SetQuantityQualifier(d.Column);
+        quantity.SetQuantityQualifier(d.Qualifier);
         quantity.SetQuantity(count);
         dayCodes << quantity.DataSegment();
     }
-    for (const char *column : {"OCCURRENCESPAN", "OCCURRENCEDATE", "VALUECODES", "CONDITIONCODES", "TREATMENTCODES"}) {
+    const struct
+    {
+        TColumnName Column;
+        bool Values;   // the days join these
+    } codeColumns[] = {{"OCCURRENCESPAN", false}, {"OCCURRENCEDATE", false}, {"VALUECODES", true},
+                       {"CONDITIONCODES", false}, {"TREATMENTCODES", false}};
+    for (const auto &[column, values] : codeColumns) {
         THI codes(StoredSeparator, StoredTerminator, StoredDelimiter);
         loaded(codes, c.Text(column));
-        if (F5010 && QLatin1String(column) == QLatin1String("VALUECODES")) {
+        if (F5010 && values) {
             // The days join the stored value codes, twelve to a segment.
             for (const QString &day : dayCodes) {
                 int free = 1;
@@ -729,22 +741,23 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
         const Currency amount = line.Money("AMTCLAIMED");
         cents += Cents(amount);
         const int number = FLXInClaim + 1;
-        const QString which = QString("service line %1").arg(number);
+        const auto which = [number] { return QString("service line %1").arg(number); };
         const QString revenue = Trimmed(line, "REVENUECODE");
-        if (revenue.isEmpty()) Refuse(AClaim, which + " has no revenue code");
+        if (revenue.isEmpty()) Refuse(AClaim, which() + " has no revenue code");
         const int quantity = line.Int("QUANTITY");
-        if (quantity <= 0) Refuse(AClaim, which + " has no quantity");
+        if (quantity <= 0) Refuse(AClaim, which() + " has no quantity");
         WriteSegment(BuildLineNumberSegment(number));
 
         TSV2 sv2(E, T, D);
         sv2.SetRevenueCode(revenue);
-        const bool procedureLine = !line.IsNull("LINEITEMTYPE") && line.Int("LINEITEMTYPE") == 0;
+        const int itemType = line.IsNull("LINEITEMTYPE") ? -1 : line.Int("LINEITEMTYPE");
         THCPCS code;
-        if (!procedureLine) {
-            if (Filled(line.Text("HCPCS")) && c.Int("ExportHCPCS") != 0) code = SplitHCPCS(line.Text("HCPCS"));
-        } else if (Filled(line.Text("PROCEDUREID"))) {
+        if (itemType != 0) {
+            if (const QString hcpcs = line.Text("HCPCS"); Filled(hcpcs) && c.Int("ExportHCPCS") != 0)
+                code = SplitHCPCS(hcpcs);
+        } else if (const QString procedure = line.Text("PROCEDUREID"); Filled(procedure)) {
             // The stored composite's own qualifier is not used: an institutional line sends HCPCS codes.
-            code = SplitHCPCS(line.Text("PROCEDUREID"));
+            code = SplitHCPCS(procedure);
         } else {
             code = {line.Text("CODEID").trimmed(), Trimmed(line, "MOD1"), Trimmed(line, "MOD2"),
                     Trimmed(line, "MOD3"), Trimmed(line, "MOD4")};
@@ -753,7 +766,8 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
             sv2.SetServiceCodeParts(QStringLiteral("HC"), code.Code, {code.Mod1, code.Mod2, code.Mod3, code.Mod4});
         }
         sv2.SetMonetaryAmount(amount.ToDouble());
-        sv2.SetUnitMeasuremnentCode(Trimmed(line, "MEASUREMENTCODE") == "DA" ? "DA" : "UN");
+        const QString measurement = Trimmed(line, "MEASUREMENTCODE");
+        sv2.SetUnitMeasuremnentCode(measurement == "DA" ? "DA" : "UN");
         sv2.SetQuantity(quantity);
         // Room and board lines carry their daily rate in 4010; 5010 has no rate.
         if (!F5010 && revenue.compare("0100") >= 0 && revenue.compare("0219") <= 0)
@@ -766,14 +780,14 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
             Emit(date);
         }
         // A drug line names its NDC (digits only) with the quantity and unit given.
-        if (!line.IsNull("LINEITEMTYPE") && line.Int("LINEITEMTYPE") == 2) {
+        if (itemType == 2) {
             const QString stored = line.Text("CODEID").trimmed();
-            if (stored.isEmpty()) Refuse(AClaim, which + " is a drug without its national drug code");
+            if (stored.isEmpty()) Refuse(AClaim, which() + " is a drug without its national drug code");
             const QString ndc = ElevenDigitNDC(stored);
             if (ndc.isEmpty())
                 Refuse(AClaim, QString("%1 has the national drug code %2, which is not an eleven-digit code and does "
                                        "not show its 4-4-2, 5-3-2 or 5-4-1 form")
-                                   .arg(which, stored));
+                                   .arg(which(), stored));
             TLIN lin(E, T, D);
             lin.SetDrugQualifier("N4");
             lin.SetDrugCode(ndc);
@@ -782,8 +796,7 @@ int TTransmissionBuilder::WriteInstitutionalLines(const TBatchClaim &AClaim, boo
             TCTP ctp(E, T, D);
             if (!F5010) ctp.SetUnitPrice(double(Round(amount.ToDouble() / quantity * 100)) / 100);
             ctp.SetQuantity(quantity);
-            ctp.SetUnitCode(DrugUnits.contains(Trimmed(line, "MEASUREMENTCODE")) ? Trimmed(line, "MEASUREMENTCODE")
-                                                                                 : QString("UN"));
+            ctp.SetUnitCode(DrugUnits.contains(measurement) ? measurement : QString("UN"));
             Emit(ctp);
         }
     }
@@ -838,7 +851,7 @@ void TTransmissionBuilder::WriteOtherSubscriber(const TBatchClaim &AClaim, bool 
     if (!AInstitutional && sequence != "P") sbr.SetInsuranceTypeCode(Trimmed(c, "SEC_INSURANCETYPE"));
     Emit(sbr);
     // What the patient signed for the other payer, as the coverage records it or else as the claim does.
-    const auto either = [&](const char *coverage, const char *claim, const QStringList &codes) {
+    const auto either = [&](const TColumnName &coverage, const TColumnName &claim, const QStringList &codes) {
         const QString own = Trimmed(c, coverage);
         return codes.contains(own) ? own : Trimmed(c, claim);
     };

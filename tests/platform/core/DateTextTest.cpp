@@ -1,6 +1,7 @@
 #include "DateText.h"
 #include "Format.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +39,23 @@ TEST(DateText, ShowsAFourDigitYearInTheLocalesOrderAndReadsItBack)
     EXPECT_EQ(FormatDateTime("ddddd", pregnancy, LocaleFormatSettings()), "09.11.2026");
     QLocale::setDefault(US);
     EXPECT_EQ(FormatDateTime("ddddd", pregnancy, LocaleFormatSettings()), "11/9/2026");
+}
+
+TEST(DateText, EveryLocalesPatternWidensItsYearAndPadsItsDayAndMonth)
+{
+    // What the three replacements of the runs make of every short pattern Qt knows, quoted text included.
+    const auto widened = [](const QLocale &ALocale, bool APadded) {
+        QString pattern = ALocale.dateFormat(QLocale::ShortFormat);
+        pattern.replace(QRegularExpression("y+"), "yyyy");
+        if (APadded) pattern.replace(QRegularExpression("d+"), "dd").replace(QRegularExpression("M+"), "MM");
+        return pattern;
+    };
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    for (const QLocale &l : locales)
+        for (const bool padded : {false, true})
+            EXPECT_EQ(DatePattern(l, padded), widened(l, padded)) << l.name().toStdString() << " " << padded;
+    EXPECT_EQ(DatePattern(US, false), "M/d/yyyy");
 }
 
 TEST(DateText, ReadsWhatPeopleType)

@@ -600,6 +600,10 @@ TEST_F(TBuilderDbTest, RawRowsReadAsKeptRowsAndAViewEndsWhenItsQueryMoves)
     ProfessionalClaims();
     // Blank text in a date column is no date (only the embedded engine stores it).
     if (Conn().Engine() == TEngine::SQLite) Conn().ExecSQL("UPDATE PCLAIM SET DATEONSET = ' ' WHERE PCLAIMPK = 12");
+    // Texts of one length in turn (in bytes for the one beyond ASCII): each row reads its own, not the one before.
+    Conn().ExecSQL(QString("UPDATE PCLAIM SET PANUM = CASE WHEN PCLAIMPK = 12 THEN 'PA-00002' ELSE 'PA-00001' END, "
+                           "DIAGCODES = CASE WHEN PCLAIMPK = 12 THEN 'HI*BK:724%1' ELSE 'HI*BK:7242' END")
+                       .arg(QChar(0xE9)));
     const QString sql = "SELECT PCLAIMPK, CLAIMAMOUNT, DATEONSET, DIAGCODES, PANUM FROM PCLAIM ORDER BY PCLAIMPK";
     TSQLQuery kept(Conn());
     kept.SetSQL(sql);

@@ -20,6 +20,34 @@ TEST(TTransmissionBuilder, SegmentRecordsAreSixteenBitTextWithAZeroAfterEach)
     EXPECT_EQ(SegmentRecords(content), QStringList({"ST*837*0001~", QString::fromUtf8("NM1*QC*1*Ren\u00e9e~")}));
 }
 
+// A content of several pieces spills to its temporary file as it grows: read back in pieces of any size, whole or
+// from any offset, it is the records as appended, the last piece shorter.
+TEST(TTransmissionBuilder, ASpilledContentReadsBackAsItsRecords)
+{
+    TContentSpool spool;
+    QByteArray expected;
+    for (int i = 0; expected.size() < 3 * ContentPieceBytes + 12345; ++i) {
+        const QString segment = QString("REF*6R*%1*%2~").arg(i).arg(QString(i % 97, QChar('A' + i % 26)));
+        spool.Append(segment);
+        AppendSegmentRecord(expected, segment);
+    }
+    ASSERT_EQ(spool.Size(), expected.size());
+    EXPECT_EQ(spool.All(), expected);
+    for (const qint64 pieceBytes : {ContentPieceBytes, qint64(300001), 2 * ContentPieceBytes}) {
+        QList<QByteArray> pieces;
+        spool.ForEachPiece(pieceBytes, [&](const QByteArray &piece) { pieces << piece; });
+        ASSERT_EQ(pieces.size(), (expected.size() + pieceBytes - 1) / pieceBytes) << pieceBytes;
+        for (qsizetype k = 0; k < pieces.size(); ++k)
+            EXPECT_EQ(pieces[k], expected.mid(k * pieceBytes, pieceBytes)) << pieceBytes << " piece " << k;
+    }
+    for (const qint64 at : {qint64(0), ContentPieceBytes - 3, 2 * ContentPieceBytes + 7, expected.size() - 10})
+        EXPECT_EQ(spool.Read(at, ContentPieceBytes), expected.mid(at, ContentPieceBytes)) << at;
+    // A spool read back can still be appended to.
+    spool.Append("SE*5*0001~");
+    AppendSegmentRecord(expected, "SE*5*0001~");
+    EXPECT_EQ(spool.All(), expected);
+}
+
 TEST(TTransmissionBuilder, SplitHCPCSTakesCompositesAtTheirColonAndKeepsLetters)
 {
     const struct { const char *Text; const char *Code, *Mod1, *Mod2, *Mod3, *Mod4; } cases[] = {
