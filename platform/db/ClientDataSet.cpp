@@ -25,6 +25,14 @@ struct TClientDataSet::TRow
     bool MaybeStored = false;                        // its change went with a commit whose outcome is unknown
 
     const std::vector<QVariant> &Base() const { return Applied ? *Applied : Original; }
+    // Empty as a new row, keeping the room of its values.
+    void Clear()
+    {
+        std::vector<QVariant> room = std::move(Values);
+        room.clear();
+        *this = TRow();
+        Values = std::move(room);
+    }
 };
 
 namespace {
@@ -431,7 +439,13 @@ void TClientDataSet::ReadRows()
     rows.reserve(std::max<size_t>(FRows.size(), 16));   // a read again is usually about as long
     dbinternal::TRowReader reader(q, *FConnection);
     while (reader.Next()) {
-        auto row = std::make_unique<TRow>();
+        std::unique_ptr<TRow> row;
+        if (FSpareRows.empty()) {
+            row = std::make_unique<TRow>();
+        } else {
+            row = std::move(FSpareRows.back());
+            FSpareRows.pop_back();
+        }
         row->Values.resize(size_t(width));
         for (size_t c = 0; c < defs.size(); ++c) reader.ReadInto(int(c), readAs[c], row->Values[fieldOf[c]]);
         for (size_t k = 0; k < inferred.size(); ++k) {
@@ -471,6 +485,13 @@ void TClientDataSet::Close()
     if (!Active()) return;
     if (BeforeClose) BeforeClose(*this);
     FEditRow.reset();
+    // A window that reads again (a search as typed) reads about as many rows: a few keep their room for it.
+    constexpr size_t SpareRows = 512;
+    for (auto &r : FRows) {
+        if (FSpareRows.size() >= SpareRows) break;
+        r->Clear();
+        FSpareRows.push_back(std::move(r));
+    }
     FRows.clear();
     FDeleted.clear();
     FView.clear();

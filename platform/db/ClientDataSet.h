@@ -205,6 +205,7 @@ private:
 
     std::vector<std::unique_ptr<TRow>> FRows;       // storage order: as read, inserts where made
     std::vector<std::unique_ptr<TRow>> FDeleted;    // deleted rows that were in the database
+    std::vector<std::unique_ptr<TRow>> FSpareRows;  // emptied rows of the last read, for the next one
     std::vector<TRow *> FView;                      // visible rows in index order
     int FCurrent = -1;
     bool FEof = true;

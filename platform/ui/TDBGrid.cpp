@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStaticText>
@@ -28,6 +29,14 @@ QString &GlobalEmptyText()
 }
 
 QColor GroupBackground(const QPalette &p) { return p.color(QPalette::Window).darker(106); }
+
+// While the grid paints or compares its rows nothing changes: each row's style is worked out once.
+struct TStyledOnce
+{
+    TGridModel *Model;
+    explicit TStyledOnce(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
+    ~TStyledOnce() { Model->SetPainting(false); }
+};
 
 } // namespace
 
@@ -313,6 +322,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TGridModel(th
     setWordWrap(false);
     setTabKeyNavigation(false);
     setItemDelegate(new TGridDelegate(this));
+    QTableView::setGridStyle(Qt::NoPen);   // the cells keep the room of the lines, which paintEvent draws
     setModel(FModel);
     FFooter->hide();
     UpdateEditTriggers();
@@ -321,6 +331,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TGridModel(th
     connect(horizontalHeader(), &QHeaderView::sectionResized, FFooter, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, FFooter, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, qOverload<>(&QWidget::update));
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()}) bar->installEventFilter(this);
     connect(FModel, &TGridModel::Rebuilt, this, &TDBGrid::ModelRebuilt);
     connect(FModel, &QAbstractItemModel::dataChanged, FFooter, qOverload<>(&QWidget::update));
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -527,6 +538,7 @@ void TDBGrid::UpdateChangedRows()
     }
     const int first = rowAt(0);
     const int last = rowAt(viewport()->height() - 1) < 0 ? rows - 1 : rowAt(viewport()->height() - 1);
+    const TStyledOnce styled(FModel);
     for (int row = 0; row < rows; ++row) {
         if (first < 0 || row < first || row > last) {
             FShownRows[row].clear();   // out of sight: painted when it comes into view
@@ -560,15 +572,17 @@ void TDBGrid::UpdateSpans()
     // Clearing repaints the whole grid, so a grid without spans is left alone.
     if (FHasSpans) clearSpans();
     FHasSpans = false;
-    if (FModel->GroupColumn() < 0) return;
     int width = ColumnCount();
     if (!FSummaries.empty()) width = std::max(1, FSummaries.begin()->first);
-    if (width <= 1) return;
-    for (int row = 0; row < FModel->rowCount(); ++row)
-        if (FModel->GroupOfRow(row) >= 0) {
-            setSpan(row, 0, 1, width);
-            FHasSpans = true;
-        }
+    if (FModel->GroupColumn() >= 0 && width > 1)
+        for (int row = 0; row < FModel->rowCount(); ++row)
+            if (FModel->GroupOfRow(row) >= 0) {
+                setSpan(row, 0, 1, width);
+                FHasSpans = true;
+            }
+    // Spanned caption rows clip the lines as Qt paints them: such a grid leaves its lines to Qt.
+    const Qt::PenStyle lines = FHasSpans ? FGridStyle : Qt::NoPen;
+    if (QTableView::gridStyle() != lines) QTableView::setGridStyle(lines);
 }
 
 void TDBGrid::DataSetMoved(int row)
@@ -860,13 +874,9 @@ QString TDBGrid::DefaultEmptyText() { return GlobalEmptyText(); }
 void TDBGrid::paintEvent(QPaintEvent *event)
 {
     {
-        struct TPainting
-        {
-            TGridModel *Model;
-            explicit TPainting(TGridModel *AModel) : Model(AModel) { Model->SetPainting(true); }
-            ~TPainting() { Model->SetPainting(false); }
-        } painting(FModel);
+        const TStyledOnce painting(FModel);
         QTableView::paintEvent(event);
+        if (showGrid() && QTableView::gridStyle() == Qt::NoPen && FGridStyle != Qt::NoPen) PaintGridLines(*event);
         if (KeepsShownRows()) {
             const int rows = FModel->rowCount();
             FShownRows.resize(rows);
@@ -879,6 +889,108 @@ void TDBGrid::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop, EmptyText());
+}
+
+bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        if (watched == verticalScrollBar() || watched == horizontalScrollBar()) UpdateOpaqueScrollBar(*static_cast<QWidget *>(watched));
+        break;
+    default: break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TDBGrid::UpdateOpaqueScrollBar(QWidget &bar)
+{
+    // What the bar paints by itself, over nothing: opaque when no pixel is left see-through. Rendering sends the
+    // bar its pending resize, which asks again.
+    if (FProbingBar) return;
+    const QScopedValueRollback probing(FProbingBar, true);
+    bool opaque = !bar.size().isEmpty();
+    if (opaque) {
+        const qreal ratio = bar.devicePixelRatioF();
+        QImage probe(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        probe.setDevicePixelRatio(ratio);
+        probe.fill(Qt::transparent);
+        bar.render(&probe, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; opaque && y < probe.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(probe.constScanLine(y));
+            opaque = std::all_of(line, line + probe.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+    }
+    bar.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void TDBGrid::setGridStyle(Qt::PenStyle style)
+{
+    FGridStyle = style;
+    UpdateSpans();
+    viewport()->update();
+}
+
+void TDBGrid::PaintGridLines(const QPaintEvent &event)
+{
+    const QHeaderView *across = horizontalHeader(), *down = verticalHeader();
+    if (across->count() == 0 || down->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rtl = isRightToLeft();
+    QPainter painter(viewport());
+    // A solid line of one pixel is a rectangle of that colour; a line of another kind is drawn as Qt draws it.
+    const bool filled = FGridStyle == Qt::SolidLine && color.alpha() == 255;
+    if (!filled) painter.setPen(QPen(color, 1, FGridStyle));
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        if (filled) painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+        else painter.drawLine(x1, y1, x2, y2);
+    };
+    // The cells end at the last row and column, the grid lines with them.
+    const int right = across->length() - across->offset() - (rtl ? 0 : 1);
+    const int bottom = down->length() - down->offset() - 1;
+    const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    for (QRect dirty : event.region()) {
+        dirty.setBottom(std::min(dirty.bottom(), bottom));
+        if (rtl) dirty.setLeft(std::max(dirty.left(), viewport()->width() - right));
+        else dirty.setRight(std::min(dirty.right(), right));
+        if (!dirty.isValid()) continue;
+        int first = across->visualIndexAt(dirty.left()), last = across->visualIndexAt(dirty.right());
+        if (rtl) std::swap(first, last);
+        if (first < 0) first = 0;
+        if (last < 0) last = across->count() - 1;
+        int top = down->visualIndexAt(dirty.top()), end = down->visualIndexAt(dirty.bottom());
+        if (end < 0) end = down->count() - 1;
+        if (top < 0 || top > end) continue;
+        while (end > top && down->isSectionHidden(down->logicalIndex(end))) --end;
+        for (int v = top; v <= end; ++v) {
+            const int row = down->logicalIndex(v);
+            if (down->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            line(dirty.left(), y, dirty.right(), y);
+        }
+        for (int v = first; v <= last; ++v) {
+            const int column = across->logicalIndex(v);
+            if (across->isSectionHidden(column)) continue;
+            const int x = columnViewportPosition(column) + (rtl ? 0 : columnWidth(column) - 1);
+            line(x, dirty.top(), x, dirty.bottom());
+        }
+        if (leftTop && across->isHidden()) {
+            const int row = down->logicalIndex(top);
+            if (!down->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+                line(dirty.left(), dirty.top(), dirty.right(), dirty.top());
+        }
+        if (leftTop && down->isHidden()) {
+            const int column = across->logicalIndex(first);
+            if (!across->isSectionHidden(column)) {
+                const int x = columnViewportPosition(column) + (rtl ? columnWidth(first) - 1 : 0);
+                if (x == (rtl ? dirty.right() : dirty.left())) line(x, dirty.top(), x, dirty.bottom());
+            }
+        }
+    }
 }
 
 // ---- footer

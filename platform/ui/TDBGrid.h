@@ -137,6 +137,10 @@ public:
 
     TGridModel *GridModel() const { return FModel; }
 
+    // The grid draws its lines itself (Qt sets them pixel by pixel); these stand in for QTableView's own.
+    void setGridStyle(Qt::PenStyle style);
+    Qt::PenStyle gridStyle() const { return FGridStyle; }
+
 signals:
     void FocusedRecordChanged(int record);
     void RecordActivated(int record);          // a record row was double-clicked
@@ -151,6 +155,7 @@ protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles = QList<int>()) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TGridFooter;
@@ -163,6 +168,11 @@ private:
     void DataSetMoved(int row);
     void FocusRow(int row);
     void UpdateSpans();
+    // A scroll bar whose style paints every pixel of it is opaque: the window beneath it is not painted again each
+    // time its range changes (a search as typed finds fewer rows than fill the grid, then more).
+    void UpdateOpaqueScrollBar(QWidget &bar);
+    // The lines between the cells of the painted region, where Qt would draw them.
+    void PaintGridLines(const QPaintEvent &event);
     void UpdateEditTriggers();
     void ShowError(const QString &message);
     QString FieldNameOf(int column) const;
@@ -189,6 +199,8 @@ private:
     std::vector<QVariantList> FShownRows;      // per row, its look when last painted; empty: not known
     bool FRowsReplaced = false;                // values read again, not yet compared with the rows shown
     bool FHasSpans = false;                    // caption rows span the columns
+    bool FProbingBar = false;                  // UpdateOpaqueScrollBar is at work
+    Qt::PenStyle FGridStyle = Qt::SolidLine;   // QTableView's own is NoPen while the grid draws the lines
     QString FColumnSignature;                  // the columns (and whether they had rows) last fitted
     bool FFitPending = false;
     QString FTyped;                            // what was typed into the grid for the search

@@ -495,6 +495,58 @@ TEST_F(TClientDataSetDbTest, CalculatedWhenReadRunsOncePerRowAndOnlyForTheRowsRe
     EXPECT_EQ(Count(), 3);
 }
 
+// A dataset closed with an edit, an insert and a delete pending and opened again, once with the same rows and once
+// with fewer columns, holds the rows as stored and nothing of the last read: no change, no old value, no worked-out
+// value; its next change is the only one written.
+TEST_F(TClientDataSetDbTest, RowsReadAgainAfterCloseHoldNothingOfTheLastRead)
+{
+    auto ds = Locations();
+    ds->Close();
+    ds->AddCalcField("Caption", ftString, 100);
+    int runs = 0;
+    ds->OnCalcFields = [&](TClientDataSet &d) {
+        ++runs;
+        d.FieldByName("Caption").SetAsString(d.FieldByName("LOCATIONID").AsString() + "/" + d.FieldByName("DESCRIPT").AsString());
+    };
+    ds->SetCalcWhenRead(true);
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("changed");
+    ds->Post();
+    ds->Append();
+    ds->FieldByName("LOCATIONID").SetAsString("NEW");
+    ds->Post();
+    ds->Locate("LOCATIONID", TValue("ANNEX"));
+    ds->Delete();
+    ASSERT_EQ(ds->ChangeCount(), 3);
+    ds->Close();
+    ds->Open();
+    runs = 0;
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    EXPECT_EQ(Column(*ds, "Caption"), (QStringList{"MAIN/Main Campus", "CLINIC/Outpatient Clinic", "ANNEX/Mayfield Annex", "EAST/east wing"}));
+    EXPECT_EQ(runs, 4);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        EXPECT_EQ(ds->UpdateStatus(), usUnmodified);
+        EXPECT_EQ(ds->FieldByName("DESCRIPT").OldValue(), ds->FieldByName("DESCRIPT").Value());
+    }
+    ds->Close();
+    ds->SetCommandText("SELECT LOCATIONPK, LOCATIONID, DESCRIPT FROM LOCATION WHERE ACTIVE = 1 ORDER BY LOCATIONPK");
+    ds->Open();
+    EXPECT_EQ(Column(*ds, "Caption"), (QStringList{"MAIN/Main Campus", "CLINIC/Outpatient Clinic", "EAST/east wing"}));
+    ds->Last();
+    ds->Edit();
+    ds->FieldByName("DESCRIPT").SetAsString("East Wing");
+    ds->Post();
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    EXPECT_EQ(ds->ApplyUpdates(0), 0);
+    TSQLQuery q(Conn());
+    q.SetSQL("SELECT LOCATIONID, DESCRIPT FROM LOCATION ORDER BY LOCATIONPK");
+    q.Open();
+    QStringList stored;
+    for (; !q.Eof(); q.Next()) stored << q.FieldByName("LOCATIONID").AsString() + "/" + q.FieldByName("DESCRIPT").AsString();
+    EXPECT_EQ(stored, (QStringList{"MAIN/Main Campus", "CLINIC/Outpatient Clinic", "ANNEX/Mayfield Annex", "EAST/East Wing"}));
+}
+
 TEST_F(TClientDataSetDbTest, EveryKindOfValueReadsTheSameWithOrWithoutDeclaredFields)
 {
     Conn().ExecSQL("CREATE TABLE SAMPLE (SAMPLEPK INTEGER PRIMARY KEY, NAME VARCHAR(20), RATE DOUBLE PRECISION, "

@@ -3,7 +3,10 @@
 #include "UiFixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -363,6 +366,106 @@ TEST_F(Grid, CellsLookAsTheStyleDrawsThem)
     EXPECT_TRUE(own == style);
 }
 
+
+// The grid draws the lines between its cells itself: every pixel where Qt draws them, in a whole paint and in a
+// paint of part of the grid, scrolled, right to left, with a hidden column, in another line style and colour.
+TEST_F(Grid, TheGridLinesAreWhereQtDrawsThem)
+{
+    const struct { const char *Name; Qt::LayoutDirection Direction; bool Scrolled; bool Hidden; Qt::PenStyle Style; QColor Colour; } cases[] = {
+        {"plain", Qt::LeftToRight, false, false, Qt::SolidLine, {}},
+        {"scrolled", Qt::LeftToRight, true, false, Qt::SolidLine, {}},
+        {"right to left", Qt::RightToLeft, true, false, Qt::SolidLine, {}},
+        {"a hidden column", Qt::LeftToRight, false, true, Qt::SolidLine, {}},
+        {"dashed", Qt::LeftToRight, false, false, Qt::DashLine, {}},
+        {"see-through", Qt::LeftToRight, false, false, Qt::SolidLine, QColor(0, 0, 255, 90)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDBGrid g;
+        g.setLayoutDirection(c.Direction);
+        g.SetDataSet(Cds.get());
+        g.setGridStyle(c.Style);
+        if (c.Colour.isValid()) {
+            // The style's line colour comes from the palette's window colour; this one is given outright.
+            struct TLineColour : QProxyStyle
+            {
+                QColor Colour;
+                int styleHint(StyleHint h, const QStyleOption *o, const QWidget *w, QStyleHintReturn *r) const override
+                {
+                    return h == SH_Table_GridLineColor ? int(Colour.rgba()) : QProxyStyle::styleHint(h, o, w, r);
+                }
+            };
+            auto *own = new TLineColour;
+            own->Colour = c.Colour;
+            own->setParent(&g);
+            g.setStyle(own);
+        }
+        if (c.Hidden) g.setColumnHidden(g.ColumnOf("LNAME"), true);
+        g.resize(c.Scrolled ? 300 : 900, c.Scrolled ? 90 : 200);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        if (c.Scrolled) {
+            g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+            g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum() / 2 + 7);
+        }
+        // Qt's own lines, in a whole paint and over it in a part across cells.
+        const auto part = [&g] {
+            g.viewport()->update(QRect(23, 9, 61, 27));
+            g.viewport()->update(QRect(140, 30, 9, 40));
+            QApplication::processEvents();
+            return OnScreen(*g.viewport());
+        };
+        // The view lays out and scrolls on timers of its own: what is on the screen is compared once they have run.
+        static_cast<QTableView &>(g).setGridStyle(c.Style);
+        QTest::qWait(50);
+        const QImage whole = Painted(*g.viewport()), inPart = part();
+        static_cast<QTableView &>(g).setGridStyle(Qt::NoPen);
+        QTest::qWait(50);
+        EXPECT_TRUE(OnScreen(*g.viewport()) == whole);
+        EXPECT_TRUE(part() == inPart);
+    }
+}
+
+// The grid's scroll bar is painted alone where its style covers every pixel of it, and with the window beneath it where
+// the style leaves some see-through: either way the screen shows what a fresh paint of the window does as the rows,
+// and so the bar, change.
+TEST_F(Grid, AScrollBarPaintedAloneLooksAsOverItsWindow)
+{
+    struct TSeeThroughBars : QProxyStyle
+    {
+        void drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p, const QWidget *w) const override
+        {
+            if (c != CC_ScrollBar) return QProxyStyle::drawComplexControl(c, o, p, w);
+            p->fillRect(o->rect.adjusted(2, 2, -2, -2), Qt::darkGreen);   // a thin bar, the window around it
+        }
+    };
+    for (const bool seeThrough : {false, true}) {
+        SCOPED_TRACE(seeThrough);
+        QWidget window;
+        window.resize(400, 160);
+        auto *box = new QGroupBox("Patients", &window);
+        box->setGeometry(5, 5, 390, 150);
+        auto *g = new TDBGrid(box);
+        g->setGeometry(10, 20, 370, 120);
+        if (seeThrough) {
+            auto *style = new TSeeThroughBars;
+            style->setParent(&window);
+            g->verticalScrollBar()->setStyle(style);
+        }
+        g->SetDataSet(Cds.get());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const char *where : {"PK > 0", "PK > 3", "PK > 0", "PK = 0", "PK > 1"}) {
+            SCOPED_TRACE(where);
+            Cds->Close();
+            Cds->SetCommandText(QString("SELECT * FROM PATIENT WHERE %1 UNION ALL SELECT * FROM PATIENT WHERE %1 ORDER BY PK").arg(where));
+            Cds->Open();
+            QTest::qWait(20);
+            EXPECT_EQ(g->verticalScrollBar()->testAttribute(Qt::WA_OpaquePaintEvent), !seeThrough);
+            EXPECT_TRUE(OnScreen(window) == Painted(window));
+        }
+    }
+}
 
 // A row restyled after it was painted (red and bold, plain, red and bold again) shows its new style, on the screen
 // as in a fresh paint, and as the style draws it.
