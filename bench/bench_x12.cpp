@@ -25,8 +25,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using TSegmentPtr = std::unique_ptr<TX12DataSegment>;
 
-// The interchange's separators, as a builder or a parser holds them once it knows them.
-const QString ElementSeparator = "*", SegmentTerminator = "~", Delimiter = ":";
+// The interchange's separators, as a builder or a parser holds them once it knows them: the library's shared texts.
+const QString ElementSeparator = x12::SharedSeparatorText("*"), SegmentTerminator = x12::SharedSeparatorText("~"),
+              Delimiter = x12::SharedSeparatorText(":");
 
 template <typename T> TSegmentPtr New() { return TSegmentPtr(new T(ElementSeparator, SegmentTerminator, Delimiter)); }
 

@@ -66,6 +66,9 @@ function(velmora_test_program name labels sources libs)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libs})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # Each test runs in a process of its own: a position-dependent program starts without relocating its large data
+  # first, about a third of what starting a test costs. Test programs are never installed.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${labels}" TIMEOUT 300

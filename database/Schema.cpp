@@ -188,12 +188,17 @@ QStringList UpgradeToVersion3RowVersions(TSQLConnection &connection, TDatabaseKi
 
 } // namespace
 
+QStringList SchemaCreationStatements(TDatabaseKind kind, TEngine engine)
+{
+    return SchemaStatements(kind, engine) + RowVersionTriggers(kind, engine);
+}
+
 void CreateSchema(TSQLConnection &connection, TDatabaseKind kind)
 {
     if (!connection.Connected()) connection.Open();
     if (connection.Engine() == TEngine::SQLite) connection.ExecSQL("PRAGMA journal_mode = WAL");
     TDBTransaction tx(connection);
-    for (const QString &statement : SchemaStatements(kind, connection.Engine()) + RowVersionTriggers(kind, connection.Engine())) {
+    for (const QString &statement : SchemaCreationStatements(kind, connection.Engine())) {
         try {
             connection.ExecSQL(statement);
         } catch (const EDatabaseError &e) {

@@ -22,6 +22,8 @@ QString MapSchemaTypes(const QString &sql, TEngine engine);
 QStringList SchemaStatements(TDatabaseKind kind, TEngine engine);
 // The tables the schema creates, as the files spell them.
 QStringList SchemaTables(TDatabaseKind kind);
+// Every statement CreateSchema runs before it records the version, in order: the schema's and its triggers.
+QStringList SchemaCreationStatements(TDatabaseKind kind, TEngine engine);
 // Creates every table and index in one transaction and records the version. The database must be empty.
 void CreateSchema(TSQLConnection &connection, TDatabaseKind kind);
 // The version recorded in the database; 0 when it has none.

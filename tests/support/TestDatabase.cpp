@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
@@ -22,6 +23,39 @@ TConnectionProfile ServerProfile()
     TConnectionProfile p = TConnectionProfile::FromConnInfo(qEnvironmentVariable("VELMORA_TEST_PG"));
     if (p.Database.isEmpty()) p.Database = "postgres";
     return p;
+}
+
+// A database with the schema, made once per server and schema, which each test's database copies: running the
+// schema's statements one by one is most of a test's time on a server. The name carries a digest of those
+// statements, so a changed schema gets a template of its own.
+QString SchemaTemplate(TSQLConnection &server, TDatabaseKind kind)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QByteArray::number(CurrentSchemaVersion));
+    for (const QString &statement : SchemaCreationStatements(kind, TEngine::PostgreSQL)) digest.addData(statement.toUtf8());
+    const QString name = QString("velmora_template_%1_%2")
+                             .arg(kind == TDatabaseKind::Main ? "main" : "patientdata",
+                                  QString::fromLatin1(digest.result().toHex().left(16)));
+    const auto exists = [&] {
+        return server.ExecScalar("SELECT COUNT(*) FROM pg_database WHERE datname = :N", {{"N", name}}).toInt() > 0;
+    };
+    if (exists()) return name;
+    // Test programs running side by side make it one at a time, under a name of its own until it is whole.
+    QLockFile lock(QString("/tmp/velmora-test-template-%1.lock").arg(server.Profile().Port));
+    if (!lock.lock()) throw EDatabaseError("The schema template's lock file could not be taken.");
+    if (exists()) return name;
+    const QString making = QString("velmora_making_%1").arg(QCoreApplication::applicationPid());
+    server.ExecSQL(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(making));
+    server.ExecSQL(QString("CREATE DATABASE %1").arg(making));
+    {
+        TConnectionProfile profile = server.Profile();
+        profile.Database = making;
+        TSQLConnection conn(profile);
+        conn.Open();
+        CreateSchema(conn, kind);
+    }
+    server.ExecSQL(QString("ALTER DATABASE %1 RENAME TO %2").arg(making, name));
+    return name;
 }
 } // namespace
 
@@ -64,7 +98,10 @@ TTestDatabase::TTestDatabase(TDatabaseKind kind, bool withSchema)
                       .arg(QRandomGenerator::global()->bounded(1000000));
         TSQLConnection server(FProfile);
         server.Open();
-        server.ExecSQL(QString("CREATE DATABASE %1").arg(FPgName));
+        if (withSchema)
+            server.ExecSQL(QString("CREATE DATABASE %1 TEMPLATE %2").arg(FPgName, SchemaTemplate(server, kind)));
+        else
+            server.ExecSQL(QString("CREATE DATABASE %1").arg(FPgName));
         FProfile.Database = FPgName;
     } else {
         FProfile.Engine = TEngine::SQLite;
@@ -75,7 +112,10 @@ TTestDatabase::TTestDatabase(TDatabaseKind kind, bool withSchema)
     if (withSchema) {
         TSQLConnection conn(FProfile);
         conn.Open();
-        CreateSchema(conn, kind);
+        if (FProfile.Engine == TEngine::PostgreSQL)
+            conn.ExecSQL("UPDATE SCHEMAVERSION SET APPLIED = :D", {{"D", DateTimeValue(Now())}});   // made now, as a new one
+        else
+            CreateSchema(conn, kind);
         // Report queries sign in as the report role, as on a clinic's server. The role is the server's, shared by
         // every test database: test programs running side by side change it one at a time, or the server
         // refuses the second change of the same role ("tuple concurrently updated"). Each database's grants to it

@@ -2,6 +2,7 @@
 #include "TApplication.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -25,6 +26,15 @@ int main(int argc, char **argv)
     if (!testsupport::KeepSystemLocale) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setOrganizationName("Tolvar");
     testsupport::Install();
+#ifdef __SANITIZE_ADDRESS__
+    {
+        // Font configuration leaks a little while it reads its files, once per process. It reads them here, where
+        // the leak checker looks away: matching a leak against a suppression makes the checker read every
+        // library's symbols, which costs a test program more than most of its tests.
+        __lsan::ScopedDisabler fontFiles;
+        QFontDatabase::families();
+    }
+#endif
     const int result = RUN_ALL_TESTS();
     // The leak check runs here, with every thread at rest, not while the process exits: the checker can crash on a
     // thread that is still ending as it starts. What the program still holds is reachable here as it is then.

@@ -149,8 +149,8 @@ void TDTP::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     if (!SegmentDecoded()) return;
-    FDateQualifier = FElements[1];
-    FFormatQualifier = FElements[2];
+    FDateQualifier = Element(1);
+    FFormatQualifier = Element(2);
     FDateFromSet = false;
     FTimeSet = false;
     FMessageDecoded = ReadValue(TrimControls(FElements[3]));

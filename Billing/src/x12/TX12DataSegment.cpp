@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace x12 {
 
@@ -31,13 +32,15 @@ qsizetype IndexOf(QStringView text, QChar c, qsizetype from)
 constexpr int SingleTexts = 0x7f - 0x20, Alnum = 36;
 
 // Texts of one printable ASCII character, then of two digits and capitals (qualifiers, codes, flags: most elements
-// read), never freed.
+// read), then the empty text (empty, not null, as a copy of an empty part of a text is), never freed.
+constexpr int EmptyText = SingleTexts + Alnum * Alnum;
 struct TShortTexts
 {
-    char16_t Chars[SingleTexts + Alnum * Alnum][3] = {};
-    std::array<QString, SingleTexts + Alnum * Alnum> Texts;
+    char16_t Chars[EmptyText + 1][3] = {};
+    std::array<QString, EmptyText + 1> Texts;
     TShortTexts()
     {
+        Texts[EmptyText] = QString::fromRawData(reinterpret_cast<const QChar *>(Chars[EmptyText]), 0);
         const auto digit = [](int k) { return char16_t(k < 10 ? u'0' + k : u'A' + k - 10); };
         for (int k = 0; k < SingleTexts; ++k) {
             Chars[k][0] = char16_t(0x20 + k);
@@ -64,21 +67,61 @@ inline const QString *ShortTexts()
     return texts;
 }
 
-// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
-inline QString ElementText(QStringView text)
+// The table's index of the text, -1 when it is none of its texts.
+inline int ShortTextIndex(QStringView text)
 {
     const auto alnum = [](char16_t c) {
         return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'Z' ? c - u'A' + 10 : -1;
     };
-    int index = -1;
-    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) {
-        index = text[0].unicode() - 0x20;
-    } else if (text.size() == 2) {
+    if (text.isEmpty()) return EmptyText;
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7f) return text[0].unicode() - 0x20;
+    if (text.size() == 2) {
         const int a = alnum(text[0].unicode()), b = alnum(text[1].unicode());
-        if (a >= 0 && b >= 0) index = SingleTexts + a * Alnum + b;
+        if (a >= 0 && b >= 0) return SingleTexts + a * Alnum + b;
     }
+    return -1;
+}
+
+// An element's text: shared from the table when it is one of its texts, instead of allocated for every element read.
+inline QString ElementText(QStringView text)
+{
+    const int index = ShortTextIndex(text);
     return index < 0 ? text.toString() : ShortTexts()[index];
 }
+
+// The texts cut from one text (a segment's elements, a composite's components) that the table lacks, all in one copy
+// of it instead of a block each. Each ends where a separator, a delimiter or a trimmed blank stood, which the copy
+// holds as the null a text ends with; texts never overlap, so no text sees another's null. Each shares the copy as
+// any shared text does (a write makes its own), and keeps it while it lives.
+class TSharedTexts
+{
+public:
+    TSharedTexts(const QChar *AText, qsizetype ASize) : FText(AText), FSize(ASize) {}
+
+    // The text from AFrom up to ATo (at most the size).
+    QString Text(qsizetype AFrom, qsizetype ATo)
+    {
+        const QStringView text(FText + AFrom, ATo - AFrom);
+        const int index = ShortTextIndex(text);
+        if (index >= 0) return ShortTexts()[index];
+        if (!FChars) {
+            FCopy = QString(FSize, Qt::Uninitialized);
+            FChars = reinterpret_cast<char16_t *>(FCopy.data());
+            std::memcpy(FChars, FText, FSize * sizeof(QChar));
+        }
+        // Written through the copy's own pointer: the copy is shared by now, and a text's end is in none of them.
+        FChars[ATo] = u'\0';
+        QString::DataPointer &copy = FCopy.data_ptr();
+        copy.d_ptr()->ref();
+        return QString(QString::DataPointer(copy.d_ptr(), copy.data() + AFrom, ATo - AFrom));
+    }
+
+private:
+    const QChar *FText;
+    qsizetype FSize;
+    QString FCopy;
+    char16_t *FChars = nullptr;
+};
 
 // A one-character separator as the table's text: a segment and each of its composites keep the separators, and a
 // copy of the caller's text would count references on every one made and freed.
@@ -105,7 +148,12 @@ void RemoveAll(QString &value, const QString &what)
 
 QString SharedSeparatorText(const QString &value) { return SharedSeparator(value); }
 
-QString FirstCharTrimmed(const QString &value) { return TrimControls(value.left(1)); }
+QString FirstCharTrimmed(const QString &value)
+{
+    // A separator as it is most often given: its one character, kept without a copy.
+    if (value.size() == 1 && !IsBlank(value.at(0))) return value;
+    return TrimControls(value.left(1));
+}
 
 namespace {
 // The common amounts and quantities, at least 1 and with no more decimals than written, made without the general
@@ -290,7 +338,8 @@ QString TX12DataSegment::CleanElement(const QString &Value, int MaxLength) const
 void TX12DataSegment::SetTextElement(int Index, QString &Field, const QString &Value, int MaxLength)
 {
     Field = CleanElement(Value, MaxLength);
-    FElements[Index] = Field;
+    // A copy made and moved in, all inline: the library's copy assignment is a call for every element set.
+    FElements[Index] = QString(Field);
 }
 
 void TX12DataSegment::SetCompositeElement(int Index, const TX12CompoundElement &Composite)
@@ -325,16 +374,25 @@ qsizetype TX12DataSegment::RenderedSize(std::size_t AEnd) const
 
 void TX12DataSegment::RenderTo(QChar *AOut, std::size_t AEnd) const
 {
-    // Most elements are a few characters long: those copied by hand rather than through a library call.
+    // Most elements are a few characters long: copied as two fixed-size pieces that overlap in the middle, neither
+    // read nor written beyond the text, rather than character by character or through a library call.
     const auto put = [&AOut](const QString &text) {
-        const QChar *from = text.constData();
-        const qsizetype n = text.size();
-        if (n > 16) {
-            std::memcpy(AOut, from, n * sizeof(QChar));
-            AOut += n;
-            return;
-        }
-        for (qsizetype k = 0; k < n; ++k) *AOut++ = from[k];
+        const char *from = reinterpret_cast<const char *>(text.constData());
+        char *to = reinterpret_cast<char *>(AOut);
+        const qsizetype n = text.size(), bytes = n * qsizetype(sizeof(QChar));
+        const auto pieces = [&](auto size) {
+            char head[size], tail[size];
+            std::memcpy(head, from, size);
+            std::memcpy(tail, from + bytes - size, size);
+            std::memcpy(to, head, size);
+            std::memcpy(to + bytes - size, tail, size);
+        };
+        if (bytes > 32) std::memcpy(to, from, bytes);
+        else if (bytes >= 16) pieces(std::integral_constant<qsizetype, 16>());
+        else if (bytes >= 8) pieces(std::integral_constant<qsizetype, 8>());
+        else if (bytes >= 4) pieces(std::integral_constant<qsizetype, 4>());
+        else if (bytes == 2) std::memcpy(to, from, 2);
+        AOut += n;
     };
     if (AEnd > 0) put(FElements[0]);
     if (FElementSeparator.size() == 1) {
@@ -451,11 +509,11 @@ bool TX12DataSegment::SplitRegular(const QString &Value)
         if (text[k] != id.at(k)) return false;
     FNumElements = n + 1;
     if (n == 0) return true;   // the bare segment: its id alone
-    const QStringView view(Value);
+    TSharedTexts texts(text, end);
     // The id as read is the id the segment holds: kept rather than copied.
-    if (at[0] != id.size()) FElements[0] = ElementText(view.first(at[0]));
-    for (int k = 1; k < n; ++k) FElements[k] = ElementText(view.sliced(at[k - 1] + 1, at[k] - at[k - 1] - 1));
-    FElements[n] = ElementText(view.sliced(at[n - 1] + 1, end - at[n - 1] - 1));
+    if (at[0] != id.size()) FElements[0] = texts.Text(0, at[0]);
+    for (int k = 1; k < n; ++k) FElements[k] = texts.Text(at[k - 1] + 1, at[k]);
+    FElements[n] = texts.Text(at[n - 1] + 1, end);
     return true;
 }
 
@@ -579,8 +637,6 @@ void TX12DataSegment::RewriteForDelimiter(const QString &v, bool ASeparatorsSet)
 
 // ---------------------------------------------------------------- composite
 
-TX12CompoundElement::TX12CompoundElement(const QString &Delimiter) : FDelimiter(SharedSeparator(Delimiter)) {}
-
 void TX12CompoundElement::InitSubElements(QString *AStore)
 {
     FSubElements.Reset(static_cast<size_t>(std::max(FMaxSubElements, 1)), AStore);
@@ -641,28 +697,49 @@ QString TX12CompoundElement::GetCompundElement() const
 bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar ATerminator) const
 {
     if (FDelimiter.size() != 1) return false;
-    const QChar delimiter = FDelimiter.at(0);
+    const char16_t delimiter = FDelimiter.at(0).unicode(), separator = ASeparator.unicode(),
+                   terminator = ATerminator.unicode();
     // As GetCompundElement joins: each component without its trailing blanks, then no trailing delimiters unless
     // the whole text is blank; then, as an element, without the separator and the terminator.
     constexpr qsizetype Most = 256;
-    QChar joined[Most];
+    char16_t joined[Most];   // not QChar: its array would be zeroed on every call
     qsizetype n = 0;
-    bool blank = true;
-    for (std::size_t k = 0; k < FSubElements.size(); ++k) {
+    // Whether the joined text is blank and whether it holds the separator or the terminator, found as it is
+    // joined: components are short, and most hold neither.
+    bool blank = true, foreign = false;
+    std::size_t count = FSubElements.size();
+    // Past the last component with text, a delimiter that is not blank adds only delimiters, which are dropped:
+    // those components are not joined at all. Most of a composite's components are empty.
+    if (!IsBlank(delimiter) && count >= 2)
+        while (count > 0 && TrimmedEnd(FSubElements[count - 1]) == 0) --count;
+    for (std::size_t k = 0; k < count; ++k) {
         const QString &component = FSubElements[k];
         const qsizetype end = TrimmedEnd(component);
         if (n + end + 1 > Most) return false;
-        if (k > 0) joined[n++] = delimiter;
-        std::copy_n(component.constData(), end, joined + n);
-        n += end;
+        if (k > 0) {
+            joined[n++] = delimiter;
+            blank &= IsBlank(delimiter);
+            foreign |= (delimiter == separator) | (delimiter == terminator);
+        }
+        const char16_t *from = reinterpret_cast<const char16_t *>(component.constData());
+        for (qsizetype c = 0; c < end; ++c) {
+            const char16_t ch = from[c];
+            joined[n++] = ch;
+            blank &= IsBlank(ch);
+            foreign |= (ch == separator) | (ch == terminator);
+        }
     }
-    for (qsizetype k = 0; k < n && blank; ++k) blank = IsBlank(joined[k]);
     if (!blank)
         while (n > 0 && joined[n - 1] == delimiter) --n;
-    qsizetype kept = 0;
-    for (qsizetype k = 0; k < n; ++k)
-        if (joined[k] != ASeparator && joined[k] != ATerminator) joined[kept++] = joined[k];
-    if (!AText.isNull() && AText.size() == kept && std::equal(joined, joined + kept, AText.constData())) return true;
+    qsizetype kept = n;
+    if (foreign) {
+        kept = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            if (joined[k] != separator && joined[k] != terminator) joined[kept++] = joined[k];
+    }
+    if (!AText.isNull() && AText.size() == kept
+        && std::equal(joined, joined + kept, reinterpret_cast<const char16_t *>(AText.constData())))
+        return true;
     // An unshared text with room is written over; else a new one, with room for the components still to come (a
     // composite is written again as each is set). As the join makes it, an empty element is empty, not null.
     if (!AText.isDetached() || AText.capacity() < kept) {
@@ -671,7 +748,7 @@ bool TX12CompoundElement::WriteElement(QString &AText, QChar ASeparator, QChar A
         AText = std::move(fresh);
     }
     AText.resize(kept);
-    std::copy_n(joined, kept, AText.data());
+    std::copy_n(joined, kept, reinterpret_cast<char16_t *>(AText.data()));
     return true;
 }
 
@@ -692,13 +769,14 @@ void TX12CompoundElement::SplitSubElements(const QString &Value)
     for (QString &c : FSubElements) c.clear();
     // The text between delimiters, component by component; an empty one stays cleared.
     const QStringView text(Value);
+    TSharedTexts texts(text.data(), text.size());
     size_t k = 0;
     qsizetype from = 0;
     while (true) {
         const qsizetype to = FDelimiter.isEmpty() ? -1 : IndexOf(text, FDelimiter.at(0), from);
         qsizetype end = to < 0 ? text.size() : to;
         while (end > from && IsBlank(text[end - 1])) --end;
-        if (end > from) FSubElements[k] = ElementText(text.sliced(from, end - from));
+        if (end > from) FSubElements[k] = texts.Text(from, end);
         if (to < 0) break;
         from = to + 1;
         ++k;

@@ -63,6 +63,9 @@ public:
         FData = AStore;
         FSize = ACount;
     }
+    // The same count of texts, now those of AStore: the list's own texts were the never-written empty ones of a
+    // shared store, so nothing is copied out of them.
+    void LeaveSharedEmpty(QString *AStore) { FData = AStore; }
     std::size_t size() const { return FSize; }
     QString &operator[](std::size_t AIndex) { return FData[AIndex]; }
     const QString &operator[](std::size_t AIndex) const { return FData[AIndex]; }
@@ -136,7 +139,13 @@ protected:
     void InitSegment(const QString &Id, int MinElements, int MaxElements, QString *AStore = nullptr);
     template <std::size_t N> void InitSegment(const QString &Id, int MinElements, QString (&AStore)[N])
     {
-        InitSegment(Id, MinElements, int(N), AStore);
+        // What the general form does, inline: segments are made by the thousand.
+        static_assert(N >= 1);
+        FMinElements = MinElements;
+        FMaxElements = int(N);
+        FNumElements = 0;
+        FElements.Reset(N, AStore);
+        FElements[0] = QString(Id);
     }
 
     // The common setter rule: clean and cut the value, keep it in the property's field, write the element.
@@ -148,6 +157,9 @@ protected:
     // Element separator or terminator: checked, stored and removed from every element.
     void ChangeSeparator(QString &Field, const QString &Other1, const QString &Other2, const QString &Value);
     int ElementAsInt(int Index, int Default) const;
+    // Element Index as a copy, made inline: a parse copies every element into its field, and the library's copy
+    // assignment is a call each time.
+    QString Element(int Index) const { return FElements[Index]; }
     // A parser's own refusal: not decoded, with its message.
     void Fail(const QString &Message)
     {
@@ -178,7 +190,12 @@ private:
 class TX12CompoundElement
 {
 public:
-    explicit TX12CompoundElement(const QString &Delimiter);
+    // Inline for the delimiter a segment gives its composites, already a shared text: copied as it is.
+    explicit TX12CompoundElement(const QString &Delimiter)
+        : FDelimiter(Delimiter.size() != 1 || Delimiter.capacity() == 0 ? Delimiter
+                                                                        : x12::SharedSeparatorText(Delimiter))
+    {
+    }
     virtual ~TX12CompoundElement() = default;
     TX12CompoundElement(const TX12CompoundElement &) = delete;
     TX12CompoundElement &operator=(const TX12CompoundElement &) = delete;
@@ -211,7 +228,11 @@ protected:
     void InitComposite(int MinSubElements, int MaxSubElements, int Size, QString *AStore = nullptr);
     template <std::size_t N> void InitComposite(int MinSubElements, int Size, QString (&AStore)[N])
     {
-        InitComposite(MinSubElements, int(N), Size, AStore);
+        static_assert(N >= 1);
+        FMinSubElements = MinSubElements;
+        FMaxSubElements = int(N);
+        FNumSubElements = Size;
+        FSubElements.Reset(N, AStore);
     }
     // Stores a component value; the delimiter cannot stand inside a component.
     void SetComponent(int Index, QString &Field, const QString &Value);

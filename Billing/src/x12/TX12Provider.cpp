@@ -16,9 +16,9 @@ bool TPRV::GetContainsData() const { return !TrimControls(FElements[3]).isEmpty(
 void TPRV::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
-    FPRV01 = FElements[1];
-    FPRV02 = FElements[2];
-    FPRV03 = FElements[3];
+    FPRV01 = Element(1);
+    FPRV02 = Element(2);
+    FPRV03 = Element(3);
 }
 
 // ---------------------------------------------------------------- loops

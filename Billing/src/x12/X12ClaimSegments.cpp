@@ -70,7 +70,7 @@ void TCLM::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     if (!SegmentDecoded()) return;
-    FClaimSubmtIdentifier = FElements[1];
+    FClaimSubmtIdentifier = Element(1);
     if (!ReadNumber(FElements[2], FMonetaryAmount)) {
         Fail("Monetary Amount Invalid");
         return;
@@ -78,17 +78,17 @@ void TCLM::SetDataSegment(const QString &Value)
     ServiceLocation.SetCompundElement(FElements[5]);
     FMessageDecoded = ServiceLocation.Decoded();
     if (!FMessageDecoded) FMessageDecodeError = ServiceLocation.DecodeError();
-    FProviderSignanture = FElements[6];
-    FProviderAcceptCode = FElements[7];
-    FBenefitsAssigned = FElements[8];
-    FReleaseOfInfoCode = FElements[9];
-    FPatientSigSource = FElements[10];
+    FProviderSignanture = Element(6);
+    FProviderAcceptCode = Element(7);
+    FBenefitsAssigned = Element(8);
+    FReleaseOfInfoCode = Element(9);
+    FPatientSigSource = Element(10);
     if (TrimControls(FElements[11]).isEmpty()) RelatedCauses.Reset();
     else RelatedCauses.SetCompundElement(FElements[11]);
-    FSpecialProgramCode = FElements[12];
-    FProviderAgreeCode = FElements[16];
-    FEOBRequested = FElements[18];
-    FDelayReasonCode = FElements[20];
+    FSpecialProgramCode = Element(12);
+    FProviderAgreeCode = Element(16);
+    FEOBRequested = Element(18);
+    FDelayReasonCode = Element(20);
 }
 
 // ---------------------------------------------------------------- LX
@@ -176,7 +176,7 @@ bool TX12ServiceSegment::ReadServiceElements()
         return false;
     };
     if (!readNonNegative(FAmountElement, FMonetaryAmount, "Monetary Amount Invalid")) return false;
-    FUnitMeasurementCode = FElements[FAmountElement + 1];
+    FUnitMeasurementCode = Element(FAmountElement + 1);
     return readNonNegative(FAmountElement + 2, FQuantity, "Quantity Invalid");
 }
 
@@ -221,11 +221,11 @@ void TSV1::SetDataSegment(const QString &Value)
         return;
     }
     if (!ReadServiceElements()) return;
-    FFacilityCode = FElements[5];
+    FFacilityCode = Element(5);
     DiagCodePointer.SetCompundElement(FElements[7]);
-    FEmergency = FElements[9];
-    FEPSDT = FElements[11];
-    FFamilyPlanning = FElements[12];
+    FEmergency = Element(9);
+    FEPSDT = Element(11);
+    FFamilyPlanning = Element(12);
     FCopayWaiver = FElements[15] == u"0";
 }
 
@@ -250,7 +250,7 @@ void TSV2::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FRevenueCode = FElements[1];
+    FRevenueCode = Element(1);
     if (!ReadServiceElements()) return;
     if (!ReadNumber(FElements[6], FUnitRate)) FUnitRate = 0;
     if (!ReadNumber(FElements[7], FNonCoveredAmount)) FNonCoveredAmount = 0;
@@ -271,8 +271,8 @@ void TLIN::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FDrugQualifier = FElements[2];
-    FDrugCode = FElements[3];
+    FDrugQualifier = Element(2);
+    FDrugCode = Element(3);
 }
 
 // ---------------------------------------------------------------- CTP
@@ -308,7 +308,7 @@ void TCTP::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FUnitCode = FElements[5];
+    FUnitCode = Element(5);
 }
 
 // ---------------------------------------------------------------- CL1
@@ -326,8 +326,8 @@ void TCL1::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FAdmitType = FElements[1];
-    FAdmitSource = FElements[2];
-    FPatientStatus = FElements[3];
-    FNurseHomeStatus = FElements[4];
+    FAdmitType = Element(1);
+    FAdmitSource = Element(2);
+    FPatientStatus = Element(3);
+    FNurseHomeStatus = Element(4);
 }

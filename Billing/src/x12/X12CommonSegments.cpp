@@ -16,8 +16,8 @@ TREF::TREF(const QString &ElementSeparator, const QString &SegmentTerminator, co
 void TREF::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
-    FREF01 = FElements[1];
-    FREF02 = FElements[2];
+    FREF01 = Element(1);
+    FREF02 = Element(2);
 }
 
 // ---------------------------------------------------------------- PER
@@ -35,14 +35,14 @@ void TPER::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FContactFunctionCode = FElements[1];
-    FName = FElements[2];
-    FCommNumberQualifier1 = FElements[3];
-    FCommNumber1 = FElements[4];
-    FCommNumberQualifier2 = FElements[5];
-    FCommNumber2 = FElements[6];
-    FCommNumberQualifier3 = FElements[7];
-    FCommNumber3 = FElements[8];
+    FContactFunctionCode = Element(1);
+    FName = Element(2);
+    FCommNumberQualifier1 = Element(3);
+    FCommNumber1 = Element(4);
+    FCommNumberQualifier2 = Element(5);
+    FCommNumber2 = Element(6);
+    FCommNumberQualifier3 = Element(7);
+    FCommNumber3 = Element(8);
 }
 
 // ---------------------------------------------------------------- HI
@@ -50,51 +50,50 @@ void TPER::SetDataSegment(const QString &Value)
 THI::THI(const QString &ElementSeparator, const QString &SegmentTerminator, const QString &Delimiter)
     : TX12DataSegment(ElementSeparator, SegmentTerminator, Delimiter), Code1(FDelimiter), Code2(FDelimiter),
       Code3(FDelimiter), Code4(FDelimiter), Code5(FDelimiter), Code6(FDelimiter), Code7(FDelimiter), Code8(FDelimiter),
-      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter),
-      FCodes{&Code1, &Code2, &Code3, &Code4, &Code5, &Code6, &Code7, &Code8, &Code9, &Code10, &Code11, &Code12}
+      Code9(FDelimiter), Code10(FDelimiter), Code11(FDelimiter), Code12(FDelimiter)
 {
     InitSegment(QStringLiteral("HI"), 2, FElementStore);
 }
 
 bool THI::GetContainsData() const
 {
-    for (const auto *c : FCodes)
-        if (c->ContainsData()) return true;
+    for (int k = 1; k <= 12; ++k)
+        if (Code(k).ContainsData()) return true;
     return false;
 }
 
 int THI::CodeCount() const
 {
     int n = 0;
-    for (const auto *c : FCodes)
-        if (c->ContainsData()) ++n;
+    for (int k = 1; k <= 12; ++k)
+        if (Code(k).ContainsData()) ++n;
     return n;
 }
 
 int THI::CodePosition(const QString &CodeID) const
 {
     const QString wanted = TrimControls(CodeID);
-    for (int k = 0; k < 12; ++k)
-        if (TrimControls(FCodes[k]->Code()) == wanted) return k + 1;
+    for (int k = 1; k <= 12; ++k)
+        if (TrimControls(Code(k).Code()) == wanted) return k;
     return 0;
 }
 
 void THI::SetCompositeDelimiters(const QString &Value)
 {
-    for (auto *c : FCodes) c->SetDelimiter(Value);
+    for (int k = 1; k <= 12; ++k) Code(k).SetDelimiter(Value);
 }
 
 void THI::UpdateElements()
 {
-    for (int k = 0; k < 12; ++k) {
-        if (FCodes[k]->ContainsData()) SetCompositeElement(k + 1, *FCodes[k]);
-        else FElements[k + 1].clear();
+    for (int k = 1; k <= 12; ++k) {
+        if (Code(k).ContainsData()) SetCompositeElement(k, Code(k));
+        else FElements[k].clear();
     }
 }
 
 void THI::Reset()
 {
-    for (auto *c : FCodes) c->Reset();
+    for (int k = 1; k <= 12; ++k) Code(k).Reset();
     TX12DataSegment::Reset();
 }
 
@@ -102,8 +101,8 @@ void THI::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     Code1.SetCompundElement(FElements[1]);
-    for (int k = 1; k < 12; ++k)
-        if (!FElements[k + 1].isEmpty()) FCodes[k]->SetCompundElement(FElements[k + 1]);
+    for (int k = 2; k <= 12; ++k)
+        if (!FElements[k].isEmpty()) Code(k).SetCompundElement(FElements[k]);
 }
 
 // ---------------------------------------------------------------- NTE
@@ -121,8 +120,8 @@ void TNTE::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FNoteRefCode = FElements[1];
-    FDescription = FElements[2];
+    FNoteRefCode = Element(1);
+    FDescription = Element(2);
 }
 
 // ---------------------------------------------------------------- AMT
@@ -148,7 +147,7 @@ void TAMT::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FAmountQualifierCode = FElements[1];
+    FAmountQualifierCode = Element(1);
     if (!ReadNumber(FElements[2], FAmount)) {
         Fail("Amount Invalid");
         Reset();
@@ -170,10 +169,10 @@ void TPWK::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FReportTypeCode = FElements[1];
-    FReportTransmCode = FElements[2];
-    FIDCodeQualifier = FElements[5];
-    FIDCode = FElements[6];
+    FReportTypeCode = Element(1);
+    FReportTransmCode = Element(2);
+    FIDCodeQualifier = Element(5);
+    FIDCode = Element(6);
 }
 
 // ---------------------------------------------------------------- QTY
@@ -197,7 +196,7 @@ void TQTY::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FQuantityQualifier = FElements[1];
+    FQuantityQualifier = Element(1);
     if (!ReadNumber(FElements[2], FQuantity)) FQuantity = -1;
     if (FQuantity < 0) {
         Fail("Quantity Invalid");

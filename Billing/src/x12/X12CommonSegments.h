@@ -70,8 +70,8 @@ public:
 
     THealthCareCodeInfo Code1, Code2, Code3, Code4, Code5, Code6, Code7, Code8, Code9, Code10, Code11, Code12;
     // Composite k (1 to 12), the one behind HIk.
-    THealthCareCodeInfo &Code(int Index) { return *FCodes[Index - 1]; }
-    const THealthCareCodeInfo &Code(int Index) const { return *FCodes[Index - 1]; }
+    THealthCareCodeInfo &Code(int Index) { return this->*Codes[Index - 1]; }
+    const THealthCareCodeInfo &Code(int Index) const { return this->*Codes[Index - 1]; }
 
     int CodeCount() const;
     // Position (1 to 12) of the first code equal to the argument, both trimmed; 0 when none is.
@@ -86,7 +86,9 @@ protected:
     void UpdateElements() override;
 
 private:
-    std::array<THealthCareCodeInfo *, 12> FCodes;
+    static constexpr THealthCareCodeInfo THI::*Codes[12] = {&THI::Code1, &THI::Code2,  &THI::Code3,  &THI::Code4,
+                                                            &THI::Code5, &THI::Code6,  &THI::Code7,  &THI::Code8,
+                                                            &THI::Code9, &THI::Code10, &THI::Code11, &THI::Code12};
     QString FElementStore[13];
 };
 

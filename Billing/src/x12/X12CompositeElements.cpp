@@ -42,20 +42,37 @@ void TRelatedCauses::SetCompundElement(const QString &Value)
 
 // ---------------------------------------------------------------- THealthCareCodeInfo
 
+namespace {
+// The components of every composite not yet written: all null, and never written (a write makes the composite's own).
+QString EmptyCodeInfoComponents[9];
+} // namespace
+
 THealthCareCodeInfo::THealthCareCodeInfo(const QString &Delimiter) : TX12CompoundElement(Delimiter)
 {
-    InitComposite(2, 0, FComponentStore);
+    InitComposite(2, 0, EmptyCodeInfoComponents);
 }
+
+THealthCareCodeInfo::TFields &THealthCareCodeInfo::Fields()
+{
+    if (!F) {
+        F = std::make_unique<TFields>();
+        FSubElements.LeaveSharedEmpty(F->ComponentStore);
+    }
+    return *F;
+}
+
+bool THealthCareCodeInfo::GetContainsData() const { return F && TX12CompoundElement::GetContainsData(); }
 
 void THealthCareCodeInfo::SetCodeListQulifier(const QString &Value)
 {
-    SetComponent(0, FCodeListQualifier, Value);
-    if (FCodeListQualifier == u"BK" || FCodeListQualifier == u"BF") FCodeType = 0;
+    TFields &f = Fields();
+    SetComponent(0, f.CodeListQualifier, Value);
+    if (f.CodeListQualifier == u"BK" || f.CodeListQualifier == u"BF") f.CodeType = 0;
 }
 
 QString THealthCareCodeInfo::CodeType() const
 {
-    switch (FCodeType) {
+    switch (F ? F->CodeType : 0) {
     case 0: return "ICD-9-CM";
     case 1: return "CPT";
     case 2: return "HCPCS";
@@ -66,76 +83,84 @@ QString THealthCareCodeInfo::CodeType() const
 
 void THealthCareCodeInfo::SetDateFormat(const QString &Value)
 {
-    SetComponent(2, FDateFormat, Value);
-    FDateFromSet = false;
-    FDateToSet = false;
+    TFields &f = Fields();
+    SetComponent(2, f.DateFormat, Value);
+    f.DateFromSet = false;
+    f.DateToSet = false;
 }
 
-TDateTime THealthCareCodeInfo::DateFrom() const { return DateOf(FDateFrom); }
+TDateTime THealthCareCodeInfo::DateFrom() const { return DateOf(F ? F->DateFrom : 0); }
 
-TDateTime THealthCareCodeInfo::DateTo() const { return DateOf(FDateTo); }
+TDateTime THealthCareCodeInfo::DateTo() const { return DateOf(F ? F->DateTo : 0); }
 
 void THealthCareCodeInfo::WriteDates()
 {
-    FSubElements[3] = FDateFormat == u"RD8" ? Ccyymmdd(FDateFrom) + "-" + Ccyymmdd(FDateTo) : Ccyymmdd(FDateFrom);
+    const TFields &f = *F;
+    FSubElements[3] = f.DateFormat == u"RD8" ? Ccyymmdd(f.DateFrom) + "-" + Ccyymmdd(f.DateTo) : Ccyymmdd(f.DateFrom);
 }
 
 void THealthCareCodeInfo::SetDateFrom(TDateTime Value)
 {
-    if (FDateFormat == u"D8" || FDateFormat == u"RD8") {
-        FDateFrom = Value;
+    TFields &f = Fields();
+    if (f.DateFormat == u"D8" || f.DateFormat == u"RD8") {
+        f.DateFrom = Value;
         WriteDates();
     }
-    FDateFromSet = true;
+    f.DateFromSet = true;
 }
 
 void THealthCareCodeInfo::SetDateTo(TDateTime Value)
 {
-    if (FDateFormat != u"RD8") return;
-    FDateTo = Value;
+    TFields &f = Fields();
+    if (f.DateFormat != u"RD8") return;
+    f.DateTo = Value;
     WriteDates();
-    FDateToSet = true;
+    f.DateToSet = true;
 }
 
-bool THealthCareCodeInfo::AmountSet() const { return std::fabs(FAmount) > 0.009 || FQuantity != 0; }
+bool THealthCareCodeInfo::AmountSet() const { return F && (std::fabs(F->Amount) > 0.009 || F->Quantity != 0); }
 
 void THealthCareCodeInfo::WriteAmounts()
 {
     const bool set = AmountSet();
-    FSubElements[4] = set ? FloatToStr(FAmount) : QString();
-    FSubElements[5] = set ? x12::NumberText(FQuantity) : QString();
+    FSubElements[4] = set ? FloatToStr(F->Amount) : QString();
+    FSubElements[5] = set ? x12::NumberText(F->Quantity) : QString();
 }
 
 void THealthCareCodeInfo::SetAmount(double Value)
 {
-    FAmount = Value;
+    Fields().Amount = Value;
     WriteAmounts();
 }
 
 void THealthCareCodeInfo::SetQuantity(int Value)
 {
-    FQuantity = Value;
+    Fields().Quantity = Value;
     WriteAmounts();
 }
 
-void THealthCareCodeInfo::SetVersionID(const QString &Value) { SetComponent(6, FVersionID, x12::TrimControls(Value)); }
+void THealthCareCodeInfo::SetVersionID(const QString &Value)
+{
+    SetComponent(6, Fields().VersionID, x12::TrimControls(Value));
+}
 
 void THealthCareCodeInfo::SetCompundElement(const QString &Value)
 {
+    TFields &f = Fields();
     TX12CompoundElement::SetCompundElement(Value);
     if (!Decoded()) return;
-    FCodeListQualifier = Component(0);
-    FCode = Component(1);
-    FDateFormat = x12::TrimControls(Component(2));
-    if (FDateFormat.contains(u"D8")) {
-        FDateFromSet = IsValidDateTime(Component(3).left(8), QString(), FDateFrom);
-        FDateToSet = false;
-        if (FDateFormat == u"RD8") FDateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), FDateTo);
+    f.CodeListQualifier = Component(0);
+    f.Code = Component(1);
+    f.DateFormat = x12::TrimControls(Component(2));
+    if (f.DateFormat.contains(u"D8")) {
+        f.DateFromSet = IsValidDateTime(Component(3).left(8), QString(), f.DateFrom);
+        f.DateToSet = false;
+        if (f.DateFormat == u"RD8") f.DateToSet = IsValidDateTime(Component(3).mid(9, 8), QString(), f.DateTo);
     }
-    if (!x12::ReadNumber(Component(4), FAmount)) FAmount = 0;
-    FQuantity = x12::ReadInt(Component(5), 0);
-    FVersionID = x12::TrimControls(Component(6));
-    FPOA = x12::TrimControls(Component(8));
+    if (!x12::ReadNumber(Component(4), f.Amount)) f.Amount = 0;
+    f.Quantity = x12::ReadInt(Component(5), 0);
+    f.VersionID = x12::TrimControls(Component(6));
+    f.POA = x12::TrimControls(Component(8));
 }
 
 // ---------------------------------------------------------------- TDiagCodePointer

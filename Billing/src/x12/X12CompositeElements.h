@@ -54,61 +54,72 @@ private:
     QString FComponentStore[5];
 };
 
-// One element of an HI segment: qualifier, code, date format and date(s), amount, quantity, version.
+// One element of an HI segment: qualifier, code, date format and date(s), amount, quantity, version. An HI segment
+// holds twelve and most stay empty, so a composite's values are made on its first write; until then it reads as
+// empty components.
 class THealthCareCodeInfo : public TX12CompoundElement
 {
 public:
     explicit THealthCareCodeInfo(const QString &Delimiter);
 
-    QString CodeListQulifier() const { return FCodeListQualifier; }
+    QString CodeListQulifier() const { return F ? F->CodeListQualifier : QString(); }
     void SetCodeListQulifier(const QString &Value);
-    QString Code() const { return FCode; }
-    void SetCode(const QString &Value) { SetComponent(1, FCode, Value); }
+    QString Code() const { return F ? F->Code : QString(); }
+    void SetCode(const QString &Value) { SetComponent(1, Fields().Code, Value); }
     QString CodeType() const;
-    QString DateFormat() const { return FDateFormat; }
+    QString DateFormat() const { return F ? F->DateFormat : QString(); }
     void SetDateFormat(const QString &Value);
 
-    TDateTime Date() const { return FDateFrom; }
+    TDateTime Date() const { return F ? F->DateFrom : 0; }
     void SetDate(TDateTime Value) { SetDateFrom(Value); }
-    bool DateSet() const { return FDateFromSet; }
+    bool DateSet() const { return DateFromSet(); }
     TDateTime DateFrom() const;
     void SetDateFrom(TDateTime Value);
-    bool DateFromSet() const { return FDateFromSet; }
+    bool DateFromSet() const { return F && F->DateFromSet; }
     TDateTime DateTo() const;
     void SetDateTo(TDateTime Value);
-    bool DateToSet() const { return FDateToSet; }
-    bool DateRangeSet() const { return FDateFromSet && FDateToSet && FDateFormat == u"RD8"; }
+    bool DateToSet() const { return F && F->DateToSet; }
+    bool DateRangeSet() const { return F && F->DateFromSet && F->DateToSet && F->DateFormat == u"RD8"; }
 
-    double Amount() const { return FAmount; }
+    double Amount() const { return F ? F->Amount : 0; }
     void SetAmount(double Value);
-    int Quantity() const { return FQuantity; }
+    int Quantity() const { return F ? F->Quantity : 0; }
     void SetQuantity(int Value);
     bool AmountSet() const;
-    QString VersionID() const { return FVersionID; }
+    QString VersionID() const { return F ? F->VersionID : QString(); }
     void SetVersionID(const QString &Value);
     // Component 9, the present-on-admission indicator of a diagnosis (5010).
-    QString POA() const { return FPOA; }
-    void SetPOA(const QString &Value) { SetComponent(8, FPOA, x12::TrimControls(Value)); }
+    QString POA() const { return F ? F->POA : QString(); }
+    void SetPOA(const QString &Value) { SetComponent(8, Fields().POA, x12::TrimControls(Value)); }
 
     void SetCompundElement(const QString &Value) override;
 
+protected:
+    bool GetContainsData() const override;
+
 private:
+    struct TFields
+    {
+        QString CodeListQualifier;
+        QString Code;
+        int CodeType = 0;
+        TDateTime DateFrom = 0;
+        TDateTime DateTo = 0;
+        bool DateToSet = false;
+        bool DateFromSet = false;
+        QString DateFormat;
+        QString POA;
+        double Amount = 0;
+        int Quantity = 0;
+        QString VersionID;
+        QString ComponentStore[9];
+    };
+    // The values, made (with the components moved into them) before anything is written.
+    TFields &Fields();
     void WriteDates();
     void WriteAmounts();
 
-    QString FCodeListQualifier;
-    QString FCode;
-    int FCodeType = 0;
-    TDateTime FDateFrom = 0;
-    TDateTime FDateTo = 0;
-    bool FDateToSet = false;
-    bool FDateFromSet = false;
-    QString FDateFormat;
-    QString FPOA;
-    double FAmount = 0;
-    int FQuantity = 0;
-    QString FVersionID;
-    QString FComponentStore[9];
+    std::unique_ptr<TFields> F;
 };
 
 // SV107: up to four pointers (1 to 4) into the claim's diagnosis codes.

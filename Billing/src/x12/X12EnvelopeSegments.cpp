@@ -66,22 +66,22 @@ void TISA::SetDataSegment(const QString &Value)
         Fail("Segment Length not equal to 105 bytes");
         return;
     }
-    FAuthorInfoQualifier = FElements[1];
-    FAuthorInformation = FElements[2];
-    FSecurityInfoQualifier = FElements[3];
-    FSecurityInformation = FElements[4];
-    FSenderIDQualifier = FElements[5];
-    FSenderID = FElements[6];
-    FReceiverIDQualifier = FElements[7];
-    FReceiverID = FElements[8];
+    FAuthorInfoQualifier = Element(1);
+    FAuthorInformation = Element(2);
+    FSecurityInfoQualifier = Element(3);
+    FSecurityInformation = Element(4);
+    FSenderIDQualifier = Element(5);
+    FSenderID = Element(6);
+    FReceiverIDQualifier = Element(7);
+    FReceiverID = Element(8);
     FMessageDecoded = IsValidDateTime(FElements[9], FElements[10], FInterchangeDateTime);
     if (!FMessageDecoded) return;
-    FInterCtlStandIdent = FElements[11];
-    FInterCtlVersionNum = FElements[12];
-    FInterCtlNumber = FElements[13];
-    FAckRequested = FElements[14];
-    FUsageIndicator = FElements[15];
-    FCompoundElementSeperator = FElements[16];
+    FInterCtlStandIdent = Element(11);
+    FInterCtlVersionNum = Element(12);
+    FInterCtlNumber = Element(13);
+    FAckRequested = Element(14);
+    FUsageIndicator = Element(15);
+    FCompoundElementSeperator = Element(16);
 }
 
 // ---------------------------------------------------------------- IEA
@@ -107,7 +107,7 @@ void TIEA::SetDataSegment(const QString &Value)
         Fail("Functional Groups Incorrect");
         return;
     }
-    FInterchangeCtlNumber = FElements[2];
+    FInterchangeCtlNumber = Element(2);
 }
 
 // ---------------------------------------------------------------- GS
@@ -138,14 +138,14 @@ void TGS::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     if (!SegmentDecoded()) return;
-    FFunctionalIDCode = FElements[1];
-    FApplicationSendersCode = FElements[2];
-    FApplicationReceiversCode = FElements[3];
+    FFunctionalIDCode = Element(1);
+    FApplicationSendersCode = Element(2);
+    FApplicationReceiversCode = Element(3);
     FMessageDecoded = IsValidDateTime(FElements[4], FElements[5], FGroupCreationDateTime);
     if (!FMessageDecoded) return;
-    FGroupCtlNumber = FElements[6];
-    FRespAgencyCode = FElements[7];
-    FVersionIDCode = FElements[8];
+    FGroupCtlNumber = Element(6);
+    FRespAgencyCode = Element(7);
+    FVersionIDCode = Element(8);
 }
 
 // ---------------------------------------------------------------- GE
@@ -171,7 +171,7 @@ void TGE::SetDataSegment(const QString &Value)
         Fail("Number Of Transaction Sets Incorrect");
         return;
     }
-    FGroupCtlNumber = FElements[2];
+    FGroupCtlNumber = Element(2);
 }
 
 // ---------------------------------------------------------------- ST
@@ -195,8 +195,8 @@ void TST::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FTSIDCode = FElements[1];
-    FImplementationConvention = FElements[3];
+    FTSIDCode = Element(1);
+    FImplementationConvention = Element(3);
     FTSNumber = ElementAsInt(2, -1);
     if (FTSNumber < 0) {
         Fail("Invalid Transaction Set Number");
@@ -260,10 +260,10 @@ void TBHT::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FStructCode = FElements[1];
-    FPurposeCode = FElements[2];
-    FReferenceIdent = FElements[3];
-    FTypeCode = FElements[6];
+    FStructCode = Element(1);
+    FPurposeCode = Element(2);
+    FReferenceIdent = Element(3);
+    FTypeCode = Element(6);
 }
 
 // ---------------------------------------------------------------- HL
@@ -293,7 +293,7 @@ void THL::SetDataSegment(const QString &Value)
         FHIDNum = 0;
         FMessageDecodeError = "ID Number Invalid";
     }
-    FParentIDNum = FElements[2];
-    FLevelCode = FElements[3];
-    FChildCode = FElements[4];
+    FParentIDNum = Element(2);
+    FLevelCode = Element(3);
+    FChildCode = Element(4);
 }

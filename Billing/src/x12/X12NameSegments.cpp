@@ -13,14 +13,14 @@ void TNM1::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     if (!SegmentDecoded()) return;
-    FEntityIDCode = FElements[1];
-    FEntityTypeQualifier = FElements[2];
-    FLastOrgName = FElements[3];
-    FFirstName = FElements[4];
-    FMiddleName = FElements[5];
-    FNameSuffix = FElements[7];
-    FIDCodeQualifier = FElements[8];
-    FIDCode = FElements[9];
+    FEntityIDCode = Element(1);
+    FEntityTypeQualifier = Element(2);
+    FLastOrgName = Element(3);
+    FFirstName = Element(4);
+    FMiddleName = Element(5);
+    FNameSuffix = Element(7);
+    FIDCodeQualifier = Element(8);
+    FIDCode = Element(9);
 }
 
 // ---------------------------------------------------------------- N2
@@ -48,8 +48,8 @@ TN3::TN3(const QString &ElementSeparator, const QString &SegmentTerminator, cons
 void TN3::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
-    FAddressLine1 = FElements[1];
-    FAddressLine2 = FElements[2];
+    FAddressLine1 = Element(1);
+    FAddressLine2 = Element(2);
 }
 
 // ---------------------------------------------------------------- N4
@@ -81,8 +81,8 @@ void TN4::SetPostCode(const QString &Value)
 void TN4::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
-    FCity = FElements[1];
-    FState = FElements[2];
-    FPostCode = FElements[3];
-    FCountryCode = FElements[4];
+    FCity = Element(1);
+    FState = Element(2);
+    FPostCode = Element(3);
+    FCountryCode = Element(4);
 }

@@ -15,12 +15,12 @@ void TSBR::SetDataSegment(const QString &Value)
 {
     TX12DataSegment::SetDataSegment(Value);
     if (!SegmentDecoded()) return;
-    FPayerSequenceNo = FElements[1];
-    FRelationshipCode = FElements[2];
-    FReferenceIdentifier = FElements[3];
-    FGroupName = FElements[4];
-    FInsuranceType = FElements[5];
-    FClaimFileInd = FElements[9];
+    FPayerSequenceNo = Element(1);
+    FRelationshipCode = Element(2);
+    FReferenceIdentifier = Element(3);
+    FGroupName = Element(4);
+    FInsuranceType = Element(5);
+    FClaimFileInd = Element(9);
 }
 
 // ---------------------------------------------------------------- PAT
@@ -79,8 +79,8 @@ void TPAT::SetDataSegment(const QString &Value)
         return;
     }
     FPregnent = TrimControls(FElements[9]) == u"Y";
-    FUnitMeasurementCode = FElements[7];
-    FRelationshipCode = FElements[1];
+    FUnitMeasurementCode = Element(7);
+    FRelationshipCode = Element(1);
 }
 
 // ---------------------------------------------------------------- DMG
@@ -114,7 +114,7 @@ void TDMG::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FGender = FElements[3];
+    FGender = Element(3);
     if (FGender != u"M" && FGender != u"F" && FGender != u"U") {
         Fail("Gender Invalid");
         Reset();
@@ -136,7 +136,7 @@ void TOI::SetDataSegment(const QString &Value)
         Reset();
         return;
     }
-    FBenefitsAssigned = FElements[3];
-    FPatientSignatureSource = FElements[4];
-    FReleaseOfInfoCode = FElements[6];
+    FBenefitsAssigned = Element(3);
+    FPatientSignatureSource = Element(4);
+    FReleaseOfInfoCode = Element(6);
 }

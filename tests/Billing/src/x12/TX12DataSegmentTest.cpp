@@ -186,6 +186,56 @@ TEST(TX12DataSegment, ParseFillsElementsAndKeepsOthers)
     EXPECT_EQ(s.Get(1), "XX");    // a failed parse leaves the elements alone
 }
 
+TEST(TX12DataSegment, ReadElementsOutliveTheSegmentAndItsTextAndAreWrittenApart)
+{
+    // The characters a text's 16-bit form gives up to the first null, as a C reader sees them.
+    const auto UpToNull = [](const QString &t) {
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(t.utf16()));
+    };
+    QString id, last, first, code, empty;
+    {
+        QString text = "NM1*IL*1*DOE*JOHNATHAN*Q***MI*M12345~";
+        TTestSegment s("NM1", 3, 10);
+        s.SetDataSegment(text);
+        ASSERT_TRUE(s.SegmentDecoded());
+        id = s.Get(0), last = s.Get(3), first = s.Get(4), code = s.Get(9), empty = s.Get(6);
+        text.fill('x');
+    }
+    EXPECT_EQ(id, "NM1");
+    EXPECT_EQ(last, "DOE");
+    EXPECT_EQ(first, "JOHNATHAN");
+    EXPECT_EQ(code, "M12345");
+    EXPECT_TRUE(empty.isEmpty() && !empty.isNull());
+    // Each ends in the null that a text's characters end with.
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(UpToNull(*t), *t);
+    // A write to one changes none of the others, whichever is written first and however long it grows.
+    last.data()[0] = 'R';
+    first.append(u"X");
+    first[0] = 'Z';
+    code.chop(1);
+    code.append(QString(40, 'Y'));
+    EXPECT_EQ(last, "ROE");
+    EXPECT_EQ(first, "ZOHNATHANX");
+    EXPECT_EQ(code, "M1234" + QString(40, 'Y'));
+    for (const QString *t : {&last, &first, &code}) EXPECT_EQ(UpToNull(*t), *t);
+
+    // A composite's components read alike, trailing blanks cut.
+    QString qualifier, value, format;
+    {
+        TTestComposite c(2, 5);
+        c.SetCompundElement("ABK:I10  :RD8:  ");
+        ASSERT_TRUE(c.Decoded());
+        qualifier = c.Get(0), value = c.Get(1), format = c.Get(2);
+        EXPECT_TRUE(c.Get(3).isEmpty());
+    }
+    EXPECT_EQ(qualifier, "ABK");
+    EXPECT_EQ(value, "I10");
+    EXPECT_EQ(format, "RD8");
+    for (const QString *t : {&qualifier, &value, &format}) EXPECT_EQ(UpToNull(*t), *t);
+    value.append(u"9");
+    EXPECT_EQ(qualifier + value + format, "ABKI109RD8");
+}
+
 TEST(TX12DataSegment, CleanElement)
 {
     TTestSegment s("REF", 3, 3);
@@ -447,6 +497,10 @@ TEST(TX12CompoundElement, AsAnElementItLosesTheSegmentsSeparators)
         {{"", "", ""}, ":", ""},
         {{"", "", ""}, " ", "   "},   // blank as a whole: kept as joined
         {{"*", "~", "X"}, ":", "::X"},
+        {{"A", " ", "  "}, ":", "A"},   // components blank after their text: nothing of them stays
+        {{" ", "", " "}, ":", ""},
+        {{"", "", "X "}, ":", "::X"},
+        {{"A", " ", ""}, " ", "A"},     // a blank delimiter is trimmed as the text's trailing blanks
         {{QString(300, 'Z'), "Y"}, ":", nullptr},
     };
     for (const auto &c : cases) {

@@ -96,6 +96,46 @@ TEST(X12CommonSegments, HI)
     EXPECT_EQ(poaBack.Code1.Code(), "K8010");
 }
 
+TEST(X12CommonSegments, CodesNeverWrittenReadEmptyAndStayApartFromWrittenOnes)
+{
+    THI written(X12_SEPARATORS), untouched(X12_SEPARATORS), handled(X12_SEPARATORS);
+    handled.Reset();
+    handled.SetDelimiter("^");
+    for (int k = 1; k <= 12; ++k) handled.Code(k).SetElementSize(3);
+    written.Code12.SetCodeListQulifier("BE");
+    written.Code12.SetCode("80");
+    written.Code12.SetAmount(12.5);
+    written.Code7.SetCompundElement("BK:4019");
+    written.Code3.SetDateFormat("RD8");
+    written.Code3.SetDateFrom(EncodeDate(2024, 3, 1));
+    written.Code3.SetDateTo(EncodeDate(2024, 3, 5));
+    EXPECT_EQ(written.DataSegment(), "HI***::RD8:20240301-20240305****BK:4019*****BE:80:::12.5:0~");
+    for (const THI *hi : {&untouched, &handled}) {
+        EXPECT_EQ(const_cast<THI *>(hi)->DataSegment(), "HI~");
+        EXPECT_FALSE(hi->ContainsData());
+        EXPECT_EQ(hi->CodeCount(), 0);
+        EXPECT_EQ(hi->CodePosition(""), 1);
+        const QString delimiter = hi == &handled ? "^" : ":";
+        for (int k = 1; k <= 12; ++k) {
+            const THealthCareCodeInfo &c = hi->Code(k);
+            EXPECT_EQ(c.CompundElement(), "");
+            EXPECT_EQ(c.Delimiter(), delimiter);
+            EXPECT_TRUE(c.CodeListQulifier().isNull() && c.Code().isNull() && c.DateFormat().isNull());
+            EXPECT_TRUE(c.VersionID().isNull() && c.POA().isNull());
+            EXPECT_EQ(c.CodeType(), "ICD-9-CM");
+            EXPECT_FALSE(c.DateSet() || c.DateToSet() || c.DateRangeSet() || c.AmountSet() || c.Decoded());
+            EXPECT_EQ(c.DateFrom(), 0);
+            EXPECT_EQ(c.DateTo(), 0);
+            EXPECT_EQ(c.Amount(), 0);
+            EXPECT_EQ(c.Quantity(), 0);
+        }
+    }
+    // Written later, a composite starts from those empty components.
+    handled.Code2.SetCode("I10");
+    EXPECT_EQ(handled.DataSegment(), "HI**^I10~");
+    EXPECT_EQ(untouched.Code2.CompundElement(), "");
+}
+
 TEST(X12CommonSegments, HIDelimiterCollisionChangesNothing)
 {
     THI hi(X12_SEPARATORS);
