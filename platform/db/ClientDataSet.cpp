@@ -74,6 +74,15 @@ bool SameValue(TFieldType type, const QVariant &a, const QVariant &b)
     return CompareStorage(type, a, b, false) == 0;
 }
 
+void PrefetchLine(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 // Sets a pointer for the duration of a scope (the row events look at).
 template <class T> class TScopedSet
 {
@@ -307,7 +316,27 @@ TClientDataSet::TClientDataSet(TSQLConnection *connection, QObject *parent) : QO
 {
 }
 
-TClientDataSet::~TClientDataSet() = default;
+TClientDataSet::~TClientDataSet() { FreeRows(FRows); }
+
+void TClientDataSet::PrefetchValues(const TRow &row)
+{
+    const char *values = reinterpret_cast<const char *>(row.Values.data());
+    const size_t bytes = row.Values.size() * sizeof(QVariant);
+    for (size_t at = 0; at < bytes; at += 64) PrefetchLine(values + at);
+}
+
+void TClientDataSet::FreeRows(std::vector<std::unique_ptr<TRow>> &rows)
+{
+    // Thousands of rows of a kilobyte each are mostly out of the cache by now: each is fetched a few rows ahead of
+    // its destructors.
+    const size_t count = rows.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 4 < count) PrefetchLine(rows[i + 4].get());
+        if (i + 2 < count) PrefetchValues(*rows[i + 2]);
+        rows[i].reset();
+    }
+    rows.clear();
+}
 
 void TClientDataSet::SetConnection(TSQLConnection *connection)
 {
@@ -469,7 +498,7 @@ void TClientDataSet::ReadRows()
     for (size_t c = 0; c < defs.size(); ++c)
         if (fieldOf[c] >= known) AddFieldDef(defs[c].Name, readAs[c], defs[c].Size, fkData);
 
-    FRows.clear();
+    FreeRows(FRows);
     FDeleted.clear();
     FRows.reserve(rows.size());
     for (auto &row : rows) {
@@ -485,16 +514,17 @@ void TClientDataSet::Close()
     if (!Active()) return;
     if (BeforeClose) BeforeClose(*this);
     FEditRow.reset();
+    FView.clear();
     // A window that reads again (a search as typed) reads about as many rows: a few keep their room for it.
     constexpr size_t SpareRows = 512;
-    for (auto &r : FRows) {
-        if (FSpareRows.size() >= SpareRows) break;
-        r->Clear();
-        FSpareRows.push_back(std::move(r));
+    const size_t kept = std::min(FRows.size(), SpareRows > FSpareRows.size() ? SpareRows - FSpareRows.size() : 0);
+    for (size_t i = 0; i < kept; ++i) {
+        FRows[i]->Clear();
+        FSpareRows.push_back(std::move(FRows[i]));
     }
-    FRows.clear();
+    FRows.erase(FRows.begin(), FRows.begin() + std::ptrdiff_t(kept));
+    FreeRows(FRows);
     FDeleted.clear();
-    FView.clear();
     FCurrent = -1;
     FBof = FEof = true;
     FState = dsInactive;
@@ -1039,6 +1069,13 @@ const QVariant &TClientDataSet::RowValueAt(int row, int fieldIndex) const
     const TRow *r = (row == FCurrent && FState == dsEdit && FEditRow) ? FEditRow.get() : FView[row];
     CalculateIfPending(*r);
     return fieldIndex >= 0 && fieldIndex < int(r->Values.size()) ? r->Values[fieldIndex] : none;
+}
+
+void TClientDataSet::PrefetchRow(int row) const
+{
+    if (row < 0 || row >= int(FView.size())) return;
+    PrefetchValues(*FView[size_t(row)]);
+    if (size_t(row) + 2 < FView.size()) PrefetchLine(FView[size_t(row) + 2]);
 }
 
 QString TClientDataSet::RowDisplayText(int row, int fieldIndex) const

@@ -137,6 +137,9 @@ public:
     QVariant RowValue(int row, int fieldIndex) const;
     // The same value as held by the row, without a copy: valid until the dataset's rows change.
     const QVariant &RowValueAt(int row, int fieldIndex) const;
+    // A hint that a reader of the rows in order is about to read this visible row: its values are fetched into the
+    // processor's cache meanwhile.
+    void PrefetchRow(int row) const;
     QString RowDisplayText(int row, int fieldIndex) const;
     int CurrentRow() const { return FCurrent; }
 
@@ -173,6 +176,8 @@ private:
     void ResolveViewSettings();
     void Calculate(TRow &row);
     void CalculateIfPending(const TRow &row) const;
+    static void PrefetchValues(const TRow &row);
+    static void FreeRows(std::vector<std::unique_ptr<TRow>> &rows);
     void RebuildView(const TRow *keep);
     bool PassesView(TRow &row);
     bool EvaluateFilter(const TFilterNode &node, TRow &row);

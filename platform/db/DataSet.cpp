@@ -100,6 +100,16 @@ TField &TDataSet::FieldByName(const QString &name) const
     throw EDatabaseError(QString("Field '%1' not found").arg(name));
 }
 
+TField &TDataSet::FieldByName(const QString &name, int &hint) const
+{
+    // Names differ without regard to case: a field spelt exactly so is the one the look-up finds.
+    if (hint >= 0 && std::size_t(hint) < FFields.size() && FFields[std::size_t(hint)]->FieldName() == name)
+        return *FFields[std::size_t(hint)];
+    TField &f = FieldByName(name);
+    hint = f.Index();
+    return f;
+}
+
 QStringList TDataSet::FieldNames() const
 {
     QStringList l;

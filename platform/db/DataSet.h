@@ -28,7 +28,7 @@ class TField
 public:
     TField(TDataSet *dataSet, const QString &name, TFieldType type, int size, TFieldKind kind);
 
-    QString FieldName() const { return FName; }
+    const QString &FieldName() const { return FName; }
     TFieldType DataType() const { return FType; }
     int Size() const { return FSize; }
     TFieldKind FieldKind() const { return FKind; }
@@ -93,6 +93,9 @@ public:
     int FieldCount() const { return int(FFields.size()); }
     TField &Fields(int index) const { return *FFields.at(index); }
     TField &FieldByName(const QString &name) const;   // throws "Field 'X' not found"
+    // The same, first trying the index `hint` at which the caller found the name before (a row's calculation
+    // asks for the same few names on every row); `hint` is then set to the field's index.
+    TField &FieldByName(const QString &name, int &hint) const;
     TField *FindField(const QString &name) const;
     QStringList FieldNames() const;
 

@@ -16,6 +16,7 @@
 #include <QSqlResult>
 #include <QStringEncoder>
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -1068,19 +1069,24 @@ QString TRowReader::Text(int column)
                        sqlite3_column_bytes16(FStatement, column) / qsizetype(sizeof(QChar)));
     if (size_t(column) >= FSeen.size()) FSeen.resize(column + 1);
     TSeenTexts &seen = FSeen[column];
-    constexpr int Kept = 16;
-    const bool looking = seen.Hits + seen.Misses < 2 * Kept || seen.Hits * 4 >= seen.Misses;
+    constexpr int Sets = 64;
+    const bool looking = seen.Hits + seen.Misses < 2 * Sets || seen.Hits * 4 >= seen.Misses;
     if (!looking) return QString::fromLatin1(utf8, size);
-    for (const auto &[bytes, text] : seen.Texts)
-        if (bytes.size() == size && std::memcmp(bytes.constData(), utf8, size_t(size)) == 0) {
+    if (seen.Texts.empty()) seen.Texts.resize(2 * Sets);
+    unsigned hash = 2166136261u;
+    for (int i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(utf8[i])) * 16777619u;
+    QString *set = &seen.Texts[2 * ((hash ^ (hash >> 16)) % Sets)];
+    const QLatin1StringView bytes(utf8, size);
+    for (int way = 0; way < 2; ++way)
+        if (set[way].size() == size && set[way] == bytes) {
             ++seen.Hits;
-            return text;
+            return set[way];
         }
     ++seen.Misses;
-    QString text = QString::fromLatin1(utf8, size);
-    if (int(seen.Texts.size()) < Kept) seen.Texts.emplace_back(QByteArray(utf8, size), text);
-    else seen.Texts[seen.Next++ % Kept] = {QByteArray(utf8, size), text};
-    return text;
+    // The newer of the set's two stays: it moves to the second way.
+    set[1] = std::move(set[0]);
+    set[0] = QString::fromLatin1(utf8, size);
+    return set[0];
 }
 
 QVariant TRowReader::Value(int column, TFieldType type)
@@ -1106,8 +1112,14 @@ void TRowReader::ReadInto(int column, TFieldType type, QVariant &into)
         return;
     }
     // Each engine call takes the connection's lock: the storage class is asked once.
-    if (const int storage = sqlite3_column_type(FStatement, column); storage != SQLITE_NULL)
+    const int storage = sqlite3_column_type(FStatement, column);
+    if (storage == SQLITE_NULL) return;
+    if (into.isValid()) {
         into = DirectValue(column, storage, type);
+        return;
+    }
+    // A NULL holds nothing to release: the value is made in its place, without a temporary to move and destroy.
+    new (&into) QVariant(DirectValue(column, storage, type));
 }
 
 QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
@@ -1116,14 +1128,14 @@ QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
     switch (storage) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: {
-        QVariant v(qlonglong(sqlite3_column_int64(FStatement, column)));
-        if (type == ftInteger || type == ftUnknown) return v;
-        return ToStorage(type, v);
+        const qlonglong v = sqlite3_column_int64(FStatement, column);
+        if (type == ftInteger || type == ftUnknown) return QVariant(v);
+        return ToStorage(type, QVariant(v));
     }
     case SQLITE_FLOAT: {
-        QVariant v(sqlite3_column_double(FStatement, column));
-        if (type == ftFloat || type == ftDateTime || type == ftUnknown) return v;
-        return ToStorage(type, v);
+        const double v = sqlite3_column_double(FStatement, column);
+        if (type == ftFloat || type == ftDateTime || type == ftUnknown) return QVariant(v);
+        return ToStorage(type, QVariant(v));
     }
     case SQLITE_BLOB: {
         QVariant v(QByteArray(static_cast<const char *>(sqlite3_column_blob(FStatement, column)),
@@ -1136,11 +1148,10 @@ QVariant TRowReader::DirectValue(int column, int storage, TFieldType type)
         if (type == ftDateTime) {
             const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
             TDateTime d = 0;
-            if (utf8 && TryParseCanonicalDbDateTime(utf8, sqlite3_column_bytes(FStatement, column), d)) return d;
+            if (utf8 && TryParseCanonicalDbDateTime(utf8, sqlite3_column_bytes(FStatement, column), d)) return QVariant(d);
         }
-        QVariant v(Text(column));
-        if (type == ftString || type == ftMemo || type == ftUnknown) return v;
-        return ToStorage(type, v);
+        if (type == ftString || type == ftMemo || type == ftUnknown) return QVariant(Text(column));
+        return ToStorage(type, QVariant(Text(column)));
     }
     }
 }

@@ -137,12 +137,12 @@ private:
     QString Text(int column);
     QVariant DirectValue(int column, int storage, TFieldType type);
 
-    // A column's recent texts: rows in index order repeat a name, and flags and codes repeat a few values, which
-    // then share one string. A column whose values seldom repeat stops looking.
+    // A column's recent texts, found by a hash of their bytes: names, rooms, flags and codes repeat a few dozen
+    // values, which then share one string. A column whose values seldom repeat stops looking.
     struct TSeenTexts
     {
-        std::vector<std::pair<QByteArray, QString>> Texts;
-        int Next = 0, Hits = 0, Misses = 0;
+        std::vector<QString> Texts;   // two ways a set, made at the first text
+        int Hits = 0, Misses = 0;
     };
 
     QSqlQuery &FQuery;

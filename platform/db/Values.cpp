@@ -47,6 +47,18 @@ namespace {
 char16_t Unit(QChar c) { return c.unicode(); }
 char16_t Unit(char c) { return static_cast<unsigned char>(c); }
 
+// Days from 1899-12-30 (day 0 of a TDateTime) to a valid date of the proleptic Gregorian calendar, as EncodeDate
+// gives them, without a calendar object: every stored date of a read goes through here.
+int DaysOfDate(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = y / 400;   // years 1-9999: never negative
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468 + 25569;   // from 1970-01-01, then from 1899-12-30
+}
+
 template <class Char> bool TryParseCanonical(const Char *c, qsizetype n, TDateTime &value)
 {
     if (n != 10 && n != 19 && n != 23) return false;
@@ -67,7 +79,7 @@ template <class Char> bool TryParseCanonical(const Char *c, qsizetype n, TDateTi
         return false;
     if (n == 23 && (!is(19, u'.') || !digits(20, 3, ms))) return false;
     if (!IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
-    value = EncodeDate(y, mo, d);
+    value = DaysOfDate(y, mo, d);
     const double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / MSecsPerDay;
     value = value >= 0 ? value + time : value - time;
     return true;

@@ -64,6 +64,19 @@ private:
     int FLastOffset = Changing;
 };
 
+// The dataset's own storage read straight; other kinds as QVariant converts them.
+int IntOf(const QVariant &AValue)
+{
+    if (AValue.typeId() == QMetaType::LongLong) return int(*static_cast<const qlonglong *>(AValue.constData()));
+    return AValue.toInt();
+}
+
+QString TextOf(const QVariant &AValue)
+{
+    if (AValue.typeId() == QMetaType::QString) return *static_cast<const QString *>(AValue.constData());
+    return AValue.toString();
+}
+
 } // namespace
 
 std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const TSchedulerFieldMap &AMap)
@@ -99,21 +112,22 @@ std::vector<TSchedulerEvent> EventsFromDataSet(TClientDataSet &ADataSet, const T
         return v.toDateTime();
     };
     for (int row = 0; row < rows; ++row) {
+        ADataSet.PrefetchRow(row + 2);
         TSchedulerEvent &e = events.emplace_back();
         e.ID = value(row, id);
         e.Start = dateTime(row, start);
         e.Finish = dateTime(row, finish);
         if (!e.Finish.isValid()) e.Finish = e.Start;
         const QVariant &r = value(row, resource);
-        if (r.isValid() && !r.isNull()) e.ResourceID = r.toInt();
-        e.Caption = value(row, caption).toString();
-        e.Message = value(row, message).toString();
-        e.Location = value(row, location).toString();
-        e.EventType = value(row, type).toInt();
+        if (r.isValid() && !r.isNull()) e.ResourceID = IntOf(r);
+        e.Caption = TextOf(value(row, caption));
+        e.Message = TextOf(value(row, message));
+        e.Location = TextOf(value(row, location));
+        e.EventType = IntOf(value(row, type));
         const QVariant &c = value(row, colour);
         e.LabelColor = c.isValid() && !c.isNull() ? TColorValue(c.toLongLong()) : clDefault;
-        e.State = value(row, state).toInt();
-        e.Options = value(row, options).toInt();
+        e.State = IntOf(value(row, state));
+        e.Options = IntOf(value(row, options));
         e.Custom.reserve(int(custom.size()));
         for (const auto &[name, field] : custom)
             if (field >= 0) e.Custom.insert(name, value(row, field));

@@ -326,10 +326,13 @@ void TfmView::NavigatorRangeLoad()
 
 void TfmView::CalcCaption(TClientDataSet &ADataSet)
 {
-    if (ADataSet.FieldByName(QStringLiteral("APPOINTMENTPK")).IsNull()) return;
-    const int notes = ADataSet.FieldByName(QStringLiteral("NOTECOUNT")).AsInteger();
-    const QString caption = ADataSet.FieldByName(QStringLiteral("CAPTION")).AsString();
-    ADataSet.FieldByName(QStringLiteral("DisplayCaption")).SetAsString(notes > 0 ? QStringLiteral("(N) ") + caption : caption);
+    // Run for every row read: the fields are found where they were on the row before.
+    thread_local int key = -1, noteCount = -1, stored = -1, display = -1;
+    if (ADataSet.FieldByName(QStringLiteral("APPOINTMENTPK"), key).IsNull()) return;
+    const int notes = ADataSet.FieldByName(QStringLiteral("NOTECOUNT"), noteCount).AsInteger();
+    const QString caption = ADataSet.FieldByName(QStringLiteral("CAPTION"), stored).AsString();
+    ADataSet.FieldByName(QStringLiteral("DisplayCaption"), display)
+        .SetAsString(notes > 0 ? QStringLiteral("(N) ") + caption : caption);
 }
 
 void TfmView::CalcFields(TClientDataSet &ADataSet)

@@ -767,3 +767,48 @@ TEST_F(TClientDataSetDbTest, ADeclaredFieldTheResultLacksOrACalculatedFieldItHas
         EXPECT_EQ(ds.FieldCount(), 1);
     }
 }
+
+// Texts that repeat share one string as they are read: more distinct values than are kept, unique ones, texts that
+// are not ASCII and the empty text must each still read as stored.
+TEST_F(TClientDataSetDbTest, RepeatedTextsOfManyKindsReadAsStored)
+{
+    TClientDataSet ds(&Conn());
+    ds.SetCommandText("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 600) "
+                      "SELECT I, 'room ' || (I % 40) AS ROOM, 'c' || (I % 150) AS CODE, 'case ' || I AS CAPTION, "
+                      "CASE WHEN I % 3 = 0 THEN 'Zürich' WHEN I % 3 = 1 THEN 'T' ELSE '' END AS FLAG FROM N ORDER BY I");
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 600);
+    int wrong = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const int i = ds.FieldByName("I").AsInteger();
+        const QString flag = i % 3 == 0 ? QStringLiteral("Zürich") : i % 3 == 1 ? QStringLiteral("T") : QString();
+        if (ds.FieldByName("ROOM").AsString() != QString("room %1").arg(i % 40) ||
+            ds.FieldByName("CODE").AsString() != QString("c%1").arg(i % 150) ||
+            ds.FieldByName("CAPTION").AsString() != QString("case %1").arg(i) || ds.FieldByName("FLAG").AsString() != flag)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A look-up that starts at the index a name had before: in another dataset, after the fields changed, or in
+// another spelling, it still finds the field of that name.
+TEST_F(TClientDataSetDbTest, AFieldFoundFromAnEarlierIndexIsTheFieldOfThatName)
+{
+    TClientDataSet first(&Conn()), second(&Conn());
+    first.SetCommandText("SELECT LOCATIONPK, DESCRIPT FROM LOCATION");
+    second.SetCommandText("SELECT DESCRIPT, LOCATIONPK FROM LOCATION");
+    first.Open();
+    second.Open();
+    int hint = -1;
+    EXPECT_EQ(first.FieldByName("DESCRIPT", hint).Index(), 1);
+    EXPECT_EQ(hint, 1);
+    EXPECT_EQ(second.FieldByName("DESCRIPT", hint).Index(), 0);
+    EXPECT_EQ(second.FieldByName("descript", hint).FieldName(), "DESCRIPT");
+    second.Close();
+    second.SetCommandText("SELECT LOCATIONID, DESCRIPT FROM LOCATION");
+    second.Open();
+    EXPECT_EQ(second.FieldByName("DESCRIPT", hint).FieldName(), "DESCRIPT");
+    EXPECT_EQ(hint, 1);
+    hint = 7;
+    EXPECT_THROW(second.FieldByName("LOCATIONPK", hint), EDatabaseError);
+}

@@ -5,6 +5,8 @@
 #include "SqlExec.h"
 #include "Values.h"
 
+#include <QDate>
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
@@ -52,6 +54,27 @@ TEST(DbValues, DateTimeTextRoundTripsAndParsesItsVariants)
     EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14"));
     EXPECT_FALSE(LooksLikeDbDateTime("2025-01-14 07:30:05.1234"));
     EXPECT_FALSE(LooksLikeDbDateTime("Harlow-Smythe, Evelyn Margaret"));
+}
+
+// Stored dates are read from their bytes with day arithmetic of their own: days over the calendar's whole range,
+// at their last millisecond, read as the date encoder makes them; dates that do not exist are refused.
+TEST(DbValues, StoredDatesReadAsTheEncoderMakesThem)
+{
+    int wrong = 0;
+    // Every day of the years where leap rules turn, every 13th day of the rest.
+    const QList<int> whole = {1, 4, 100, 400, 1600, 1899, 1900, 2000, 2024, 2100, 9999};
+    for (QDate day(1, 1, 1); day <= QDate(9999, 12, 31); day = day.addDays(whole.contains(day.year()) ? 1 : 13)) {
+        const QByteArray text = day.toString("yyyy-MM-dd").toLatin1() + " 23:59:59.999";
+        TDateTime value = 0;
+        if (!TryParseCanonicalDbDateTime(text.constData(), text.size(), value) ||
+            DateTimeToMSecs(value) != DateTimeToMSecs(EncodeDateTime(day.year(), day.month(), day.day(), 23, 59, 59, 999)))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const char *text : {"0000-12-31", "2025-02-29", "2024-13-01", "2024-02-30 00:00:00"}) {
+        TDateTime value = 0;
+        EXPECT_FALSE(TryParseCanonicalDbDateTime(text, qsizetype(strlen(text)), value)) << text;
+    }
 }
 
 TEST(DbValues, ConversionIntoATypeReadsTextNumbersAndRefusesNonsense)
