@@ -517,7 +517,7 @@ void TClientDataSet::Close()
     FView.clear();
     // A window that reads again (a search as typed) reads about as many rows: a few keep their room for it.
     constexpr size_t SpareRows = 512;
-    const size_t kept = std::min(FRows.size(), SpareRows > FSpareRows.size() ? SpareRows - FSpareRows.size() : 0);
+    const size_t kept = std::min(FRows.size(), SpareRows - FSpareRows.size());   // never more than SpareRows kept
     for (size_t i = 0; i < kept; ++i) {
         FRows[i]->Clear();
         FSpareRows.push_back(std::move(FRows[i]));

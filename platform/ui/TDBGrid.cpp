@@ -986,7 +986,7 @@ void TDBGrid::PaintGridLines(const QPaintEvent &event)
         if (leftTop && down->isHidden()) {
             const int column = across->logicalIndex(first);
             if (!across->isSectionHidden(column)) {
-                const int x = columnViewportPosition(column) + (rtl ? columnWidth(first) - 1 : 0);
+                const int x = columnViewportPosition(column) + (rtl ? columnWidth(column) - 1 : 0);
                 if (x == (rtl ? dirty.right() : dirty.left())) line(x, dirty.top(), x, dirty.bottom());
             }
         }
