@@ -41,6 +41,13 @@ QImage OnScreen(const QWidget &w)
 
 QImage Painted(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+// The view lays out, scrolls and flushes on timers of its own, later still on a loaded machine: the screen is held
+// against what it should show once they have run.
+bool ComesToShow(const QWidget &w, const std::function<QImage()> &expected)
+{
+    return QTest::qWaitFor([&] { return OnScreen(w) == expected(); }, 5000);
+}
+
 } // namespace
 
 using Grid = TUiTest;
@@ -337,7 +344,9 @@ TEST_F(Grid, ABoundGridFollowsItsDataSetReadingOtherRows)
         EXPECT_EQ(Cds->RecNo(), read.Names.isEmpty() ? 0 : 1);
         EXPECT_EQ(scrolls, 1);   // the dataset's own, on opening
         EXPECT_EQ(focused, read.Names.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
-        if (!read.Names.isEmpty()) EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+        if (!read.Names.isEmpty()) {
+            EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1);
+        }
         EXPECT_TRUE(OnScreen(*g.viewport()) == Painted(*g.viewport()));
     }
 }
@@ -417,11 +426,10 @@ TEST_F(Grid, TheGridLinesAreWhereQtDrawsThem)
         };
         // The view lays out and scrolls on timers of its own: what is on the screen is compared once they have run.
         static_cast<QTableView &>(g).setGridStyle(c.Style);
-        QTest::qWait(50);
+        ASSERT_TRUE(ComesToShow(*g.viewport(), [&g] { return Painted(*g.viewport()); }));
         const QImage whole = Painted(*g.viewport()), inPart = part();
         static_cast<QTableView &>(g).setGridStyle(Qt::NoPen);
-        QTest::qWait(50);
-        EXPECT_TRUE(OnScreen(*g.viewport()) == whole);
+        EXPECT_TRUE(ComesToShow(*g.viewport(), [&whole] { return whole; }));
         EXPECT_TRUE(part() == inPart);
     }
 }
@@ -460,9 +468,8 @@ TEST_F(Grid, AScrollBarPaintedAloneLooksAsOverItsWindow)
             Cds->Close();
             Cds->SetCommandText(QString("SELECT * FROM PATIENT WHERE %1 UNION ALL SELECT * FROM PATIENT WHERE %1 ORDER BY PK").arg(where));
             Cds->Open();
-            QTest::qWait(20);
+            EXPECT_TRUE(ComesToShow(window, [&window] { return Painted(window); }));
             EXPECT_EQ(g->verticalScrollBar()->testAttribute(Qt::WA_OpaquePaintEvent), !seeThrough);
-            EXPECT_TRUE(OnScreen(window) == Painted(window));
         }
     }
 }
