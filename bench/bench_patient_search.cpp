@@ -3,9 +3,9 @@
 //                                            VELMORA_TEST_PG names a server (scripts/test's form): a throwaway
 //                                            database there, dropped after
 // One line an engine and user kind (the administrator, a user limited to caseloads): the raw query (the look-up's
-// own statement and values, every value read through Qt SQL) and the look-up's search as typed until the window has
-// painted what the keystroke changed, p50 and p95 per keystroke (and the painting's share), and the median of the
-// keystrokes' ratios. After each keystroke (not timed) the grid on the screen is checked against a fresh paint of it.
+// own statement and values, every value read through Qt SQL, on a connection of its own) and the look-up's search as
+// typed until the window has painted what the keystroke changed, p50 and p95 per keystroke (and the painting's
+// share), and the median of the keystrokes' ratios. After each keystroke (not timed) the grid on the screen is checked against a fresh paint of it.
 #include "BenchSupport.h"
 #include "CommonRoutines.h"
 #include "Procedures.h"
@@ -102,6 +102,8 @@ void SeedCaseloads(TSQLConnection &AConn, int APatients)
                   "END FROM PATIENT WHERE PATIENTPK % 10 = 0 AND PATIENTPK <= :N", {{"N", APatients}});
     tx.Commit();
     AConn.ExecSQL("ANALYZE");
+    // A clinic's file is read long after it was written: the seeding's log goes into the file first.
+    if (AConn.Engine() == TEngine::SQLite) AConn.ExecSQL("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // Counts the paints of a window's widgets.
@@ -146,6 +148,10 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
     Seed(conn, APatients);
     SeedCaseloads(conn, APatients);
     MainConnection = &conn;
+    // The raw query runs on a connection of its own: each side then finds in its page cache only what its own
+    // earlier keystrokes read, never the pages the other has just read for the same keystroke.
+    TSQLConnection rawConn(AProfile);
+    rawConn.Open();
     {
         TdmMain module(nullptr, true);
         for (const bool limited : {false, true}) {
@@ -186,7 +192,7 @@ void Run(const TConnectionProfile &AProfile, const char *AEngine, int APatients)
                     throw std::runtime_error("the look-up's grid does not show the rows it holds");
                 TParamValues params;
                 const QString sql = form.SearchQuery(params, TfmPatientLookUp::PageRows);
-                raw.push_back(bench::Measure(1, [&] { RawQuery(conn, sql, params); }).Ms);
+                raw.push_back(bench::Measure(1, [&] { RawQuery(rawConn, sql, params); }).Ms);
                 ratios.push_back(lookUp.back() / raw.back());
             }
             std::printf("bench_patient_search %s %s, %d patients, %lld keystrokes: raw query p50 %.2f ms p95 %.2f ms, "
