@@ -7,6 +7,11 @@
 #include <QFontMetrics>
 #include <clocale>
 
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #ifdef VELMORA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -23,7 +28,27 @@ TFontPreload::TFontPreload()
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error &) {
         // No thread to spare: the fonts are read when the first text needs them, as without it.
+        return;
     }
+    StartAwayFromThisCore();
+}
+
+// The kernel queues a new thread on its parent's core and moves it only once it has run a while: the two then took
+// turns on one core for the first 10 ms of the start while the others stood idle. The thread starts on another of
+// the cores the process may use, and may go anywhere after.
+void TFontPreload::StartAwayFromThisCore()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int here = sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    if (CPU_COUNT(&allowed) < 2 || !CPU_ISSET(here, &allowed)) return;
+    FAllowed = allowed;
+    cpu_set_t elsewhere = allowed;
+    CPU_CLR(here, &elsewhere);
+    if (pthread_setaffinity_np(FThread.native_handle(), sizeof elsewhere, &elsewhere) == 0) FMoved = true;
+#endif
 }
 
 TFontPreload::~TFontPreload() { Finish(); }
@@ -43,6 +68,10 @@ void TFontPreload::Run()
     FChanged.wait(lock, [this] { return FReady || FCancelled; });
     if (FCancelled) return;
     lock.unlock();
+#ifdef Q_OS_LINUX
+    // Set before the application object was ready, and so seen here.
+    if (FMoved) pthread_setaffinity_np(pthread_self(), sizeof FAllowed, &FAllowed);
+#endif
     QFontDatabase::families();
     // The fonts that stand in for the application font's missing characters are kept for every thread; the first
     // text in it, on any window, would otherwise look them up.

@@ -14,6 +14,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 // Reading the font configuration, listing the installed fonts and finding the application font's stand-ins are
 // the largest single steps of a start, and the first text measured waits for them. Begun before the application
 // object is made, they run beside the display's, the database's and the window's set-up. The font database is
@@ -32,10 +36,15 @@ protected:
 
 private:
     void Run();
+    void StartAwayFromThisCore();
     std::mutex FLock;
     std::condition_variable FChanged;
     bool FReady = false, FCancelled = false;
     std::thread FThread;
+#ifdef Q_OS_LINUX
+    cpu_set_t FAllowed{};
+    bool FMoved = false;
+#endif
 };
 
 class TApplication : private TFontPreload, public QApplication
