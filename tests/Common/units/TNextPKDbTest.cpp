@@ -6,7 +6,6 @@
 #include "TNextPK.h"
 #include "TestDatabase.h"
 
-#include <QElapsedTimer>
 #include <set>
 #include <thread>
 
@@ -86,11 +85,14 @@ TEST_F(TNextPKDbTest, TheCallersOpenTransactionDoesNotHoldTheCounter)
     TSQLConnection window(dgMain);
     TDBTransaction tx(window);
     if (Engine() == TEngine::SQLite) {
-        // Drawn before the write transaction, as the rule is; drawn inside it is refused at once, not after a wait.
-        QElapsedTimer t;
-        t.start();
-        EXPECT_THROW(TNextPK::GetNextInvoiceNo(), EDatabaseError);
-        EXPECT_LT(t.elapsed(), 5000);
+        // Drawn before the write transaction, as the rule is; drawn inside it is refused at once, not after the
+        // busy timeout has run out on the lock this program holds itself.
+        try {
+            TNextPK::GetNextInvoiceNo();
+            ADD_FAILURE() << "a key was drawn inside the caller's write transaction";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.Message().startsWith("This program already holds a write transaction")) << e.Message().toStdString();
+        }
         return;
     }
     const int key = TNextPK::GetNextInvoiceNo();

@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
+#include <map>
 
 using namespace fixtures;
 
@@ -432,19 +432,30 @@ TEST(Barcodes, PatternsHaveTheirModuleCounts)
     EXPECT_THROW(barcode::Encode(TBarcodeType::Code39, "a_b"), EReportError);
 }
 
-TEST(ReportPerformance, AThousandRowGroupedReportIsQuick)
+TEST(ReportGroups, AThousandRowsKeptTogetherPrintEachGroupWholeOnOnePage)
 {
     QStringList groups;
     for (int i = 0; i < 50; ++i) groups << QString("G%1").arg(i, 2, 10, QChar('0'));
     TReport r = GroupReport(GroupedRows(groups, 20));
     r.Template.Body.Groups[0].KeepTogether = true;
-    QElapsedTimer t;
-    t.start();
     const auto doc = r.Generate();
-    const qint64 ms = t.elapsed();
-    EXPECT_GT(doc->PageCount(), 20);
-    std::printf("1000 grouped rows, %d pages, two passes: %lld ms\n", doc->PageCount(), ms);
-    EXPECT_LT(ms, 5000);   // well under a second in a normal build; the sanitizers slow it several times
+    const int pages = doc->PageCount();
+    ASSERT_GT(pages, 20);
+    // Each group's header, its twenty rows and its footer (a sum of 1..20) on the page of the header, once.
+    std::map<QString, int> pageOf;
+    for (const TReportPage &page : doc->Pages) {
+        int headers = 0;
+        for (const QString &text : page.Texts()) {
+            const QString group = text.section('-', 0, 0);
+            if (!groups.contains(group)) continue;
+            EXPECT_TRUE(pageOf.emplace(text, page.AbsoluteNo).second) << text.toStdString() << " printed twice";
+            if (text == group) ++headers;
+            else EXPECT_EQ(pageOf[text], pageOf[group]) << text.toStdString() << " left its group's page";
+        }
+        EXPECT_EQ(int(page.FindText("210.00").size()), headers) << "page " << page.AbsoluteNo;
+    }
+    EXPECT_EQ(pageOf.size(), size_t(50 * 21));
+    EXPECT_EQ(Op(doc->Pages.back(), QString("Page %1 of %1").arg(pages)).Text, QString("Page %1 of %1").arg(pages));
 }
 
 } // namespace
