@@ -455,7 +455,7 @@ TEST(ReportGroups, AThousandRowsKeptTogetherPrintEachGroupWholeOnOnePage)
         EXPECT_EQ(int(page.FindText("210.00").size()), headers) << "page " << page.AbsoluteNo;
     }
     EXPECT_EQ(pageOf.size(), size_t(50 * 21));
-    EXPECT_EQ(Op(doc->Pages.back(), QString("Page %1 of %1").arg(pages)).Text, QString("Page %1 of %1").arg(pages));
+    EXPECT_EQ(doc->Pages.back().FindText(QString("Page %1 of %1").arg(pages)).size(), size_t(1));
 }
 
 } // namespace
